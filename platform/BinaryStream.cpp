@@ -1,0 +1,174 @@
+#include "platform/BinaryStream.h"
+
+#include "platform/TextCodec.h"
+
+#include <QIODevice>
+#include <QtEndian>
+
+namespace platform {
+
+void BinaryWriter::put(const char* data, qint64 size)
+{
+    if (!m_ok || size == 0)
+        return;
+    if (m_device.write(data, size) != size)
+        m_ok = false;
+}
+
+void BinaryWriter::u8(quint8 v)
+{
+    put(reinterpret_cast<const char*>(&v), 1);
+}
+
+void BinaryWriter::i16(qint16 v)
+{
+    qint16 le = qToLittleEndian(v);
+    put(reinterpret_cast<const char*>(&le), 2);
+}
+
+void BinaryWriter::i32(qint32 v)
+{
+    qint32 le = qToLittleEndian(v);
+    put(reinterpret_cast<const char*>(&le), 4);
+}
+
+void BinaryWriter::u32(quint32 v)
+{
+    quint32 le = qToLittleEndian(v);
+    put(reinterpret_cast<const char*>(&le), 4);
+}
+
+void BinaryWriter::raw(const QByteArray& bytes)
+{
+    put(bytes.constData(), bytes.size());
+}
+
+void BinaryWriter::text32(const QString& text)
+{
+    QByteArray bytes = encodeText(text);
+    i32(static_cast<qint32>(bytes.size()));
+    raw(bytes);
+}
+
+void BinaryWriter::text16(const QString& text)
+{
+    QByteArray bytes = encodeText(text);
+    if (bytes.size() > 32767) {
+        qsizetype cut = 32767;
+        // Step back over UTF-8 continuation bytes so no character is split.
+        while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
+            --cut;
+        bytes.truncate(cut);
+    }
+    i16(static_cast<qint16>(bytes.size()));
+    raw(bytes);
+}
+
+bool BinaryReader::take(qsizetype size, const char*& out)
+{
+    if (!m_ok || size < 0 || size > remaining()) {
+        m_ok = false;
+        return false;
+    }
+    out = m_data.constData() + m_pos;
+    m_pos += size;
+    return true;
+}
+
+bool BinaryReader::u8(quint8& v)
+{
+    const char* p = nullptr;
+    if (!take(1, p))
+        return false;
+    v = static_cast<quint8>(*p);
+    return true;
+}
+
+bool BinaryReader::i16(qint16& v)
+{
+    const char* p = nullptr;
+    if (!take(2, p))
+        return false;
+    v = qFromLittleEndian<qint16>(p);
+    return true;
+}
+
+bool BinaryReader::i32(qint32& v)
+{
+    const char* p = nullptr;
+    if (!take(4, p))
+        return false;
+    v = qFromLittleEndian<qint32>(p);
+    return true;
+}
+
+bool BinaryReader::u32(quint32& v)
+{
+    const char* p = nullptr;
+    if (!take(4, p))
+        return false;
+    v = qFromLittleEndian<quint32>(p);
+    return true;
+}
+
+bool BinaryReader::raw(qsizetype size, QByteArray& out)
+{
+    const char* p = nullptr;
+    if (!take(size, p))
+        return false;
+    out = QByteArray(p, size);
+    return true;
+}
+
+bool BinaryReader::expect(const QByteArray& tag)
+{
+    if (!m_ok || remaining() < tag.size() || m_data.mid(m_pos, tag.size()) != tag)
+        return false;
+    m_pos += tag.size();
+    return true;
+}
+
+bool BinaryReader::text(qint64 length, QString& out)
+{
+    out.clear();
+    if (length < 0 || length > remaining()) {
+        m_ok = false;
+        return false;
+    }
+    const char* p = nullptr;
+    if (!take(static_cast<qsizetype>(length), p))
+        return false;
+    out = decodeText(QByteArray(p, static_cast<qsizetype>(length)));
+    return true;
+}
+
+bool BinaryReader::text32(QString& out)
+{
+    qint32 length = 0;
+    if (!i32(length)) {
+        out.clear();
+        return false;
+    }
+    return text(length, out);
+}
+
+bool BinaryReader::text16(QString& out)
+{
+    qint16 length = 0;
+    if (!i16(length)) {
+        out.clear();
+        return false;
+    }
+    return text(length, out);
+}
+
+bool BinaryReader::canHold(qint64 count, qint64 itemSize) const
+{
+    if (!m_ok || count < 0 || itemSize < 0)
+        return false;
+    if (itemSize == 0)
+        return true;
+    return count <= remaining() / itemSize;
+}
+
+} // namespace platform

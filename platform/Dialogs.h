@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// Button and icon flags of a message box, combined by addition as the toolkit's MsgBox does.
+enum MsgBoxStyle : int {
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+};
+
+// The answer of a message box.
+enum MsgBoxResult : int {
+    vbOK = 1,
+    vbCancel = 2,
+    vbAbort = 3,
+    vbRetry = 4,
+    vbIgnore = 5,
+    vbYes = 6,
+    vbNo = 7,
+};
+
+constexpr int msgBoxButtons(int style)
+{
+    return style & 0x0F;
+}
+constexpr int msgBoxIcon(int style)
+{
+    return style & 0x70;
+}
+
+// Modal message and input boxes. Texts are always shown as plain text.
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+    // Shows `prompt` with the buttons and icon of `style`; returns the MsgBoxResult of the button
+    // pressed (closing the box counts as Cancel where there is one, else as the only button).
+    virtual int msgBox(const QString& prompt, int style = vbOKOnly, const QString& title = {}) = 0;
+    // Asks for one line of text. Returns the text typed, or "" when the user cancelled
+    // (`cancelled`, when given, tells the two apart).
+    virtual QString inputBox(const QString& prompt, const QString& title = {},
+                             const QString& defaultText = {}, bool* cancelled = nullptr) = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,84 @@
+#include "platform/Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace platform {
+
+namespace {
+
+QString envPath(const char* name)
+{
+    return QString::fromLocal8Bit(qgetenv(name));
+}
+
+QString homeDir()
+{
+    QString home = envPath("HOME");
+    return home.isEmpty() ? QDir::homePath() : home;
+}
+
+} // namespace
+
+QString joinPath(const QString& dir, const QString& name)
+{
+    if (dir.endsWith(QLatin1Char('/')))
+        return dir + name;
+    return dir + QLatin1Char('/') + name;
+}
+
+bool ensurePrivateDir(const QString& path)
+{
+    QDir dir(path);
+    if (!dir.exists() && !QDir().mkpath(path))
+        return false;
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return true;
+}
+
+QString resourceDir()
+{
+    QString fromEnv = envPath("TOLVANE_RESOURCES");
+    if (!fromEnv.isEmpty())
+        return fromEnv;
+    QString appDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    if (!appDir.isEmpty()) {
+        QString beside = joinPath(appDir, QStringLiteral("resources"));
+        if (QFileInfo(beside).isDir())
+            return beside;
+        QString installed = QDir::cleanPath(appDir + QStringLiteral("/../share/tolvane"));
+        if (QFileInfo(installed).isDir())
+            return installed;
+        return beside;
+    }
+    return QStringLiteral("resources");
+}
+
+QString xdgConfigHome()
+{
+    QString config = envPath("XDG_CONFIG_HOME");
+    if (config.isEmpty())
+        config = joinPath(homeDir(), QStringLiteral(".config"));
+    return config;
+}
+
+QString dataDir()
+{
+    QString data = envPath("XDG_DATA_HOME");
+    if (data.isEmpty())
+        data = joinPath(homeDir(), QStringLiteral(".local/share"));
+    QString dir = joinPath(data, QStringLiteral("tolvane"));
+    ensurePrivateDir(dir);
+    return dir;
+}
+
+QString configDir()
+{
+    QString dir = joinPath(xdgConfigHome(), QStringLiteral("tolvane"));
+    ensurePrivateDir(dir);
+    return dir;
+}
+
+} // namespace platform

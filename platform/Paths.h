@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// What the program only reads (help pages, "tooltips.txt", example data): $TOLVANE_RESOURCES,
+// else "resources" beside the executable, else share/tolvane of the installation.
+QString resourceDir();
+
+// Where the program writes what it kept "beside the program" (the user folders, "temp.dat",
+// a rewritten "runagain.txt"): $XDG_DATA_HOME/tolvane (default ~/.local/share/tolvane),
+// created with mode 0700 when missing.
+QString dataDir();
+
+// Where the settings hives live: $XDG_CONFIG_HOME/tolvane (default ~/.config/tolvane), mode 0700.
+QString configDir();
+
+// $XDG_CONFIG_HOME (default ~/.config), without the program's own folder.
+QString xdgConfigHome();
+
+// Creates `path` and its parents when missing and restricts it to the user. True when it exists.
+bool ensurePrivateDir(const QString& path);
+
+// `dir` joined with `name` by one "/".
+QString joinPath(const QString& dir, const QString& name);
+
+} // namespace platform

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+// Texts in the data files: written as UTF-8; bytes that are not valid UTF-8 (files of the
+// Windows program) are read as Windows-1252.
+QByteArray encodeText(const QString& text);
+QString decodeText(const QByteArray& bytes);
+QString decodeWindows1252(const QByteArray& bytes);
+
+} // namespace platform

@@ -1,0 +1,51 @@
+#include "platform/Timer.h"
+
+namespace platform {
+
+Timer::Timer(QObject* parent) : QObject(parent)
+{
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &Timer::fire);
+}
+
+Timer::Timer(int intervalMs, bool enabled, QObject* parent) : Timer(parent)
+{
+    m_interval = intervalMs;
+    m_enabled = enabled;
+    update(true);
+}
+
+void Timer::setInterval(int ms)
+{
+    if (ms == m_interval)
+        return;
+    m_interval = ms;
+    update(true);
+}
+
+void Timer::setEnabled(bool on)
+{
+    if (on == m_enabled)
+        return;
+    m_enabled = on;
+    update(false);
+}
+
+void Timer::update(bool restart)
+{
+    if (!m_enabled || m_interval <= 0) {
+        m_timer.stop();
+        return;
+    }
+    if (m_timer.isActive() && !restart)
+        return;
+    m_timer.start(m_interval);
+}
+
+void Timer::fire()
+{
+    if (m_handler)
+        m_handler();
+}
+
+} // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+namespace platform {
+
+// A timer with the form toolkit's rules: it fires every `Interval` ms while `Enabled`; an
+// interval of 0 never fires; enabling a running timer keeps its schedule; changing the interval
+// restarts the count. Tests call fire() to run the handler as a tick would.
+class Timer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Timer(QObject* parent = nullptr);
+    Timer(int intervalMs, bool enabled, QObject* parent = nullptr);
+
+    void setInterval(int ms);
+    int interval() const { return m_interval; }
+    void setEnabled(bool on);
+    bool isEnabled() const { return m_enabled; }
+    // True while the timer is really counting (enabled with an interval above 0).
+    bool isRunning() const { return m_timer.isActive(); }
+
+    void setHandler(std::function<void()> handler) { m_handler = std::move(handler); }
+    // Runs the handler once, as one tick of the timer.
+    void fire();
+
+private:
+    void update(bool restart);
+
+    QTimer m_timer;
+    std::function<void()> m_handler;
+    int m_interval = 0;
+    bool m_enabled = false;
+};
+
+} // namespace platform

@@ -1,0 +1,153 @@
+#include "platform/gui/RealServices.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QInputDialog>
+#include <QLocale>
+#include <QMessageBox>
+#include <QThread>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+class SystemClock : public Clock
+{
+public:
+    SystemClock() { m_started.start(); }
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+    quint32 tickMs() const override { return static_cast<quint32>(m_started.elapsed()); }
+
+private:
+    QElapsedTimer m_started;
+};
+
+class QtDialogs : public Dialogs
+{
+public:
+    int msgBox(const QString& prompt, int style, const QString& title) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(title.isEmpty() ? QStringLiteral("Tolvane") : title);
+        box.setTextFormat(Qt::PlainText);
+        box.setText(prompt);
+        switch (msgBoxIcon(style)) {
+        case vbCritical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case vbQuestion:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case vbExclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case vbInformation:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            break;
+        }
+        struct Choice
+        {
+            QMessageBox::StandardButton button;
+            int result;
+        };
+        std::vector<Choice> choices;
+        switch (msgBoxButtons(style)) {
+        case vbOKCancel:
+            choices = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
+            break;
+        case vbAbortRetryIgnore:
+            choices = {{QMessageBox::Abort, vbAbort},
+                       {QMessageBox::Retry, vbRetry},
+                       {QMessageBox::Ignore, vbIgnore}};
+            break;
+        case vbYesNoCancel:
+            choices = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+            break;
+        case vbYesNo:
+            choices = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
+            break;
+        case vbRetryCancel:
+            choices = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+            break;
+        default:
+            choices = {{QMessageBox::Ok, vbOK}};
+            break;
+        }
+        QMessageBox::StandardButtons buttons;
+        for (const Choice& c : choices)
+            buttons |= c.button;
+        box.setStandardButtons(buttons);
+        auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
+        for (const Choice& c : choices) {
+            if (c.button == clicked)
+                return c.result;
+        }
+        // Closed without a button: Cancel where offered, else the only (or first) button.
+        for (const Choice& c : choices) {
+            if (c.result == vbCancel)
+                return vbCancel;
+        }
+        return choices.front().result;
+    }
+
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                     bool* cancelled) override
+    {
+        bool ok = false;
+        QString text = QInputDialog::getText(QApplication::activeWindow(),
+                                             title.isEmpty() ? QStringLiteral("Tolvane") : title, prompt,
+                                             QLineEdit::Normal, defaultText, &ok);
+        if (cancelled)
+            *cancelled = !ok;
+        return ok ? text : QString();
+    }
+};
+
+class PosixAccount : public Account
+{
+public:
+    QString userName() const override
+    {
+        long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+        std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+        passwd pwd{};
+        passwd* result = nullptr;
+        if (getpwuid_r(geteuid(), &pwd, buffer.data(), buffer.size(), &result) == 0 && result)
+            return QString::fromLocal8Bit(result->pw_name);
+        return QString::fromLocal8Bit(qgetenv("USER"));
+    }
+
+    QString shortDatePattern() const override { return QLocale::system().dateFormat(QLocale::ShortFormat); }
+};
+
+class QtEventPump : public EventPump
+{
+public:
+    void sleep(int ms) override
+    {
+        if (ms > 0)
+            QThread::msleep(static_cast<unsigned long>(ms));
+    }
+    void processEvents() override { QCoreApplication::processEvents(); }
+};
+
+} // namespace
+
+std::unique_ptr<Services> makeRealServices()
+{
+    auto s = std::make_unique<Services>();
+    s->clock = std::make_unique<SystemClock>();
+    s->dialogs = std::make_unique<QtDialogs>();
+    s->account = std::make_unique<PosixAccount>();
+    s->eventPump = std::make_unique<QtEventPump>();
+    return s;
+}
+
+} // namespace platform

@@ -1,0 +1,150 @@
+#include "platform/BinaryStream.h"
+#include "FailDevice.h"
+#include "platform/TextCodec.h"
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using platform::BinaryReader;
+using platform::BinaryWriter;
+
+namespace {
+
+QByteArray write(const std::function<void(BinaryWriter&)>& f)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    BinaryWriter w(buffer);
+    f(w);
+    EXPECT_TRUE(w.ok());
+    return bytes;
+}
+
+TEST(BinaryStream, NumbersAreLittleEndian)
+{
+    QByteArray bytes = write([](BinaryWriter& w) {
+        w.u8(0xAB);
+        w.i16(-2);
+        w.i32(0x01020304);
+        w.u32(4294967295u);
+        w.raw("rObj");
+    });
+    EXPECT_EQ(bytes, QByteArray::fromHex("ab"
+                                         "feff"
+                                         "04030201"
+                                         "ffffffff"
+                                         "724f626a"));
+
+    BinaryReader r(bytes);
+    quint8 a = 0;
+    qint16 b = 0;
+    qint32 c = 0;
+    quint32 d = 0;
+    ASSERT_TRUE(r.u8(a) && r.i16(b) && r.i32(c) && r.u32(d));
+    EXPECT_EQ(a, 0xAB);
+    EXPECT_EQ(b, -2);
+    EXPECT_EQ(c, 0x01020304);
+    EXPECT_EQ(d, 4294967295u);
+    EXPECT_TRUE(r.expect("rObj"));
+    EXPECT_TRUE(r.atEnd());
+}
+
+TEST(BinaryStream, TextsRoundTripAsUtf8WithByteLengths)
+{
+    const QString text = QStringLiteral("Zahnärzt € – 日本");
+    QByteArray bytes = write([&](BinaryWriter& w) {
+        w.text32(text);
+        w.text16(text);
+        w.text32(QString());
+    });
+    const QByteArray utf8 = text.toUtf8();
+    EXPECT_EQ(bytes.size(), 4 + utf8.size() + 2 + utf8.size() + 4);
+    BinaryReader r(bytes);
+    QString a, b, c = QStringLiteral("stale");
+    ASSERT_TRUE(r.text32(a) && r.text16(b) && r.text32(c));
+    EXPECT_EQ(a, text);
+    EXPECT_EQ(b, text);
+    EXPECT_TRUE(c.isEmpty());
+}
+
+TEST(BinaryStream, BytesThatAreNotUtf8AreReadAsWindows1252)
+{
+    // "Café €5" as the Windows program wrote it.
+    QByteArray bytes = QByteArray::fromHex("07000000") + QByteArray("Caf\xE9 \x80"
+                                                                    "5",
+                                                                    7);
+    BinaryReader r(bytes);
+    QString s;
+    ASSERT_TRUE(r.text32(s));
+    EXPECT_EQ(s, QStringLiteral("Café €5"));
+    EXPECT_EQ(platform::decodeWindows1252(QByteArray("\x93q\x94", 3)), QStringLiteral("“q”"));
+}
+
+TEST(BinaryStream, Text16CutsOverlongTextAtACharacterBoundary)
+{
+    QString longText(20000, QChar(0x00E9)); // 40000 UTF-8 bytes
+    QByteArray bytes = write([&](BinaryWriter& w) { w.text16(longText); });
+    BinaryReader r(bytes);
+    QString s;
+    ASSERT_TRUE(r.text16(s));
+    EXPECT_EQ(s, QString(16383, QChar(0x00E9)));
+    EXPECT_TRUE(r.atEnd());
+}
+
+struct BadLength
+{
+    const char* name;
+    QByteArray bytes;
+};
+
+class BinaryReaderRejects : public ::testing::TestWithParam<BadLength>
+{};
+
+TEST_P(BinaryReaderRejects, LengthBeyondTheBytesLeft)
+{
+    BinaryReader r(GetParam().bytes);
+    QString s = QStringLiteral("stale");
+    EXPECT_FALSE(r.text32(s));
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(s.isEmpty());
+    // Once failed, the reader stays failed.
+    qint32 v = 0;
+    EXPECT_FALSE(r.i32(v));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BinaryReaderRejects,
+                         ::testing::Values(BadLength{"truncated_length", QByteArray::fromHex("0500")},
+                                           BadLength{"truncated_text",
+                                                     QByteArray::fromHex("05000000") + "abc"},
+                                           BadLength{"negative", QByteArray::fromHex("ffffffff") + "abc"},
+                                           BadLength{"int_max", QByteArray::fromHex("ffffff7f") + "abc"},
+                                           BadLength{"empty", QByteArray()}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(BinaryStream, CanHoldGuardsCountsAgainstTheBytesLeft)
+{
+    QByteArray bytes(80, '\0');
+    BinaryReader r(bytes);
+    EXPECT_TRUE(r.canHold(10, 8));
+    EXPECT_FALSE(r.canHold(11, 8));
+    EXPECT_FALSE(r.canHold(std::numeric_limits<qint32>::max(), 8));
+    EXPECT_FALSE(r.canHold(-1, 8));
+}
+
+TEST(BinaryStream, WriterReportsAFailedDevice)
+{
+    testsupport::FailDevice dev(6);
+    BinaryWriter w(dev);
+    w.i32(1);
+    EXPECT_TRUE(w.ok());
+    w.i32(2);
+    EXPECT_FALSE(w.ok());
+    w.i16(3); // ignored after the failure
+    EXPECT_EQ(dev.written(), 4);
+}
+
+} // namespace

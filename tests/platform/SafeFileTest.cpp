@@ -1,0 +1,60 @@
+#include "platform/SafeFile.h"
+#include "TempEnv.h"
+#include "platform/Paths.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SafeFile, FailedWriteLeavesTheOldFileWhole)
+{
+    testsupport::TempEnv env;
+    const QString path = env.root() + "/reminders.dat";
+    ASSERT_TRUE(platform::writeFileSafely(path, QByteArray("old contents")));
+
+    QString error;
+    bool ok = platform::writeFileSafely(
+        path,
+        [](QIODevice& dev) {
+            dev.write("new, but");
+            return false; // the writer gives up halfway
+        },
+        &error);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(platform::readWholeFile(path).value_or("?"), QByteArray("old contents"));
+}
+
+TEST(SafeFile, WriteIntoAMissingFolderFails)
+{
+    testsupport::TempEnv env;
+    EXPECT_FALSE(platform::writeFileSafely(env.root() + "/no/such/folder/f.dat", QByteArray("x")));
+}
+
+TEST(SafeFile, KeepAsideCopiesTheUnreadableFile)
+{
+    testsupport::TempEnv env;
+    const QString path = env.root() + "/notes.dat";
+    ASSERT_TRUE(platform::writeFileSafely(path, QByteArray("\x01\x02garbage", 9)));
+    ASSERT_TRUE(platform::keepAside(path));
+    EXPECT_EQ(platform::readWholeFile(platform::asideName(path)).value_or("?"),
+              QByteArray("\x01\x02garbage", 9));
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_FALSE(platform::keepAside(env.root() + "/missing.dat"));
+}
+
+TEST(Paths, FoldersFollowTheEnvironmentAndArePrivate)
+{
+    testsupport::TempEnv env;
+    EXPECT_EQ(platform::dataDir(), env.dataHome() + "/tolvane");
+    EXPECT_EQ(platform::configDir(), env.configHome() + "/tolvane");
+    EXPECT_EQ(platform::resourceDir(), env.resources());
+    QFile::Permissions p = QFileInfo(platform::dataDir()).permissions();
+    EXPECT_TRUE(p & QFile::WriteOwner);
+    EXPECT_FALSE(p & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther));
+}
+
+} // namespace

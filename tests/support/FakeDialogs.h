@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QList>
+#include <QString>
+
+namespace testsupport {
+
+// Records every message and input box and answers from a script. Without a scripted answer a
+// message box returns its first button (OK, Yes, Abort or Retry) and an input box its default.
+class FakeDialogs : public platform::Dialogs
+{
+public:
+    struct Call
+    {
+        bool input = false;
+        QString prompt;
+        int style = 0;
+        QString title;
+    };
+
+    int msgBox(const QString& prompt, int style, const QString& title) override;
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                     bool* cancelled) override;
+
+    void nextAnswer(int result) { m_answers.append(result); }
+    // An input box answer; a null QString means the user cancelled.
+    void nextInput(const QString& text) { m_inputs.append(text); }
+
+    const QList<Call>& calls() const { return m_calls; }
+    QStringList prompts() const;
+    void clear() { m_calls.clear(); }
+
+private:
+    QList<Call> m_calls;
+    QList<int> m_answers;
+    QList<QString> m_inputs;
+};
+
+} // namespace testsupport

@@ -1,0 +1,23 @@
+#include "TestServices.h"
+
+namespace testsupport {
+
+std::unique_ptr<platform::Services> TestServices::build()
+{
+    auto s = std::make_unique<platform::Services>();
+    auto clock = std::make_unique<FakeClock>();
+    s->eventPump = std::make_unique<FakeEventPump>(*clock);
+    s->clock = std::move(clock);
+    s->dialogs = std::make_unique<FakeDialogs>();
+    s->account = std::make_unique<FakeAccount>();
+    return s;
+}
+
+TestServices::TestServices()
+    : m_guard(build()), clock(as<FakeClock>(services().clock)), dialogs(as<FakeDialogs>(services().dialogs)),
+      account(as<FakeAccount>(services().account)), eventPump(as<FakeEventPump>(services().eventPump))
+{}
+
+TestServices::~TestServices() = default;
+
+} // namespace testsupport
