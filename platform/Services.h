@@ -4,6 +4,8 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
+#include "platform/Pointer.h"
+#include "platform/Screens.h"
 
 #include <memory>
 
@@ -17,6 +19,8 @@ struct Services
     std::unique_ptr<Dialogs> dialogs;
     std::unique_ptr<Account> account;
     std::unique_ptr<EventPump> eventPump;
+    std::unique_ptr<Pointer> pointer;
+    std::unique_ptr<Screens> screens;
 };
 
 // The installed services. Using a service that was not installed is a programming error.

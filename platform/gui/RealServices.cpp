@@ -1,5 +1,8 @@
 #include "platform/gui/RealServices.h"
 
+#include "platform/gui/QtPointer.h"
+#include "platform/gui/QtScreens.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QInputDialog>
@@ -147,6 +150,8 @@ std::unique_ptr<Services> makeRealServices()
     s->dialogs = std::make_unique<QtDialogs>();
     s->account = std::make_unique<PosixAccount>();
     s->eventPump = std::make_unique<QtEventPump>();
+    s->pointer = makeQtPointer();
+    s->screens = makeQtScreens();
     return s;
 }
 

@@ -10,12 +10,15 @@ std::unique_ptr<platform::Services> TestServices::build()
     s->clock = std::move(clock);
     s->dialogs = std::make_unique<FakeDialogs>();
     s->account = std::make_unique<FakeAccount>();
+    s->pointer = std::make_unique<FakePointer>();
+    s->screens = std::make_unique<FakeScreens>();
     return s;
 }
 
 TestServices::TestServices()
     : m_guard(build()), clock(as<FakeClock>(services().clock)), dialogs(as<FakeDialogs>(services().dialogs)),
-      account(as<FakeAccount>(services().account)), eventPump(as<FakeEventPump>(services().eventPump))
+      account(as<FakeAccount>(services().account)), eventPump(as<FakeEventPump>(services().eventPump)),
+      pointer(as<FakePointer>(services().pointer)), screens(as<FakeScreens>(services().screens))
 {}
 
 TestServices::~TestServices() = default;

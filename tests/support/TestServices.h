@@ -4,6 +4,8 @@
 #include "FakeClock.h"
 #include "FakeDialogs.h"
 #include "FakeEventPump.h"
+#include "FakePointer.h"
+#include "FakeScreens.h"
 #include "platform/Services.h"
 
 #include <memory>
@@ -30,6 +32,8 @@ public:
     FakeDialogs& dialogs;
     FakeAccount& account;
     FakeEventPump& eventPump;
+    FakePointer& pointer;
+    FakeScreens& screens;
 
 private:
     static std::unique_ptr<platform::Services> build();
