@@ -160,8 +160,6 @@ private:
     void createControls();
     void createButtons();
     void connectTimers();
-    void paintSurface(QWidget* surface, const ShapeControl* shapes[], int shapeCount,
-                      const LineControl* lines[], int lineCount);
 
     // Button clicks. A button whose window is not built yet does nothing.
     void wbButton1_Click();
