@@ -8,6 +8,8 @@
 #include "FakeMenus.h"
 #include "FakeShell.h"
 #include "FakeSound.h"
+#include "FakePointer.h"
+#include "FakeScreens.h"
 #include "platform/Services.h"
 
 #include <memory>
@@ -38,6 +40,8 @@ public:
     FakeShell& shell;
     FakeDesktop& desktop;
     FakeMenus& menus;
+    FakePointer& pointer;
+    FakeScreens& screens;
 
 private:
     static std::unique_ptr<platform::Services> build();
