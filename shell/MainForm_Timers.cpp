@@ -50,8 +50,9 @@ void MainForm::Check_Ra_Reminders_Timer_Timer()
 
 void MainForm::S_Reminder_Timer_Timer()
 {
-    // MessageWinRoutines::TickerTick() moves the toolbar line one step (skipped while
-    // TickerPaused is set), once the toolbar line exists.
+    // While the options menu is open over the line, the line stands still.
+    if (MessageWinRoutines::TickerPaused == 0)
+        MessageWinRoutines::TickerTick();
 }
 
 void MainForm::AutoHideTimer_Timer()
