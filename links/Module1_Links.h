@@ -29,6 +29,7 @@ qint32 Load_Links(const QString& path);
 qint32 Load_Links_Data(platform::BinaryReader& file, LinkArray& list);
 // Writes Global_LinkArray up to its end marker to `path`, replacing the file only when every
 // byte was written; trims the array to its last entry. Shows "Error saving links" on failure.
+// A file that failed to load at start-up is replaced only once a copy of it has been kept.
 void Save_Links(const QString& path);
 // Puts the seven built-in example entries in place of the list, followed by an end marker.
 void Load_Default_Links();
@@ -39,8 +40,8 @@ void Build_SystemLinks();
 // for tests.
 void resetLinkGlobals();
 // The start-up step for the links: "links.dat" in `userDataPath` when it is there, with the
-// message and the built-in list when it cannot be read (the file is kept aside first), else the
-// built-in list without a message.
+// message and the built-in list when it cannot be read (the file is copied aside first, as
+// "links.dat.unreadable"), else the built-in list without a message.
 void loadLinksAtStartUp(const QString& userDataPath);
 
 // Index of the first entry with an empty URL, or list.size() when there is none.

@@ -20,6 +20,10 @@ const QByteArray NotesVersion = QByteArrayLiteral("001");
 // InUse, two empty lengths, three day and minute numbers and the category.
 constexpr qint64 MinNoteRecordSize = 2 + 2 + 2 + 4 + 4 + 4 + 1;
 
+// A notes file that failed to load and could not be copied aside: the exit save must not
+// replace it until a copy exists.
+QString s_uncopiedFile;
+
 bool isFile(const QString& path)
 {
     return QFileInfo(path).isFile();
@@ -117,6 +121,14 @@ bool writeNotesFile(QIODevice& device, const NotesModule::NoteCategoryNames& nam
 
 void Save_Notes(const QString& FileName)
 {
+    if (!s_uncopiedFile.isEmpty() && FileName == s_uncopiedFile) {
+        if (!platform::keepAside(FileName)) {
+            platform::services().dialogs->msgBox(QStringLiteral("Error saving notes"),
+                                                 platform::vbCritical + platform::vbOKOnly);
+            return;
+        }
+        s_uncopiedFile.clear();
+    }
     std::vector<NoteRecord>& notes = NotesModule::Notes;
     const qint32 lastIndex = compactNotes(notes);
     if (lastIndex != -1)
@@ -132,12 +144,14 @@ void Save_Notes(const QString& FileName)
 void loadNotesAtStartUp(const QString& userDataPath, const QString& programDir)
 {
     const QString userFile = platform::joinPath(userDataPath, QStringLiteral("notes.dat"));
+    s_uncopiedFile.clear();
     if (isFile(userFile)) {
         const qint32 result = Load_Notes(userFile);
         if (result == 0)
             return;
         // The exit save writes the example notes over this file; keep what the user had.
-        platform::keepAside(userFile);
+        if (!platform::keepAside(userFile))
+            s_uncopiedFile = userFile;
         platform::services().dialogs->msgBox(
             result == -2 ? QStringLiteral("Error loading notes (file version not supported)")
                          : QStringLiteral("Error loading notes"),

@@ -28,11 +28,13 @@ qint32 Load_Notes(const QString& FileName);
 qint32 Load_Notes_Data(platform::BinaryReader& FileNum, NotesModule::NoteCategoryNames& names,
                        std::vector<NoteRecord>& notes);
 // Moves the notes in use to the front of Notes, shrinks it to them and writes the file, replacing
-// it only when every byte was written. Shows "Error saving notes" on failure.
+// it only when every byte was written. Shows "Error saving notes" on failure. A file that failed
+// to load at start-up is replaced only once a copy of it has been kept.
 void Save_Notes(const QString& FileName);
 
 // The start-up step for the notes: "notes.dat" in `userDataPath` (a message and the file kept
-// aside when it cannot be read), else "examplenotes.dat" in `programDir` (silently), else the
+// aside as "notes.dat.unreadable" when it cannot be read), else "examplenotes.dat" in
+// `programDir`, the resource folder (silently), else the
 // built-in examples on tables of start-up size.
 void loadNotesAtStartUp(const QString& userDataPath, const QString& programDir);
 

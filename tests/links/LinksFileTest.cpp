@@ -249,7 +249,7 @@ TEST_F(LinksFile, DamagedFilesAreRejectedAndLeaveTheListAsItWas)
     EXPECT_EQ(Global_LinkArray, before);
 }
 
-TEST_F(LinksFile, FailedSaveIsReportedAndLeavesNoFile)
+TEST_F(LinksFile, FailedSaveIsReported)
 {
     Global_LinkArray[0] = link("0a", "a");
     Module1::Save_Links(path("no/such/folder/links.dat"));
@@ -322,6 +322,29 @@ TEST_F(LinksFile, StartUpLoadsTheFileOrFallsBackToTheBuiltInList)
             EXPECT_EQ(Global_LinkArray[0].URL, "0https://example.com/") << row.name;
         }
     }
+}
+
+TEST_F(LinksFile, UnreadableFileIsNotReplacedBeforeACopyExists)
+{
+    const QByteArray damaged = goodFile().left(30);
+    write(damaged);
+    // Something in the way of the copy: the exit save must not replace the only one.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("links.dat.unreadable"));
+    Module1::loadLinksAtStartUp(dir.path());
+    EXPECT_EQ(services.dialogs.prompts(), QStringList{"Error loading links"});
+    EXPECT_EQ(Module1::linkListEnd(Global_LinkArray), 7);
+
+    Module1::Save_Links(path());
+    EXPECT_EQ(read(), damaged);
+    EXPECT_EQ(services.dialogs.prompts(), (QStringList{"Error loading links", "Error saving links"}));
+
+    // Once the copy can be made, the save goes ahead.
+    ASSERT_TRUE(QDir(dir.path()).rmdir("links.dat.unreadable"));
+    Module1::Save_Links(path());
+    EXPECT_EQ(read("links.dat.unreadable"), damaged);
+    EXPECT_EQ(services.dialogs.calls().size(), 2);
+    ASSERT_EQ(Module1::Load_Links(path()), 0);
+    EXPECT_EQ(Global_LinkArray.size(), 7u);
 }
 
 TEST_F(LinksFile, BuiltInListHasSevenEntriesAndAnEndMarker)

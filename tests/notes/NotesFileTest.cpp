@@ -7,6 +7,7 @@
 #include "platform/SafeFile.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -381,6 +382,24 @@ TEST_F(NotesFile, FailedUserFileIsNotOverwrittenWithoutACopy)
     Module1::loadNotesAtStartUp(dir.path(), programDir.path());
     Module1::Save_Notes(path());
     EXPECT_EQ(platform::readWholeFile(platform::asideName(path())), damaged);
+    ASSERT_EQ(Module1::Load_Notes(path()), 0);
+    EXPECT_EQ(Notes.size(), 3u);
+}
+
+TEST_F(NotesFile, UnreadableFileIsNotReplacedBeforeACopyExists)
+{
+    const QByteArray damaged = QByteArray("NotesSaveFile001\x09\x00partial", 25);
+    write(damaged);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("notes.dat.unreadable"));
+    QTemporaryDir programDir;
+    Module1::loadNotesAtStartUp(dir.path(), programDir.path());
+    Module1::Save_Notes(path());
+    EXPECT_EQ(read(), damaged);
+    EXPECT_EQ(services.dialogs.prompts(), (QStringList{"Error loading notes", "Error saving notes"}));
+
+    ASSERT_TRUE(QDir(dir.path()).rmdir("notes.dat.unreadable"));
+    Module1::Save_Notes(path());
+    EXPECT_EQ(read("notes.dat.unreadable"), damaged);
     ASSERT_EQ(Module1::Load_Notes(path()), 0);
     EXPECT_EQ(Notes.size(), 3u);
 }
