@@ -1,7 +1,11 @@
 #include "platform/gui/RealServices.h"
 
+#include "platform/gui/QtDesktop.h"
+#include "platform/gui/QtMenus.h"
 #include "platform/gui/QtPointer.h"
 #include "platform/gui/QtScreens.h"
+#include "platform/gui/QtShell.h"
+#include "platform/gui/QtSound.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -150,6 +154,10 @@ std::unique_ptr<Services> makeRealServices()
     s->dialogs = std::make_unique<QtDialogs>();
     s->account = std::make_unique<PosixAccount>();
     s->eventPump = std::make_unique<QtEventPump>();
+    s->sound = std::make_unique<QtSound>();
+    s->shell = std::make_unique<QtShell>();
+    s->desktop = std::make_unique<QtDesktop>();
+    s->menus = std::make_unique<QtMenus>();
     s->pointer = makeQtPointer();
     s->screens = makeQtScreens();
     return s;

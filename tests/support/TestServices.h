@@ -2,10 +2,14 @@
 
 #include "FakeAccount.h"
 #include "FakeClock.h"
+#include "FakeDesktop.h"
 #include "FakeDialogs.h"
 #include "FakeEventPump.h"
+#include "FakeMenus.h"
 #include "FakePointer.h"
 #include "FakeScreens.h"
+#include "FakeShell.h"
+#include "FakeSound.h"
 #include "platform/Services.h"
 
 #include <memory>
@@ -32,6 +36,10 @@ public:
     FakeDialogs& dialogs;
     FakeAccount& account;
     FakeEventPump& eventPump;
+    FakeSound& sound;
+    FakeShell& shell;
+    FakeDesktop& desktop;
+    FakeMenus& menus;
     FakePointer& pointer;
     FakeScreens& screens;
 
