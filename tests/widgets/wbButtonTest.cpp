@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -158,6 +159,36 @@ TEST_F(WbButtonTest, DisabledButtonTakesNoMouseOrKeys)
     button->setEnabled(true);
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(clicks(), 1);
+}
+
+TEST_F(WbButtonTest, HandlersMayDestroyTheButton)
+{
+    // A window that closes from a button's handler destroys the button inside its own event.
+    auto destroyOn = [this](auto signal) {
+        auto* doomed = new wbButton(&host);
+        doomed->setGeometry(10, 40, 75, 21);
+        doomed->show();
+        QObject::connect(doomed, signal, &host, [doomed] { delete doomed; });
+        return QPointer<wbButton>(doomed);
+    };
+    QPointer<wbButton> b = destroyOn(&wbButton::Click);
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_TRUE(b.isNull());
+
+    b = destroyOn(&wbButton::MouseDown);
+    QTest::mousePress(b, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_TRUE(b.isNull());
+    QTest::mouseRelease(&host, Qt::LeftButton, Qt::NoModifier, QPoint(15, 45));
+
+    b = destroyOn(&wbButton::Click);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(b, &space);
+    EXPECT_TRUE(b.isNull());
+
+    b = destroyOn(&wbButton::Click);
+    b->setStyle(0);
+    QTest::mouseClick(b->findChild<QPushButton*>(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_TRUE(b.isNull());
 }
 
 // ---- keyboard ----
