@@ -6,10 +6,10 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/Menus.h"
-#include "platform/Shell.h"
-#include "platform/Sound.h"
 #include "platform/Pointer.h"
 #include "platform/Screens.h"
+#include "platform/Shell.h"
+#include "platform/Sound.h"
 
 #include <memory>
 

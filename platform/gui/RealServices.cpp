@@ -2,10 +2,10 @@
 
 #include "platform/gui/QtDesktop.h"
 #include "platform/gui/QtMenus.h"
-#include "platform/gui/QtShell.h"
-#include "platform/gui/QtSound.h"
 #include "platform/gui/QtPointer.h"
 #include "platform/gui/QtScreens.h"
+#include "platform/gui/QtShell.h"
+#include "platform/gui/QtSound.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -10,7 +10,7 @@ using RemindersModule::ReminderTable;
 
 namespace {
 
-struct SlotSpec
+struct SlotFill
 {
     qint16 inUse;
     qint32 id;
@@ -18,14 +18,14 @@ struct SlotSpec
 };
 
 // A table of `size` free filled, with the given ones filled (slot index, in use, id, pending).
-void makeTable(size_t size, const std::vector<std::pair<size_t, SlotSpec>>& filled)
+void makeTable(size_t size, const std::vector<std::pair<size_t, SlotFill>>& filled)
 {
     RemindersModule::resetReminderTable(int(size) - 1);
-    for (const auto& [index, spec] : filled) {
+    for (const auto& [index, fill] : filled) {
         auto r = std::make_shared<ReminderClass>();
-        r->rs_ID = spec.id;
-        r->rs_ID2 = qint32(quint32(spec.id) + 1000u);
-        ReminderTable[index] = {spec.inUse, spec.pending, r};
+        r->rs_ID = fill.id;
+        r->rs_ID2 = qint32(quint32(fill.id) + 1000u);
+        ReminderTable[index] = {fill.inUse, fill.pending, r};
     }
 }
 
@@ -53,7 +53,7 @@ TEST(ReminderTable, NewReminderIdGivesTheLowestIdNotInUse)
     const struct
     {
         const char* name;
-        std::vector<std::pair<size_t, SlotSpec>> filled;
+        std::vector<std::pair<size_t, SlotFill>> filled;
         qint32 expected;
     } rows[] = {
         {"empty table", {}, 0},
@@ -123,7 +123,7 @@ TEST(ReminderTable, DeleteClosesUpTheLaterSlots)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        std::vector<std::pair<size_t, SlotSpec>> filled;
+        std::vector<std::pair<size_t, SlotFill>> filled;
         for (size_t i : row.used)
             filled.push_back({i, {-1, qint32(i), qint16(i == 3 ? -1 : 0)}});
         makeTable(6, filled);

@@ -6,10 +6,10 @@
 #include "FakeDialogs.h"
 #include "FakeEventPump.h"
 #include "FakeMenus.h"
-#include "FakeShell.h"
-#include "FakeSound.h"
 #include "FakePointer.h"
 #include "FakeScreens.h"
+#include "FakeShell.h"
+#include "FakeSound.h"
 #include "platform/Services.h"
 
 #include <memory>
