@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/Account.h"
+#include "platform/Autostart.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
+#include "platform/RegistryStore.h"
 
 #include <memory>
 
@@ -17,6 +19,8 @@ struct Services
     std::unique_ptr<Dialogs> dialogs;
     std::unique_ptr<Account> account;
     std::unique_ptr<EventPump> eventPump;
+    std::unique_ptr<RegistryStore> registry;
+    std::unique_ptr<Autostart> autostart;
 };
 
 // The installed services. Using a service that was not installed is a programming error.

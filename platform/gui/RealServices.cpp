@@ -1,5 +1,9 @@
 #include "platform/gui/RealServices.h"
 
+#include "platform/FileRegistryStore.h"
+#include "platform/Paths.h"
+#include "platform/XdgAutostart.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QInputDialog>
@@ -147,6 +151,8 @@ std::unique_ptr<Services> makeRealServices()
     s->dialogs = std::make_unique<QtDialogs>();
     s->account = std::make_unique<PosixAccount>();
     s->eventPump = std::make_unique<QtEventPump>();
+    s->registry = std::make_unique<FileRegistryStore>(configDir());
+    s->autostart = std::make_unique<XdgAutostart>();
     return s;
 }
 

@@ -10,12 +10,15 @@ std::unique_ptr<platform::Services> TestServices::build()
     s->clock = std::move(clock);
     s->dialogs = std::make_unique<FakeDialogs>();
     s->account = std::make_unique<FakeAccount>();
+    s->registry = std::make_unique<MemoryRegistryStore>();
+    s->autostart = std::make_unique<FakeAutostart>();
     return s;
 }
 
 TestServices::TestServices()
     : m_guard(build()), clock(as<FakeClock>(services().clock)), dialogs(as<FakeDialogs>(services().dialogs)),
-      account(as<FakeAccount>(services().account)), eventPump(as<FakeEventPump>(services().eventPump))
+      account(as<FakeAccount>(services().account)), eventPump(as<FakeEventPump>(services().eventPump)),
+      registry(as<MemoryRegistryStore>(services().registry)), autostart(as<FakeAutostart>(services().autostart))
 {}
 
 TestServices::~TestServices() = default;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "FakeAccount.h"
+#include "FakeAutostart.h"
 #include "FakeClock.h"
 #include "FakeDialogs.h"
 #include "FakeEventPump.h"
+#include "MemoryRegistryStore.h"
 #include "platform/Services.h"
 
 #include <memory>
@@ -30,6 +32,8 @@ public:
     FakeDialogs& dialogs;
     FakeAccount& account;
     FakeEventPump& eventPump;
+    MemoryRegistryStore& registry;
+    FakeAutostart& autostart;
 
 private:
     static std::unique_ptr<platform::Services> build();
