@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/Account.h"
+#include "platform/Autostart.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/Pointer.h"
+#include "platform/RegistryStore.h"
 #include "platform/Screens.h"
 
 #include <memory>
@@ -21,6 +23,8 @@ struct Services
     std::unique_ptr<EventPump> eventPump;
     std::unique_ptr<Pointer> pointer;
     std::unique_ptr<Screens> screens;
+    std::unique_ptr<RegistryStore> registry;
+    std::unique_ptr<Autostart> autostart;
 };
 
 // The installed services. Using a service that was not installed is a programming error.

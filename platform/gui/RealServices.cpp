@@ -1,5 +1,8 @@
 #include "platform/gui/RealServices.h"
 
+#include "platform/FileRegistryStore.h"
+#include "platform/Paths.h"
+#include "platform/XdgAutostart.h"
 #include "platform/gui/QtPointer.h"
 #include "platform/gui/QtScreens.h"
 
@@ -152,6 +155,8 @@ std::unique_ptr<Services> makeRealServices()
     s->eventPump = std::make_unique<QtEventPump>();
     s->pointer = makeQtPointer();
     s->screens = makeQtScreens();
+    s->registry = std::make_unique<FileRegistryStore>(configDir());
+    s->autostart = std::make_unique<XdgAutostart>();
     return s;
 }
 

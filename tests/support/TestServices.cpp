@@ -12,13 +12,17 @@ std::unique_ptr<platform::Services> TestServices::build()
     s->account = std::make_unique<FakeAccount>();
     s->pointer = std::make_unique<FakePointer>();
     s->screens = std::make_unique<FakeScreens>();
+    s->registry = std::make_unique<MemoryRegistryStore>();
+    s->autostart = std::make_unique<FakeAutostart>();
     return s;
 }
 
 TestServices::TestServices()
     : m_guard(build()), clock(as<FakeClock>(services().clock)), dialogs(as<FakeDialogs>(services().dialogs)),
       account(as<FakeAccount>(services().account)), eventPump(as<FakeEventPump>(services().eventPump)),
-      pointer(as<FakePointer>(services().pointer)), screens(as<FakeScreens>(services().screens))
+      pointer(as<FakePointer>(services().pointer)), screens(as<FakeScreens>(services().screens)),
+      registry(as<MemoryRegistryStore>(services().registry)),
+      autostart(as<FakeAutostart>(services().autostart))
 {}
 
 TestServices::~TestServices() = default;

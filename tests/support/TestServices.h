@@ -1,11 +1,13 @@
 #pragma once
 
 #include "FakeAccount.h"
+#include "FakeAutostart.h"
 #include "FakeClock.h"
 #include "FakeDialogs.h"
 #include "FakeEventPump.h"
 #include "FakePointer.h"
 #include "FakeScreens.h"
+#include "MemoryRegistryStore.h"
 #include "platform/Services.h"
 
 #include <memory>
@@ -34,6 +36,8 @@ public:
     FakeEventPump& eventPump;
     FakePointer& pointer;
     FakeScreens& screens;
+    MemoryRegistryStore& registry;
+    FakeAutostart& autostart;
 
 private:
     static std::unique_ptr<platform::Services> build();
