@@ -3,8 +3,12 @@
 #include "platform/FileRegistryStore.h"
 #include "platform/Paths.h"
 #include "platform/XdgAutostart.h"
+#include "platform/gui/QtDesktop.h"
+#include "platform/gui/QtMenus.h"
 #include "platform/gui/QtPointer.h"
 #include "platform/gui/QtScreens.h"
+#include "platform/gui/QtShell.h"
+#include "platform/gui/QtSound.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -157,6 +161,10 @@ std::unique_ptr<Services> makeRealServices()
     s->screens = makeQtScreens();
     s->registry = std::make_unique<FileRegistryStore>(configDir());
     s->autostart = std::make_unique<XdgAutostart>();
+    s->sound = std::make_unique<QtSound>();
+    s->shell = std::make_unique<QtShell>();
+    s->desktop = std::make_unique<QtDesktop>();
+    s->menus = std::make_unique<QtMenus>();
     return s;
 }
 

@@ -14,6 +14,10 @@ std::unique_ptr<platform::Services> TestServices::build()
     s->screens = std::make_unique<FakeScreens>();
     s->registry = std::make_unique<MemoryRegistryStore>();
     s->autostart = std::make_unique<FakeAutostart>();
+    s->sound = std::make_unique<FakeSound>();
+    s->shell = std::make_unique<FakeShell>();
+    s->desktop = std::make_unique<FakeDesktop>();
+    s->menus = std::make_unique<FakeMenus>();
     return s;
 }
 
@@ -22,7 +26,9 @@ TestServices::TestServices()
       account(as<FakeAccount>(services().account)), eventPump(as<FakeEventPump>(services().eventPump)),
       pointer(as<FakePointer>(services().pointer)), screens(as<FakeScreens>(services().screens)),
       registry(as<MemoryRegistryStore>(services().registry)),
-      autostart(as<FakeAutostart>(services().autostart))
+      autostart(as<FakeAutostart>(services().autostart)), sound(as<FakeSound>(services().sound)),
+      shell(as<FakeShell>(services().shell)), desktop(as<FakeDesktop>(services().desktop)),
+      menus(as<FakeMenus>(services().menus))
 {}
 
 TestServices::~TestServices() = default;

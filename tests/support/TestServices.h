@@ -3,10 +3,14 @@
 #include "FakeAccount.h"
 #include "FakeAutostart.h"
 #include "FakeClock.h"
+#include "FakeDesktop.h"
 #include "FakeDialogs.h"
 #include "FakeEventPump.h"
+#include "FakeMenus.h"
 #include "FakePointer.h"
 #include "FakeScreens.h"
+#include "FakeShell.h"
+#include "FakeSound.h"
 #include "MemoryRegistryStore.h"
 #include "platform/Services.h"
 
@@ -38,6 +42,10 @@ public:
     FakeScreens& screens;
     MemoryRegistryStore& registry;
     FakeAutostart& autostart;
+    FakeSound& sound;
+    FakeShell& shell;
+    FakeDesktop& desktop;
+    FakeMenus& menus;
 
 private:
     static std::unique_ptr<platform::Services> build();
