@@ -6,6 +6,8 @@
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/Menus.h"
+#include "platform/Pointer.h"
+#include "platform/Screens.h"
 #include "platform/Shell.h"
 #include "platform/Sound.h"
 
@@ -25,6 +27,8 @@ struct Services
     std::unique_ptr<Shell> shell;
     std::unique_ptr<Desktop> desktop;
     std::unique_ptr<Menus> menus;
+    std::unique_ptr<Pointer> pointer;
+    std::unique_ptr<Screens> screens;
 };
 
 // The installed services. Using a service that was not installed is a programming error.

@@ -2,6 +2,8 @@
 
 #include "platform/gui/QtDesktop.h"
 #include "platform/gui/QtMenus.h"
+#include "platform/gui/QtPointer.h"
+#include "platform/gui/QtScreens.h"
 #include "platform/gui/QtShell.h"
 #include "platform/gui/QtSound.h"
 
@@ -156,6 +158,8 @@ std::unique_ptr<Services> makeRealServices()
     s->shell = std::make_unique<QtShell>();
     s->desktop = std::make_unique<QtDesktop>();
     s->menus = std::make_unique<QtMenus>();
+    s->pointer = makeQtPointer();
+    s->screens = makeQtScreens();
     return s;
 }
 

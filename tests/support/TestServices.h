@@ -6,6 +6,8 @@
 #include "FakeDialogs.h"
 #include "FakeEventPump.h"
 #include "FakeMenus.h"
+#include "FakePointer.h"
+#include "FakeScreens.h"
 #include "FakeShell.h"
 #include "FakeSound.h"
 #include "platform/Services.h"
@@ -38,6 +40,8 @@ public:
     FakeShell& shell;
     FakeDesktop& desktop;
     FakeMenus& menus;
+    FakePointer& pointer;
+    FakeScreens& screens;
 
 private:
     static std::unique_ptr<platform::Services> build();
