@@ -500,7 +500,7 @@ void MainForm::MessageArea_Click(int LastButton)
         return;
     // With a toolbar line shown, the reminder options menu with "Ok, I got it", the line paused
     // while it is open.
-    MessageWinRoutines::TickerLine_RightClick();
+    MessageWinRoutines::openTickerOptionsMenu();
 }
 
 // ---- Activity and unloading ---------------------------------------------------------------------
