@@ -187,6 +187,11 @@ void frmClock::Load()
         return;
     auto* w = new frmClockWindow(this);
     m_window = w;
+    // The window goes with its owner when that closes first: the picker is then unloaded.
+    connect(w, &QObject::destroyed, this, [this] {
+        m_window = nullptr;
+        Unload();
+    });
     w->setWindowTitle(QStringLiteral("Tolvane Clock"));
     w->setAttribute(Qt::WA_ShowWithoutActivating);
     QPalette pal = w->palette();
@@ -258,6 +263,7 @@ void frmClock::Unload()
     // click handing the time to an opener that closes the picker), so the window goes once
     // that handler has returned; it no longer reaches the picker meanwhile.
     QWidget* w = m_window;
+    disconnect(w, nullptr, this, nullptr);
     for (QObject* child : w->findChildren<QObject*>())
         disconnect(child, nullptr, this, nullptr);
     m_window = nullptr;
