@@ -71,7 +71,7 @@ std::vector<MissedEntry> frmMissedReminders::collectMissedReminders(const Engine
     const qint32 t = now.day;
     std::vector<MissedEntry> rows;
     for (const RemindersModule::ReminderSlot& slot : RemindersModule::ReminderTable) {
-        if (slot.InUse == 0 || slot.Pending != 0 || !slot.Reminder)
+        if (slot.InUse != -1 || slot.Pending != 0 || !slot.Reminder)
             continue;
         ReminderClass& r = *slot.Reminder;
         if (r.rs_Enabled != -1 || r.rs_LastExecutedDate == t)
