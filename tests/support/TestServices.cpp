@@ -18,7 +18,8 @@ std::unique_ptr<platform::Services> TestServices::build()
 TestServices::TestServices()
     : m_guard(build()), clock(as<FakeClock>(services().clock)), dialogs(as<FakeDialogs>(services().dialogs)),
       account(as<FakeAccount>(services().account)), eventPump(as<FakeEventPump>(services().eventPump)),
-      registry(as<MemoryRegistryStore>(services().registry)), autostart(as<FakeAutostart>(services().autostart))
+      registry(as<MemoryRegistryStore>(services().registry)),
+      autostart(as<FakeAutostart>(services().autostart))
 {}
 
 TestServices::~TestServices() = default;
