@@ -279,10 +279,8 @@ qint32 ParseDateText(const QString& Text, qint32& Day, qint32& Month, qint32& Ye
         return -1;
 
     // Fields in the order in which they stand in the pattern; one that is missing counts as
-    // standing first, and equal positions keep the order day, month, year.
-    const auto position = [&pattern](QLatin1String field) {
-        return std::max<qsizetype>(pattern.indexOf(field) + 1, 0);
-    };
+    // standing first (position 0), and equal positions keep the order day, month, year.
+    const auto position = [&pattern](QLatin1String field) { return pattern.indexOf(field) + 1; };
     const qsizetype yearPos = pattern.contains(QLatin1String("yyyy")) ? position(QLatin1String("yyyy"))
                                                                       : position(QLatin1String("yy"));
     std::array<std::pair<qsizetype, Field>, 3> order{{{position(QLatin1String("dd")), Field::Day},

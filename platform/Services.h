@@ -3,9 +3,13 @@
 #include "platform/Account.h"
 #include "platform/Autostart.h"
 #include "platform/Clock.h"
+#include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
+#include "platform/Menus.h"
 #include "platform/RegistryStore.h"
+#include "platform/Shell.h"
+#include "platform/Sound.h"
 
 #include <memory>
 
@@ -19,6 +23,10 @@ struct Services
     std::unique_ptr<Dialogs> dialogs;
     std::unique_ptr<Account> account;
     std::unique_ptr<EventPump> eventPump;
+    std::unique_ptr<Sound> sound;
+    std::unique_ptr<Shell> shell;
+    std::unique_ptr<Desktop> desktop;
+    std::unique_ptr<Menus> menus;
     std::unique_ptr<RegistryStore> registry;
     std::unique_ptr<Autostart> autostart;
 };

@@ -3,6 +3,10 @@
 #include "platform/FileRegistryStore.h"
 #include "platform/Paths.h"
 #include "platform/XdgAutostart.h"
+#include "platform/gui/QtDesktop.h"
+#include "platform/gui/QtMenus.h"
+#include "platform/gui/QtShell.h"
+#include "platform/gui/QtSound.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -151,6 +155,10 @@ std::unique_ptr<Services> makeRealServices()
     s->dialogs = std::make_unique<QtDialogs>();
     s->account = std::make_unique<PosixAccount>();
     s->eventPump = std::make_unique<QtEventPump>();
+    s->sound = std::make_unique<QtSound>();
+    s->shell = std::make_unique<QtShell>();
+    s->desktop = std::make_unique<QtDesktop>();
+    s->menus = std::make_unique<QtMenus>();
     s->registry = std::make_unique<FileRegistryStore>(configDir());
     s->autostart = std::make_unique<XdgAutostart>();
     return s;

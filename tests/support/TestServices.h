@@ -3,8 +3,12 @@
 #include "FakeAccount.h"
 #include "FakeAutostart.h"
 #include "FakeClock.h"
+#include "FakeDesktop.h"
 #include "FakeDialogs.h"
 #include "FakeEventPump.h"
+#include "FakeMenus.h"
+#include "FakeShell.h"
+#include "FakeSound.h"
 #include "MemoryRegistryStore.h"
 #include "platform/Services.h"
 
@@ -32,6 +36,10 @@ public:
     FakeDialogs& dialogs;
     FakeAccount& account;
     FakeEventPump& eventPump;
+    FakeSound& sound;
+    FakeShell& shell;
+    FakeDesktop& desktop;
+    FakeMenus& menus;
     MemoryRegistryStore& registry;
     FakeAutostart& autostart;
 
