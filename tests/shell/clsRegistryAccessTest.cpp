@@ -435,6 +435,11 @@ TEST_F(RegistryFileTest, ExportWritesRegedit4)
 
     ASSERT_EQ(reg.ExportToReg(kKey, file("flat.reg"), false), 1);
     EXPECT_FALSE(readText(file("flat.reg")).contains(QStringLiteral("Sub]")));
+
+    // A key that does not exist still gets its key line.
+    ASSERT_EQ(reg.ExportToReg(QStringLiteral("HKLM\\Missing"), file("missing.reg")), 1);
+    EXPECT_EQ(readText(file("missing.reg")),
+              QStringLiteral("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Missing]\r\n\r\n"));
 }
 
 TEST_F(RegistryFileTest, ExportRefusesAnExistingFile)
