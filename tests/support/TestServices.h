@@ -7,6 +7,8 @@
 #include "FakeDialogs.h"
 #include "FakeEventPump.h"
 #include "FakeMenus.h"
+#include "FakePointer.h"
+#include "FakeScreens.h"
 #include "FakeShell.h"
 #include "FakeSound.h"
 #include "MemoryRegistryStore.h"
@@ -40,6 +42,8 @@ public:
     FakeShell& shell;
     FakeDesktop& desktop;
     FakeMenus& menus;
+    FakePointer& pointer;
+    FakeScreens& screens;
     MemoryRegistryStore& registry;
     FakeAutostart& autostart;
 
