@@ -2,8 +2,12 @@
 
 #include "platform/Account.h"
 #include "platform/Clock.h"
+#include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
+#include "platform/Menus.h"
+#include "platform/Shell.h"
+#include "platform/Sound.h"
 
 #include <memory>
 
@@ -17,6 +21,10 @@ struct Services
     std::unique_ptr<Dialogs> dialogs;
     std::unique_ptr<Account> account;
     std::unique_ptr<EventPump> eventPump;
+    std::unique_ptr<Sound> sound;
+    std::unique_ptr<Shell> shell;
+    std::unique_ptr<Desktop> desktop;
+    std::unique_ptr<Menus> menus;
 };
 
 // The installed services. Using a service that was not installed is a programming error.

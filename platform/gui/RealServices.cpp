@@ -1,5 +1,10 @@
 #include "platform/gui/RealServices.h"
 
+#include "platform/gui/QtDesktop.h"
+#include "platform/gui/QtMenus.h"
+#include "platform/gui/QtShell.h"
+#include "platform/gui/QtSound.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QInputDialog>
@@ -147,6 +152,10 @@ std::unique_ptr<Services> makeRealServices()
     s->dialogs = std::make_unique<QtDialogs>();
     s->account = std::make_unique<PosixAccount>();
     s->eventPump = std::make_unique<QtEventPump>();
+    s->sound = std::make_unique<QtSound>();
+    s->shell = std::make_unique<QtShell>();
+    s->desktop = std::make_unique<QtDesktop>();
+    s->menus = std::make_unique<QtMenus>();
     return s;
 }
 

@@ -10,12 +10,18 @@ std::unique_ptr<platform::Services> TestServices::build()
     s->clock = std::move(clock);
     s->dialogs = std::make_unique<FakeDialogs>();
     s->account = std::make_unique<FakeAccount>();
+    s->sound = std::make_unique<FakeSound>();
+    s->shell = std::make_unique<FakeShell>();
+    s->desktop = std::make_unique<FakeDesktop>();
+    s->menus = std::make_unique<FakeMenus>();
     return s;
 }
 
 TestServices::TestServices()
     : m_guard(build()), clock(as<FakeClock>(services().clock)), dialogs(as<FakeDialogs>(services().dialogs)),
-      account(as<FakeAccount>(services().account)), eventPump(as<FakeEventPump>(services().eventPump))
+      account(as<FakeAccount>(services().account)), eventPump(as<FakeEventPump>(services().eventPump)),
+      sound(as<FakeSound>(services().sound)), shell(as<FakeShell>(services().shell)),
+      desktop(as<FakeDesktop>(services().desktop)), menus(as<FakeMenus>(services().menus))
 {}
 
 TestServices::~TestServices() = default;

@@ -2,8 +2,12 @@
 
 #include "FakeAccount.h"
 #include "FakeClock.h"
+#include "FakeDesktop.h"
 #include "FakeDialogs.h"
 #include "FakeEventPump.h"
+#include "FakeMenus.h"
+#include "FakeShell.h"
+#include "FakeSound.h"
 #include "platform/Services.h"
 
 #include <memory>
@@ -30,6 +34,10 @@ public:
     FakeDialogs& dialogs;
     FakeAccount& account;
     FakeEventPump& eventPump;
+    FakeSound& sound;
+    FakeShell& shell;
+    FakeDesktop& desktop;
+    FakeMenus& menus;
 
 private:
     static std::unique_ptr<platform::Services> build();
