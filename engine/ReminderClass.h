@@ -1,0 +1,151 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+#include <vector>
+
+// One time condition of a reminder. A StartMinute of -1 starts with the program (at the first
+// check of the day); an EveryXMinutes of 0 means once. Flags are -1 for true, 0 for false.
+struct HourSetupEntry
+{
+    qint16 Enabled = 0;
+    qint16 StartMinute = 0;
+    qint16 EndMinute = 0;
+    qint16 EveryXMinutes = 0;
+
+    friend bool operator==(const HourSetupEntry&, const HourSetupEntry&) = default;
+};
+
+// One of the four action buttons of a reminder.
+struct FunctionSlot
+{
+    qint16 Enabled = 0;
+    quint8 Function_Type = 0; // 0 none, 1 open a web page, 2 open a file
+    QString Function_Path;
+    quint8 Window_Mode = 0; // 0 normal, 1 minimised, 2 maximised
+    QString Title;
+
+    friend bool operator==(const FunctionSlot&, const FunctionSlot&) = default;
+};
+
+// One reading of the clock in the units the scheduling engine works with. A check reads the
+// clock once and hands the same moment to the date rule and the hour setups, so a check that
+// straddles midnight cannot test one day's rule and fire on the next day's minute.
+struct EngineMoment
+{
+    qint32 serial = 0;     // today's DateSerial
+    qint32 day = 0;        // today's DayNumber
+    qint32 minute = 0;     // the current MinuteOfDay
+    qint32 dayOfMonth = 0; // today's calendar day, month and year
+    qint32 month = 0;
+    qint32 year = 0;
+
+    static EngineMoment fromDateTime(const QDateTime& localTime);
+    // Reads platform::services().clock once.
+    static EngineMoment now();
+};
+
+// One reminder: what it says, how it is shown, its date rule, its hour setups, its action
+// buttons and the scheduling engine's state for the current day. The editors write the public
+// fields directly; the table of reminders owns the objects.
+class ReminderClass
+{
+public:
+    ReminderClass();
+
+    // Flags are -1 for true and 0 for false; days are DayNumbers.
+    qint16 rs_Enabled = 0;
+    qint32 rs_ID = 0;
+    qint32 rs_ID2 = 0;
+    quint8 rs_Reminder_Type = 0; // 0 toolbar line, 1 window beside the toolbar, 2 centred window
+    qint16 rs_Minimize_Apps = 0;
+    quint8 rs_DateType_Used = 0; // 0 every day, 1 week days, 2 every N days, 3 exact/yearly, 4 day of month
+    qint32 rs_DisabledForToday = 0;
+    qint16 rs_REveryDay = 0;
+    QString rs_Title;
+    QString rs_Text;
+    qint16 rs_ReWeeks = 0;
+    qint16 rs_ReMonths = 0;
+    qint16 rs_ReDays = 0;
+    qint32 rs_FirstRunDate = 0;
+    quint8 rs_SRDay = 0;
+    quint8 rs_SRMonth = 0;
+    qint16 rs_SRYear = 0;
+    qint32 rs_SRLongday = 0;
+    qint32 rs_ActivationDay = 0;
+    qint32 rs_wDaysArray_LMonth = 0;
+    qint32 rs_wDaysArray_LWeek = 0;
+    qint16 rs_PlaySound = 0;
+    QString rs_SoundPath;
+    QString rs_Category;
+    QString rs_Icon;
+    qint32 rs_LastExecutedDate = -1;
+    qint32 rs_REDayOfMonth = 0;
+    qint32 rs_DayCreated = 0;
+    qint32 rs_SFReserved3 = 0;
+    // Index of the last hour setup; -1 when there is none. Writing -1 empties the list and keeps
+    // its room and the engine's state, so a list rebuilt entry by entry does not fire again.
+    qint32 HourSetupList_Size = -1;
+
+    // Scheduling. The overloads without a moment read the clock once per call.
+    qint32 GetNext_RunDate() const;
+    qint32 GetNext_RunDate(const EngineMoment& now) const;
+    bool Engine_CheckRunReminder();
+    bool Engine_CheckRunReminder(const EngineMoment& now);
+    bool Engine_CheckTime();
+    bool Engine_CheckTime(const EngineMoment& now);
+    bool Check_ReminderWasMissedToday();
+    bool Check_ReminderWasMissedToday(const EngineMoment& now);
+    bool Engine_CheckDate();
+    bool Engine_CheckDate(const EngineMoment& now);
+    qint32 GetPrevious_RunDate();
+    qint32 GetPrevious_RunDate(const EngineMoment& now);
+
+    // Fills a new reminder with the defaults an editor starts from.
+    void SetDefaultValues();
+    // Action slots 0..3; other indexes are ignored (a read gives an empty slot).
+    void SetFuncion(qint32 Index, qint16 Enabled, quint8 Function_Type, const QString& Function_Path,
+                    const QString& Title, qint32 Window_Mode);
+    void GetFuncion(qint32 Index, qint16& Enabled, quint8& Function_Type, QString& Function_Path,
+                    QString& Title, qint32& Window_Mode) const;
+    void AddNewHourSetup(qint16 Enabled, qint16 StartMinute, qint16 EndMinute, qint16 EveryXMinutes);
+    // Read and write any place of the list's room, also beyond HourSetupList_Size; an index
+    // outside the room reads zeros and writes nothing.
+    void GetHourSetup(qint32 Index, qint16& Enabled, qint16& StartMinute, qint16& EndMinute,
+                      qint16& EveryXMinutes) const;
+    void DeleteHourSetup(qint32 Index);
+    void ClearAllHourSetup();
+    void SetHourSetup(qint32 Index, qint16 Enabled, qint16 StartMinute, qint16 EndMinute,
+                      qint16 EveryXMinutes);
+    // The eight week-day flag bytes, 0 Monday .. 6 Sunday; byte 7 is carried along.
+    void Set_Rs_Rdays(const std::array<quint8, 8>& new_Array);
+    void Get_Rs_Rdays(std::array<quint8, 8>& new_Array) const;
+
+    // For the record reader: replaces the hour setups with `entries` in a list with room for
+    // `capacity` entries (at least as many as given) and starts the engine's state afresh.
+    void replaceHourSetups(const std::vector<HourSetupEntry>& entries, qint32 capacity);
+    // Room of the hour-setup list.
+    qint32 hourSetupCapacity() const { return static_cast<qint32>(HourSetupList.size()); }
+    // The DateSerial of the day the engine's state belongs to; 0 before the first check.
+    qint32 engineStateDay() const { return EngineStateDay; }
+
+private:
+    static constexpr qint32 InitialHourSetupRoom = 21;
+    static constexpr qint32 HourSetupGrowth = 20;
+
+    // The last index in use, clamped to the list's room.
+    qint32 lastHourSetupIndex() const;
+    void resizeHourSetups(qint32 room);
+
+    std::array<quint8, 8> WeekDayFlags{};
+    std::array<FunctionSlot, 4> FunctionSlots{};
+    std::vector<HourSetupEntry> HourSetupList;
+
+    // The engine's per-day state, one element for every place of HourSetupList.
+    qint32 EngineStateDay = 0;
+    std::vector<bool> SetupDone;
+    std::vector<qint32> SetupNextDue;
+};

@@ -1,0 +1,120 @@
+#include "engine/ReminderFile.h"
+
+#include "engine/ReminderRecord.h"
+#include "engine/RemindersModule.h"
+#include "platform/Paths.h"
+#include "platform/SafeFile.h"
+#include "platform/Services.h"
+
+#include <QFileInfo>
+#include <QIODevice>
+
+#include <optional>
+
+using RemindersModule::ReminderSlot;
+using RemindersModule::ReminderTable;
+
+namespace Module1 {
+
+namespace {
+
+bool isSaved(const ReminderSlot& slot)
+{
+    return slot.InUse == -1 && slot.Pending == 0 && slot.Reminder;
+}
+
+} // namespace
+
+bool writeRemindersFile(QIODevice& device)
+{
+    qint32 count = 0;
+    for (const ReminderSlot& slot : ReminderTable) {
+        if (isSaved(slot))
+            ++count;
+    }
+    platform::BinaryWriter out(device);
+    out.raw(kRemindersFileTag);
+    out.raw(kRemindersFileVersion);
+    out.i32(count);
+    for (const ReminderSlot& slot : ReminderTable) {
+        if (!isSaved(slot))
+            continue;
+        if (!ReminderRecord::SaveData_To_File(*slot.Reminder, out))
+            return false;
+    }
+    return out.ok();
+}
+
+bool Save_Reminders(const QString& FileName)
+{
+    if (platform::writeFileSafely(FileName, [](QIODevice& device) { return writeRemindersFile(device); }))
+        return true;
+    platform::services().dialogs->msgBox(QStringLiteral("Error saving reminders"),
+                                         platform::vbCritical + platform::vbOKOnly);
+    return false;
+}
+
+qint32 Load_Reminders_Data(platform::BinaryReader& in)
+{
+    qint32 count = 0;
+    if (!in.i32(count) || !in.canHold(count, ReminderRecord::kMinSize001))
+        return -1;
+    std::vector<ReminderSlot> table(static_cast<size_t>(count) + RemindersModule::kSpareSlotsAfterLoad + 1);
+    for (qint32 i = 0; i < count; ++i) {
+        auto reminder = std::make_shared<ReminderClass>();
+        const qint32 result = ReminderRecord::LoadData_From_File(*reminder, in);
+        if (result != 0)
+            return result;
+        ReminderSlot& slot = table[static_cast<size_t>(i)];
+        slot.Reminder = std::move(reminder);
+        slot.InUse = -1;
+        slot.Pending = 0;
+    }
+    ReminderTable = std::move(table);
+    return 0;
+}
+
+qint32 Load_Reminders(const QString& FileName)
+{
+    const std::optional<QByteArray> data = platform::readWholeFile(FileName);
+    if (!data)
+        return -1;
+    platform::BinaryReader in(*data);
+    if (!in.expect(kRemindersFileTag))
+        return -1;
+    QByteArray version;
+    if (!in.raw(3, version))
+        return -1;
+    if (version != kRemindersFileVersion)
+        return -2;
+    return Load_Reminders_Data(in);
+}
+
+qint32 loadRemindersAtStartup(const QString& userFolder, const QString& exampleFolder)
+{
+    const QString path = platform::joinPath(userFolder, QString::fromLatin1(kRemindersFileName));
+    if (!QFileInfo(path).isFile()) {
+        const QString example =
+            platform::joinPath(exampleFolder, QString::fromLatin1(kExampleRemindersFileName));
+        if (QFileInfo(example).isFile())
+            Load_Reminders(example);
+        return 0;
+    }
+    const qint32 result = Load_Reminders(path);
+    if (result == 0) {
+        platform::copyFileSafely(path,
+                                 platform::joinPath(userFolder, QString::fromLatin1(kRemindersBackupName)));
+        return 0;
+    }
+    // Kept before anything can be saved over it: the exit writes the (now empty) table back.
+    platform::keepAside(path);
+    RemindersModule::resetReminderTable(RemindersModule::kSpareSlotsAfterLoad);
+    const QString reason =
+        result == -2 ? QStringLiteral("Version not supported") : QStringLiteral("Invalid file");
+    platform::services().dialogs->msgBox(QStringLiteral("Error loading reminders configuration:\r\n") +
+                                             reason,
+                                         platform::vbCritical + platform::vbOKOnly);
+    return result;
+}
+
+} // namespace Module1

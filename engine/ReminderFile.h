@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/BinaryStream.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+class QIODevice;
+
+// The reminders file: tag "RSaveFile", file version "001", a signed 32-bit count, then that many
+// reminder records one after the other. Read once at start-up into ReminderTable, written once
+// at exit.
+namespace Module1 {
+
+inline const QByteArray kRemindersFileTag = QByteArrayLiteral("RSaveFile");
+inline const QByteArray kRemindersFileVersion = QByteArrayLiteral("001");
+
+inline constexpr char kRemindersFileName[] = "reminders.dat";
+inline constexpr char kRemindersBackupName[] = "reminders.bak";
+inline constexpr char kExampleRemindersFileName[] = "examplereminders.dat";
+
+// Writes the whole file to `device`: every reminder whose slot is in use and not pending, in
+// slot order. False when any write failed.
+bool writeRemindersFile(QIODevice& device);
+
+// Writes ReminderTable to `FileName`. The file is replaced only when every byte was written, so a
+// failed save leaves the previous file whole; the failure is reported to the user ("Error saving
+// reminders"). Returns true when the file was written.
+bool Save_Reminders(const QString& FileName);
+
+// Reads `FileName` into ReminderTable. 0 success; -1 the file cannot be read, its tag is not
+// "RSaveFile", or it is damaged; -2 its version is not "001" or a record has a version that is
+// not read. The table is replaced only on success: on any failure it is left as it was. Shows no
+// message.
+qint32 Load_Reminders(const QString& FileName);
+
+// Reads the count and the records from the reader's position and, when all of them read well,
+// replaces ReminderTable by slots 0 to count + 20 holding them in slots 0 to count - 1. Returns 0,
+// the first failing record's result, or -1 for a count that is negative or larger than the bytes
+// left can hold.
+qint32 Load_Reminders_Data(platform::BinaryReader& FileN);
+
+// The reminders step of start-up. When `userFolder` holds "reminders.dat" it is read; on success
+// it is copied to "reminders.bak" (replacing the older copy); on failure the file is kept aside
+// as "reminders.dat.unreadable", the table is emptied to slots 0 to 20 and the user is told why.
+// Without "reminders.dat", "examplereminders.dat" in `exampleFolder` is read when present (its
+// result is not reported). Returns the result of the read of "reminders.dat", or 0 when there was
+// none.
+qint32 loadRemindersAtStartup(const QString& userFolder, const QString& exampleFolder);
+
+} // namespace Module1

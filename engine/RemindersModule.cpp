@@ -1,0 +1,230 @@
+#include "engine/RemindersModule.h"
+
+#include "platform/Paths.h"
+#include "platform/SafeFile.h"
+#include "platform/Services.h"
+#include "platform/TextCodec.h"
+
+#include <algorithm>
+
+namespace RemindersModule {
+
+std::vector<ReminderSlot> ReminderTable(kStartupLastSlot + 1);
+std::vector<CategoryEntry> CategoryTable(11);
+
+void resetReminderTable(int lastIndex)
+{
+    ReminderTable = std::vector<ReminderSlot>(static_cast<size_t>(std::max(lastIndex + 1, 0)));
+}
+
+int takeFreeSlot()
+{
+    for (size_t i = 0; i < ReminderTable.size(); ++i) {
+        if (ReminderTable[i].InUse == 0)
+            return static_cast<int>(i);
+    }
+    const size_t first = ReminderTable.size();
+    ReminderTable.resize(first + kSlotGrowth);
+    return static_cast<int>(first);
+}
+
+qint32 NewReminderId(qint32& rs_ID2)
+{
+    // The ids in use, sorted; the answer is the first gap from 0 upward. No array is sized by
+    // the largest id, so a stored id of 2^31 - 1 costs nothing.
+    std::vector<qint32> used;
+    used.reserve(ReminderTable.size());
+    for (const ReminderSlot& slot : ReminderTable) {
+        if (slot.InUse == -1 && slot.Reminder && slot.Reminder->rs_ID >= 0)
+            used.push_back(slot.Reminder->rs_ID);
+    }
+    std::sort(used.begin(), used.end());
+    qint32 candidate = 0;
+    for (qint32 id : used) {
+        if (id > candidate)
+            break;
+        if (id == candidate)
+            ++candidate; // cannot overflow: that would need 2^31 reminders in the table
+    }
+    rs_ID2 = static_cast<qint32>(platform::services().clock->tickMs());
+    return candidate;
+}
+
+qint32 FindReminderById(qint32 rs_ID, qint32 rs_ID2)
+{
+    for (size_t i = 0; i < ReminderTable.size(); ++i) {
+        const ReminderSlot& slot = ReminderTable[i];
+        if (slot.InUse == -1 && slot.Reminder && slot.Reminder->rs_ID == rs_ID &&
+            slot.Reminder->rs_ID2 == rs_ID2)
+            return static_cast<qint32>(i);
+    }
+    return -1;
+}
+
+void DeleteReminderSlot(qint32 SlotIndex)
+{
+    if (SlotIndex < 0 || static_cast<size_t>(SlotIndex) >= ReminderTable.size())
+        return;
+    ReminderTable[SlotIndex].InUse = 0;
+    ReminderTable[SlotIndex].Reminder.reset();
+    size_t j = static_cast<size_t>(SlotIndex);
+    for (size_t i = j + 1; i < ReminderTable.size(); ++i) {
+        if (ReminderTable[i].InUse != -1)
+            continue;
+        ReminderSlot& to = ReminderTable[j];
+        ReminderSlot& from = ReminderTable[i];
+        to.InUse = from.InUse;
+        to.Pending = from.Pending;
+        to.Reminder = std::move(from.Reminder);
+        from.InUse = 0;
+        from.Reminder.reset();
+        ++j;
+    }
+}
+
+// ---- Categories ----
+
+namespace {
+
+const CategoryEntry kDefaultCategories[] = {
+    {QStringLiteral("Work"), QStringLiteral("Write")},
+    {QStringLiteral("Hobbies"), QStringLiteral("Laptop")},
+    {QStringLiteral("Birthdays"), QStringLiteral("Gift")},
+    {QStringLiteral("Family"), QStringLiteral("Home")},
+    {QStringLiteral("TV"), QStringLiteral("TV")},
+    {QStringLiteral("Appointments"), QStringLiteral("Planner")},
+    {QStringLiteral("Phone Calls"), QStringLiteral("Mobile")},
+    {QStringLiteral("Misc"), QString()},
+};
+
+void putDefaults()
+{
+    size_t i = 0;
+    for (const CategoryEntry& e : kDefaultCategories)
+        CategoryTable[i++] = e;
+}
+
+// Makes entry `i` exist, growing the array to the last index i + 10 when it is beyond the end.
+void makeRoomFor(size_t i)
+{
+    if (i >= CategoryTable.size())
+        CategoryTable.resize(i + 11);
+}
+
+// Blanks are spaces, as the editor's trimming knows them.
+QString trimBlanks(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == u' ')
+        ++begin;
+    while (end > begin && text[end - 1] == u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+} // namespace
+
+void resetCategoryTable()
+{
+    CategoryTable = std::vector<CategoryEntry>(11);
+}
+
+void LoadCategories(const QString& userFolder)
+{
+    resetCategoryTable();
+    const std::optional<QByteArray> data =
+        platform::readWholeFile(platform::joinPath(userFolder, QString::fromLatin1(kCategoriesFileName)));
+    if (!data) {
+        putDefaults();
+        return;
+    }
+    const QStringList lines = platform::decodeText(*data).split(u'\n');
+    size_t i = 0;
+    for (QString line : lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        const QStringList parts = line.split(u';');
+        // An empty name would end the list here and hide every later line, so such a line is
+        // skipped like any other unusable one.
+        if (parts.size() != 2 || parts[0].isEmpty())
+            continue;
+        CategoryTable[i] = {parts[0], parts[1]};
+        ++i;
+        makeRoomFor(i);
+    }
+    if (i == 0)
+        putDefaults();
+}
+
+bool SaveCategories(const QString& userFolder)
+{
+    QByteArray out;
+    for (const CategoryEntry& e : CategoryTable) {
+        if (e.Name.isEmpty())
+            break;
+        out += platform::encodeText(e.Name + u';' + e.Icon);
+        out += "\r\n";
+    }
+    return platform::writeFileSafely(platform::joinPath(userFolder, QString::fromLatin1(kCategoriesFileName)),
+                                     out);
+}
+
+qint32 FindCategory(const QString& Name)
+{
+    for (size_t i = 0; i < CategoryTable.size(); ++i) {
+        if (CategoryTable[i].Name.compare(Name, Qt::CaseInsensitive) == 0)
+            return static_cast<qint32>(i);
+    }
+    return -1;
+}
+
+void SyncCategoriesFromReminders()
+{
+    size_t i = 0;
+    while (i < CategoryTable.size() && !CategoryTable[i].Name.isEmpty())
+        ++i;
+    for (const ReminderSlot& slot : ReminderTable) {
+        if (slot.InUse == 0 || !slot.Reminder)
+            continue;
+        const QString& c = slot.Reminder->rs_Category;
+        // A reminder without category adds nothing, also when the list has no spare entry:
+        // an empty name there would end the list and hide what is added after it.
+        if (c.isEmpty() || FindCategory(c) != -1)
+            continue;
+        makeRoomFor(i);
+        CategoryTable[i] = {c, slot.Reminder->rs_Icon};
+        ++i;
+    }
+}
+
+void DeleteCategory(const QString& Name)
+{
+    const QString key = trimBlanks(Name).toLower();
+    for (const ReminderSlot& slot : ReminderTable) {
+        if (slot.InUse == 0 || !slot.Reminder)
+            continue;
+        if (trimBlanks(slot.Reminder->rs_Category).toLower() == key)
+            slot.Reminder->rs_Category.clear();
+    }
+    const qint32 found = FindCategory(key);
+    if (found < 0)
+        return;
+    for (size_t j = static_cast<size_t>(found); j + 1 < CategoryTable.size(); ++j)
+        CategoryTable[j] = CategoryTable[j + 1];
+    CategoryTable.back().Name.clear();
+}
+
+QString NormalizeCategoryName(const QString& Text)
+{
+    QString out;
+    out.reserve(Text.size());
+    for (QChar ch : trimBlanks(Text)) {
+        if (ch == u' ' && out.endsWith(u' '))
+            continue;
+        out.append(ch);
+    }
+    return out;
+}
+
+} // namespace RemindersModule

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "engine/ReminderClass.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+#include <vector>
+
+// The user's reminders and their categories: the global tables and the routines that keep them.
+namespace RemindersModule {
+
+// One place of ReminderTable. A free slot (InUse 0) holds no reminder that anyone uses.
+struct ReminderSlot
+{
+    qint16 InUse = 0;   // -1 holds a reminder, 0 free
+    qint16 Pending = 0; // non-zero while a creating form still fills the reminder in
+    // Shared, so that code holding a reminder across a nested event loop keeps a live object
+    // (it still has to re-find it by its id pair before trusting its slot index).
+    std::shared_ptr<ReminderClass> Reminder;
+};
+
+// Every index is a slot; there is no separate count. Used slots may have free ones between them.
+extern std::vector<ReminderSlot> ReminderTable;
+
+// Last slot index at start-up, slots beyond the count after a load, growth when no slot is free.
+constexpr int kStartupLastSlot = 50;
+constexpr int kSpareSlotsAfterLoad = 20;
+constexpr int kSlotGrowth = 20;
+
+// Replaces the table by slots 0 to `lastIndex`, all free (start-up, tests, a failed load).
+void resetReminderTable(int lastIndex = kStartupLastSlot);
+
+// For a creator: the first free slot, after growing the table by kSlotGrowth when none is free.
+// The slot stays free until the creator marks it in use.
+int takeFreeSlot();
+
+// A new id pair: returns the lowest rs_ID that no slot in use (pending ones included) holds and
+// sets `rs_ID2` to the millisecond tick. Negative ids in the table are ignored. Call it after
+// placing the new reminder and before marking its slot in use.
+qint32 NewReminderId(qint32& rs_ID2);
+
+// The first slot in use (pending ones included) whose reminder has this id pair; -1 when none.
+qint32 FindReminderById(qint32 rs_ID, qint32 rs_ID2);
+
+// Frees the slot and closes the used slots after it up behind it, keeping their order and the
+// table's size. Slot indexes held elsewhere for those reminders are stale afterwards. An index
+// outside the table does nothing.
+void DeleteReminderSlot(qint32 SlotIndex);
+
+// ---- Categories ----
+
+struct CategoryEntry
+{
+    QString Name;
+    QString Icon; // may be ""
+};
+
+// The list ends at the first entry whose Name is ""; the entries after it are spare room.
+extern std::vector<CategoryEntry> CategoryTable;
+
+// The file in the user folder.
+inline constexpr char kCategoriesFileName[] = "rcategories.txt";
+
+// Replaces the table by 11 empty entries (indexes 0 to 10).
+void resetCategoryTable();
+
+// Fills CategoryTable from `userFolder`'s "rcategories.txt", or with the eight built-in
+// defaults when the file is missing, unreadable or holds no usable line. Reports nothing.
+void LoadCategories(const QString& userFolder);
+
+// Writes the list to `userFolder`'s "rcategories.txt" (one "Name;Icon" line each, CR LF).
+// Returns false when the write failed; the previous file then stays whole. Reports nothing.
+bool SaveCategories(const QString& userFolder);
+
+// The index of the first entry (spare ones included) whose Name equals `Name` without regard to
+// case; -1 when none. FindCategory("") finds the end of the list.
+qint32 FindCategory(const QString& Name);
+
+// Appends every category that a reminder uses and the list lacks, with that reminder's icon,
+// in slot order, each once. Called before a category choice is filled.
+void SyncCategoriesFromReminders();
+
+// Clears the category of every reminder filed under `Name` (compared trimmed and without regard
+// to case; the reminders keep their icons) and removes the category from the list. A name that
+// is not in the list leaves the list as it is.
+void DeleteCategory(const QString& Name);
+
+// `Text` without leading and trailing blanks and with every run of blanks inside it cut to one.
+QString NormalizeCategoryName(const QString& Text);
+
+} // namespace RemindersModule
