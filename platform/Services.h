@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Account.h"
+#include "platform/Autostart.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
@@ -8,6 +9,7 @@
 #include "platform/Menus.h"
 #include "platform/Shell.h"
 #include "platform/Sound.h"
+#include "platform/RegistryStore.h"
 
 #include <memory>
 
@@ -25,6 +27,8 @@ struct Services
     std::unique_ptr<Shell> shell;
     std::unique_ptr<Desktop> desktop;
     std::unique_ptr<Menus> menus;
+    std::unique_ptr<RegistryStore> registry;
+    std::unique_ptr<Autostart> autostart;
 };
 
 // The installed services. Using a service that was not installed is a programming error.

@@ -1,5 +1,8 @@
 #include "platform/gui/RealServices.h"
 
+#include "platform/FileRegistryStore.h"
+#include "platform/Paths.h"
+#include "platform/XdgAutostart.h"
 #include "platform/gui/QtDesktop.h"
 #include "platform/gui/QtMenus.h"
 #include "platform/gui/QtShell.h"
@@ -156,6 +159,8 @@ std::unique_ptr<Services> makeRealServices()
     s->shell = std::make_unique<QtShell>();
     s->desktop = std::make_unique<QtDesktop>();
     s->menus = std::make_unique<QtMenus>();
+    s->registry = std::make_unique<FileRegistryStore>(configDir());
+    s->autostart = std::make_unique<XdgAutostart>();
     return s;
 }
 

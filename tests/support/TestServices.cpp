@@ -14,6 +14,8 @@ std::unique_ptr<platform::Services> TestServices::build()
     s->shell = std::make_unique<FakeShell>();
     s->desktop = std::make_unique<FakeDesktop>();
     s->menus = std::make_unique<FakeMenus>();
+    s->registry = std::make_unique<MemoryRegistryStore>();
+    s->autostart = std::make_unique<FakeAutostart>();
     return s;
 }
 
@@ -21,7 +23,9 @@ TestServices::TestServices()
     : m_guard(build()), clock(as<FakeClock>(services().clock)), dialogs(as<FakeDialogs>(services().dialogs)),
       account(as<FakeAccount>(services().account)), eventPump(as<FakeEventPump>(services().eventPump)),
       sound(as<FakeSound>(services().sound)), shell(as<FakeShell>(services().shell)),
-      desktop(as<FakeDesktop>(services().desktop)), menus(as<FakeMenus>(services().menus))
+      desktop(as<FakeDesktop>(services().desktop)), menus(as<FakeMenus>(services().menus)),
+      registry(as<MemoryRegistryStore>(services().registry)),
+      autostart(as<FakeAutostart>(services().autostart))
 {}
 
 TestServices::~TestServices() = default;

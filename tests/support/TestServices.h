@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeAccount.h"
+#include "FakeAutostart.h"
 #include "FakeClock.h"
 #include "FakeDesktop.h"
 #include "FakeDialogs.h"
@@ -8,6 +9,7 @@
 #include "FakeMenus.h"
 #include "FakeShell.h"
 #include "FakeSound.h"
+#include "MemoryRegistryStore.h"
 #include "platform/Services.h"
 
 #include <memory>
@@ -38,6 +40,8 @@ public:
     FakeShell& shell;
     FakeDesktop& desktop;
     FakeMenus& menus;
+    MemoryRegistryStore& registry;
+    FakeAutostart& autostart;
 
 private:
     static std::unique_ptr<platform::Services> build();

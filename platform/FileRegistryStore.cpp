@@ -1,0 +1,71 @@
+#include "platform/FileRegistryStore.h"
+
+#include "platform/Paths.h"
+#include "platform/SafeFile.h"
+
+#include <QFile>
+#include <QFileDevice>
+#include <QFileInfo>
+#include <QtDebug>
+
+namespace platform {
+
+namespace {
+constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+} // namespace
+
+FileRegistryStore::FileRegistryStore(const QString& folder) : m_folder(folder)
+{
+    load(QStringLiteral("HKCU"));
+    load(QStringLiteral("HKLM"));
+}
+
+QString FileRegistryStore::hivePath(const QString& hive) const
+{
+    return joinPath(m_folder, hive.toLower() + QStringLiteral(".reg"));
+}
+
+void FileRegistryStore::load(const QString& hive)
+{
+    const QString path = hivePath(hive);
+    if (!QFileInfo::exists(path))
+        return;
+    QString error;
+    std::optional<QByteArray> bytes = readWholeFile(path);
+    std::optional<RegistryHive> contents;
+    if (!bytes)
+        error = QStringLiteral("cannot be read");
+    else
+        contents = RegistryHive::fromText(*bytes, rootName(hive), &error);
+    if (contents) {
+        replaceHive(hive, std::move(*contents));
+        return;
+    }
+    m_unreadable << path;
+    if (keepAside(path)) {
+        qWarning().noquote() << "Settings file" << path << "is damaged (" + error + "); kept as"
+                             << asideName(path) << "and starting from the defaults";
+    } else {
+        m_readOnly.insert(hive);
+        qWarning().noquote() << "Settings file" << path << "is damaged (" + error +
+                                    ") and could not be copied aside; settings will not be saved";
+    }
+}
+
+bool FileRegistryStore::persist(const QString& hive, const RegistryHive& contents)
+{
+    if (m_readOnly.contains(hive) || !ensurePrivateDir(m_folder))
+        return false;
+    const QString path = hivePath(hive);
+    const QByteArray text = contents.toText(rootName(hive));
+    bool ok = writeFileSafely(path, [&text](QIODevice& device) {
+        if (auto* file = qobject_cast<QFileDevice*>(&device))
+            file->setPermissions(kPrivateFile);
+        return device.write(text) == text.size();
+    });
+    if (ok)
+        QFile::setPermissions(path, kPrivateFile);
+    return ok;
+}
+
+} // namespace platform

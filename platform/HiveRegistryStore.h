@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/RegistryHive.h"
+#include "platform/RegistryStore.h"
+
+#include <map>
+
+namespace platform {
+
+// A RegistryStore over the two hives "HKCU" and "HKLM" held in memory. After every change the
+// changed hive is handed to persist(); when that fails the change is undone.
+class HiveRegistryStore : public RegistryStore
+{
+public:
+    HiveRegistryStore();
+
+    bool keyExists(const QString& hive, const QString& key) const override;
+    bool createKey(const QString& hive, const QString& key) override;
+    bool deleteKey(const QString& hive, const QString& key) override;
+    QStringList subkeys(const QString& hive, const QString& key) const override;
+    QList<RegistryValue> values(const QString& hive, const QString& key) const override;
+    std::optional<RegistryValue> value(const QString& hive, const QString& key, const QString& name) const override;
+    bool setValue(const QString& hive, const QString& key, const RegistryValue& value) override;
+    bool deleteValue(const QString& hive, const QString& key, const QString& name) override;
+
+    // The hive's long root name as its text form writes it ("HKEY_CURRENT_USER"), "" for others.
+    static QString rootName(const QString& hive);
+
+protected:
+    // Writes the hive out after a change; false undoes the change.
+    virtual bool persist(const QString& hive, const RegistryHive& contents) = 0;
+
+    const RegistryHive* hiveFor(const QString& hive) const;
+    void replaceHive(const QString& hive, RegistryHive contents);
+
+private:
+    template <typename Change>
+    bool change(const QString& hive, Change&& apply);
+
+    std::map<QString, RegistryHive> m_hives; // keyed by the upper-case short name
+};
+
+} // namespace platform

@@ -1,0 +1,172 @@
+#include "shell/Settings.h"
+
+#include "engine/TimeRoutines.h"
+#include "platform/Geometry.h"
+#include "platform/Paths.h"
+#include "shell/Module1_Settings.h"
+#include "shell/clsRegistryAccess.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <array>
+
+namespace Settings {
+
+// The first values are those of ResetSettings.
+bool Global_TopForm = true;
+bool Global_UseShadows = true;
+bool Global_UseTransparency = true;
+qint32 Global_Autohide_WaitTime = 10000;
+bool Global_Autohide_Enabled = false;
+qint32 Global_Autohide_SelectedHideMode = 4;
+qint32 Global_Config_MainForm_Width = kDesignWidthTwips;
+qint32 Global_Config_MainForm_Top = 0;
+qint32 Global_Config_MainForm_Left = 0;
+qint32 Global_Config_Textbox_Top = 30 * platform::kTwipsPerPixel;
+qint32 Global_Config_Textbox_Left = 0;
+qint32 Global_CurID = -1;
+qint32 FirstTimeValue = 1;
+qint32 Global_MaxAccountID = 1;
+bool IsWindowsXP = true;
+QString UserDataPath;
+
+namespace {
+
+// The files the program keeps in the user folder: a marker file of one of these names would
+// stand in for a missing data file and make it fail to load.
+constexpr std::array<const char*, 6> kUserFiles = {"reminders.dat",   "reminders.bak", "rareminders.dat",
+                                                   "links.dat",       "notes.dat",     "rcategories.txt"};
+
+// A user name that can be a file name in the user folder without naming anything else.
+bool isMarkerName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
+        return false;
+    for (const char* file : kUserFiles) {
+        if (name == QLatin1String(file))
+            return false;
+    }
+    return true;
+}
+
+// Creates the empty marker file when it is missing; an existing file is never opened for
+// writing, so nothing is emptied.
+void createMarkerFile(const QString& folder, const QString& userName)
+{
+    if (!isMarkerName(userName))
+        return;
+    QFile marker(platform::joinPath(folder, userName));
+    if (marker.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        marker.close();
+}
+
+qint32 flagValue(bool flag)
+{
+    return flag ? -1 : 0;
+}
+
+} // namespace
+
+QString StartupCommand()
+{
+    return QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
+}
+
+void Load_Configuration(int screenWidthPixels, const std::function<int()>& textboxWindowWidthPixels)
+{
+    clsRegistryAccess reg;
+    const QString user = QLatin1String(kUserKey);
+    const QString machine = QLatin1String(kMachineKey);
+    auto readFlag = [&](const char* name, bool fallback) {
+        return reg.ReadDWORD(user, QLatin1String(name), flagValue(fallback)) != 0;
+    };
+    const double screenTwips = platform::pixelsToTwips(screenWidthPixels);
+
+    Global_TopForm = readFlag("Global_TopForm", true);
+    Global_UseShadows = readFlag("Global_UseShadows", IsWindowsXP);
+    Global_UseTransparency = readFlag("Global_UseTransparency", true);
+    Global_Autohide_WaitTime = reg.ReadDWORD(user, QStringLiteral("Global_Autohide_WaitTime"), 10000);
+    Global_Autohide_Enabled = readFlag("Global_Autohide_Enabled", false);
+    Global_Autohide_SelectedHideMode = reg.ReadDWORD(user, QStringLiteral("Global_Autohide_SelectedHideMode"), 4);
+    Global_Config_MainForm_Width =
+        reg.ReadDWORD(user, QStringLiteral("Global_Config_MainForm_Width"), kDesignWidthTwips);
+    Global_Config_MainForm_Top = reg.ReadDWORD(user, QStringLiteral("Global_Config_MainForm_Top"), 0);
+    Global_Config_MainForm_Left = reg.ReadDWORD(user, QStringLiteral("Global_Config_MainForm_Left"),
+                                                platform::roundHalfEven(screenTwips / 2 - kDesignWidthTwips / 2.0));
+    Global_Config_Textbox_Top =
+        reg.ReadDWORD(user, QStringLiteral("Global_Config_Textbox_Top"), platform::pixelsToTwips(30));
+    const qint32 textboxLeft = static_cast<qint32>(screenTwips) - platform::pixelsToTwips(textboxWindowWidthPixels());
+    Global_Config_Textbox_Left = reg.ReadDWORD(user, QStringLiteral("Global_Config_Textbox_Left"), textboxLeft);
+    Global_CurID = reg.ReadDWORD(user, QStringLiteral("Global_CurID"), -1);
+    const QString defaultFormat = Module1::Get_Default_DateFormat();
+    QString format = reg.ReadBinary(user, QStringLiteral("DateFormat"), defaultFormat);
+    // A format stored from a padded buffer ends in NULs, which no date text should show.
+    const qsizetype nul = format.indexOf(QChar(0));
+    TimeRoutines::DateFormat = nul < 0 ? format : format.left(nul);
+    FirstTimeValue = reg.ReadDWORD(user, QStringLiteral("First Time"), 1);
+    Global_MaxAccountID = reg.ReadDWORD(machine, QStringLiteral("Global_MaxAccountID"), 1);
+
+    const qint32 leastWidth = platform::pixelsToTwips(kMinimumWidthPixels);
+    if (Global_Config_MainForm_Width < leastWidth)
+        Global_Config_MainForm_Width = leastWidth;
+
+    if (Global_CurID == -1) {
+        Global_CurID = Global_MaxAccountID;
+        Global_MaxAccountID = Global_MaxAccountID + 1;
+    }
+
+    UserDataPath = platform::joinPath(platform::dataDir(), QStringLiteral("User-") + QString::number(Global_CurID));
+    platform::ensurePrivateDir(UserDataPath);
+    createMarkerFile(UserDataPath, Module1::Get_WindowsUserName());
+}
+
+void Save_Configuration(const QRect& toolbar, const QPoint& textboxTopLeft)
+{
+    clsRegistryAccess reg;
+    const QString user = QLatin1String(kUserKey);
+    const QString machine = QLatin1String(kMachineKey);
+    auto write = [&](const char* name, qint32 value) { reg.WriteDWORD(user, QLatin1String(name), value); };
+
+    reg.CreateKey(user);
+    write("Global_TopForm", flagValue(Global_TopForm));
+    write("Global_UseShadows", flagValue(Global_UseShadows));
+    write("Global_UseTransparency", flagValue(Global_UseTransparency));
+    write("Global_Autohide_WaitTime", Global_Autohide_WaitTime);
+    write("Global_Autohide_Enabled", flagValue(Global_Autohide_Enabled));
+    write("Global_Autohide_SelectedHideMode", Global_Autohide_SelectedHideMode);
+    write("Global_Config_MainForm_Width", platform::pixelsToTwips(toolbar.width()));
+    write("Global_Config_MainForm_Top", platform::pixelsToTwips(toolbar.top()));
+    write("Global_Config_MainForm_Left", platform::pixelsToTwips(toolbar.left()));
+    write("Global_Config_Textbox_Top", platform::pixelsToTwips(textboxTopLeft.y()));
+    write("Global_Config_Textbox_Left", platform::pixelsToTwips(textboxTopLeft.x()));
+    write("First Time", 0);
+    write("Global_CurID", Global_CurID);
+    reg.WriteDWORD(machine, QStringLiteral("Global_MaxAccountID"), Global_MaxAccountID);
+    const QString programFolder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    reg.WriteBinary(machine, QStringLiteral("Path"), programFolder);
+    reg.WriteBinary(user, QStringLiteral("DateFormat"), TimeRoutines::DateFormat);
+}
+
+void ResetSettings()
+{
+    Global_TopForm = true;
+    Global_UseShadows = true;
+    Global_UseTransparency = true;
+    Global_Autohide_WaitTime = 10000;
+    Global_Autohide_Enabled = false;
+    Global_Autohide_SelectedHideMode = 4;
+    Global_Config_MainForm_Width = kDesignWidthTwips;
+    Global_Config_MainForm_Top = 0;
+    Global_Config_MainForm_Left = 0;
+    Global_Config_Textbox_Top = platform::pixelsToTwips(30);
+    Global_Config_Textbox_Left = 0;
+    Global_CurID = -1;
+    FirstTimeValue = 1;
+    Global_MaxAccountID = 1;
+    IsWindowsXP = true;
+    UserDataPath.clear();
+}
+
+} // namespace Settings

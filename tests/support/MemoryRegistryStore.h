@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/HiveRegistryStore.h"
+
+#include <QStringList>
+
+namespace testsupport {
+
+// The registry in memory. Records which hive each change was written to; with `failWrites`
+// set, every change fails as a full disk would and is undone.
+class MemoryRegistryStore : public platform::HiveRegistryStore
+{
+public:
+    // The REGEDIT4 text the hive would have on disk.
+    QByteArray hiveText(const QString& hive) const;
+
+    bool failWrites = false;
+    QStringList writes; // "HKCU" or "HKLM", one per change written
+
+protected:
+    bool persist(const QString& hive, const platform::RegistryHive& contents) override;
+};
+
+} // namespace testsupport
