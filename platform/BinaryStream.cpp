@@ -64,6 +64,25 @@ void BinaryWriter::text16(const QString& text)
     raw(bytes);
 }
 
+void BinaryWriter::u16(quint16 v)
+{
+    quint16 le = qToLittleEndian(v);
+    put(reinterpret_cast<const char*>(&le), 2);
+}
+
+void BinaryWriter::textU16(const QString& text)
+{
+    QByteArray bytes = encodeText(text);
+    if (bytes.size() > 65535) {
+        qsizetype cut = 65535;
+        while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
+            --cut;
+        bytes.truncate(cut);
+    }
+    u16(static_cast<quint16>(bytes.size()));
+    raw(bytes);
+}
+
 bool BinaryReader::take(qsizetype size, const char*& out)
 {
     if (!m_ok || size < 0 || size > remaining()) {
@@ -156,6 +175,25 @@ bool BinaryReader::text16(QString& out)
 {
     qint16 length = 0;
     if (!i16(length)) {
+        out.clear();
+        return false;
+    }
+    return text(length, out);
+}
+
+bool BinaryReader::u16(quint16& v)
+{
+    const char* p = nullptr;
+    if (!take(2, p))
+        return false;
+    v = qFromLittleEndian<quint16>(p);
+    return true;
+}
+
+bool BinaryReader::textU16(QString& out)
+{
+    quint16 length = 0;
+    if (!u16(length)) {
         out.clear();
         return false;
     }

@@ -26,6 +26,10 @@ public:
     // A signed 16-bit byte count followed by the UTF-8 bytes; a text longer than 32767 bytes is
     // cut at a character boundary so that the file stays readable.
     void text16(const QString& text);
+    void u16(quint16 v);
+    // An unsigned 16-bit byte count followed by the UTF-8 bytes; a text longer than 65535 bytes
+    // is cut at a character boundary (the links and notes files).
+    void textU16(const QString& text);
 
     bool ok() const { return m_ok; }
 
@@ -53,6 +57,8 @@ public:
     bool expect(const QByteArray& tag);
     bool text32(QString& out);
     bool text16(QString& out);
+    bool u16(quint16& v);
+    bool textU16(QString& out);
     // True when `count` items of at least `itemSize` bytes each could still be in the file.
     bool canHold(qint64 count, qint64 itemSize) const;
 

@@ -1,0 +1,216 @@
+#include "links/Module1_Links.h"
+
+#include "platform/BinaryStream.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/SafeFile.h"
+#include "platform/Services.h"
+
+#include <QFileInfo>
+#include <QIODevice>
+#include <QStandardPaths>
+
+#include <optional>
+
+namespace Module1 {
+
+LinkArray Global_LinkArray(101);
+LinkArray Global_SystemLinks(21);
+
+namespace {
+
+const QByteArray LinksTag = QByteArrayLiteral("LinksSaveFile");
+const QByteArray LinksVersion = QByteArrayLiteral("001");
+// Three empty lengths, StartSize and LastVisited: the least a record can take on disk.
+constexpr qint64 MinLinkRecordSize = 2 + 2 + 2 + 1 + 4;
+
+// Outside addresses and names of the built-in lists.
+const QString MakerName = QStringLiteral("Example Software");
+const QString MakerSite = QStringLiteral("https://www.example.com/");
+const QString DownloadPage = QStringLiteral("https://downloads.example.org/tolvane/");
+const QString ExampleSite = QStringLiteral("https://www.example.org/");
+const QString BrowserSite = QStringLiteral("https://browser.example.com/");
+
+// A links file that failed to load and could not be copied aside: the exit save must not
+// replace it until a copy exists.
+QString s_uncopiedFile;
+
+LinkRecord entry(const QString& url, const QString& name, const QString& description, quint8 startSize = 0)
+{
+    LinkRecord r;
+    r.URL = url;
+    r.LinkName = name;
+    r.Description = description;
+    r.StartSize = startSize;
+    return r;
+}
+
+} // namespace
+
+qsizetype linkListEnd(const LinkArray& list)
+{
+    for (qsizetype i = 0; i < static_cast<qsizetype>(list.size()); ++i) {
+        if (list[static_cast<size_t>(i)].URL.isEmpty())
+            return i;
+    }
+    return static_cast<qsizetype>(list.size());
+}
+
+qint32 Load_Links_Data(platform::BinaryReader& file, LinkArray& list)
+{
+    qint32 lastIndex = 0;
+    if (!file.i32(lastIndex))
+        return -1;
+    if (lastIndex < 0)
+        return 0;
+    const qint64 count = qint64(lastIndex) + 1;
+    if (!file.canHold(count, MinLinkRecordSize))
+        return -1;
+    LinkArray read(static_cast<size_t>(count));
+    for (LinkRecord& r : read) {
+        if (!file.textU16(r.URL) || !file.textU16(r.LinkName) || !file.textU16(r.Description) ||
+            !file.u8(r.StartSize) || !file.i32(r.LastVisited))
+            return -1;
+    }
+    list = std::move(read);
+    return 0;
+}
+
+qint32 Load_Links(const QString& path)
+{
+    std::optional<QByteArray> data = platform::readWholeFile(path);
+    if (!data)
+        return -1;
+    platform::BinaryReader file(*data);
+    QByteArray tag;
+    QByteArray version;
+    if (!file.raw(LinksTag.size(), tag) || tag != LinksTag)
+        return -1;
+    if (!file.raw(LinksVersion.size(), version))
+        return -1;
+    if (version != LinksVersion)
+        return -2;
+    LinkArray list = Global_LinkArray;
+    if (Load_Links_Data(file, list) != 0)
+        return -1;
+    Global_LinkArray = std::move(list);
+    return 0;
+}
+
+bool writeLinksFile(QIODevice& device, const LinkArray& list, qint32 lastIndex)
+{
+    platform::BinaryWriter out(device);
+    out.raw(LinksTag);
+    out.raw(LinksVersion);
+    out.i32(lastIndex);
+    for (qint32 i = 0; i <= lastIndex; ++i) {
+        const LinkRecord& r = list[static_cast<size_t>(i)];
+        out.textU16(r.URL);
+        out.textU16(r.LinkName);
+        out.textU16(r.Description);
+        out.u8(r.StartSize);
+        out.i32(r.LastVisited);
+    }
+    return out.ok();
+}
+
+void Save_Links(const QString& path)
+{
+    if (!s_uncopiedFile.isEmpty() && path == s_uncopiedFile) {
+        if (!platform::keepAside(path)) {
+            platform::services().dialogs->msgBox(QStringLiteral("Error saving links"),
+                                                 platform::vbCritical + platform::vbOKOnly);
+            return;
+        }
+        s_uncopiedFile.clear();
+    }
+    const qint32 lastIndex = static_cast<qint32>(linkListEnd(Global_LinkArray)) - 1;
+    if (lastIndex != -1)
+        Global_LinkArray.resize(static_cast<size_t>(lastIndex) + 1);
+    const bool saved = platform::writeFileSafely(
+        path, [lastIndex](QIODevice& device) { return writeLinksFile(device, Global_LinkArray, lastIndex); });
+    if (!saved)
+        platform::services().dialogs->msgBox(QStringLiteral("Error saving links"),
+                                             platform::vbCritical + platform::vbOKOnly);
+}
+
+QString systemTextEditor()
+{
+    static const char* const editors[] = {"gedit", "gnome-text-editor", "kate", "mousepad", "xed", "pluma"};
+    for (const char* name : editors) {
+        QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!found.isEmpty())
+            return found;
+    }
+    return QStringLiteral("/usr/bin/gedit");
+}
+
+void Load_Default_Links()
+{
+    // Always from a fresh list of start-up size, so the seven entries end at an empty entry 7
+    // whatever a failed read or an earlier list left behind.
+    Global_LinkArray.assign(101, LinkRecord{});
+    Global_LinkArray[0] =
+        entry("0" + MakerSite, MakerName, MakerName + QStringLiteral(", the home of Tolvane"));
+    Global_LinkArray[1] =
+        entry("0" + systemTextEditor(), QStringLiteral("NotePad"), QStringLiteral("The classic NotePad"), 1);
+    Global_LinkArray[2] =
+        entry(QStringLiteral("0-"), QStringLiteral("-------------"), QStringLiteral("Separator Example"));
+    Global_LinkArray[3] =
+        entry("0" + DownloadPage, QStringLiteral("Rate Tolvane at Example Downloads"),
+              QStringLiteral("Do you like Tolvane? Please take a minute to rate it at Example Downloads"));
+    Global_LinkArray[4] = entry("0" + ExampleSite, QStringLiteral("example.org"),
+                                QStringLiteral("The best example on the net"));
+    Global_LinkArray[5] = entry(QStringLiteral("@0Category"), QStringLiteral("Example Category"), QString());
+    Global_LinkArray[6] = entry("1" + BrowserSite, QStringLiteral("Example Browser"),
+                                QStringLiteral("Browse the web with the Example Browser"));
+}
+
+void Build_SystemLinks()
+{
+    Global_SystemLinks.assign(21, LinkRecord{});
+    auto same = [](const QString& url, const QString& title) { return entry(url, title, title); };
+    Global_SystemLinks[0] = entry(QStringLiteral("@0Category"), QStringLiteral("Tolvane"),
+                                  QStringLiteral("-------- Las categorias no tienen descripciones"));
+    Global_SystemLinks[1] = same(QStringLiteral("1help:contents"), QStringLiteral("View Help"));
+    Global_SystemLinks[2] = same("1" + MakerSite, MakerName);
+    Global_SystemLinks[3] = same(QStringLiteral("1help:about"), QStringLiteral("About Tolvane"));
+    Global_SystemLinks[4] = entry(QStringLiteral("1-"), QString(), QStringLiteral("Separator"));
+    Global_SystemLinks[5] = same(QStringLiteral("1config:Reminder_Edit"), QStringLiteral("View Reminders"));
+    Global_SystemLinks[6] = same(QStringLiteral("1config:Notes_Editor"), QStringLiteral("View Notes"));
+    Global_SystemLinks[7] =
+        same(QStringLiteral("1config:Links_Edit"), QStringLiteral("'My Links' menu setup"));
+    Global_SystemLinks[8] = entry(QStringLiteral("1-"), QString(), QStringLiteral("Separator"));
+    Global_SystemLinks[9] = same(QStringLiteral("1config:Program_Setup"), QStringLiteral("Program Setup"));
+    Global_SystemLinks[10] = same(QStringLiteral("1config:Setup_Wizard"), QStringLiteral("Setup wizard"));
+}
+
+void resetLinkGlobals()
+{
+    Global_LinkArray.assign(101, LinkRecord{});
+    Global_SystemLinks.assign(21, LinkRecord{});
+    s_uncopiedFile.clear();
+}
+
+void loadLinksAtStartUp(const QString& userDataPath)
+{
+    const QString path = platform::joinPath(userDataPath, QStringLiteral("links.dat"));
+    s_uncopiedFile.clear();
+    if (!QFileInfo(path).isFile()) {
+        Load_Default_Links();
+        return;
+    }
+    const qint32 result = Load_Links(path);
+    if (result == 0)
+        return;
+    // The exit save writes the built-in list over this file; keep what the user had.
+    if (!platform::keepAside(path))
+        s_uncopiedFile = path;
+    platform::services().dialogs->msgBox(
+        result == -2 ? QStringLiteral("Error loading links (file version not supported)")
+                     : QStringLiteral("Error loading links"),
+        platform::vbCritical + platform::vbOKOnly);
+    Load_Default_Links();
+}
+
+} // namespace Module1

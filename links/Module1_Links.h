@@ -1,0 +1,56 @@
+#pragma once
+
+#include "links/LinkRecord.h"
+
+#include <QString>
+#include <QtGlobal>
+
+class QIODevice;
+
+namespace platform {
+class BinaryReader;
+}
+
+// The user's link list, the program's own command category and the links file "links.dat".
+namespace Module1 {
+
+// The user's list, edited in place by the links editor.
+extern LinkArray Global_LinkArray;
+// The program's command category: entries 0 to 20, of which 0 to 10 are in use.
+extern LinkArray Global_SystemLinks;
+
+// Reads "links.dat" at `path` into Global_LinkArray. 0 loaded; -1 the file cannot be opened or
+// read, its tag is not "LinksSaveFile" or it is damaged; -2 its version is not "001". On any
+// result but 0 Global_LinkArray is left exactly as it was.
+qint32 Load_Links(const QString& path);
+// Reads what follows the version (last index and records) into `list`, which holds the current
+// list; a negative last index leaves it as it is. 0 read, -1 a read failed or a length or count
+// does not fit in the bytes left (then `list` may be partly changed).
+qint32 Load_Links_Data(platform::BinaryReader& file, LinkArray& list);
+// Writes Global_LinkArray up to its end marker to `path`, replacing the file only when every
+// byte was written; trims the array to its last entry. Shows "Error saving links" on failure.
+// A file that failed to load at start-up is replaced only once a copy of it has been kept.
+void Save_Links(const QString& path);
+// Puts the seven built-in example entries in place of the list, followed by an end marker.
+void Load_Default_Links();
+// Re-creates Global_SystemLinks with the program's command category.
+void Build_SystemLinks();
+
+// Program start: Global_LinkArray with 101 empty entries, Global_SystemLinks empty. Also the reset
+// for tests.
+void resetLinkGlobals();
+// The start-up step for the links: "links.dat" in `userDataPath` when it is there, with the
+// message and the built-in list when it cannot be read (the file is copied aside first, as
+// "links.dat.unreadable"), else the built-in list without a message.
+void loadLinksAtStartUp(const QString& userDataPath);
+
+// Index of the first entry with an empty URL, or list.size() when there is none.
+qsizetype linkListEnd(const LinkArray& list);
+// Writes the whole links file for entries 0 to `lastIndex` of `list` (-1: none) to `device`.
+// False when a write failed.
+bool writeLinksFile(QIODevice& device, const LinkArray& list, qint32 lastIndex);
+// The system text editor the built-in list starts: the first of a short list of editors found
+// in PATH, "/usr/bin/gedit" when none is.
+QString systemTextEditor();
+
+} // namespace Module1

@@ -1,0 +1,167 @@
+#include "notes/Module1_Notes.h"
+
+#include "platform/BinaryStream.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/SafeFile.h"
+#include "platform/Services.h"
+
+#include <QFileInfo>
+#include <QIODevice>
+
+#include <optional>
+
+namespace Module1 {
+
+namespace {
+
+const QByteArray NotesTag = QByteArrayLiteral("NotesSaveFile");
+const QByteArray NotesVersion = QByteArrayLiteral("001");
+// InUse, two empty lengths, three day and minute numbers and the category.
+constexpr qint64 MinNoteRecordSize = 2 + 2 + 2 + 4 + 4 + 4 + 1;
+
+// A notes file that failed to load and could not be copied aside: the exit save must not
+// replace it until a copy exists.
+QString s_uncopiedFile;
+
+bool isFile(const QString& path)
+{
+    return QFileInfo(path).isFile();
+}
+
+} // namespace
+
+qint32 Load_Notes_Data(platform::BinaryReader& FileNum, NotesModule::NoteCategoryNames& names,
+                       std::vector<NoteRecord>& notes)
+{
+    for (QString& name : names) {
+        if (!FileNum.textU16(name))
+            return -1;
+    }
+    qint32 lastIndex = 0;
+    if (!FileNum.i32(lastIndex))
+        return -1;
+    if (lastIndex < 0)
+        return 0;
+    const qint64 count = qint64(lastIndex) + 1;
+    if (!FileNum.canHold(count, MinNoteRecordSize))
+        return -1;
+    std::vector<NoteRecord> read(static_cast<size_t>(count));
+    for (NoteRecord& n : read) {
+        if (!FileNum.i16(n.InUse) || !FileNum.textU16(n.NoteTitle) || !FileNum.textU16(n.NoteText) ||
+            !FileNum.i32(n.CreatedDay) || !FileNum.i32(n.ModifiedDay) || !FileNum.i32(n.ModifiedMinutes) ||
+            !FileNum.u8(n.NoteCategory))
+            return -1;
+    }
+    notes = std::move(read);
+    return 0;
+}
+
+qint32 Load_Notes(const QString& FileName)
+{
+    std::optional<QByteArray> data = platform::readWholeFile(FileName);
+    if (!data)
+        return -1;
+    platform::BinaryReader file(*data);
+    QByteArray tag;
+    QByteArray version;
+    if (!file.raw(NotesTag.size(), tag) || tag != NotesTag)
+        return -1;
+    if (!file.raw(NotesVersion.size(), version))
+        return -1;
+    if (version != NotesVersion)
+        return -2;
+    NotesModule::NoteCategoryNames names;
+    std::vector<NoteRecord> notes = NotesModule::Notes;
+    if (Load_Notes_Data(file, names, notes) != 0)
+        return -1;
+    NotesModule::NoteCategories = std::move(names);
+    NotesModule::Notes = std::move(notes);
+    return 0;
+}
+
+qint32 compactNotes(std::vector<NoteRecord>& notes)
+{
+    const qint32 size = static_cast<qint32>(notes.size());
+    for (qint32 i = 0; i < size; ++i) {
+        if (notes[static_cast<size_t>(i)].InUse != 0)
+            continue;
+        qint32 j = size - 1;
+        while (j > i && notes[static_cast<size_t>(j)].InUse != -1)
+            --j;
+        if (j == i)
+            return i - 1;
+        notes[static_cast<size_t>(i)] = notes[static_cast<size_t>(j)];
+        notes[static_cast<size_t>(j)].InUse = 0;
+    }
+    return size - 1;
+}
+
+bool writeNotesFile(QIODevice& device, const NotesModule::NoteCategoryNames& names,
+                    const std::vector<NoteRecord>& notes, qint32 lastIndex)
+{
+    platform::BinaryWriter out(device);
+    out.raw(NotesTag);
+    out.raw(NotesVersion);
+    for (const QString& name : names)
+        out.textU16(name);
+    out.i32(lastIndex);
+    for (qint32 i = 0; i <= lastIndex; ++i) {
+        const NoteRecord& n = notes[static_cast<size_t>(i)];
+        out.i16(n.InUse);
+        out.textU16(n.NoteTitle);
+        out.textU16(n.NoteText);
+        out.i32(n.CreatedDay);
+        out.i32(n.ModifiedDay);
+        out.i32(n.ModifiedMinutes);
+        out.u8(n.NoteCategory);
+    }
+    return out.ok();
+}
+
+void Save_Notes(const QString& FileName)
+{
+    if (!s_uncopiedFile.isEmpty() && FileName == s_uncopiedFile) {
+        if (!platform::keepAside(FileName)) {
+            platform::services().dialogs->msgBox(QStringLiteral("Error saving notes"),
+                                                 platform::vbCritical + platform::vbOKOnly);
+            return;
+        }
+        s_uncopiedFile.clear();
+    }
+    std::vector<NoteRecord>& notes = NotesModule::Notes;
+    const qint32 lastIndex = compactNotes(notes);
+    if (lastIndex != -1)
+        notes.resize(static_cast<size_t>(lastIndex) + 1);
+    const bool saved = platform::writeFileSafely(FileName, [&notes, lastIndex](QIODevice& device) {
+        return writeNotesFile(device, NotesModule::NoteCategories, notes, lastIndex);
+    });
+    if (!saved)
+        platform::services().dialogs->msgBox(QStringLiteral("Error saving notes"),
+                                             platform::vbCritical + platform::vbOKOnly);
+}
+
+void loadNotesAtStartUp(const QString& userDataPath, const QString& programDir)
+{
+    const QString userFile = platform::joinPath(userDataPath, QStringLiteral("notes.dat"));
+    s_uncopiedFile.clear();
+    if (isFile(userFile)) {
+        const qint32 result = Load_Notes(userFile);
+        if (result == 0)
+            return;
+        // The exit save writes the example notes over this file; keep what the user had.
+        if (!platform::keepAside(userFile))
+            s_uncopiedFile = userFile;
+        platform::services().dialogs->msgBox(
+            result == -2 ? QStringLiteral("Error loading notes (file version not supported)")
+                         : QStringLiteral("Error loading notes"),
+            platform::vbCritical + platform::vbOKOnly);
+    }
+    const QString exampleFile = platform::joinPath(programDir, QStringLiteral("examplenotes.dat"));
+    if (isFile(exampleFile) && Load_Notes(exampleFile) == 0)
+        return;
+    NotesModule::resetNotesGlobals();
+    NotesModule::Load_ExampleNotes();
+}
+
+} // namespace Module1

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "notes/NoteRecord.h"
+#include "notes/NotesModule.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <vector>
+
+class QIODevice;
+
+namespace platform {
+class BinaryReader;
+}
+
+// The notes file ("notes.dat" in the user folder, "examplenotes.dat" beside the program).
+namespace Module1 {
+
+// Reads the notes file at `path`. 0 read; -1 it cannot be opened or read, its tag is not
+// "NotesSaveFile" or it is damaged; -2 its version is not "001". Shows no message. On 0 the 18
+// names are the file's and, when it holds notes, Notes holds exactly those; a file with no notes
+// leaves Notes as it was. On any other result both tables are left exactly as they were.
+qint32 Load_Notes(const QString& FileName);
+// What follows the version: the 18 names, the last index and the records. Fills `names` and,
+// when the file holds notes, `notes`. 0 read, -1 a read failed or a length or count does not fit
+// in the bytes left.
+qint32 Load_Notes_Data(platform::BinaryReader& FileNum, NotesModule::NoteCategoryNames& names,
+                       std::vector<NoteRecord>& notes);
+// Moves the notes in use to the front of Notes, shrinks it to them and writes the file, replacing
+// it only when every byte was written. Shows "Error saving notes" on failure. A file that failed
+// to load at start-up is replaced only once a copy of it has been kept.
+void Save_Notes(const QString& FileName);
+
+// The start-up step for the notes: "notes.dat" in `userDataPath` (a message and the file kept
+// aside as "notes.dat.unreadable" when it cannot be read), else "examplenotes.dat" in
+// `programDir`, the resource folder (silently), else the
+// built-in examples on tables of start-up size.
+void loadNotesAtStartUp(const QString& userDataPath, const QString& programDir);
+
+// Moves the notes in use to the front of `notes` (each free slot takes the last note in use
+// behind it) and returns their number minus 1.
+qint32 compactNotes(std::vector<NoteRecord>& notes);
+// Writes a whole notes file with `names` and records 0 to `lastIndex` of `notes` to `device`.
+// False when a write failed.
+bool writeNotesFile(QIODevice& device, const NotesModule::NoteCategoryNames& names,
+                    const std::vector<NoteRecord>& notes, qint32 lastIndex);
+
+} // namespace Module1

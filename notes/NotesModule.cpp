@@ -1,0 +1,44 @@
+#include "notes/NotesModule.h"
+
+namespace NotesModule {
+
+std::vector<NoteRecord> Notes(51);
+NoteCategoryNames NoteCategories;
+qint16 LastNoteCategory = 0;
+
+namespace {
+
+NoteRecord exampleNote(const QString& title, const QString& text, quint8 category, qint32 createdDay)
+{
+    NoteRecord n;
+    n.InUse = -1;
+    n.NoteTitle = title;
+    n.NoteText = text;
+    n.NoteCategory = category;
+    n.CreatedDay = createdDay;
+    return n;
+}
+
+} // namespace
+
+void Load_ExampleNotes()
+{
+    // A caller that broke the precondition gets room rather than a crash.
+    if (Notes.size() < 3)
+        Notes.resize(3);
+    NoteCategories[0] = QStringLiteral("Work Stuff");
+    NoteCategories[1] = QStringLiteral("Another Category");
+    Notes[0] = exampleNote(QStringLiteral("Example note 1"),
+                           QStringLiteral("It's not necesary to write text here"), 0, 0);
+    Notes[1] = exampleNote(QStringLiteral("Example note 2"), QStringLiteral("Note text"), 0, 1000);
+    Notes[2] = exampleNote(QStringLiteral("Example note 3"), QString(), 1, 1000);
+}
+
+void resetNotesGlobals()
+{
+    Notes.assign(51, NoteRecord{});
+    NoteCategories = NoteCategoryNames{};
+    LastNoteCategory = 0;
+}
+
+} // namespace NotesModule
