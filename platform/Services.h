@@ -9,7 +9,9 @@
 #include "platform/Menus.h"
 #include "platform/Shell.h"
 #include "platform/Sound.h"
+#include "platform/Pointer.h"
 #include "platform/RegistryStore.h"
+#include "platform/Screens.h"
 
 #include <memory>
 
@@ -27,6 +29,8 @@ struct Services
     std::unique_ptr<Shell> shell;
     std::unique_ptr<Desktop> desktop;
     std::unique_ptr<Menus> menus;
+    std::unique_ptr<Pointer> pointer;
+    std::unique_ptr<Screens> screens;
     std::unique_ptr<RegistryStore> registry;
     std::unique_ptr<Autostart> autostart;
 };

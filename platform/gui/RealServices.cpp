@@ -7,6 +7,8 @@
 #include "platform/gui/QtMenus.h"
 #include "platform/gui/QtShell.h"
 #include "platform/gui/QtSound.h"
+#include "platform/gui/QtPointer.h"
+#include "platform/gui/QtScreens.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -159,6 +161,8 @@ std::unique_ptr<Services> makeRealServices()
     s->shell = std::make_unique<QtShell>();
     s->desktop = std::make_unique<QtDesktop>();
     s->menus = std::make_unique<QtMenus>();
+    s->pointer = makeQtPointer();
+    s->screens = makeQtScreens();
     s->registry = std::make_unique<FileRegistryStore>(configDir());
     s->autostart = std::make_unique<XdgAutostart>();
     return s;

@@ -9,6 +9,8 @@
 #include "FakeMenus.h"
 #include "FakeShell.h"
 #include "FakeSound.h"
+#include "FakePointer.h"
+#include "FakeScreens.h"
 #include "MemoryRegistryStore.h"
 #include "platform/Services.h"
 
@@ -40,6 +42,8 @@ public:
     FakeShell& shell;
     FakeDesktop& desktop;
     FakeMenus& menus;
+    FakePointer& pointer;
+    FakeScreens& screens;
     MemoryRegistryStore& registry;
     FakeAutostart& autostart;
 

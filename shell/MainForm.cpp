@@ -1,0 +1,569 @@
+#include "shell/MainForm.h"
+
+#include "platform/Geometry.h"
+#include "platform/Services.h"
+#include "platform/gui/Colors.h"
+#include "widgets/wbButton.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+using platform::colorFromRef;
+using platform::kTwipsPerPixel;
+
+constexpr quint32 kToolbarBack = 0xE0E0E0;
+constexpr quint32 kMessageBack = 0xC0FFFF;
+constexpr int kGripWidth = 4;
+
+const QString kMessageTip = QStringLiteral("Click and hold down the mouse button to move the toolbar");
+
+int vbButton(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int vbButtons(Qt::MouseButtons bs)
+{
+    int r = 0;
+    if (bs & Qt::LeftButton)
+        r |= 1;
+    if (bs & Qt::RightButton)
+        r |= 2;
+    if (bs & Qt::MiddleButton)
+        r |= 4;
+    return r;
+}
+
+int vbShift(Qt::KeyboardModifiers m)
+{
+    int r = 0;
+    if (m & Qt::ShiftModifier)
+        r |= 1;
+    if (m & Qt::ControlModifier)
+        r |= 2;
+    if (m & Qt::AltModifier)
+        r |= 4;
+    return r;
+}
+
+// The caption font of the toolbar's design ("MS Sans Serif" 8.25 point).
+QFont toolbarFont()
+{
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPointSizeF(8.25);
+    return f;
+}
+
+void setBackground(QWidget* w, quint32 ref)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, colorFromRef(ref));
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+// The screen position of the pointer; the last known one when the desktop cannot tell.
+QPoint pointerPos()
+{
+    static QPoint last;
+    if (std::optional<QPoint> p = platform::services().pointer->position())
+        last = *p;
+    return last;
+}
+
+QRect screenGeometry()
+{
+    return platform::services().screens->primaryGeometry();
+}
+
+// The button pictures: small glyphs drawn in the toolbar's dark grey and blue.
+QPixmap makePicture(int w, int h, const std::function<void(QPainter&)>& draw)
+{
+    QPixmap pm(w, h);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    draw(p);
+    return pm;
+}
+
+QPixmap addReminderPicture()
+{
+    return makePicture(9, 9, [](QPainter& p) {
+        p.fillRect(3, 0, 3, 9, colorFromRef(0x800000));
+        p.fillRect(0, 3, 9, 3, colorFromRef(0x800000));
+    });
+}
+
+QPixmap remindersPicture()
+{
+    return makePicture(14, 12, [](QPainter& p) {
+        p.fillRect(0, 0, 14, 12, colorFromRef(0xFFFFFF));
+        p.setPen(colorFromRef(0x404040));
+        p.drawRect(0, 0, 13, 11);
+        for (int y = 3; y <= 8; y += 3)
+            p.fillRect(3, y, 8, 1, colorFromRef(0x800000));
+    });
+}
+
+QPixmap notesPicture()
+{
+    return makePicture(14, 12, [](QPainter& p) {
+        p.fillRect(0, 0, 14, 12, colorFromRef(0xC0FFFF));
+        p.setPen(colorFromRef(0x008080));
+        p.drawRect(0, 0, 13, 11);
+        for (int y = 3; y <= 8; y += 2)
+            p.fillRect(2, y, 10, 1, colorFromRef(0x404040));
+    });
+}
+
+QPixmap textboxPicture()
+{
+    return makePicture(11, 9, [](QPainter& p) {
+        p.fillRect(0, 0, 11, 9, colorFromRef(0xFFFFFF));
+        p.setPen(colorFromRef(0x404040));
+        p.drawRect(0, 0, 10, 8);
+        p.fillRect(2, 2, 1, 5, colorFromRef(0x000000));
+    });
+}
+
+} // namespace
+
+MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+{
+    setWindowTitle(QString::fromLatin1(Caption));
+    setFont(toolbarFont());
+    setMouseTracking(true);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    resize(DesignWidth, DesignHeight);
+    createControls();
+    createButtons();
+    connectTimers();
+    Form_Resize();
+}
+
+MainForm::~MainForm() = default;
+
+void MainForm::createControls()
+{
+    Shape1 = {QRect(0, 0, DesignWidth, DesignHeight), 0x808080};
+    Line1 = {QLine(1, 1, 312, 1), 0xFFFFFF};
+    Line4 = {QLine(2, 3, 2, 18), 0x808080};
+    Line5 = {QLine(3, 3, 3, 18), 0x808080};
+    Shape2 = {QRect(195, 3, 114, 15), 0x008080};
+    Line2 = {QLine(197, 18, 310, 18), 0x004040};
+    Line3 = {QLine(309, 5, 309, 18), 0x004040};
+
+    Picture1 = new QWidget(this);
+    Picture1->setGeometry(196, 4, 112, 13);
+    setBackground(Picture1, kMessageBack);
+    Picture1->setToolTip(kMessageTip);
+    Picture1->setMouseTracking(true);
+    Picture1->installEventFilter(this);
+
+    Label1 = new QLabel(Picture1);
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setGeometry(0, 0, 120, 13);
+    Label1->setText(QStringLiteral("   "));
+    Label1->setToolTip(kMessageTip);
+    Label1->setMouseTracking(true);
+    Label1->installEventFilter(this);
+
+    Picture2 = new QWidget(this);
+    Picture2->setGeometry(0, 0, 249, 9);
+    setBackground(Picture2, kToolbarBack);
+    QPalette pal = Picture2->palette();
+    pal.setColor(QPalette::WindowText, colorFromRef(0x404040));
+    Picture2->setPalette(pal);
+    Picture2->setToolTip(QStringLiteral("Click here to show the toolbar"));
+    Picture2->setAttribute(Qt::WA_NoMousePropagation);
+    Picture2->installEventFilter(this);
+    Picture2->hide();
+    Shape3 = {QRect(0, 0, 249, 9), 0x808080};
+
+    SizeCheckLabel = new QLabel(this);
+    SizeCheckLabel->setTextFormat(Qt::PlainText);
+    SizeCheckLabel->move(8, 64);
+    SizeCheckLabel->hide();
+}
+
+void MainForm::createButtons()
+{
+    auto make = [this](QRect geometry) {
+        auto* b = new wbButton(this);
+        b->setGeometry(geometry);
+        b->HMouseover = true;
+        return b;
+    };
+    auto iconLook = [](wbButton* b, const QString& tip) {
+        b->setBackColor(0xFAF0F0);
+        b->setHLcolor(0xFFFFFF);
+        b->setHBorderColor(0xFF0000);
+        b->setHForeColor(0xFF0000);
+        b->setbordercolor(0x808080);
+        b->setCaption(QString());
+        b->setToolTipTextLabel(tip);
+    };
+
+    wbButton2 = make(QRect(8, 3, 97, 15));
+    wbButton2->setBackColor(0xE0E0E0);
+    wbButton2->setHLcolor(0xFFFFFF);
+    wbButton2->setHBorderColor(0xC0A0A0);
+    wbButton2->setHForeColor(0xFF0000);
+    wbButton2->setbordercolor(0xC0C0C0);
+    wbButton2->setCaption(QStringLiteral("My Links"));
+
+    wbButton3 = make(QRect(109, 3, 17, 15));
+    iconLook(wbButton3, QStringLiteral("Add new reminder"));
+    wbButton3->setPicture(addReminderPicture());
+    wbButton3->setCenterImage(true);
+
+    wbButton5 = make(QRect(129, 3, 19, 15));
+    iconLook(wbButton5, QStringLiteral("View reminders"));
+    wbButton5->setPicture(remindersPicture());
+    wbButton5->setImageLEFT(2);
+    wbButton5->setImageTOP(1);
+
+    wbButton6 = make(QRect(151, 3, 19, 15));
+    iconLook(wbButton6, QStringLiteral("View notes"));
+    wbButton6->setPicture(notesPicture());
+    wbButton6->setImageLEFT(2);
+    wbButton6->setImageTOP(1);
+
+    wbButton4 = make(QRect(173, 3, 19, 15));
+    iconLook(wbButton4, QStringLiteral("Open Textbox"));
+    wbButton4->setPicture(textboxPicture());
+    wbButton4->setCenterImage(true);
+
+    // The close button keeps the button's own face colours.
+    wbButton1 = make(QRect(314, 3, 16, 15));
+    wbButton1->setCaption(QString());
+    wbButton1->setToolTipTextLabel(QStringLiteral("Minimize/Hide/Close (Right-click for more options)"));
+    wbButton1->setAllowRightClick(true);
+    wbButton1->setHBorderColor(0xFF8080);
+    wbButton1->setHForeColor(0x000000);
+
+    connect(wbButton1, &wbButton::Click, this, &MainForm::wbButton1_Click);
+    connect(wbButton1, &wbButton::MouseUp, this,
+            [this](qint16 Button, qint16 Shift, float, float) { wbButton1_MouseUp(Button, Shift); });
+    connect(wbButton2, &wbButton::Click, this, &MainForm::wbButton2_Click);
+    connect(wbButton3, &wbButton::Click, this, &MainForm::wbButton3_Click);
+    connect(wbButton4, &wbButton::Click, this, &MainForm::wbButton4_Click);
+    connect(wbButton5, &wbButton::Click, this, &MainForm::wbButton5_Click);
+    connect(wbButton6, &wbButton::Click, this, &MainForm::wbButton6_Click);
+    // Only these three count as activity for auto-hide.
+    for (wbButton* b : {wbButton1, wbButton2, wbButton4})
+        connect(b, &wbButton::MouseMove, this, [this](qint16, qint16, float, float) { MouseOver(); });
+}
+
+// ---- Geometry -----------------------------------------------------------------------------------
+
+void MainForm::ApplyStartupGeometry(qint32 topTwips, qint32 leftTwips, qint32 widthTwips)
+{
+    widthTwips = std::max(widthTwips, MinimumWidth * kTwipsPerPixel);
+    setGeometry(platform::twipsToPixels(leftTwips), platform::twipsToPixels(topTwips),
+                platform::twipsToPixels(widthTwips), Shape1.rect.height());
+}
+
+qint32 MainForm::DefaultLeftTwips(int screenWidthPixels)
+{
+    return platform::roundHalfEven(screenWidthPixels * kTwipsPerPixel / 2.0 -
+                                   DesignWidth * kTwipsPerPixel / 2.0);
+}
+
+void MainForm::Update_ToolbarRect()
+{
+    const QRect g = geometry();
+    ToolbarRect.Left = g.x();
+    ToolbarRect.Top = g.y();
+    ToolbarRect.Right = g.x() + g.width();
+    ToolbarRect.Bottom = g.y() + g.height();
+}
+
+void MainForm::Form_Resize()
+{
+    if (HidingNow)
+        return;
+    Update_ToolbarRect();
+    const int w = width();
+    Shape1.rect.setWidth(w);
+    wbButton1->move(w - 19, wbButton1->y());
+    Line1.line.setP2(QPoint(w - 2, Line1.line.y2()));
+    Shape2.rect.setWidth(std::max(0, w - 219));
+    Picture1->resize(std::max(0, Shape2.rect.width() - 2), Picture1->height());
+    const int line2End = Shape2.rect.width() + Line2.line.x1() - 1;
+    Line2.line.setP2(QPoint(line2End, Line2.line.y2()));
+    Line3.line = QLine(line2End - 1, Line3.line.y1(), line2End - 1, Line3.line.y2());
+    Picture2->resize(w, Picture2->height());
+    Shape3.rect.setWidth(w);
+    update();
+}
+
+void MainForm::resizeEvent(QResizeEvent*)
+{
+    Form_Resize();
+}
+
+void MainForm::moveEvent(QMoveEvent*)
+{
+    // Moves made by code (showing the toolbar again, the setup wizard) refresh it too, so that
+    // auto-hide's edge choice and pointer test never use an old place.
+    if (!HidingNow)
+        Update_ToolbarRect();
+}
+
+// ---- Painting -----------------------------------------------------------------------------------
+
+namespace {
+
+void drawShape(QPainter& p, const MainForm::ShapeControl& s)
+{
+    if (!s.visible || s.rect.width() <= 0 || s.rect.height() <= 0)
+        return;
+    p.setPen(QPen(colorFromRef(s.borderColor), 0));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(s.rect.x(), s.rect.y(), s.rect.width() - 1, s.rect.height() - 1);
+}
+
+// A line covers its start point and stops one pixel short of its end point.
+void drawLine(QPainter& p, const MainForm::LineControl& l)
+{
+    QPen pen(colorFromRef(l.color), 1);
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
+    const QLine& ln = l.line;
+    if (ln.y1() == ln.y2()) {
+        const int left = ln.x1() <= ln.x2() ? ln.x1() : ln.x2() + 1;
+        p.fillRect(left, ln.y1(), std::abs(ln.x2() - ln.x1()), 1, pen.color());
+    } else if (ln.x1() == ln.x2()) {
+        const int top = ln.y1() <= ln.y2() ? ln.y1() : ln.y2() + 1;
+        p.fillRect(ln.x1(), top, 1, std::abs(ln.y2() - ln.y1()), pen.color());
+    } else {
+        p.drawLine(ln);
+    }
+}
+
+} // namespace
+
+void MainForm::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), colorFromRef(kToolbarBack));
+    drawShape(p, Shape1);
+    drawShape(p, Shape2);
+    for (const LineControl* l : {&Line1, &Line4, &Line5, &Line2, &Line3})
+        drawLine(p, *l);
+}
+
+// ---- Mouse on the toolbar's surface -------------------------------------------------------------
+
+void MainForm::Form_MouseDown(int Button, int, double X, double)
+{
+    if (Button != 1)
+        return;
+    // Module1::Unload_All_LinksMenus() closes an open link menu cascade here once it exists.
+    const QPoint pointer = pointerPos();
+    if (X < width() - kGripWidth) {
+        DragOffsetX = pointer.x() - x();
+        DragOffsetY = pointer.y() - y();
+        Dragging = true;
+        return;
+    }
+    setCursor(Qt::SizeHorCursor);
+    ResizeStartX = pointer.x();
+    ResizeStartWidth = width() * kTwipsPerPixel;
+    ResizeForm_Timer.setEnabled(false);
+    Resizing = true;
+}
+
+void MainForm::Form_MouseMove(int Button, int, double X, double)
+{
+    MouseOver();
+    const QPoint pointer = pointerPos();
+    if (Button != 1) {
+        if (X >= width() - kGripWidth) {
+            setCursor(Qt::SizeHorCursor);
+            GripRightX = pointer.x() - platform::roundHalfEven(X) + width();
+            ResizeForm_Timer.setEnabled(true);
+        }
+        return;
+    }
+    if (Dragging) {
+        const QRect screen = screenGeometry();
+        int newLeft = std::max(0, pointer.x() - DragOffsetX);
+        int newTop = std::max(0, pointer.y() - DragOffsetY);
+        if (newTop + height() > screen.height())
+            newTop = screen.height() - height();
+        if (newLeft + width() > screen.width())
+            newLeft = screen.width() - width();
+        move(newLeft, newTop);
+        Update_ToolbarRect();
+    } else if (Resizing) {
+        const qint32 newWidth = (pointer.x() - ResizeStartX) * kTwipsPerPixel + ResizeStartWidth;
+        if (newWidth >= MinimumWidth * kTwipsPerPixel)
+            resize(platform::twipsToPixels(newWidth), height());
+    }
+}
+
+void MainForm::Form_MouseUp(int Button, int, double, double)
+{
+    if (Button != 1)
+        return;
+    if (Dragging) {
+        Dragging = false;
+    } else if (Resizing) {
+        Resizing = false;
+        unsetCursor();
+    }
+}
+
+void MainForm::mousePressEvent(QMouseEvent* e)
+{
+    Form_MouseDown(vbButton(e->button()), vbShift(e->modifiers()), e->position().x(), e->position().y());
+}
+
+void MainForm::mouseMoveEvent(QMouseEvent* e)
+{
+    Form_MouseMove(vbButtons(e->buttons()), vbShift(e->modifiers()), e->position().x(), e->position().y());
+}
+
+void MainForm::mouseReleaseEvent(QMouseEvent* e)
+{
+    Form_MouseUp(vbButton(e->button()), vbShift(e->modifiers()), e->position().x(), e->position().y());
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Picture2) {
+        if (event->type() == QEvent::Paint) {
+            QPainter p(Picture2);
+            drawShape(p, Shape3);
+        }
+        return false;
+    }
+    if (watched != Picture1 && watched != Label1)
+        return false;
+    // The message area moves the toolbar: its mouse events reach the toolbar's handlers at
+    // (0, 0), so a press there always starts a move and never a width drag.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        Form_MouseDown(vbButton(e->button()), vbShift(e->modifiers()), 0, 0);
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        Form_MouseMove(vbButtons(e->buttons()), vbShift(e->modifiers()), 0, 0);
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        const int button = vbButton(e->button());
+        Form_MouseUp(button, vbShift(e->modifiers()), 0, 0);
+        (watched == Label1 ? Label1LastButton : Picture1LastButton) = button;
+        auto* w = static_cast<QWidget*>(watched);
+        if (w->rect().contains(e->position().toPoint()))
+            MessageArea_Click(button);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void MainForm::MessageArea_Click(int LastButton)
+{
+    if (LastButton != 2)
+        return;
+    // With a toolbar line shown (MessageWinRoutines::TickerCurrent), a right click opens the
+    // reminder options menu with "Ok, I got it", the line paused while it is open.
+}
+
+// ---- Activity and unloading ---------------------------------------------------------------------
+
+void MainForm::MouseOver()
+{
+    LastActivityTick = platform::services().clock->tickMs();
+}
+
+void MainForm::Unload()
+{
+    close();
+}
+
+void MainForm::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    // Form_Unload() saves everything here once start-up and shutdown exist; the toolbar never
+    // refuses to close.
+    QCoreApplication::exit(0);
+}
+
+// ---- Buttons ------------------------------------------------------------------------------------
+
+void MainForm::wbButton1_MouseUp(int Button, int Shift)
+{
+    CloseButtonMouseButton = Button;
+    CloseButtonShift = Shift;
+}
+
+void MainForm::wbButton1_Click()
+{
+    if (CloseButtonMouseButton == 1) {
+        if (CloseButtonShift & 1) {
+            // Hides the toolbar in the notification area (AutoHide_HideProc mode 4).
+        } else if (CloseButtonShift & 2) {
+            Unload();
+        } else {
+            // Shrinks the toolbar upwards to a strip (AutoHide_HideProc mode 0).
+        }
+    } else if (CloseButtonMouseButton == 2) {
+        // Opens the hide menu: "Minimize (Left click)", "Hide (Shift + Left click)",
+        // "Unload Toolbar (Ctrl + Left Click)".
+    }
+}
+
+void MainForm::wbButton2_Click()
+{
+    // "My Links": runs a pending UnloadFormsTimer event, then opens the top link menu below the
+    // toolbar (above it when it would pass the screen's bottom), once the link menus exist.
+}
+
+void MainForm::wbButton3_Click()
+{
+    // Shows the add-reminder wizard (frmAddReminderWizard), modeless, once it exists.
+}
+
+void MainForm::wbButton5_Click()
+{
+    // Shows the reminder editor (frmReminderEdit), modeless, once it exists.
+}
+
+void MainForm::wbButton6_Click()
+{
+    // Shows the notes editor (frmNotesEditor), modeless, once it exists.
+}
+
+void MainForm::wbButton4_Click()
+{
+    // Hides the text box window (frmTextbox) when it is visible, else shows it, once it exists.
+}

@@ -1,0 +1,203 @@
+#pragma once
+
+#include "platform/Timer.h"
+
+#include <QColor>
+#include <QLine>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <QtGlobal>
+
+#include <memory>
+
+class QLabel;
+class wbButton;
+class MCIClass;
+
+// The toolbar window: a borderless, always-on-top strip 20 pixels high with the link, reminder,
+// notes and text box buttons, the message area in which due reminders scroll by, and the close
+// button. It owns the program's timers and its start-up and shutdown.
+//
+// Its files: MainForm.cpp (controls, layout, drag and resize, buttons), MainForm_Timers.cpp (the
+// timers and the reminder check), MainForm_Startup.cpp (load, configuration, unload).
+class MainForm : public QWidget
+{
+    Q_OBJECT
+public:
+    // The design size in pixels; the height is also the height of Shape1.
+    static constexpr int DesignWidth = 333;
+    static constexpr int DesignHeight = 20;
+    // The narrowest toolbar a width drag or the stored width may give, in pixels.
+    static constexpr int MinimumWidth = 280;
+    // The caption by which a second start finds the running toolbar.
+    static constexpr const char* Caption = "Tolvane Toolbar";
+
+    explicit MainForm(QWidget* parent = nullptr);
+    ~MainForm() override;
+
+    // ---- Public members used by other windows -------------------------------------------------
+
+    // The sound player of the last alert; set by the alert delivery, released at unload.
+    std::shared_ptr<MCIClass> PlayerClass;
+
+    // Unloads the toolbar, which ends the program: Ctrl + left click on the close button and the
+    // menus' exit items come here.
+    void Unload();
+    // Records user activity on the toolbar for auto-hide's idle time.
+    void MouseOver();
+
+    // ---- Start-up and shutdown (MainForm_Startup.cpp) ------------------------------------------
+
+    // The load event: the whole start-up, run once by Module1::Main before the first show.
+    void Form_Load();
+    // The unload event: releases PlayerClass, saves everything (CloseProgram) and ends the run.
+    void Form_Unload();
+    // Saves every data file and the settings, in order; safe to call twice.
+    void CloseProgram();
+
+    // Places the toolbar from stored geometry in twips. A width under MinimumWidth is raised to
+    // it; the height becomes the height of Shape1.
+    void ApplyStartupGeometry(qint32 topTwips, qint32 leftTwips, qint32 widthTwips);
+    // The default left edge in twips: the design width centred on a screen of the given width.
+    static qint32 DefaultLeftTwips(int screenWidthPixels);
+
+    // ---- Controls ------------------------------------------------------------------------------
+
+    // A rectangle outline or a line drawn on a surface (the toolkit's lightweight shape and
+    // line controls). A line covers its start point and stops one pixel short of its end point.
+    struct ShapeControl
+    {
+        QRect rect;
+        quint32 borderColor = 0;
+        bool visible = true;
+    };
+    struct LineControl
+    {
+        QLine line;
+        quint32 color = 0;
+    };
+
+    ShapeControl Shape1; // the toolbar's frame
+    ShapeControl Shape2; // frame of the message area
+    ShapeControl Shape3; // frame of the strip, inside Picture2
+    LineControl Line1;   // light top edge
+    LineControl Line2;   // dark edge under the message area
+    LineControl Line3;   // dark edge right of the message area
+    LineControl Line4;   // grip marks at the left end
+    LineControl Line5;
+
+    wbButton* wbButton1 = nullptr; // the close button
+    wbButton* wbButton2 = nullptr; // "My Links"
+    wbButton* wbButton3 = nullptr; // add a reminder
+    wbButton* wbButton4 = nullptr; // the text box
+    wbButton* wbButton5 = nullptr; // the reminder editor
+    wbButton* wbButton6 = nullptr; // the notes editor
+
+    QWidget* Picture1 = nullptr; // the message area
+    QLabel* Label1 = nullptr;    // the scrolling message line inside Picture1
+    QWidget* Picture2 = nullptr; // the strip of a shrunk toolbar (hidden)
+    // Text measuring for the alerts: hidden; after setText() call adjustSize(), then read width().
+    QLabel* SizeCheckLabel = nullptr;
+
+    // ---- Timers (MainForm_Timers.cpp) ----------------------------------------------------------
+
+    platform::Timer R_CheckDate_Timer{1000, true};
+    platform::Timer Check_Ra_Reminders_Timer{5000, true};
+    platform::Timer S_Reminder_Timer{100, false};
+    platform::Timer AutoHideTimer{1000, true};
+    platform::Timer TransHandlerTimer{5, false};
+    platform::Timer UnloadFormsTimer{100, false};
+    platform::Timer Win98HideForms{600, false};
+    platform::Timer ResizeForm_Timer{10, false};
+    platform::Timer RunWizard_Timer{1000, false};
+
+    // The reminder check: asks every reminder in use and not pending, in slot order, whether it
+    // is due at one reading of the clock, and delivers each due one at once.
+    void R_CheckDate_Timer_Timer();
+
+    // ---- Event handlers (public so that tests can drive them with exact arguments) --------------
+
+    // Mouse events of the toolbar's own surface. Button and Shift are the toolkit's masks
+    // (buttons: 1 left, 2 right, 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt); X and Y in pixels.
+    void Form_MouseDown(int Button, int Shift, double X, double Y);
+    void Form_MouseMove(int Button, int Shift, double X, double Y);
+    void Form_MouseUp(int Button, int Shift, double X, double Y);
+    // Resize event: lays the controls out for the current width.
+    void Form_Resize();
+
+    // The toolbar's screen rectangle in whole pixels; refreshed on resize, on moves and on every
+    // drag step.
+    struct Rect32
+    {
+        qint32 Left = 0;
+        qint32 Right = 0;
+        qint32 Top = 0;
+        qint32 Bottom = 0;
+    };
+    Rect32 ToolbarRect;
+    void Update_ToolbarRect();
+
+    // A hide or show of the toolbar is running: layout and painting wait for it.
+    bool HidingNow = false;
+    // Clock tick of the user's last activity on the toolbar (MouseOver).
+    quint32 LastActivityTick = 0;
+
+    // The screen x of the toolbar's right edge, recorded when the pointer entered the grip.
+    qint32 GripRightX = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void createButtons();
+    void connectTimers();
+
+    // Button clicks. A button whose window is not built yet does nothing.
+    void wbButton1_Click();
+    void wbButton1_MouseUp(int Button, int Shift);
+    void wbButton2_Click();
+    void wbButton3_Click();
+    void wbButton4_Click();
+    void wbButton5_Click();
+    void wbButton6_Click();
+    // The message area's click (either button); LastButton is the button of its release.
+    void MessageArea_Click(int LastButton);
+
+    // The timers' events besides the reminder check.
+    void Check_Ra_Reminders_Timer_Timer();
+    void S_Reminder_Timer_Timer();
+    void AutoHideTimer_Timer();
+    void TransHandlerTimer_Timer();
+    void UnloadFormsTimer_Timer();
+    void Win98HideForms_Timer();
+    void ResizeForm_Timer_Timer();
+    void RunWizard_Timer_Timer();
+
+    // Start-up steps (MainForm_Startup.cpp).
+    void Init_Program();
+    void Load_Configuration();
+    void Save_Configuration();
+
+    // The setting "First Time" as read at start-up: not 0 opens the setup wizard.
+    qint32 FirstTimeValue = 1;
+
+    bool Dragging = false;
+    qint32 DragOffsetX = 0;
+    qint32 DragOffsetY = 0;
+    bool Resizing = false;
+    qint32 ResizeStartX = 0;
+    qint32 ResizeStartWidth = 0; // twips
+    qint32 Label1LastButton = 0;
+    qint32 Picture1LastButton = 0;
+    qint32 CloseButtonMouseButton = 0;
+    qint32 CloseButtonShift = 0;
+};

@@ -1,0 +1,98 @@
+#include "shell/MainForm.h"
+
+#include "engine/ReminderClass.h"
+#include "engine/RemindersModule.h"
+#include "platform/Services.h"
+#include "shell/MessageWinRoutines.h"
+
+#include <optional>
+
+void MainForm::connectTimers()
+{
+    R_CheckDate_Timer.setHandler([this] { R_CheckDate_Timer_Timer(); });
+    Check_Ra_Reminders_Timer.setHandler([this] { Check_Ra_Reminders_Timer_Timer(); });
+    S_Reminder_Timer.setHandler([this] { S_Reminder_Timer_Timer(); });
+    AutoHideTimer.setHandler([this] { AutoHideTimer_Timer(); });
+    TransHandlerTimer.setHandler([this] { TransHandlerTimer_Timer(); });
+    UnloadFormsTimer.setHandler([this] { UnloadFormsTimer_Timer(); });
+    Win98HideForms.setHandler([this] { Win98HideForms_Timer(); });
+    ResizeForm_Timer.setHandler([this] { ResizeForm_Timer_Timer(); });
+    RunWizard_Timer.setHandler([this] { RunWizard_Timer_Timer(); });
+}
+
+void MainForm::R_CheckDate_Timer_Timer()
+{
+    using RemindersModule::ReminderTable;
+    // Reminders added while the due ones are delivered wait for the next second.
+    const qint64 last = static_cast<qint64>(ReminderTable.size()) - 1;
+    if (last < 0)
+        return;
+    // One reading of the clock for the whole check: every reminder is asked about the same day
+    // and minute, also when the check runs across midnight.
+    const EngineMoment now = EngineMoment::now();
+    for (qint64 i = 0; i <= last; ++i) {
+        // A delivery may open a window whose events change the table: look the slot up afresh.
+        if (i >= static_cast<qint64>(ReminderTable.size()))
+            break;
+        const RemindersModule::ReminderSlot& slot = ReminderTable[static_cast<size_t>(i)];
+        if (slot.InUse != -1 || slot.Pending != 0 || !slot.Reminder)
+            continue;
+        if (slot.Reminder->Engine_CheckRunReminder(now))
+            MessageWinRoutines::ShowReminder(static_cast<qint32>(i));
+    }
+}
+
+void MainForm::Check_Ra_Reminders_Timer_Timer()
+{
+    // MessageWinRoutines::CheckRemindAgainQueue() delivers what the remind-again queue holds
+    // for now, once the queue exists.
+}
+
+void MainForm::S_Reminder_Timer_Timer()
+{
+    // MessageWinRoutines::TickerTick() moves the toolbar line one step (skipped while
+    // TickerPaused is set), once the toolbar line exists.
+}
+
+void MainForm::AutoHideTimer_Timer()
+{
+    // The auto-hide check runs here once shrinking and hiding exist.
+}
+
+void MainForm::TransHandlerTimer_Timer()
+{
+    TransHandlerTimer.setEnabled(false);
+    // GlobalTransparency.TransparencyHandler() runs the fade loop here once fades exist.
+}
+
+void MainForm::UnloadFormsTimer_Timer()
+{
+    // Module1::Unload_All_LinksMenus() runs here once the link menus exist. The timer stops after
+    // that work, so a restart during it is cancelled.
+    UnloadFormsTimer.setEnabled(false);
+}
+
+void MainForm::Win98HideForms_Timer()
+{
+    Win98HideForms.setEnabled(false);
+    // Main_LinksMenu's HideForm() runs here once the link menus exist.
+}
+
+// The grip check: the sizing arrow goes back once the pointer has left the toolbar's right
+// edge sideways (its y does not matter).
+void MainForm::ResizeForm_Timer_Timer()
+{
+    const std::optional<QPoint> pointer = platform::services().pointer->position();
+    if (!pointer)
+        return;
+    if (pointer->x() < GripRightX - 4 || pointer->x() > GripRightX) {
+        unsetCursor();
+        ResizeForm_Timer.setEnabled(false);
+    }
+}
+
+void MainForm::RunWizard_Timer_Timer()
+{
+    RunWizard_Timer.setEnabled(false);
+    // Shows the setup wizard (frmWizard) and gives it the focus, errors ignored, once it exists.
+}
