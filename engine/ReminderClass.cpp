@@ -1,12 +1,70 @@
 #include "engine/ReminderClass.h"
 
+#include "engine/TimeRoutines.h"
 #include "platform/Services.h"
 
+#include <QDate>
+#include <QTime>
+
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 
 namespace {
+
 // Julian day of 30 December 1899, day 0 of the system calendar's DateSerial.
 constexpr qint64 DateSerialJulianBase = 2415019;
+
+struct CalendarDate
+{
+    qint32 day;
+    qint32 month;
+    qint32 year;
+};
+
+CalendarDate calendarDateOfDay(qint32 dayNumber)
+{
+    const QDate date =
+        QDate::fromJulianDay(qint64(TimeRoutines::DayNumberToDate(dayNumber)) + DateSerialJulianBase);
+    return {date.day(), date.month(), date.year()};
+}
+
+// Week arithmetic in 64 bits: anchors come from files and may hold any value.
+qint64 weekOfDay(qint64 day)
+{
+    return (day + 4) / 7;
+}
+
+qint64 mondayOfWeek(qint64 week)
+{
+    return 7 * week - 4;
+}
+
+// 0 Monday .. 6 Sunday.
+qint32 weekDayOfDay(qint64 day)
+{
+    const qint64 r = (day + 4) % 7;
+    return static_cast<qint32>(r < 0 ? r + 7 : r);
+}
+
+// The fewest steps forward from `from` to a value whose distance from `anchor` is a multiple of
+// `step` (> 0), in either direction: the engine's truncating remainder is 0 on both sides.
+qint64 stepsToGrid(qint64 from, qint64 anchor, qint64 step)
+{
+    qint64 r = (from - anchor) % step;
+    if (r < 0)
+        r += step;
+    return r == 0 ? 0 : step - r;
+}
+
+// A computed day that no DayNumber can hold is no day.
+qint32 toDayNumber(qint64 day)
+{
+    return day >= std::numeric_limits<qint32>::min() && day <= std::numeric_limits<qint32>::max()
+               ? static_cast<qint32>(day)
+               : -1;
+}
+
 } // namespace
 
 EngineMoment EngineMoment::fromDateTime(const QDateTime& localTime)
@@ -15,7 +73,7 @@ EngineMoment EngineMoment::fromDateTime(const QDateTime& localTime)
     const QDate date = localTime.date();
     const QTime time = localTime.time();
     m.serial = static_cast<qint32>(date.toJulianDay() - DateSerialJulianBase);
-    m.day = m.serial - 36525;
+    m.day = TimeRoutines::DateToDayNumber(m.serial);
     m.minute = time.hour() * 60 + time.minute();
     m.dayOfMonth = date.day();
     m.month = date.month();
@@ -38,9 +96,72 @@ qint32 ReminderClass::GetNext_RunDate() const
     return GetNext_RunDate(EngineMoment::now());
 }
 
-qint32 ReminderClass::GetNext_RunDate(const EngineMoment&) const
+// The first day, today included, on which the engine would run the reminder by its start date
+// and date rule: the same test as Engine_CheckDate's start date and rule, solved for the day.
+// Enabled, "Disable for today" and the hour setups are not looked at. Reads only the rule
+// fields, the start date and the anchors, so a scratch reminder holding just those answers.
+qint32 ReminderClass::GetNext_RunDate(const EngineMoment& now) const
 {
-    return -1;
+    const qint64 t = now.day;
+    const qint64 start = std::max<qint64>(t, rs_ActivationDay);
+    const CalendarDate startDate = start == t ? CalendarDate{now.dayOfMonth, now.month, now.year}
+                                              : calendarDateOfDay(static_cast<qint32>(start));
+
+    switch (rs_DateType_Used) {
+    case 0:
+        return rs_REveryDay != 0 ? toDayNumber(start) : -1;
+    case 1: {
+        if (std::none_of(WeekDayFlags.begin(), WeekDayFlags.begin() + 7, [](quint8 f) { return f != 0; }))
+            return -1;
+        // Until a week-rule run day sets the anchor week, every week runs.
+        const bool grid = rs_ReWeeks != 0 && rs_wDaysArray_LWeek != 0;
+        const qint64 step = grid ? std::abs(qint64(rs_ReWeeks)) : 1;
+        qint64 week = weekOfDay(start);
+        if (grid)
+            week += stepsToGrid(week, rs_wDaysArray_LWeek, step);
+        // The grid week at or after the start holds a chosen day on or after it, or the next one does.
+        for (int pass = 0; pass < 2; ++pass, week += step) {
+            for (qint64 k = 0; k < 7; ++k) {
+                const qint64 day = mondayOfWeek(week) + k;
+                if (WeekDayFlags[static_cast<size_t>(k)] != 0 && day >= start)
+                    return toDayNumber(day);
+            }
+        }
+        return -1;
+    }
+    case 2: {
+        if (rs_ReDays == 0)
+            return -1;
+        // The engine anchors an unset grid at the start date, or at the first day it checks.
+        const qint64 anchor =
+            rs_FirstRunDate != 0 ? rs_FirstRunDate : (rs_ActivationDay != 0 ? rs_ActivationDay : t);
+        return toDayNumber(start + stepsToGrid(start, anchor, std::abs(qint64(rs_ReDays))));
+    }
+    case 3:
+        if (rs_SRYear != 0)
+            return rs_SRLongday >= start ? rs_SRLongday : -1;
+        // A date every year; 29 February comes back within four years.
+        for (qint32 year = startDate.year; year <= startDate.year + 4; ++year) {
+            const qint32 day = TimeRoutines::DayNumberFromDate(rs_SRDay, rs_SRMonth, year);
+            if (day != -1 && day >= start)
+                return day;
+        }
+        return -1;
+    case 4: {
+        if (rs_REDayOfMonth < 1)
+            return -1;
+        const qint32 thisMonth =
+            std::min(rs_REDayOfMonth, TimeRoutines::DaysInMonth(startDate.month, startDate.year));
+        if (thisMonth >= startDate.day)
+            return TimeRoutines::DayNumberFromDate(thisMonth, startDate.month, startDate.year);
+        const qint32 month = startDate.month == 12 ? 1 : startDate.month + 1;
+        const qint32 year = startDate.month == 12 ? startDate.year + 1 : startDate.year;
+        return TimeRoutines::DayNumberFromDate(
+            std::min(rs_REDayOfMonth, TimeRoutines::DaysInMonth(month, year)), month, year);
+    }
+    default:
+        return -1;
+    }
 }
 
 bool ReminderClass::Engine_CheckRunReminder()
@@ -60,9 +181,66 @@ bool ReminderClass::Engine_CheckTime()
     return Engine_CheckTime(EngineMoment::now());
 }
 
-bool ReminderClass::Engine_CheckTime(const EngineMoment&)
+bool ReminderClass::Engine_CheckTime(const EngineMoment& now)
 {
-    return false;
+    const qint32 minute = now.minute;
+    if (now.serial != EngineStateDay) {
+        std::fill(SetupDone.begin(), SetupDone.end(), false);
+        std::fill(SetupNextDue.begin(), SetupNextDue.end(), 0);
+        EngineStateDay = now.serial;
+    }
+
+    // Fires once a minute at most: a fired repeat is next due no earlier than the next minute.
+    const auto repeatDue = [&](size_t i, qint32 every) {
+        if (minute - SetupNextDue[i] + 1 < every)
+            return false;
+        SetupNextDue[i] = minute + 1;
+        return true;
+    };
+
+    bool result = false;
+    const qint32 last = lastHourSetupIndex();
+    for (qint32 index = 0; index <= last; ++index) {
+        const auto i = static_cast<size_t>(index);
+        const HourSetupEntry& e = HourSetupList[i];
+        if (e.Enabled != -1)
+            continue;
+        const qint32 every = e.EveryXMinutes;
+        bool fire = false;
+        if (e.StartMinute == -1 && every == 0) {
+            // At start up, once: the first check of the day.
+            if (!SetupDone[i]) {
+                SetupDone[i] = true;
+                fire = true;
+            }
+        } else if (e.StartMinute == -1 && every > 0) {
+            // From start up every N minutes: due at once, then N minutes after each firing.
+            if (!SetupDone[i]) {
+                SetupNextDue[i] = minute - every + 1;
+                SetupDone[i] = true;
+            }
+            if (minute <= e.EndMinute)
+                fire = repeatDue(i, every);
+        } else if (e.StartMinute >= 0 && every == 0) {
+            // Once at a time, within five minutes of it.
+            if (!SetupDone[i] && e.StartMinute <= minute && minute <= e.StartMinute + 5) {
+                SetupDone[i] = true;
+                fire = true;
+            }
+        } else if (e.StartMinute >= 0 && every > 0) {
+            // Every N minutes from a time until the end; the window never wraps past midnight.
+            if (minute <= e.EndMinute) {
+                if (SetupNextDue[i] == 0)
+                    SetupNextDue[i] = e.StartMinute - every + 1;
+                fire = repeatDue(i, every);
+            }
+        }
+        if (fire) {
+            rs_LastExecutedDate = now.day;
+            result = true;
+        }
+    }
+    return result;
 }
 
 bool ReminderClass::Check_ReminderWasMissedToday()
@@ -70,8 +248,24 @@ bool ReminderClass::Check_ReminderWasMissedToday()
     return Check_ReminderWasMissedToday(EngineMoment::now());
 }
 
-bool ReminderClass::Check_ReminderWasMissedToday(const EngineMoment&)
+bool ReminderClass::Check_ReminderWasMissedToday(const EngineMoment& now)
 {
+    if (rs_LastExecutedDate == now.day)
+        return false;
+    const qint32 last = lastHourSetupIndex();
+    for (qint32 index = 0; index <= last; ++index) {
+        const HourSetupEntry& e = HourSetupList[static_cast<size_t>(index)];
+        if (e.Enabled != -1)
+            continue;
+        // At start up, once: the first check of the day delivers it anyway, so it is never missed.
+        if (e.StartMinute == -1 && e.EveryXMinutes == 0)
+            continue;
+        if ((e.EveryXMinutes == 0 && now.minute > e.StartMinute + 5) ||
+            (e.EveryXMinutes != 0 && now.minute > e.EndMinute)) {
+            rs_LastExecutedDate = now.day;
+            return true;
+        }
+    }
     return false;
 }
 
@@ -80,9 +274,47 @@ bool ReminderClass::Engine_CheckDate()
     return Engine_CheckDate(EngineMoment::now());
 }
 
-bool ReminderClass::Engine_CheckDate(const EngineMoment&)
+bool ReminderClass::Engine_CheckDate(const EngineMoment& now)
 {
-    return false;
+    const qint32 t = now.day;
+    if (rs_Enabled == 0)
+        return false;
+    if (rs_DisabledForToday == t)
+        return false;
+    rs_DisabledForToday = 0;
+    if (rs_ActivationDay > t)
+        return false;
+
+    switch (rs_DateType_Used) {
+    case 0:
+        return rs_REveryDay != 0;
+    case 1: {
+        const qint32 week = TimeRoutines::DayNumberToWeek(t);
+        if (rs_ReWeeks != 0 && rs_wDaysArray_LWeek != 0 &&
+            (qint64(week) - rs_wDaysArray_LWeek) % rs_ReWeeks != 0)
+            return false;
+        if (WeekDayFlags[static_cast<size_t>(weekDayOfDay(t))] == 0)
+            return false;
+        rs_wDaysArray_LMonth = 12 * (now.year - 2000) + now.month;
+        rs_wDaysArray_LWeek = week;
+        return true;
+    }
+    case 2:
+        if (rs_FirstRunDate == 0)
+            rs_FirstRunDate = rs_ActivationDay != 0 ? rs_ActivationDay : t;
+        return rs_ReDays != 0 && (qint64(t) - rs_FirstRunDate) % rs_ReDays == 0;
+    case 3:
+        if (rs_SRYear == 0) {
+            // A date this year lacks (29 February) never matches.
+            const qint32 day = TimeRoutines::DayNumberFromDate(rs_SRDay, rs_SRMonth, now.year);
+            return day != -1 && day == t;
+        }
+        return t == rs_SRLongday;
+    case 4:
+        return std::min(rs_REDayOfMonth, TimeRoutines::DaysInMonth(now.month, now.year)) == now.dayOfMonth;
+    default:
+        return false;
+    }
 }
 
 qint32 ReminderClass::GetPrevious_RunDate()
@@ -90,9 +322,75 @@ qint32 ReminderClass::GetPrevious_RunDate()
     return GetPrevious_RunDate(EngineMoment::now());
 }
 
-qint32 ReminderClass::GetPrevious_RunDate(const EngineMoment&)
+// The last run day before today, for the list of missed reminders. Anchors an unset every-N-days
+// grid as Engine_CheckDate does, and clears it while the start date lies ahead.
+qint32 ReminderClass::GetPrevious_RunDate(const EngineMoment& now)
 {
-    return -1;
+    const qint64 t = now.day;
+    if (t < rs_ActivationDay) {
+        rs_FirstRunDate = 0;
+        return -1;
+    }
+
+    qint64 result = -1;
+    switch (rs_DateType_Used) {
+    case 0:
+        result = rs_REveryDay != 0 ? t - 1 : -1;
+        break;
+    case 4: {
+        const qint32 thisMonth = std::min(rs_REDayOfMonth, TimeRoutines::DaysInMonth(now.month, now.year));
+        if (thisMonth < now.dayOfMonth) {
+            result = TimeRoutines::DayNumberFromDate(thisMonth, now.month, now.year);
+        } else {
+            const qint32 month = now.month == 1 ? 12 : now.month - 1;
+            const qint32 year = now.month == 1 ? now.year - 1 : now.year;
+            result = TimeRoutines::DayNumberFromDate(
+                std::min(TimeRoutines::DaysInMonth(month, year), rs_REDayOfMonth), month, year);
+        }
+        break;
+    }
+    case 3:
+        if (rs_SRYear != 0) {
+            result = rs_SRLongday < t ? rs_SRLongday : -1;
+        } else {
+            const qint32 day = TimeRoutines::DayNumberFromDate(rs_SRDay, rs_SRMonth, now.year);
+            result = day < t ? day : TimeRoutines::DayNumberFromDate(rs_SRDay, rs_SRMonth, now.year - 1);
+        }
+        break;
+    case 2: {
+        if (rs_FirstRunDate == 0)
+            rs_FirstRunDate = rs_ActivationDay != 0 ? rs_ActivationDay : static_cast<qint32>(t);
+        if (rs_ReDays == 0)
+            return -1;
+        const qint64 first = rs_FirstRunDate;
+        const qint64 every = rs_ReDays;
+        const qint64 x = (t - first) % every == 0 ? t - 1 : t;
+        result = first + every * ((x - first) / every);
+        return result < rs_ActivationDay ? -1 : toDayNumber(result);
+    }
+    case 1: {
+        qint64 week0 = weekOfDay(t);
+        qint64 week1 = week0 - 1;
+        if (rs_ReWeeks != 0) {
+            if (rs_wDaysArray_LWeek == 0)
+                return -1;
+            week0 = rs_ReWeeks * ((week0 - rs_wDaysArray_LWeek) / rs_ReWeeks) + rs_wDaysArray_LWeek;
+            week1 = week0 - rs_ReWeeks;
+        }
+        for (const qint64 week : {week0, week1}) {
+            for (qint64 k = 6; k >= 0 && result == -1; --k) {
+                const qint64 day = mondayOfWeek(week) + k;
+                if (WeekDayFlags[static_cast<size_t>(k)] != 0 && day > rs_LastExecutedDate &&
+                    day >= rs_ActivationDay && day < t)
+                    result = day;
+            }
+        }
+        break;
+    }
+    default:
+        return -1;
+    }
+    return result < rs_ActivationDay ? -1 : toDayNumber(result);
 }
 
 void ReminderClass::SetDefaultValues()
@@ -106,7 +404,7 @@ void ReminderClass::SetDefaultValues()
     rs_PlaySound = -1;
     rs_SoundPath.clear();
     rs_Reminder_Type = 1;
-    rs_DayCreated = EngineMoment::now().day;
+    rs_DayCreated = TimeRoutines::GetTodayDayNumber();
     SetFuncion(0, 0, 1, QStringLiteral("https://mail.example.com/"), QStringLiteral("Check E-mail"), 0);
 }
 

@@ -187,9 +187,6 @@ private:
     void Load_Configuration();
     void Save_Configuration();
 
-    // The setting "First Time" as read at start-up: not 0 opens the setup wizard.
-    qint32 FirstTimeValue = 1;
-
     bool Dragging = false;
     qint32 DragOffsetX = 0;
     qint32 DragOffsetY = 0;

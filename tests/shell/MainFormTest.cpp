@@ -4,6 +4,8 @@
 #include "platform/gui/Colors.h"
 #include "shell/MainForm.h"
 #include "shell/Module1.h"
+#include "shell/Settings.h"
+#include "shell/clsRegistryAccess.h"
 #include "widgets/wbButton.h"
 
 #include <QApplication>
@@ -113,6 +115,35 @@ TEST_F(MainFormTest, StartupGeometryComesFromTheSettings)
         form->ApplyStartupGeometry(r.topTwips, r.leftTwips, r.widthTwips);
         EXPECT_EQ(form->geometry(), r.expected);
     }
+}
+
+TEST_F(MainFormTest, StartupGeometryFromTheStoredSettings)
+{
+    struct Row
+    {
+        const char* name;
+        qint32 storedWidth; // 0: none stored
+        QRect expected;
+    };
+    // The fake screen is 1024 pixels wide: the design width centred starts at 345.
+    const Row rows[] = {
+        {"empty registry", 0, QRect(345, 0, 333, 20)},
+        {"a toolbar shrunk to a 10-pixel strip at exit", 150, QRect(345, 0, 280, 20)},
+        {"a wider toolbar", 7500, QRect(345, 0, 500, 20)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Settings::ResetSettings();
+        if (r.storedWidth != 0)
+            clsRegistryAccess().WriteDWORD(QLatin1String(Settings::kUserKey),
+                                           QStringLiteral("Global_Config_MainForm_Width"), r.storedWidth);
+        Settings::Load_Configuration(services.screens.primaryGeometry().width(), [] { return 200; });
+        form->ApplyStartupGeometry(Settings::Global_Config_MainForm_Top,
+                                   Settings::Global_Config_MainForm_Left,
+                                   Settings::Global_Config_MainForm_Width);
+        EXPECT_EQ(form->geometry(), r.expected);
+    }
+    Settings::ResetSettings();
 }
 
 TEST_F(MainFormTest, LayoutFollowsTheWidth)

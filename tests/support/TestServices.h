@@ -7,10 +7,10 @@
 #include "FakeDialogs.h"
 #include "FakeEventPump.h"
 #include "FakeMenus.h"
-#include "FakeShell.h"
-#include "FakeSound.h"
 #include "FakePointer.h"
 #include "FakeScreens.h"
+#include "FakeShell.h"
+#include "FakeSound.h"
 #include "MemoryRegistryStore.h"
 #include "platform/Services.h"
 
@@ -38,14 +38,14 @@ public:
     FakeDialogs& dialogs;
     FakeAccount& account;
     FakeEventPump& eventPump;
-    FakeSound& sound;
-    FakeShell& shell;
-    FakeDesktop& desktop;
-    FakeMenus& menus;
     FakePointer& pointer;
     FakeScreens& screens;
     MemoryRegistryStore& registry;
     FakeAutostart& autostart;
+    FakeSound& sound;
+    FakeShell& shell;
+    FakeDesktop& desktop;
+    FakeMenus& menus;
 
 private:
     static std::unique_ptr<platform::Services> build();
