@@ -21,6 +21,14 @@ bool writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>&
         file.cancelWriting();
         return false;
     }
+    // QSaveFile::commit() (Qt 6.4) replaces the file even when flushing its buffer failed (a full
+    // disk, a file size limit), so the flush is checked here first.
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
     if (!file.commit()) {
         if (error)
             *error = file.errorString();

@@ -1,4 +1,5 @@
 #include "platform/SafeFile.h"
+#include "FileSizeLimit.h"
 #include "TempEnv.h"
 #include "platform/Paths.h"
 
@@ -26,6 +27,32 @@ TEST(SafeFile, FailedWriteLeavesTheOldFileWhole)
     EXPECT_FALSE(ok);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(platform::readWholeFile(path).value_or("?"), QByteArray("old contents"));
+}
+
+TEST(SafeFile, AFullDiskLeavesTheOldFileWhole)
+{
+    testsupport::TempEnv env;
+    const QString path = env.root() + "/reminders.dat";
+    ASSERT_TRUE(platform::writeFileSafely(path, QByteArray("old contents")));
+    // Small and large writes, in one piece and in many: every one hits the limit.
+    for (qsizetype size : {200, 20000}) {
+        for (int pieces : {1, 50}) {
+            bool ok = true;
+            {
+                testsupport::FileSizeLimit disk(100);
+                ok = platform::writeFileSafely(path, [&](QIODevice& dev) {
+                    const QByteArray piece(size / pieces, 'x');
+                    for (int i = 0; i < pieces; ++i) {
+                        if (dev.write(piece) != piece.size())
+                            return false;
+                    }
+                    return true;
+                });
+            }
+            EXPECT_FALSE(ok) << size << " bytes in " << pieces;
+            EXPECT_EQ(platform::readWholeFile(path).value_or("?"), QByteArray("old contents"));
+        }
+    }
 }
 
 TEST(SafeFile, WriteIntoAMissingFolderFails)

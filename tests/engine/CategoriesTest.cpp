@@ -1,0 +1,199 @@
+#include "TempEnv.h"
+#include "engine/RemindersModule.h"
+#include "platform/SafeFile.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using RemindersModule::CategoryTable;
+using RemindersModule::ReminderTable;
+
+namespace {
+
+const QByteArray kDefaultsFile = "Work;Write\r\nHobbies;Laptop\r\nBirthdays;Gift\r\nFamily;Home\r\nTV;TV\r\n"
+                                 "Appointments;Planner\r\nPhone Calls;Mobile\r\nMisc;\r\n";
+
+class Categories : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = env.root() + "/User-1";
+        QDir().mkpath(folder);
+        RemindersModule::resetReminderTable();
+        RemindersModule::resetCategoryTable();
+    }
+    QString file() const { return folder + "/rcategories.txt"; }
+    void writeFile(const QByteArray& bytes) { ASSERT_TRUE(platform::writeFileSafely(file(), bytes)); }
+    // The names up to the end of the list.
+    QStringList names() const
+    {
+        QStringList out;
+        for (const auto& e : CategoryTable) {
+            if (e.Name.isEmpty())
+                break;
+            out << e.Name;
+        }
+        return out;
+    }
+    void addReminder(size_t slot, const QString& category, const QString& icon, qint16 inUse = -1,
+                     qint16 pending = 0)
+    {
+        auto r = std::make_shared<ReminderClass>();
+        r->rs_Category = category;
+        r->rs_Icon = icon;
+        ReminderTable[slot] = {inUse, pending, r};
+    }
+
+    testsupport::TempEnv env;
+    QString folder;
+};
+
+TEST_F(Categories, WithoutAFileTheDefaultsAreUsedAndSavedAsTheyStand)
+{
+    RemindersModule::LoadCategories(folder);
+    EXPECT_EQ(names(), QStringList({"Work", "Hobbies", "Birthdays", "Family", "TV", "Appointments",
+                                    "Phone Calls", "Misc"}));
+    EXPECT_EQ(CategoryTable.size(), 11u);
+    EXPECT_EQ(CategoryTable[7].Icon, "");
+    ASSERT_TRUE(RemindersModule::SaveCategories(folder));
+    EXPECT_EQ(platform::readWholeFile(file()).value_or("?"), kDefaultsFile);
+}
+
+TEST_F(Categories, ReadsOnlyLinesOfExactlyTwoParts)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray file;
+        QStringList names;
+        QStringList icons;
+    } rows[] = {
+        {"bad lines are skipped", "Cars;Car\r\nbad line\r\na;b;c\r\n", {"Cars"}, {"Car"}},
+        {"names and icons are not trimmed", " Work;Write \r\n", {" Work"}, {"Write "}},
+        {"LF only, last line without a break", "A;1\nB;\nC;3", {"A", "B", "C"}, {"1", "", "3"}},
+        {"an empty name does not end the list", ";x\r\nCars;Car\r\n", {"Cars"}, {"Car"}},
+        {"no usable line gives the defaults", "nothing here\r\n;;\r\n", QStringList(), QStringList()},
+        {"empty file gives the defaults", "", QStringList(), QStringList()},
+        {"UTF-8 names",
+         "Fr\xC3\xBChst\xC3\xBC"
+         "ck;Cup\r\n",
+         {QString::fromUtf8("Fr\xC3\xBChst\xC3\xBC"
+                            "ck")},
+         {"Cup"}},
+        {"Windows-1252 names of the old program",
+         "Caf\xE9;Cup\r\n",
+         {QString::fromUtf8("Caf\xC3\xA9")},
+         {"Cup"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        writeFile(row.file);
+        RemindersModule::LoadCategories(folder);
+        if (row.names.isEmpty()) {
+            EXPECT_EQ(names().size(), 8);
+            EXPECT_EQ(names().value(0), "Work");
+            continue;
+        }
+        EXPECT_EQ(names(), row.names);
+        for (qsizetype i = 0; i < row.icons.size(); ++i)
+            EXPECT_EQ(CategoryTable[size_t(i)].Icon, row.icons[i]);
+    }
+}
+
+TEST_F(Categories, TheListGrowsWhenThe11thLineIsTaken)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 15; ++i)
+        bytes += "C" + QByteArray::number(i) + ";I\r\n";
+    writeFile(bytes);
+    RemindersModule::LoadCategories(folder);
+    EXPECT_EQ(names().size(), 15);
+    EXPECT_EQ(CategoryTable.size(), 22u);
+    ASSERT_TRUE(RemindersModule::SaveCategories(folder));
+    EXPECT_EQ(platform::readWholeFile(file()).value_or("?"), bytes);
+}
+
+TEST_F(Categories, FindCategoryIgnoresCaseButNotBlanks)
+{
+    RemindersModule::LoadCategories(folder);
+    CategoryTable[10] = {"Spare", ""};
+    EXPECT_EQ(RemindersModule::FindCategory("work"), 0);
+    EXPECT_EQ(RemindersModule::FindCategory("PHONE calls"), 6);
+    EXPECT_EQ(RemindersModule::FindCategory(""), 8);
+    EXPECT_EQ(RemindersModule::FindCategory(" Work"), -1);
+    EXPECT_EQ(RemindersModule::FindCategory("spare"), 10); // entries after the end are searched too
+    EXPECT_EQ(RemindersModule::FindCategory("Garden"), -1);
+}
+
+TEST_F(Categories, SyncAddsEachMissingCategoryOnceInSlotOrder)
+{
+    RemindersModule::LoadCategories(folder);
+    addReminder(0, "Garden", "Flower");
+    addReminder(2, "garden", "Other");
+    addReminder(3, "work", "X");
+    addReminder(4, "Kids", "Ball", -1, -1); // pending counts
+    addReminder(5, "Free", "No", 0);        // a free slot does not
+    addReminder(6, "", "Icon");
+    RemindersModule::SyncCategoriesFromReminders();
+    EXPECT_EQ(names(), QStringList({"Work", "Hobbies", "Birthdays", "Family", "TV", "Appointments",
+                                    "Phone Calls", "Misc", "Garden", "Kids"}));
+    EXPECT_EQ(CategoryTable[8].Icon, "Flower");
+    EXPECT_EQ(CategoryTable[9].Icon, "Ball");
+
+    // A full list grows; a reminder without category adds no empty name that would hide the rest.
+    RemindersModule::resetCategoryTable();
+    for (int i = 0; i < 11; ++i)
+        CategoryTable[size_t(i)] = {"C" + QString::number(i), ""};
+    RemindersModule::resetReminderTable();
+    addReminder(0, "", "Icon");
+    addReminder(1, "Late", "Clock");
+    RemindersModule::SyncCategoriesFromReminders();
+    EXPECT_EQ(names().size(), 12);
+    EXPECT_EQ(names().last(), "Late");
+    EXPECT_EQ(CategoryTable.size(), 22u);
+}
+
+TEST_F(Categories, DeleteClearsTheRemindersAndRemovesTheEntry)
+{
+    RemindersModule::LoadCategories(folder);
+    addReminder(0, "Work", "Write");
+    addReminder(1, " work ", "Mine");
+    addReminder(2, "Hobbies", "Laptop");
+    addReminder(3, "Work", "Write", -1, -1);
+    RemindersModule::DeleteCategory("  WORK ");
+    EXPECT_EQ(ReminderTable[0].Reminder->rs_Category, "");
+    EXPECT_EQ(ReminderTable[0].Reminder->rs_Icon, "Write");
+    EXPECT_EQ(ReminderTable[1].Reminder->rs_Category, "");
+    EXPECT_EQ(ReminderTable[1].Reminder->rs_Icon, "Mine");
+    EXPECT_EQ(ReminderTable[2].Reminder->rs_Category, "Hobbies");
+    EXPECT_EQ(ReminderTable[3].Reminder->rs_Category, "");
+    EXPECT_EQ(names(),
+              QStringList({"Hobbies", "Birthdays", "Family", "TV", "Appointments", "Phone Calls", "Misc"}));
+    EXPECT_EQ(CategoryTable.size(), 11u);
+    EXPECT_EQ(CategoryTable.back().Name, "");
+
+    // A name that is not in the list (here one stored with a blank) changes nothing in the list.
+    writeFile(" Garden;Flower\r\nHome;House\r\n");
+    RemindersModule::LoadCategories(folder);
+    addReminder(4, "garden", "");
+    RemindersModule::DeleteCategory("Garden");
+    EXPECT_EQ(names(), QStringList({" Garden", "Home"}));
+    EXPECT_EQ(ReminderTable[4].Reminder->rs_Category, "");
+}
+
+TEST_F(Categories, NormalizeCategoryNameTrimsAndFoldsBlanks)
+{
+    const struct
+    {
+        QString in;
+        QString out;
+    } rows[] = {
+        {"   Phone    Calls  ", "Phone Calls"}, {"", ""}, {"   ", ""}, {"a b", "a b"}, {"a\tb", "a\tb"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(RemindersModule::NormalizeCategoryName(row.in), row.out) << row.in.toStdString();
+}
+
+} // namespace
