@@ -34,18 +34,20 @@ int Main()
 {
     // Before anything reads or writes a file: a copy already running gets the request and this
     // one ends.
+    // Installed first, so that a stop signal from now on waits for the event loop instead of
+    // killing the program; until the load has finished no event loop runs but a message box's.
+    ExitSignals exitSignals;
     SingleInstance instance(platform::dataDir());
     if (!instance.acquire())
         return 0;
 
     QApplication::setQuitOnLastWindowClosed(false);
-    ExitSignals exitSignals;
     MainForm form;
     bool loaded = false;
 
     // Every way the run can be asked to end comes to the toolbar's unload, which saves
-    // everything once. During the start-up nothing has been changed yet, so a stop signal then
-    // ends the program without writing anything.
+    // everything once. A request while a message box of the load is open ends the program
+    // without writing anything: nothing has been changed yet, and the tables are only half read.
     auto end = [&] {
         if (loaded) {
             form.Form_Unload();
