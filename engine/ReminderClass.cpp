@@ -8,12 +8,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <limits>
 
 namespace {
 
 // Julian day of 30 December 1899, day 0 of the system calendar's DateSerial.
 constexpr qint64 DateSerialJulianBase = 2415019;
+// 31 December 3000, the last day the calendar knows.
+constexpr qint64 LastDayNumber = 365616;
 
 struct CalendarDate
 {
@@ -57,12 +58,10 @@ qint64 stepsToGrid(qint64 from, qint64 anchor, qint64 step)
     return r == 0 ? 0 : step - r;
 }
 
-// A computed day that no DayNumber can hold is no day.
+// A computed day outside the calendar (from values of a damaged file) is no day.
 qint32 toDayNumber(qint64 day)
 {
-    return day >= std::numeric_limits<qint32>::min() && day <= std::numeric_limits<qint32>::max()
-               ? static_cast<qint32>(day)
-               : -1;
+    return day >= 1 && day <= LastDayNumber ? static_cast<qint32>(day) : -1;
 }
 
 } // namespace
@@ -104,6 +103,8 @@ qint32 ReminderClass::GetNext_RunDate(const EngineMoment& now) const
 {
     const qint64 t = now.day;
     const qint64 start = std::max<qint64>(t, rs_ActivationDay);
+    if (start > LastDayNumber)
+        return -1;
     const CalendarDate startDate = start == t ? CalendarDate{now.dayOfMonth, now.month, now.year}
                                               : calendarDateOfDay(static_cast<qint32>(start));
 
@@ -139,7 +140,7 @@ qint32 ReminderClass::GetNext_RunDate(const EngineMoment& now) const
     }
     case 3:
         if (rs_SRYear != 0)
-            return rs_SRLongday >= start ? rs_SRLongday : -1;
+            return rs_SRLongday >= start ? toDayNumber(rs_SRLongday) : -1;
         // A date every year; 29 February comes back within four years.
         for (qint32 year = startDate.year; year <= startDate.year + 4; ++year) {
             const qint32 day = TimeRoutines::DayNumberFromDate(rs_SRDay, rs_SRMonth, year);

@@ -90,17 +90,32 @@ public:
     // its room and the engine's state, so a list rebuilt entry by entry does not fire again.
     qint32 HourSetupList_Size = -1;
 
-    // Scheduling. The overloads without a moment read the clock once per call.
+    // Scheduling. Each overload without a moment reads the clock once and calls the other.
+
+    // The first day, today included, on which the reminder check would run the reminder by its
+    // start date and date rule (not looking at enabled, "Disable for today" or the hour setups);
+    // -1 when there is none. Writes nothing and reads only the rule fields, the start date and
+    // the anchors, so the editors may ask a scratch reminder.
     qint32 GetNext_RunDate() const;
     qint32 GetNext_RunDate(const EngineMoment& now) const;
+    // Asked once a second by the reminder check: true when the reminder is due now, which the
+    // caller delivers once. Tests the date rule and, on run days only, the hour setups.
     bool Engine_CheckRunReminder();
     bool Engine_CheckRunReminder(const EngineMoment& now);
+    // True when an enabled hour setup fires at this check; keeps the day's state and writes
+    // rs_LastExecutedDate on firing. The state starts afresh on the first check of another day.
     bool Engine_CheckTime();
     bool Engine_CheckTime(const EngineMoment& now);
+    // For the missed list at start-up: true, once a day, when the time of an enabled setup has
+    // passed today without a delivery; then marks today in rs_LastExecutedDate.
     bool Check_ReminderWasMissedToday();
     bool Check_ReminderWasMissedToday(const EngineMoment& now);
+    // True when today is a run day. Clears a "Disable for today" of another day and writes the
+    // every-N-days anchor and, on week-rule run days, the week anchors.
     bool Engine_CheckDate();
     bool Engine_CheckDate(const EngineMoment& now);
+    // For the missed list: the last run day before today, not before the start date; -1 when
+    // there is none. Anchors the every-N-days grid like Engine_CheckDate.
     qint32 GetPrevious_RunDate();
     qint32 GetPrevious_RunDate(const EngineMoment& now);
 
@@ -116,7 +131,9 @@ public:
     // outside the room reads zeros and writes nothing.
     void GetHourSetup(qint32 Index, qint16& Enabled, qint16& StartMinute, qint16& EndMinute,
                       qint16& EveryXMinutes) const;
+    // The later setups move down, with their state for today; an index outside the list does nothing.
     void DeleteHourSetup(qint32 Index);
+    // A fresh list with room for 21; the state for today stays, as when -1 is written to the size.
     void ClearAllHourSetup();
     void SetHourSetup(qint32 Index, qint16 Enabled, qint16 StartMinute, qint16 EndMinute,
                       qint16 EveryXMinutes);

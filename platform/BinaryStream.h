@@ -46,7 +46,9 @@ private:
 class BinaryReader
 {
 public:
+    // The reader keeps a reference to `data`, which must outlive it.
     explicit BinaryReader(const QByteArray& data) : m_data(data) {}
+    explicit BinaryReader(QByteArray&&) = delete;
 
     bool u8(quint8& v);
     bool i16(qint16& v);

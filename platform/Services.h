@@ -1,14 +1,12 @@
 #pragma once
 
 #include "platform/Account.h"
-#include "platform/Autostart.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/Menus.h"
 #include "platform/Pointer.h"
-#include "platform/RegistryStore.h"
 #include "platform/Screens.h"
 #include "platform/Shell.h"
 #include "platform/Sound.h"
@@ -25,14 +23,12 @@ struct Services
     std::unique_ptr<Dialogs> dialogs;
     std::unique_ptr<Account> account;
     std::unique_ptr<EventPump> eventPump;
-    std::unique_ptr<Pointer> pointer;
-    std::unique_ptr<Screens> screens;
-    std::unique_ptr<RegistryStore> registry;
-    std::unique_ptr<Autostart> autostart;
     std::unique_ptr<Sound> sound;
     std::unique_ptr<Shell> shell;
     std::unique_ptr<Desktop> desktop;
     std::unique_ptr<Menus> menus;
+    std::unique_ptr<Pointer> pointer;
+    std::unique_ptr<Screens> screens;
 };
 
 // The installed services. Using a service that was not installed is a programming error.

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextDocument>
 
@@ -362,7 +363,10 @@ void wbButton::resizeEvent(QResizeEvent* event)
 
 void wbButton::UserControl_MouseDown(qint16 Button, qint16 Shift, float X, float Y)
 {
+    const QPointer<wbButton> self(this);
     emit MouseDown(Button, Shift, X, Y);
+    if (!self)
+        return;
     m_pressedButton = Button;
     if (Button == 1 || (Button == 2 && m_allowRightClick)) {
         m_faceColor = m_hlColor;
@@ -372,7 +376,10 @@ void wbButton::UserControl_MouseDown(qint16 Button, qint16 Shift, float X, float
 
 void wbButton::UserControl_MouseUp(qint16 Button, qint16 Shift, float X, float Y)
 {
+    const QPointer<wbButton> self(this);
     emit MouseUp(Button, Shift, X, Y);
+    if (!self)
+        return;
     if (Button == 1 || (Button == 2 && m_allowRightClick)) {
         m_faceColor = m_backColor;
         update();
@@ -399,7 +406,10 @@ void wbButton::mouseReleaseEvent(QMouseEvent* event)
     if (button == 0)
         return QWidget::mouseReleaseEvent(event);
     const QPointF pos = event->position();
+    const QPointer<wbButton> self(this);
     UserControl_MouseUp(button, vbShift(event->modifiers()), float(pos.x()), float(pos.y()));
+    if (!self)
+        return;
     // The platform's own click: a left release over the face.
     if (AcceptsDBLClick && button == 1 && rect().contains(pos.toPoint()))
         emit Click();
@@ -409,16 +419,18 @@ void wbButton::mouseReleaseEvent(QMouseEvent* event)
 // it also raises DblClick.
 void wbButton::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    const QPointer<wbButton> self(this);
     mousePressEvent(event);
-    if (AcceptsDBLClick && event->button() == Qt::LeftButton)
+    if (self && AcceptsDBLClick && event->button() == Qt::LeftButton)
         emit DblClick();
 }
 
 void wbButton::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF pos = event->position();
+    const QPointer<wbButton> self(this);
     emit MouseMove(vbButtons(event->buttons()), vbShift(event->modifiers()), float(pos.x()), float(pos.y()));
-    if (!HMouseover || m_style != 1 || m_isHovering)
+    if (!self || !HMouseover || m_style != 1 || m_isHovering)
         return;
     const std::optional<QPoint> cursor = platform::services().pointer->position();
     if (!cursor)
@@ -453,14 +465,15 @@ void wbButton::endHover()
 
 int wbButton::raiseKeyPress(QKeyEvent* event)
 {
+    const QPointer<wbButton> self(this);
     qint16 code = vbKeyCode(event);
     emit KeyDown(code, vbShift(event->modifiers()));
     const QString text = event->text();
-    if (text.isEmpty())
+    if (!self || text.isEmpty())
         return -1;
     qint16 ascii = qint16(text.at(0).unicode());
     emit KeyPress(ascii);
-    return ascii;
+    return self ? ascii : -1;
 }
 
 void wbButton::raiseKeyRelease(QKeyEvent* event)
@@ -526,6 +539,8 @@ bool wbButton::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_command1)
         return QWidget::eventFilter(watched, event);
+    // A handler may destroy the button, and the standard button with it.
+    const QPointer<wbButton> self(this);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -557,5 +572,5 @@ bool wbButton::eventFilter(QObject* watched, QEvent* event)
     default:
         break;
     }
-    return false;
+    return !self;
 }

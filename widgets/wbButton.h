@@ -128,7 +128,7 @@ private:
     void hoverPoll();
     void endHover();
     // Passes a key press on as KeyDown and KeyPress; returns the character after the handler,
-    // or -1 when the key gives none.
+    // or -1 when the key gives none or a handler destroyed the button.
     int raiseKeyPress(QKeyEvent* event);
     void raiseKeyRelease(QKeyEvent* event);
 

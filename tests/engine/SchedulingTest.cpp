@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -314,7 +315,7 @@ TEST_F(SchedulingTest, EveryThreeDaysKeepsItsGrid)
         qint32 previous;
     };
     const Row rows[] = {
-        {d, d, d}, // the previous day of the grid's first day is itself, as the missed list expects
+        {d, d, d}, // as written: on the grid's first day the previous run day is that day itself
         {d + 1, d + 3, d},
         {d + 3, d + 3, d},
         {d + 4, d + 6, d + 3},
@@ -718,6 +719,49 @@ TEST_F(SchedulingTest, NextAndPreviousRunDays)
         const EngineMoment now = at(row.today.year(), row.today.month(), row.today.day());
         EXPECT_EQ(r.GetNext_RunDate(now), row.next) << row.name;
         EXPECT_EQ(r.GetPrevious_RunDate(now), row.previous) << row.name;
+    }
+}
+
+// Values from a damaged or edited file: no method may overflow (the sanitizer build checks) and
+// no value may make the preview promise a day.
+TEST_F(SchedulingTest, ExtremeStoredValuesAreHandled)
+{
+    const qint32 extremes[] = {std::numeric_limits<qint32>::min(), -1, 0, 1,
+                               std::numeric_limits<qint32>::max()};
+    const qint16 shorts[] = {std::numeric_limits<qint16>::min(), -1, 0, 1,
+                             std::numeric_limits<qint16>::max()};
+    const EngineMoment now = at(2026, 3, 18, 12, 0);
+    for (int rule = 0; rule <= 5; ++rule) {
+        for (const qint32 v : extremes) {
+            for (const qint16 n : shorts) {
+                for (const bool startAtValue : {false, true}) {
+                    ReminderClass r = reminderAtStartUp();
+                    r.rs_DateType_Used = static_cast<quint8>(rule);
+                    r.Set_Rs_Rdays(weekDays({Monday, Wednesday, Sunday}));
+                    r.rs_ActivationDay = startAtValue ? v : 0;
+                    r.rs_FirstRunDate = v;
+                    r.rs_wDaysArray_LWeek = v;
+                    r.rs_SRLongday = v;
+                    r.rs_SRYear = n;
+                    r.rs_REDayOfMonth = v;
+                    r.rs_LastExecutedDate = v;
+                    r.rs_ReWeeks = n;
+                    r.rs_ReDays = n;
+                    r.AddNewHourSetup(-1, n, n, n);
+                    const qint32 next = r.GetNext_RunDate(now);
+                    EXPECT_TRUE(next == -1 ||
+                                (next >= now.day && next <= TimeRoutines::DayNumberFromDate(31, 12, 3000)))
+                        << "rule " << rule << " value " << v << " short " << n << " next " << next;
+                    const qint32 previous = r.GetPrevious_RunDate(now);
+                    // As written, the every-N-days rule measures back from a grid start that
+                    // may lie ahead and can then answer a day that is not before today.
+                    EXPECT_TRUE(previous == -1 || (previous >= 1 && (rule == 2 || previous < now.day)))
+                        << "rule " << rule << " value " << v << " short " << n << " previous " << previous;
+                    r.Engine_CheckRunReminder(now);
+                    r.Check_ReminderWasMissedToday(now);
+                }
+            }
+        }
     }
 }
 

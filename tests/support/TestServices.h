@@ -1,7 +1,6 @@
 #pragma once
 
 #include "FakeAccount.h"
-#include "FakeAutostart.h"
 #include "FakeClock.h"
 #include "FakeDesktop.h"
 #include "FakeDialogs.h"
@@ -11,7 +10,6 @@
 #include "FakeScreens.h"
 #include "FakeShell.h"
 #include "FakeSound.h"
-#include "MemoryRegistryStore.h"
 #include "platform/Services.h"
 
 #include <memory>
@@ -38,14 +36,12 @@ public:
     FakeDialogs& dialogs;
     FakeAccount& account;
     FakeEventPump& eventPump;
-    FakePointer& pointer;
-    FakeScreens& screens;
-    MemoryRegistryStore& registry;
-    FakeAutostart& autostart;
     FakeSound& sound;
     FakeShell& shell;
     FakeDesktop& desktop;
     FakeMenus& menus;
+    FakePointer& pointer;
+    FakeScreens& screens;
 
 private:
     static std::unique_ptr<platform::Services> build();
