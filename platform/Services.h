@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/Account.h"
+#include "platform/Autostart.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/Menus.h"
 #include "platform/Pointer.h"
+#include "platform/RegistryStore.h"
 #include "platform/Screens.h"
 #include "platform/Shell.h"
 #include "platform/Sound.h"
@@ -29,6 +31,8 @@ struct Services
     std::unique_ptr<Menus> menus;
     std::unique_ptr<Pointer> pointer;
     std::unique_ptr<Screens> screens;
+    std::unique_ptr<RegistryStore> registry;
+    std::unique_ptr<Autostart> autostart;
 };
 
 // The installed services. Using a service that was not installed is a programming error.

@@ -1,5 +1,8 @@
 #include "platform/gui/RealServices.h"
 
+#include "platform/FileRegistryStore.h"
+#include "platform/Paths.h"
+#include "platform/XdgAutostart.h"
 #include "platform/gui/QtDesktop.h"
 #include "platform/gui/QtMenus.h"
 #include "platform/gui/QtPointer.h"
@@ -160,6 +163,8 @@ std::unique_ptr<Services> makeRealServices()
     s->menus = std::make_unique<QtMenus>();
     s->pointer = makeQtPointer();
     s->screens = makeQtScreens();
+    s->registry = std::make_unique<FileRegistryStore>(configDir());
+    s->autostart = std::make_unique<XdgAutostart>();
     return s;
 }
 

@@ -16,6 +16,8 @@ std::unique_ptr<platform::Services> TestServices::build()
     s->menus = std::make_unique<FakeMenus>();
     s->pointer = std::make_unique<FakePointer>();
     s->screens = std::make_unique<FakeScreens>();
+    s->registry = std::make_unique<MemoryRegistryStore>();
+    s->autostart = std::make_unique<FakeAutostart>();
     return s;
 }
 
@@ -24,7 +26,9 @@ TestServices::TestServices()
       account(as<FakeAccount>(services().account)), eventPump(as<FakeEventPump>(services().eventPump)),
       sound(as<FakeSound>(services().sound)), shell(as<FakeShell>(services().shell)),
       desktop(as<FakeDesktop>(services().desktop)), menus(as<FakeMenus>(services().menus)),
-      pointer(as<FakePointer>(services().pointer)), screens(as<FakeScreens>(services().screens))
+      pointer(as<FakePointer>(services().pointer)), screens(as<FakeScreens>(services().screens)),
+      registry(as<MemoryRegistryStore>(services().registry)),
+      autostart(as<FakeAutostart>(services().autostart))
 {}
 
 TestServices::~TestServices() = default;

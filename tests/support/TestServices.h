@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeAccount.h"
+#include "FakeAutostart.h"
 #include "FakeClock.h"
 #include "FakeDesktop.h"
 #include "FakeDialogs.h"
@@ -10,6 +11,7 @@
 #include "FakeScreens.h"
 #include "FakeShell.h"
 #include "FakeSound.h"
+#include "MemoryRegistryStore.h"
 #include "platform/Services.h"
 
 #include <memory>
@@ -42,6 +44,8 @@ public:
     FakeMenus& menus;
     FakePointer& pointer;
     FakeScreens& screens;
+    MemoryRegistryStore& registry;
+    FakeAutostart& autostart;
 
 private:
     static std::unique_ptr<platform::Services> build();
