@@ -3,6 +3,7 @@
 #include "platform/Geometry.h"
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
+#include "shell/MessageWinRoutines.h"
 #include "widgets/wbButton.h"
 
 #include <QCloseEvent>
@@ -158,6 +159,9 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
     createButtons();
     connectTimers();
     Form_Resize();
+    // The first toolbar made is the one the alerts use.
+    if (!MessageWinRoutines::toolbar())
+        MessageWinRoutines::setToolbar(this);
 }
 
 MainForm::~MainForm() = default;
@@ -494,8 +498,9 @@ void MainForm::MessageArea_Click(int LastButton)
 {
     if (LastButton != 2)
         return;
-    // With a toolbar line shown (MessageWinRoutines::TickerCurrent), a right click opens the
-    // reminder options menu with "Ok, I got it", the line paused while it is open.
+    // With a toolbar line shown, the reminder options menu with "Ok, I got it", the line paused
+    // while it is open.
+    MessageWinRoutines::openTickerOptionsMenu();
 }
 
 // ---- Activity and unloading ---------------------------------------------------------------------

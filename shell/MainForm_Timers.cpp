@@ -4,6 +4,7 @@
 #include "engine/RemindersModule.h"
 #include "platform/Services.h"
 #include "shell/MessageWinRoutines.h"
+#include "shell/MessageWinRoutines_RemindAgain.h"
 
 #include <optional>
 
@@ -44,14 +45,14 @@ void MainForm::R_CheckDate_Timer_Timer()
 
 void MainForm::Check_Ra_Reminders_Timer_Timer()
 {
-    // MessageWinRoutines::CheckRemindAgainQueue() delivers what the remind-again queue holds
-    // for now, once the queue exists.
+    MessageWinRoutines::CheckRemindAgainQueue();
 }
 
 void MainForm::S_Reminder_Timer_Timer()
 {
-    // MessageWinRoutines::TickerTick() moves the toolbar line one step (skipped while
-    // TickerPaused is set), once the toolbar line exists.
+    // While the options menu is open over the line, the line stands still.
+    if (MessageWinRoutines::TickerPaused == 0)
+        MessageWinRoutines::TickerTick();
 }
 
 void MainForm::AutoHideTimer_Timer()

@@ -1,12 +1,44 @@
 #include "shell/MessageWinRoutines.h"
 
+#include "engine/ReminderClass.h"
+#include "engine/RemindersModule.h"
+#include "platform/Services.h"
+#include "shell/MCIClass.h"
+#include "shell/MainForm.h"
+
+#include <QPointer>
+
+#include <memory>
 #include <utility>
 
 namespace MessageWinRoutines {
 
 namespace {
 std::function<void(qint32)> g_showReminderHook;
+QPointer<MainForm> g_toolbar;
+
+// The path without leading and trailing spaces (other white space is part of the name).
+QString trimBlanks(const QString& path)
+{
+    qsizetype first = 0;
+    qsizetype last = path.size();
+    while (first < last && path.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && path.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return path.mid(first, last - first);
+}
 } // namespace
+
+MainForm* toolbar()
+{
+    return g_toolbar.data();
+}
+
+void setToolbar(MainForm* form)
+{
+    g_toolbar = form;
+}
 
 void ShowReminder(qint32 Index)
 {
@@ -14,7 +46,42 @@ void ShowReminder(qint32 Index)
         g_showReminderHook(Index);
         return;
     }
-    // The sound, the toolbar line and the message windows are delivered here once they exist.
+    using RemindersModule::ReminderTable;
+    if (Index < 0 || static_cast<size_t>(Index) >= ReminderTable.size() ||
+        !ReminderTable[size_t(Index)].Reminder)
+        return;
+    // Held by value: a delivery may run events that change the table.
+    const std::shared_ptr<ReminderClass> reminder = ReminderTable[size_t(Index)].Reminder;
+
+    // Every delivery gets a new player, also a silent one: storing it releases the player of the
+    // alert before, which stops that sound. Without a toolbar the player goes with this call.
+    auto player = std::make_shared<MCIClass>();
+    if (MainForm* form = toolbar())
+        form->PlayerClass = player;
+
+    if (reminder->rs_PlaySound != 0) {
+        // A path of blanks only counts as set: it opens nothing and gives no beep.
+        if (!reminder->rs_SoundPath.isEmpty()) {
+            if (player->OpenAudioFile(trimBlanks(reminder->rs_SoundPath)) != -1)
+                player->Play(0);
+        } else {
+            platform::services().sound->beep();
+        }
+    }
+
+    switch (reminder->rs_Reminder_Type) {
+    case 0:
+        AddTickerReminder(Index);
+        break;
+    case 1:
+        ShowMessageWindow(Index);
+        break;
+    case 2:
+        ShowCenteredWindow(Index, reminder->rs_Minimize_Apps);
+        break;
+    default:
+        break;
+    }
 }
 
 void setShowReminderHook(std::function<void(qint32 Index)> hook)

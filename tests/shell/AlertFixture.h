@@ -1,0 +1,104 @@
+#pragma once
+
+#include "TempEnv.h"
+#include "TestServices.h"
+
+#include "engine/ReminderClass.h"
+#include "engine/RemindersModule.h"
+#include "engine/TimeRoutines.h"
+#include "platform/Geometry.h"
+#include "platform/SafeFile.h"
+#include "shell/MCIClass.h"
+#include "shell/MainForm.h"
+#include "shell/MessageWinRoutines.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace alerttest {
+
+// A toolbar at the design width (message area 112 pixels wide) on the fake clock, an empty
+// reminder table and an empty toolbar line, and two sound files on disk. Time is driven by hand:
+// step() is one tick of the 100 ms line timer, as the real timer would give it.
+class AlertFixture : public ::testing::Test
+{
+protected:
+    AlertFixture()
+    {
+        ts.clock.set(2026, 3, 18, 9, 59, 58);
+        TimeRoutines::ResetTimeRoutines();
+        TimeRoutines::InitTimeRoutines();
+        RemindersModule::resetReminderTable();
+        MessageWinRoutines::resetTickerQueue();
+        MessageWinRoutines::MCIAliasCounter = 0;
+        form = std::make_unique<MainForm>();
+        form->ApplyStartupGeometry(0, 0, MainForm::DesignWidth * platform::kTwipsPerPixel);
+        MessageWinRoutines::setToolbar(form.get());
+        wav = env.root() + "/chime.wav";
+        mp3 = env.root() + "/bell sound.mp3";
+        platform::writeFileSafely(wav, QByteArray("RIFF"));
+        platform::writeFileSafely(mp3, QByteArray("ID3"));
+    }
+
+    ~AlertFixture() override
+    {
+        MessageWinRoutines::setTickerMenuHook({});
+        MessageWinRoutines::setToolbarShowHook({});
+        MessageWinRoutines::setShowReminderHook({});
+        MessageWinRoutines::setToolbar(nullptr);
+        form.reset();
+        RemindersModule::resetReminderTable();
+        MessageWinRoutines::resetTickerQueue();
+        TimeRoutines::ResetTimeRoutines();
+    }
+
+    // Puts a reminder with the id pair (id, 7) into `slot`: enabled, every day, shown as a
+    // toolbar line, silent unless the test says otherwise.
+    ReminderClass& place(int slot, qint32 id, const QString& text)
+    {
+        auto r = std::make_shared<ReminderClass>();
+        r->rs_Enabled = -1;
+        r->rs_REveryDay = -1;
+        r->rs_ID = id;
+        r->rs_ID2 = 7;
+        r->rs_Text = text;
+        r->rs_Reminder_Type = 0;
+        RemindersModule::ReminderSlot& s = RemindersModule::ReminderTable.at(size_t(slot));
+        s.InUse = -1;
+        s.Pending = 0;
+        s.Reminder = r;
+        return *r;
+    }
+
+    // One tick of S_Reminder_Timer 100 ms on; nothing when the timer is off.
+    void step()
+    {
+        ts.clock.advanceMs(100);
+        if (form->S_Reminder_Timer.isEnabled())
+            form->S_Reminder_Timer.fire();
+    }
+
+    int labelX() const { return form->Label1->x(); }
+    int areaWidth() const { return form->Picture1->width(); }
+    const MessageWinRoutines::TickerEntry& entry(int place) const
+    {
+        return MessageWinRoutines::TickerQueue.at(size_t(place));
+    }
+    int linesInUse() const
+    {
+        int n = 0;
+        for (const auto& e : MessageWinRoutines::TickerQueue)
+            n += e.InUse == -1 ? 1 : 0;
+        return n;
+    }
+
+    testsupport::TempEnv env;
+    testsupport::TestServices ts;
+    std::unique_ptr<MainForm> form;
+    QString wav, mp3;
+};
+
+} // namespace alerttest
