@@ -7,6 +7,9 @@
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
+#include "shell/MessageWinRoutines_RemindAgain.h"
+
+#include <QFileInfo>
 
 #include <optional>
 
@@ -53,8 +56,9 @@ void LoadDataFiles(const QString& userFolder, const QString& programFolder)
     if (Module1::loadRemindersAtStartup(userFolder, programFolder) != 0 && !copyKept(reminders))
         s_unprotectedReminders = reminders;
 
-    // Remind-again queue: "rareminders.dat", when present, is read here by
-    // MessageWinRoutines::LoadRemindAgainQueue once the queue exists.
+    const QString queue = inFolder(userFolder, MessageWinRoutines::kRemindAgainQueueFile);
+    if (QFileInfo(queue).isFile())
+        MessageWinRoutines::LoadRemindAgainQueue(queue);
 
     Module1::loadLinksAtStartUp(userFolder);
     Module1::loadNotesAtStartUp(userFolder, programFolder);
@@ -63,8 +67,7 @@ void LoadDataFiles(const QString& userFolder, const QString& programFolder)
 void SaveDataFiles(const QString& userFolder)
 {
     saveReminders(inFolder(userFolder, Module1::kRemindersFileName));
-    // Remind-again queue: MessageWinRoutines::SaveRemindAgainQueue writes "rareminders.dat" here
-    // once the queue exists.
+    MessageWinRoutines::SaveRemindAgainQueue(inFolder(userFolder, MessageWinRoutines::kRemindAgainQueueFile));
     Module1::Save_Links(inFolder(userFolder, "links.dat"));
     Module1::Save_Notes(inFolder(userFolder, "notes.dat"));
     RemindersModule::SaveCategories(userFolder);

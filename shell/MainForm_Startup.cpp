@@ -13,6 +13,7 @@
 #include "shell/DataFiles.h"
 #include "shell/ExitSignals.h"
 #include "shell/MCIClass.h"
+#include "shell/MessageWinRoutines_RemindAgain.h"
 #include "shell/Module1.h"
 #include "shell/Module1_Settings.h"
 #include "shell/Settings.h"
@@ -73,8 +74,7 @@ void MainForm::Init_Program()
     Module1::resetLinkGlobals();
     NotesModule::resetNotesGlobals();
     TimeRoutines::InitTimeRoutines();
-    // MessageWinRoutines::LoadRemindAgainOptions() reads "runagain.txt" here once the
-    // remind-again choices exist.
+    MessageWinRoutines::LoadRemindAgainOptions();
     Settings::IsWindowsXP = Module1::Get_WindowsVersion_Name() == QLatin1String("Windows XP");
     // Module1::Load_Tooltips() reads "tooltips.txt" here once the help tooltips exist.
 }
