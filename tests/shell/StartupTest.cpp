@@ -395,6 +395,27 @@ TEST_F(Startup, FilesThatFailedToLoadSurviveTheExit)
     EXPECT_EQ(Module1::Load_Notes(user("notes.dat")), 0);
 }
 
+TEST_F(Startup, AFileThatCouldNotBeKeptAsideIsNotWrittenOver)
+{
+    const QByteArray reminders = *userFileBytes("reminders", File::Damaged);
+    const QByteArray links = *userFileBytes("links", File::Damaged);
+    const QByteArray notes = *userFileBytes("notes", File::Damaged);
+    put(user("reminders.dat"), reminders);
+    put(user("links.dat"), links);
+    put(user("notes.dat"), notes);
+    // Folders in the way of the copies.
+    for (const char* f : {"reminders.dat.unreadable", "links.dat.unreadable", "notes.dat.unreadable"})
+        ASSERT_TRUE(QDir().mkpath(user(f)));
+    load();
+    services.dialogs.clear();
+    form->Form_Unload();
+    EXPECT_EQ(services.dialogs.prompts(),
+              QStringList({"Error saving reminders", "Error saving links", "Error saving notes"}));
+    EXPECT_EQ(read(user("reminders.dat")), reminders);
+    EXPECT_EQ(read(user("links.dat")), links);
+    EXPECT_EQ(read(user("notes.dat")), notes);
+}
+
 TEST_F(Startup, ClosingBeforeTheLoadWritesNothing)
 {
     form = std::make_unique<MainForm>();
