@@ -241,6 +241,8 @@ TEST_F(MainFormTest, DrawsTheToolbarAtItsPixelPositionsAndColours)
         {"message area", 300, 8, 0xC0FFFF},
         {"dark edge under the message area", 250, 18, 0x004040},
         {"dark edge right of the message area", 309, 10, 0x004040},
+        {"close button border", 314, 10, 0x400000},
+        {"close button face", 320, 5, 0xFFC0C0},
         {"background above the dark edge", 309, 4, 0xE0E0E0},
     };
     for (const Sample& s : samples) {
