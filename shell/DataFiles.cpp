@@ -56,8 +56,6 @@ void LoadDataFiles(const QString& userFolder, const QString& programFolder)
     if (Module1::loadRemindersAtStartup(userFolder, programFolder) != 0 && !copyKept(reminders))
         s_unprotectedReminders = reminders;
 
-    // Remind-again queue: read when present; a damaged file is kept aside and the queue takes
-    // the whole entries it still holds.
     const QString queue = inFolder(userFolder, MessageWinRoutines::kRemindAgainQueueFile);
     if (QFileInfo(queue).isFile())
         MessageWinRoutines::LoadRemindAgainQueue(queue);

@@ -32,11 +32,11 @@ void activateToolbarWindow()
 
 int Main()
 {
+    // First, so that a stop signal from now on waits for the event loop instead of killing the
+    // program (until the load has finished, no event loop runs but a message box's).
+    ExitSignals exitSignals;
     // Before anything reads or writes a file: a copy already running gets the request and this
     // one ends.
-    // Installed first, so that a stop signal from now on waits for the event loop instead of
-    // killing the program; until the load has finished no event loop runs but a message box's.
-    ExitSignals exitSignals;
     SingleInstance instance(platform::dataDir());
     if (!instance.acquire())
         return 0;

@@ -8,6 +8,7 @@
 #include "notes/Module1_Notes.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
+#include "shell/MessageWinRoutines_RemindAgain.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -33,7 +34,7 @@ class ProgramRun : public ::testing::Test
 protected:
     ProgramRun()
     {
-        for (const char* f : {"examplereminders.dat", "examplenotes.dat"})
+        for (const char* f : {"examplereminders.dat", "examplenotes.dat", "runagain.txt"})
             QFile::copy(kSourceResources + "/" + f, env.resources() + "/" + f);
     }
 
@@ -111,6 +112,7 @@ protected:
         EXPECT_EQ(inUse, 9) << "the example reminders of the first start";
         EXPECT_EQ(Module1::Load_Links(user + "links.dat"), 0);
         EXPECT_EQ(Module1::Load_Notes(user + "notes.dat"), 0);
+        EXPECT_TRUE(MessageWinRoutines::LoadRemindAgainQueue(user + "rareminders.dat"));
         EXPECT_TRUE(QFileInfo(user + "rcategories.txt").isFile());
         const std::optional<QByteArray> hkcu = platform::readWholeFile(platform::configDir() + "/hkcu.reg");
         ASSERT_TRUE(hkcu.has_value());

@@ -12,6 +12,7 @@
 #include "notes/NotesModule.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
+#include "shell/MessageWinRoutines_RemindAgain.h"
 #include "shell/Settings.h"
 #include "shell/clsRegistryAccess.h"
 
@@ -342,6 +343,26 @@ TEST_F(Startup, ExitWritesEveryFileAndTheSettingsOnce)
     EXPECT_EQ(read(user("reminders.dat")), before);
 }
 
+TEST_F(Startup, TheRemindAgainQueueIsReadAtStartAndWrittenAtExit)
+{
+    namespace MW = MessageWinRoutines;
+    MW::resetRemindAgain();
+    MW::AddRemindAgainEntry(4, 44, 9000, 600);
+    ASSERT_TRUE(MW::SaveRemindAgainQueue(user("rareminders.dat")));
+    MW::resetRemindAgain();
+
+    load();
+    ASSERT_EQ(MW::RemindAgainLastIndex, 0);
+    EXPECT_EQ(MW::RemindAgainQueue[0], (MW::RemindAgainEntry{9000, 600, 4, 44}));
+    MW::AddRemindAgainEntry(5, 55, 9001, 10);
+    form->Form_Unload();
+
+    MW::resetRemindAgain();
+    ASSERT_TRUE(MW::LoadRemindAgainQueue(user("rareminders.dat")));
+    EXPECT_EQ(MW::RemindAgainLastIndex, 1);
+    EXPECT_EQ(MW::RemindAgainQueue[1], (MW::RemindAgainEntry{9001, 10, 5, 55}));
+}
+
 TEST_F(Startup, AFailedSaveDoesNotStopTheOthers)
 {
     putExamples(true, true);
@@ -350,7 +371,7 @@ TEST_F(Startup, AFailedSaveDoesNotStopTheOthers)
     ASSERT_TRUE(QDir().mkpath(user("reminders.dat")));
     form->Form_Unload();
     EXPECT_EQ(services.dialogs.prompts(), QStringList{"Error saving reminders"});
-    for (const char* f : {"links.dat", "notes.dat", "rcategories.txt"})
+    for (const char* f : {"rareminders.dat", "links.dat", "notes.dat", "rcategories.txt"})
         EXPECT_TRUE(QFileInfo(user(f)).isFile()) << f;
     EXPECT_EQ(clsRegistryAccess().ReadDWORD(Settings::kUserKey, "First Time", 7), 0);
 }
@@ -372,6 +393,27 @@ TEST_F(Startup, FilesThatFailedToLoadSurviveTheExit)
     EXPECT_EQ(Module1::Load_Reminders(user("reminders.dat")), 0);
     EXPECT_EQ(Module1::Load_Links(user("links.dat")), 0);
     EXPECT_EQ(Module1::Load_Notes(user("notes.dat")), 0);
+}
+
+TEST_F(Startup, AFileThatCouldNotBeKeptAsideIsNotWrittenOver)
+{
+    const QByteArray reminders = *userFileBytes("reminders", File::Damaged);
+    const QByteArray links = *userFileBytes("links", File::Damaged);
+    const QByteArray notes = *userFileBytes("notes", File::Damaged);
+    put(user("reminders.dat"), reminders);
+    put(user("links.dat"), links);
+    put(user("notes.dat"), notes);
+    // Folders in the way of the copies.
+    for (const char* f : {"reminders.dat.unreadable", "links.dat.unreadable", "notes.dat.unreadable"})
+        ASSERT_TRUE(QDir().mkpath(user(f)));
+    load();
+    services.dialogs.clear();
+    form->Form_Unload();
+    EXPECT_EQ(services.dialogs.prompts(),
+              QStringList({"Error saving reminders", "Error saving links", "Error saving notes"}));
+    EXPECT_EQ(read(user("reminders.dat")), reminders);
+    EXPECT_EQ(read(user("links.dat")), links);
+    EXPECT_EQ(read(user("notes.dat")), notes);
 }
 
 TEST_F(Startup, ClosingBeforeTheLoadWritesNothing)
