@@ -25,14 +25,14 @@ struct Services
     std::unique_ptr<Dialogs> dialogs;
     std::unique_ptr<Account> account;
     std::unique_ptr<EventPump> eventPump;
-    std::unique_ptr<Pointer> pointer;
-    std::unique_ptr<Screens> screens;
-    std::unique_ptr<RegistryStore> registry;
-    std::unique_ptr<Autostart> autostart;
     std::unique_ptr<Sound> sound;
     std::unique_ptr<Shell> shell;
     std::unique_ptr<Desktop> desktop;
     std::unique_ptr<Menus> menus;
+    std::unique_ptr<Pointer> pointer;
+    std::unique_ptr<Screens> screens;
+    std::unique_ptr<RegistryStore> registry;
+    std::unique_ptr<Autostart> autostart;
 };
 
 // The installed services. Using a service that was not installed is a programming error.

@@ -257,8 +257,9 @@ void MainForm::createButtons()
     wbButton4->setPicture(textboxPicture());
     wbButton4->setCenterImage(true);
 
-    // The close button keeps the button's own face colours.
+    // The close button keeps the colours of a newly placed button, its design border included.
     wbButton1 = make(QRect(314, 3, 16, 15));
+    wbButton1->setbordercolor(0x400000);
     wbButton1->setCaption(QString());
     wbButton1->setToolTipTextLabel(QStringLiteral("Minimize/Hide/Close (Right-click for more options)"));
     wbButton1->setAllowRightClick(true);
@@ -332,6 +333,16 @@ void MainForm::moveEvent(QMoveEvent*)
     // auto-hide's edge choice and pointer test never use an old place.
     if (!HidingNow)
         Update_ToolbarRect();
+}
+
+// A topmost toolbar puts itself on top again when it gains or loses the focus. Painting does not
+// do it: two overlapping topmost windows would raise each other for ever.
+void MainForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isVisible() && !HidingNow &&
+        windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        raise();
+    QWidget::changeEvent(event);
 }
 
 // ---- Painting -----------------------------------------------------------------------------------
@@ -500,7 +511,7 @@ void MainForm::MessageArea_Click(int LastButton)
         return;
     // With a toolbar line shown, the reminder options menu with "Ok, I got it", the line paused
     // while it is open.
-    MessageWinRoutines::TickerLine_RightClick();
+    MessageWinRoutines::openTickerOptionsMenu();
 }
 
 // ---- Activity and unloading ---------------------------------------------------------------------

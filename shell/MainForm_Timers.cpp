@@ -4,6 +4,7 @@
 #include "engine/RemindersModule.h"
 #include "platform/Services.h"
 #include "shell/MessageWinRoutines.h"
+#include "widgets/TransparencyClass.h"
 
 #include <optional>
 
@@ -18,6 +19,8 @@ void MainForm::connectTimers()
     Win98HideForms.setHandler([this] { Win98HideForms_Timer(); });
     ResizeForm_Timer.setHandler([this] { ResizeForm_Timer_Timer(); });
     RunWizard_Timer.setHandler([this] { RunWizard_Timer_Timer(); });
+    // The fades start their loop from this window's timer.
+    GlobalTransparency().setTransHandlerTimer(&TransHandlerTimer);
 }
 
 void MainForm::R_CheckDate_Timer_Timer()
@@ -63,7 +66,7 @@ void MainForm::AutoHideTimer_Timer()
 void MainForm::TransHandlerTimer_Timer()
 {
     TransHandlerTimer.setEnabled(false);
-    // GlobalTransparency.TransparencyHandler() runs the fade loop here once fades exist.
+    GlobalTransparency().TransparencyHandler();
 }
 
 void MainForm::UnloadFormsTimer_Timer()

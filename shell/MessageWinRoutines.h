@@ -174,7 +174,7 @@ QString MakeSingleLine(const QString& Text);
 
 // The right click on the line: with a line on the label, pauses the line, runs the reminder
 // options menu for its place (TickerCurrent) and lets the line go on when the menu has closed.
-void TickerLine_RightClick();
+void openTickerOptionsMenu();
 // The reminder options menu for the toolbar line; it runs modally and gets the TickerQueue place
 // of the line it was opened over. Nothing is shown while no menu is set.
 void setTickerMenuHook(std::function<void(qint32 TickerIndex)> hook);

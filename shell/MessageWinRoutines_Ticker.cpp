@@ -237,7 +237,7 @@ QString MakeSingleLine(const QString& Text)
     return line;
 }
 
-void TickerLine_RightClick()
+void openTickerOptionsMenu()
 {
     if (TickerCurrent == -1)
         return;

@@ -157,14 +157,14 @@ std::unique_ptr<Services> makeRealServices()
     s->dialogs = std::make_unique<QtDialogs>();
     s->account = std::make_unique<PosixAccount>();
     s->eventPump = std::make_unique<QtEventPump>();
-    s->pointer = makeQtPointer();
-    s->screens = makeQtScreens();
-    s->registry = std::make_unique<FileRegistryStore>(configDir());
-    s->autostart = std::make_unique<XdgAutostart>();
     s->sound = std::make_unique<QtSound>();
     s->shell = std::make_unique<QtShell>();
     s->desktop = std::make_unique<QtDesktop>();
     s->menus = std::make_unique<QtMenus>();
+    s->pointer = makeQtPointer();
+    s->screens = makeQtScreens();
+    s->registry = std::make_unique<FileRegistryStore>(configDir());
+    s->autostart = std::make_unique<XdgAutostart>();
     return s;
 }
 

@@ -241,6 +241,8 @@ TEST_F(MainFormTest, DrawsTheToolbarAtItsPixelPositionsAndColours)
         {"message area", 300, 8, 0xC0FFFF},
         {"dark edge under the message area", 250, 18, 0x004040},
         {"dark edge right of the message area", 309, 10, 0x004040},
+        {"close button border", 314, 10, 0x400000},
+        {"close button face", 320, 5, 0xFFC0C0},
         {"background above the dark edge", 309, 4, 0xE0E0E0},
     };
     for (const Sample& s : samples) {
@@ -255,6 +257,16 @@ TEST_F(MainFormTest, DrawsTheToolbarAtItsPixelPositionsAndColours)
     EXPECT_EQ(platform::refFromColor(wide.pixelColor(399, 10)), 0x808080u);
     EXPECT_EQ(platform::refFromColor(wide.pixelColor(370, 8)), 0xC0FFFFu);
     EXPECT_EQ(platform::refFromColor(wide.pixelColor(376, 10)), 0x004040u);
+
+    // The strip of a shrunk toolbar: grey with a grey frame, over the whole width.
+    form->Picture2->show();
+    form->Picture2->raise();
+    const QImage strip = form->Picture2->grab().toImage();
+    ASSERT_EQ(strip.size(), QSize(400, 9));
+    EXPECT_EQ(platform::refFromColor(strip.pixelColor(0, 0)), 0x808080u);
+    EXPECT_EQ(platform::refFromColor(strip.pixelColor(399, 4)), 0x808080u);
+    EXPECT_EQ(platform::refFromColor(strip.pixelColor(200, 8)), 0x808080u);
+    EXPECT_EQ(platform::refFromColor(strip.pixelColor(200, 4)), 0xE0E0E0u);
 }
 
 // ---- Moving and widening ------------------------------------------------------------------------
@@ -447,6 +459,18 @@ TEST_F(MainFormTest, MovesAndActivityAreRecordedForAutoHide)
                      Qt::NoModifier);
     QApplication::sendEvent(form->wbButton2, &move);
     EXPECT_EQ(form->LastActivityTick, 7000u);
+}
+
+TEST_F(MainFormTest, CtrlClickOnTheCloseButtonUnloadsTheToolbar)
+{
+    showForm();
+    const QPoint centre(8, 7);
+    // A plain left click shrinks and a right click opens the hide menu: neither unloads.
+    QTest::mouseClick(form->wbButton1, Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseClick(form->wbButton1, Qt::RightButton, Qt::ControlModifier, centre);
+    EXPECT_TRUE(form->isVisible());
+    QTest::mouseClick(form->wbButton1, Qt::LeftButton, Qt::ControlModifier, centre);
+    EXPECT_FALSE(form->isVisible());
 }
 
 // ---- Window routines ----------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "engine/TimeRoutines.h"
 #include "shell/MainForm.h"
 #include "shell/MessageWinRoutines.h"
+#include "widgets/TransparencyClass.h"
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,24 @@ TEST(MainFormTimersTest, OneShotTimersStopInTheirOwnEvent)
         t->fire();
         EXPECT_TRUE(t->isRunning()) << t->interval();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(MainFormTimersTest, FadesStartFromTheToolbarsTimer)
+{
+    testsupport::TestServices services;
+    MainForm form;
+    QWidget window;
+    GlobalTransparency().DoFadeIn(&window, nullptr, true, &window);
+    GlobalTransparency().Enable_TC_Timer();
+    EXPECT_TRUE(form.TransHandlerTimer.isEnabled());
+    EXPECT_FALSE(GlobalTransparency().IsRunning());
+    form.TransHandlerTimer.fire();
+    EXPECT_FALSE(form.TransHandlerTimer.isEnabled());
+    EXPECT_TRUE(GlobalTransparency().IsRunning());
 }
 
 } // namespace

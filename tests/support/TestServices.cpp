@@ -10,25 +10,25 @@ std::unique_ptr<platform::Services> TestServices::build()
     s->clock = std::move(clock);
     s->dialogs = std::make_unique<FakeDialogs>();
     s->account = std::make_unique<FakeAccount>();
-    s->pointer = std::make_unique<FakePointer>();
-    s->screens = std::make_unique<FakeScreens>();
-    s->registry = std::make_unique<MemoryRegistryStore>();
-    s->autostart = std::make_unique<FakeAutostart>();
     s->sound = std::make_unique<FakeSound>();
     s->shell = std::make_unique<FakeShell>();
     s->desktop = std::make_unique<FakeDesktop>();
     s->menus = std::make_unique<FakeMenus>();
+    s->pointer = std::make_unique<FakePointer>();
+    s->screens = std::make_unique<FakeScreens>();
+    s->registry = std::make_unique<MemoryRegistryStore>();
+    s->autostart = std::make_unique<FakeAutostart>();
     return s;
 }
 
 TestServices::TestServices()
     : m_guard(build()), clock(as<FakeClock>(services().clock)), dialogs(as<FakeDialogs>(services().dialogs)),
       account(as<FakeAccount>(services().account)), eventPump(as<FakeEventPump>(services().eventPump)),
+      sound(as<FakeSound>(services().sound)), shell(as<FakeShell>(services().shell)),
+      desktop(as<FakeDesktop>(services().desktop)), menus(as<FakeMenus>(services().menus)),
       pointer(as<FakePointer>(services().pointer)), screens(as<FakeScreens>(services().screens)),
       registry(as<MemoryRegistryStore>(services().registry)),
-      autostart(as<FakeAutostart>(services().autostart)), sound(as<FakeSound>(services().sound)),
-      shell(as<FakeShell>(services().shell)), desktop(as<FakeDesktop>(services().desktop)),
-      menus(as<FakeMenus>(services().menus))
+      autostart(as<FakeAutostart>(services().autostart))
 {}
 
 TestServices::~TestServices() = default;

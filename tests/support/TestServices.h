@@ -38,14 +38,14 @@ public:
     FakeDialogs& dialogs;
     FakeAccount& account;
     FakeEventPump& eventPump;
-    FakePointer& pointer;
-    FakeScreens& screens;
-    MemoryRegistryStore& registry;
-    FakeAutostart& autostart;
     FakeSound& sound;
     FakeShell& shell;
     FakeDesktop& desktop;
     FakeMenus& menus;
+    FakePointer& pointer;
+    FakeScreens& screens;
+    MemoryRegistryStore& registry;
+    FakeAutostart& autostart;
 
 private:
     static std::unique_ptr<platform::Services> build();
