@@ -111,14 +111,14 @@ struct MessageWindowPlace
 };
 MessageWindowPlace PlaceMessageWindow(const QRect& toolbar, const QRect& screen);
 
-// The reminder options menu for a window's "Options" button: gets the ReminderTable slot of the
-// window's reminder (found by its id pair just before), the window, and the screen point of the
-// button's lower left corner. The menu may close the window or show its next reminder. Nothing
-// is shown while no menu is set.
+// A window's "Options" button: the reminder options menu (frmContainer) at the screen point At
+// (the button's lower left corner) for the reminder in ReminderTable slot SlotIndex, which the
+// window has just found by its id pair. A choice ends with the window's "X" (it closes or shows
+// its next reminder).
+void RunWindowOptionsMenu(qint32 SlotIndex, frmImportantRWin* Window, QPoint At);
+// Replaces that menu with `hook` (tests record the calls); an empty function puts it back.
 void setWindowOptionsMenuHook(
     std::function<void(qint32 SlotIndex, frmImportantRWin* Window, QPoint At)> hook);
-// Runs the hook set above (the window's "Options" button calls it).
-void RunWindowOptionsMenu(qint32 SlotIndex, frmImportantRWin* Window, QPoint At);
 
 // ---- The toolbar line (MessageWinRoutines_Ticker.cpp) -------------------------------------------
 

@@ -63,6 +63,7 @@ qint32 parseChoice(const QString& item)
 void resetAlertTables()
 {
     resetTickerQueue();
+    resetMessageWindows();
 }
 
 } // namespace

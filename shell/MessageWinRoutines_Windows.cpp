@@ -6,6 +6,7 @@
 #include "shell/MainForm.h"
 #include "shell/Module1.h"
 #include "shell/Settings.h"
+#include "shell/frmContainer.h"
 #include "shell/frmImportantRWin.h"
 #include "widgets/TransparencyClass.h"
 
@@ -320,8 +321,22 @@ void setWindowOptionsMenuHook(std::function<void(qint32 SlotIndex, frmImportantR
 
 void RunWindowOptionsMenu(qint32 SlotIndex, frmImportantRWin* Window, QPoint At)
 {
-    if (g_optionsMenuHook)
+    if (g_optionsMenuHook) {
         g_optionsMenuHook(SlotIndex, Window, At);
+        return;
+    }
+    if (!Window)
+        return;
+    // The window may go while the menu is open (the desktop closes it): its "X" is then skipped.
+    const QPointer<frmImportantRWin> guarded(Window);
+    frmContainer::RWinCaller caller;
+    caller.r_ID = Window->r_ID;
+    caller.r_ID2 = Window->r_ID2;
+    caller.wbButton3_Click = [guarded] {
+        if (guarded)
+            guarded->wbButton3_Click();
+    };
+    frmContainer::instance().ShowWindowOptions(std::move(caller), SlotIndex, At);
 }
 
 } // namespace MessageWinRoutines

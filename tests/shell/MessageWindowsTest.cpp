@@ -472,3 +472,43 @@ TEST_F(MessageWindowsTest, OptionsButtonFindsTheReminderFirst)
 }
 
 } // namespace
+
+namespace {
+
+// The real options menu from a window: "Disable for today" changes the reminder and shows the
+// next waiting one; a window closed while its menu is open is left alone.
+TEST_F(MessageWindowsTest, OptionsMenuChoiceEndsTheWindowsReminder)
+{
+    putToolbar(1267, 0);
+    for (int k = 0; k < 5; ++k) {
+        reminder(k);
+        ShowMessageWindow(k);
+    }
+    reminder(10);
+    ShowMessageWindow(10);
+    frmImportantRWin* w = windowOf(0);
+    ASSERT_EQ(windowOf(10), w);
+
+    ts.menus.chooser = [](const QList<platform::MenuItem>& items) {
+        return testsupport::FakeMenus::idOf(items, "Disable for today");
+    };
+    click(w->wbButton2);
+    ASSERT_EQ(ts.menus.shown.size(), 1);
+    EXPECT_EQ(ts.menus.shown[0].at, w->wbButton2->mapToGlobal(QPoint(0, 17)));
+    EXPECT_EQ(testsupport::FakeMenus::idOf(ts.menus.shown[0].items, "Ok, I got it"), -1);
+    EXPECT_EQ(RemindersModule::ReminderTable[0].Reminder->rs_DisabledForToday,
+              TimeRoutines::GetTodayDayNumber());
+    EXPECT_EQ(w->r_ID, 110);
+    EXPECT_EQ(closeCaption(w), " X");
+
+    // The desktop closes the window while its menu is open.
+    frmImportantRWin* w1 = windowOf(1);
+    ts.menus.onShow = [w1] { w1->close(); };
+    click(w1->wbButton2);
+    EXPECT_EQ(RemindersModule::ReminderTable[1].Reminder->rs_DisabledForToday,
+              TimeRoutines::GetTodayDayNumber());
+    EXPECT_EQ(entryOf(1), nullptr);
+    runDeferredDeletes();
+}
+
+} // namespace
