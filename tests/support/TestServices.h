@@ -6,6 +6,7 @@
 #include "FakeDesktop.h"
 #include "FakeDialogs.h"
 #include "FakeEventPump.h"
+#include "FakeFileDialogs.h"
 #include "FakeMenus.h"
 #include "FakePointer.h"
 #include "FakeScreens.h"
@@ -46,6 +47,7 @@ public:
     FakeScreens& screens;
     MemoryRegistryStore& registry;
     FakeAutostart& autostart;
+    FakeFileDialogs& fileDialogs;
 
 private:
     static std::unique_ptr<platform::Services> build();
