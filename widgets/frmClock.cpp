@@ -3,6 +3,7 @@
 #include "engine/TimeRoutines.h"
 #include "platform/Geometry.h"
 #include "platform/gui/Colors.h"
+#include "widgets/LeadingNumber.h"
 #include "widgets/Module1_ClockFace.h"
 #include "widgets/modAALine.h"
 #include "widgets/wbButton.h"
@@ -20,6 +21,7 @@ namespace {
 
 using platform::colorFromRef;
 using platform::roundHalfEven;
+using widgets::leadingNumber;
 
 // The value of pi the hand corners are computed with; it decides a few half-pixel roundings.
 constexpr double kPi = 3.1415;
@@ -37,32 +39,6 @@ QPointer<frmClock> g_instance;
 double radians(double degrees)
 {
     return degrees * kPi / 180;
-}
-
-// The number a text starts with, as the toolkit's Val reads it: blanks skipped, an optional
-// sign, digits with one decimal point; 0 when there is none.
-double leadingNumber(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    QString number;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        number.append(text[i++]);
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c >= u'0' && c <= u'9')
-            number.append(c);
-        else if (c == u'.' && !point) {
-            point = true;
-            number.append(c);
-        } else
-            break;
-    }
-    bool ok = false;
-    const double v = number.toDouble(&ok);
-    return ok ? v : 0.0;
 }
 
 QString twoDigits(int n)
