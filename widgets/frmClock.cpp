@@ -130,7 +130,10 @@ frmClock::frmClock(QObject* parent) : QObject(parent), m_autoAddTimer(500, false
 
 frmClock::~frmClock()
 {
-    delete m_window.data();
+    if (m_window) {
+        disconnect(m_window, nullptr, this, nullptr);
+        delete m_window.data();
+    }
 }
 
 frmClock& frmClock::instance()
