@@ -47,7 +47,8 @@ void FileRegistryStore::load(const QString& hive)
                              << asideName(path) << "and starting from the defaults";
     } else {
         m_readOnly.insert(hive);
-        qWarning().noquote() << "Settings file" << path << "is damaged (" + error +
+        qWarning().noquote() << "Settings file" << path
+                             << "is damaged (" + error +
                                     ") and could not be copied aside; settings will not be saved";
     }
 }

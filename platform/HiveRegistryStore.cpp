@@ -17,6 +17,11 @@ QString HiveRegistryStore::rootName(const QString& hive)
     return {};
 }
 
+void HiveRegistryStore::addHive(const QString& hive)
+{
+    m_hives[hive.toUpper()];
+}
+
 const RegistryHive* HiveRegistryStore::hiveFor(const QString& hive) const
 {
     auto it = m_hives.find(hive.toUpper());

@@ -19,7 +19,8 @@ public:
     bool deleteKey(const QString& hive, const QString& key) override;
     QStringList subkeys(const QString& hive, const QString& key) const override;
     QList<RegistryValue> values(const QString& hive, const QString& key) const override;
-    std::optional<RegistryValue> value(const QString& hive, const QString& key, const QString& name) const override;
+    std::optional<RegistryValue> value(const QString& hive, const QString& key,
+                                       const QString& name) const override;
     bool setValue(const QString& hive, const QString& key, const RegistryValue& value) override;
     bool deleteValue(const QString& hive, const QString& key, const QString& name) override;
 
@@ -30,6 +31,8 @@ protected:
     // Writes the hive out after a change; false undoes the change.
     virtual bool persist(const QString& hive, const RegistryHive& contents) = 0;
 
+    // Adds an empty hive of another root ("HKCR", ...), for stores that keep one.
+    void addHive(const QString& hive);
     const RegistryHive* hiveFor(const QString& hive) const;
     void replaceHive(const QString& hive, RegistryHive contents);
 

@@ -18,7 +18,8 @@ bool validName(const QString& name)
 bool isHexDigits(const QString& text)
 {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
-        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+               (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
                (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
     });
 }
@@ -209,7 +210,8 @@ RegistryHive::Key* RegistryHive::create(const QString& path)
     if (path.isEmpty())
         return key;
     const QStringList names = path.split(kSep);
-    if (std::any_of(names.begin(), names.end(), [](const QString& n) { return n.isEmpty() || !validName(n); }))
+    if (std::any_of(names.begin(), names.end(),
+                    [](const QString& n) { return n.isEmpty() || !validName(n); }))
         return nullptr;
     for (const QString& name : names) {
         auto it = std::find_if(key->subkeys.begin(), key->subkeys.end(),

@@ -530,10 +530,9 @@ void MainForm::Unload()
 
 void MainForm::closeEvent(QCloseEvent* event)
 {
+    // The toolbar never refuses to close: closing it is its unload, which saves everything.
     event->accept();
-    // Form_Unload() saves everything here once start-up and shutdown exist; the toolbar never
-    // refuses to close.
-    QCoreApplication::exit(0);
+    Form_Unload();
 }
 
 // ---- Buttons ------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "engine/RemindersModule.h"
 #include "platform/Services.h"
 #include "shell/MessageWinRoutines.h"
+#include "shell/MessageWinRoutines_RemindAgain.h"
 #include "widgets/TransparencyClass.h"
 
 #include <optional>
@@ -47,8 +48,7 @@ void MainForm::R_CheckDate_Timer_Timer()
 
 void MainForm::Check_Ra_Reminders_Timer_Timer()
 {
-    // MessageWinRoutines::CheckRemindAgainQueue() delivers what the remind-again queue holds
-    // for now, once the queue exists.
+    MessageWinRoutines::CheckRemindAgainQueue();
 }
 
 void MainForm::S_Reminder_Timer_Timer()

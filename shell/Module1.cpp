@@ -1,23 +1,76 @@
 #include "shell/Module1.h"
 
-#include "platform/Geometry.h"
-#include "platform/Services.h"
+#include "platform/Paths.h"
+#include "shell/ExitSignals.h"
 #include "shell/MainForm.h"
+#include "shell/SingleInstance.h"
 
 #include <QApplication>
+#include <QSessionManager>
+#include <QWidget>
+
+#include <cstdlib>
 
 namespace Module1 {
 
+namespace {
+
+// A second start asked for the toolbar: bring the window titled "Tolvane Toolbar" forward. A
+// hidden toolbar (shrunk away or in the notification area) stays as it is.
+void activateToolbarWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->windowTitle() == QLatin1String(MainForm::Caption)) {
+            w->raise();
+            w->activateWindow();
+            return;
+        }
+    }
+}
+
+} // namespace
+
 int Main()
 {
+    // First, so that a stop signal from now on waits for the event loop instead of killing the
+    // program (until the load has finished, no event loop runs but a message box's).
+    ExitSignals exitSignals;
+    // Before anything reads or writes a file: a copy already running gets the request and this
+    // one ends.
+    SingleInstance instance(platform::dataDir());
+    if (!instance.acquire())
+        return 0;
+
     QApplication::setQuitOnLastWindowClosed(false);
     MainForm form;
-    const int screenWidth = platform::services().screens->primaryGeometry().width();
-    form.ApplyStartupGeometry(0, MainForm::DefaultLeftTwips(screenWidth),
-                              MainForm::DesignWidth * platform::kTwipsPerPixel);
-    Set_TopMost(&form);
+    bool loaded = false;
+
+    // Every way the run can be asked to end comes to the toolbar's unload, which saves
+    // everything once. A request while a message box of the load is open ends the program
+    // without writing anything: nothing has been changed yet, and the tables are only half read.
+    auto end = [&] {
+        if (loaded) {
+            form.Form_Unload();
+            return;
+        }
+        instance.release();
+        std::_Exit(0);
+    };
+    QObject::connect(&exitSignals, &ExitSignals::received, &form, end);
+    QObject::connect(
+        qApp, &QGuiApplication::commitDataRequest, &form, [&](QSessionManager&) { end(); },
+        Qt::DirectConnection);
+    QObject::connect(&instance, &SingleInstance::activateRequested, &form, activateToolbarWindow);
+
+    form.Form_Load();
+    loaded = true;
     form.show();
-    return QApplication::exec();
+    const int result = QApplication::exec();
+    // The event loop may also end without the unload (the application told to quit): save all
+    // the same. After a completed unload this does nothing.
+    form.Form_Unload();
+    instance.release();
+    return result;
 }
 
 } // namespace Module1

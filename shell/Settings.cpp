@@ -35,8 +35,8 @@ namespace {
 
 // The files the program keeps in the user folder: a marker file of one of these names would
 // stand in for a missing data file and make it fail to load.
-constexpr std::array<const char*, 6> kUserFiles = {"reminders.dat",   "reminders.bak", "rareminders.dat",
-                                                   "links.dat",       "notes.dat",     "rcategories.txt"};
+constexpr std::array<const char*, 6> kUserFiles = {"reminders.dat", "reminders.bak", "rareminders.dat",
+                                                   "links.dat",     "notes.dat",     "rcategories.txt"};
 
 // A user name that can be a file name in the user folder without naming anything else.
 bool isMarkerName(const QString& name)
@@ -89,16 +89,20 @@ void Load_Configuration(int screenWidthPixels, const std::function<int()>& textb
     Global_UseTransparency = readFlag("Global_UseTransparency", true);
     Global_Autohide_WaitTime = reg.ReadDWORD(user, QStringLiteral("Global_Autohide_WaitTime"), 10000);
     Global_Autohide_Enabled = readFlag("Global_Autohide_Enabled", false);
-    Global_Autohide_SelectedHideMode = reg.ReadDWORD(user, QStringLiteral("Global_Autohide_SelectedHideMode"), 4);
+    Global_Autohide_SelectedHideMode =
+        reg.ReadDWORD(user, QStringLiteral("Global_Autohide_SelectedHideMode"), 4);
     Global_Config_MainForm_Width =
         reg.ReadDWORD(user, QStringLiteral("Global_Config_MainForm_Width"), kDesignWidthTwips);
     Global_Config_MainForm_Top = reg.ReadDWORD(user, QStringLiteral("Global_Config_MainForm_Top"), 0);
-    Global_Config_MainForm_Left = reg.ReadDWORD(user, QStringLiteral("Global_Config_MainForm_Left"),
-                                                platform::roundHalfEven(screenTwips / 2 - kDesignWidthTwips / 2.0));
+    Global_Config_MainForm_Left =
+        reg.ReadDWORD(user, QStringLiteral("Global_Config_MainForm_Left"),
+                      platform::roundHalfEven(screenTwips / 2 - kDesignWidthTwips / 2.0));
     Global_Config_Textbox_Top =
         reg.ReadDWORD(user, QStringLiteral("Global_Config_Textbox_Top"), platform::pixelsToTwips(30));
-    const qint32 textboxLeft = static_cast<qint32>(screenTwips) - platform::pixelsToTwips(textboxWindowWidthPixels());
-    Global_Config_Textbox_Left = reg.ReadDWORD(user, QStringLiteral("Global_Config_Textbox_Left"), textboxLeft);
+    const qint32 textboxLeft =
+        static_cast<qint32>(screenTwips) - platform::pixelsToTwips(textboxWindowWidthPixels());
+    Global_Config_Textbox_Left =
+        reg.ReadDWORD(user, QStringLiteral("Global_Config_Textbox_Left"), textboxLeft);
     Global_CurID = reg.ReadDWORD(user, QStringLiteral("Global_CurID"), -1);
     const QString defaultFormat = Module1::Get_Default_DateFormat();
     QString format = reg.ReadBinary(user, QStringLiteral("DateFormat"), defaultFormat);
@@ -117,7 +121,8 @@ void Load_Configuration(int screenWidthPixels, const std::function<int()>& textb
         Global_MaxAccountID = Global_MaxAccountID + 1;
     }
 
-    UserDataPath = platform::joinPath(platform::dataDir(), QStringLiteral("User-") + QString::number(Global_CurID));
+    UserDataPath =
+        platform::joinPath(platform::dataDir(), QStringLiteral("User-") + QString::number(Global_CurID));
     platform::ensurePrivateDir(UserDataPath);
     createMarkerFile(UserDataPath, Module1::Get_WindowsUserName());
 }
@@ -144,7 +149,8 @@ void Save_Configuration(const QRect& toolbar, const QPoint& textboxTopLeft)
     write("First Time", 0);
     write("Global_CurID", Global_CurID);
     reg.WriteDWORD(machine, QStringLiteral("Global_MaxAccountID"), Global_MaxAccountID);
-    const QString programFolder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    const QString programFolder =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
     reg.WriteBinary(machine, QStringLiteral("Path"), programFolder);
     reg.WriteBinary(user, QStringLiteral("DateFormat"), TimeRoutines::DateFormat);
 }

@@ -102,7 +102,8 @@ bool setValue(const Target& t, const RegistryValue& value)
 {
     if (isRunValue(t, value.name)) {
         // The autostart entry can only start a program path.
-        return value.type == platform::RegSz && platform::services().autostart->enable(textWithoutNul(value.data));
+        return value.type == platform::RegSz &&
+               platform::services().autostart->enable(textWithoutNul(value.data));
     }
     if (isRunKey(t) && !store().createKey(t.hive, t.key))
         return false;
@@ -129,7 +130,8 @@ QString trimBlanks(const QString& text)
 
 bool isHexDigit(QChar c)
 {
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+           (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
            (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
 }
 
@@ -265,7 +267,8 @@ int clsRegistryAccess::WriteString(const QString& sPath, const QString& sName, c
     return writeValue(sPath, RegistryValue{name, platform::RegSz, textWithNul(sValue)});
 }
 
-QString clsRegistryAccess::ReadString(const QString& sPath, const QString& sName, const QString& sDefault) const
+QString clsRegistryAccess::ReadString(const QString& sPath, const QString& sName,
+                                      const QString& sDefault) const
 {
     Target t;
     t.hive = ParseRegPath(sPath, t.key);
@@ -317,7 +320,8 @@ int clsRegistryAccess::WriteBinary(const QString& sPath, const QString& sName, c
     return writeValue(sPath, RegistryValue{sName, platform::RegBinary, platform::encodeText(sValue)});
 }
 
-QString clsRegistryAccess::ReadBinary(const QString& sPath, const QString& sName, const QString& sDefault) const
+QString clsRegistryAccess::ReadBinary(const QString& sPath, const QString& sName,
+                                      const QString& sDefault) const
 {
     Target t;
     t.hive = ParseRegPath(sPath, t.key);
@@ -404,7 +408,9 @@ bool clsRegistryAccess::ExportKey(QString sPath, QString& out, bool IncludeSubke
     EnumValues(sPath, names, values, platform::RegDword);
     for (qsizetype i = 0; i < names.size(); ++i)
         out += quote + names[i] + quote + QStringLiteral("=dword:") +
-               QStringLiteral("%1").arg(static_cast<quint32>(values[i].toInt()), 8, 16, QLatin1Char('0')).toUpper() +
+               QStringLiteral("%1")
+                   .arg(static_cast<quint32>(values[i].toInt()), 8, 16, QLatin1Char('0'))
+                   .toUpper() +
                crlf;
     out += crlf;
     if (IncludeSubkeys) {

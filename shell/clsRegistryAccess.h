@@ -53,7 +53,8 @@ public:
     // Lists the key's values of type OnlyType (-1: all): names trimmed, values as texts (REG_SZ),
     // numbers (REG_DWORD), digit pairs such as "0A FF 41" (REG_BINARY) or null (other types).
     // Returns their number; -1 when the key does not exist, leaving both lists as they were.
-    int EnumValues(const QString& sPath, QStringList& sName, QVariantList& sValue, qint32 OnlyType = -1) const;
+    int EnumValues(const QString& sPath, QStringList& sName, QVariantList& sValue,
+                   qint32 OnlyType = -1) const;
 
     // Writes the key (and, with IncludeSubkeys, its subkeys) as a new REGEDIT4 file; refuses
     // (0) when sRegFile already exists. Output, when given, is told each key as it is written.

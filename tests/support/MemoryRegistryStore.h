@@ -14,6 +14,9 @@ public:
     // The REGEDIT4 text the hive would have on disk.
     QByteArray hiveText(const QString& hive) const;
 
+    // The other roots are not kept by the program's store; a test may add them.
+    using platform::HiveRegistryStore::addHive;
+
     bool failWrites = false;
     QStringList writes; // "HKCU" or "HKLM", one per change written
 

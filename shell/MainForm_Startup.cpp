@@ -1,0 +1,122 @@
+// The toolbar's load and unload: the whole start-up before the toolbar is first shown, and the
+// saves at the end of the run.
+#include "shell/MainForm.h"
+
+#include "engine/RemindersModule.h"
+#include "engine/TimeRoutines.h"
+#include "links/Module1_Links.h"
+#include "links/Module1_LinksTree.h"
+#include "notes/NotesModule.h"
+#include "platform/Geometry.h"
+#include "platform/Paths.h"
+#include "platform/Services.h"
+#include "shell/DataFiles.h"
+#include "shell/ExitSignals.h"
+#include "shell/MCIClass.h"
+#include "shell/MessageWinRoutines_RemindAgain.h"
+#include "shell/Module1.h"
+#include "shell/Module1_Settings.h"
+#include "shell/Settings.h"
+#include "widgets/wbButton.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// The inner width of the text box window at design, in pixels; its default left edge puts it at
+// the right edge of the screen.
+constexpr int kTextboxDesignWidth = 250;
+
+// The load has run to its end: only then do the tables hold what the files held, so only then
+// may the unload write them back.
+bool s_loaded = false;
+// The unload has begun: a second request (a signal during the saves, the event loop ending
+// afterwards) finds the work done.
+bool s_unloading = false;
+
+} // namespace
+
+void MainForm::Form_Load()
+{
+    s_loaded = false;
+    s_unloading = false;
+    wbButton1->DRAWShape(10, 5, 6, 2); // the close glyph: a bar 6 by 2 pixels
+    Picture2->move(0, 0);
+
+    Init_Program();
+    Load_Configuration();
+
+    if (Settings::Global_TopForm)
+        Module1::Set_TopMost(this);
+    ApplyStartupGeometry(Settings::Global_Config_MainForm_Top, Settings::Global_Config_MainForm_Left,
+                         Settings::Global_Config_MainForm_Width);
+    // SavedHeight (shrinking and hiding) records height() here once hiding exists.
+    // The text box window is placed at Global_Config_Textbox_Top / _Left here once it exists.
+    if (Settings::IsWindowsXP) {
+        if (Settings::Global_UseShadows)
+            Module1::Enable_DropShadow(this);
+        else
+            Module1::Disable_DropShadow(this);
+    }
+    MouseOver();
+    Module1::Build_LinksTree();
+    // Module1::Create_ClockFace_Cache() builds the clock picker's face here once it exists.
+    // frmMissedReminders::LoadAndShow_MissedReminders() lists the missed reminders here, before
+    // the toolbar is shown, once the list exists.
+    if (Settings::FirstTimeValue != 0)
+        RunWizard_Timer.setEnabled(true);
+    s_loaded = true;
+}
+
+void MainForm::Init_Program()
+{
+    RemindersModule::resetReminderTable(RemindersModule::kStartupLastSlot);
+    Module1::resetLinkGlobals();
+    NotesModule::resetNotesGlobals();
+    TimeRoutines::InitTimeRoutines();
+    MessageWinRoutines::LoadRemindAgainOptions();
+    Settings::IsWindowsXP = Module1::Get_WindowsVersion_Name() == QLatin1String("Windows XP");
+    // Module1::Load_Tooltips() reads "tooltips.txt" here once the help tooltips exist.
+}
+
+void MainForm::Load_Configuration()
+{
+    const int screenWidth = platform::services().screens->primaryGeometry().width();
+    // Loading the text box window (hidden) gives its width once it exists.
+    Settings::Load_Configuration(screenWidth, [] { return kTextboxDesignWidth; });
+    Module1::Build_SystemLinks();
+    RemindersModule::LoadCategories(Settings::UserDataPath);
+    DataFiles::LoadDataFiles(Settings::UserDataPath, platform::resourceDir());
+}
+
+void MainForm::Form_Unload()
+{
+    if (s_unloading)
+        return;
+    s_unloading = true;
+    // A further stop signal while the files are written ends the program at once; every file is
+    // replaced whole or not at all, so nothing is left half written.
+    ExitSignals::restoreDefaultActions();
+    PlayerClass.reset();
+    if (s_loaded)
+        CloseProgram();
+    // Ends the event loops without closing the other windows: an editor does not commit the
+    // reminder it shows.
+    QCoreApplication::exit(0);
+}
+
+void MainForm::CloseProgram()
+{
+    DataFiles::SaveDataFiles(Settings::UserDataPath);
+    Save_Configuration();
+    // mdlTray::Tray_RemoveIcon() removes the notification-area icon here when the toolbar is
+    // hidden there (not visible and CurrentHideMode 4), once the notification area exists.
+}
+
+void MainForm::Save_Configuration()
+{
+    // The text box window's current place is written once it exists; until then its stored one.
+    const QPoint textbox(platform::twipsToPixels(Settings::Global_Config_Textbox_Left),
+                         platform::twipsToPixels(Settings::Global_Config_Textbox_Top));
+    Settings::Save_Configuration(geometry(), textbox);
+}

@@ -1,0 +1,263 @@
+#include "shell/MessageWinRoutines_RemindAgain.h"
+
+#include "engine/RemindersModule.h"
+#include "engine/TimeRoutines.h"
+#include "platform/BinaryStream.h"
+#include "platform/Paths.h"
+#include "platform/SafeFile.h"
+#include "shell/MessageWinRoutines.h"
+#include "shell/frmContainer.h"
+
+#include <QFileInfo>
+#include <QIODevice>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace MessageWinRoutines {
+
+std::vector<qint32> RemindAgainOptions;
+std::vector<RemindAgainEntry> RemindAgainQueue(kRemindAgainStartupLastPlace + 1);
+qint32 RemindAgainLastIndex = -1;
+
+namespace {
+
+const QByteArray kQueueTag = QByteArrayLiteral("RA_Reminders");
+// A queue file that failed to load and of which no copy could be kept: it is not replaced until
+// a copy exists.
+QString g_unprotectedQueueFile;
+constexpr qint64 kEntryBytes = 16;
+
+const std::vector<qint32>& defaultOptions()
+{
+    static const std::vector<qint32> defaults{5, 10, 15, 30, 45, 60, 90, 120};
+    return defaults;
+}
+
+bool isFile(const QString& path)
+{
+    return QFileInfo(path).isFile();
+}
+
+QString dataOptionsPath()
+{
+    return platform::joinPath(platform::dataDir(), QString::fromLatin1(kRemindAgainOptionsFile));
+}
+
+// A choice from one item of "runagain.txt", or 0 when the item is not a usable choice.
+qint32 parseChoice(const QString& item)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    if (!number.match(item).hasMatch())
+        return 0;
+    bool ok = false;
+    const double value = item.toDouble(&ok); // C locale: "7.5" everywhere
+    if (!ok || !std::isfinite(value))
+        return 0;
+    const double rounded = std::nearbyint(value); // halves to even
+    if (rounded < 1 || rounded > kMaxRemindAgainMinutes)
+        return 0;
+    return static_cast<qint32>(rounded);
+}
+
+// The alert tables start empty with the choices: the toolbar line's queue here, the message
+// windows' tables with them.
+void resetAlertTables()
+{
+    resetTickerQueue();
+    resetMessageWindows();
+}
+
+} // namespace
+
+QByteArray DefaultRemindAgainFile()
+{
+    QByteArray text = QByteArrayLiteral("// List of options in the \"Remind me again\" menu\r\n"
+                                        "//\r\n"
+                                        "// This values are in minutes\r\n"
+                                        "\r\n");
+    for (qint32 v : defaultOptions())
+        text += QByteArray::number(v) + "\r\n";
+    return text;
+}
+
+std::vector<qint32> ParseRemindAgainOptions(const QByteArray& text)
+{
+    std::vector<qint32> choices;
+    static const QRegularExpression separators(QStringLiteral("[\\r\\n,]"));
+    const QStringList items = QString::fromUtf8(text).split(separators);
+    for (const QString& item : items) {
+        if (static_cast<int>(choices.size()) >= kMaxRemindAgainOptions)
+            break;
+        const qint32 choice = parseChoice(item.trimmed());
+        if (choice != 0)
+            choices.push_back(choice);
+    }
+    return choices;
+}
+
+void SetDefaultRemindAgainOptions(bool WriteToFile)
+{
+    RemindAgainOptions = defaultOptions();
+    if (!WriteToFile)
+        return;
+    const QString path = dataOptionsPath();
+    // A file of the user's that held nothing usable is replaced, but not lost.
+    if (isFile(path) && QFileInfo(path).size() > 0)
+        platform::keepAside(path);
+    platform::writeFileSafely(path, DefaultRemindAgainFile());
+}
+
+QString RemindAgainCaption(qint32 Minutes)
+{
+    QString caption = TimeRoutines::MinutesToHourMinuteText(Minutes);
+    QString hours = Minutes / 60 < 2 ? QStringLiteral(" hour ") : QStringLiteral(" hours ");
+    if (Minutes >= 60 && Minutes % 60 != 0)
+        hours += QStringLiteral("and ");
+    caption.replace(u'h', hours);
+    caption.replace(u'm', Minutes % 60 == 1 ? QStringLiteral(" minute") : QStringLiteral(" minutes"));
+    return caption;
+}
+
+QStringList RemindAgainCaptions()
+{
+    QStringList captions;
+    for (qint32 v : RemindAgainOptions)
+        captions.append(RemindAgainCaption(v));
+    return captions;
+}
+
+void resetRemindAgain()
+{
+    g_unprotectedQueueFile.clear();
+    RemindAgainOptions.clear();
+    RemindAgainQueue.assign(kRemindAgainStartupLastPlace + 1, RemindAgainEntry{});
+    RemindAgainLastIndex = -1;
+}
+
+void LoadRemindAgainOptions()
+{
+    resetAlertTables();
+
+    QString path = dataOptionsPath();
+    if (!isFile(path))
+        path = platform::joinPath(platform::resourceDir(), QString::fromLatin1(kRemindAgainOptionsFile));
+    std::vector<qint32> choices;
+    if (isFile(path)) {
+        if (std::optional<QByteArray> text = platform::readWholeFile(path))
+            choices = ParseRemindAgainOptions(*text);
+    }
+    if (choices.empty())
+        SetDefaultRemindAgainOptions(true);
+    else
+        RemindAgainOptions = std::move(choices);
+
+    RemindAgainQueue.assign(kRemindAgainStartupLastPlace + 1, RemindAgainEntry{});
+    RemindAgainLastIndex = -1;
+
+    frmContainer::instance().Build_RemindAgainMenu(RemindAgainCaptions());
+    // A right click on the toolbar line opens the options menu from now on.
+    setTickerMenuHook([](qint32 TickerIndex) { frmContainer::instance().ShowTickerOptions(TickerIndex); });
+}
+
+void AddRemindAgainEntry(qint32 rs_ID, qint32 rs_ID2, qint32 DueDay, qint32 DueMinute)
+{
+    const qint32 index = RemindAgainLastIndex + 1;
+    if (index >= static_cast<qint64>(RemindAgainQueue.size()))
+        RemindAgainQueue.resize(static_cast<size_t>(index) + 10 + 1);
+    RemindAgainQueue[static_cast<size_t>(index)] = RemindAgainEntry{DueDay, DueMinute, rs_ID, rs_ID2};
+    RemindAgainLastIndex = index;
+}
+
+void DeleteRemindAgainEntry(qint32 Index)
+{
+    if (Index > RemindAgainLastIndex || Index < 0)
+        return;
+    if (Index != RemindAgainLastIndex)
+        RemindAgainQueue[static_cast<size_t>(Index)] =
+            RemindAgainQueue[static_cast<size_t>(RemindAgainLastIndex)];
+    --RemindAgainLastIndex;
+}
+
+void CheckRemindAgainQueue()
+{
+    if (RemindAgainLastIndex < 0)
+        return;
+    for (qint32 i = 0; i <= RemindAgainLastIndex; ++i) {
+        const qint32 today = TimeRoutines::GetTodayDayNumber();
+        const qint32 now = TimeRoutines::GetCurrentMinute();
+        const RemindAgainEntry entry = RemindAgainQueue[static_cast<size_t>(i)];
+        if (entry.DueDay == today && now >= entry.DueMinute) {
+            // Delivery may run a nested event loop; the entry goes first so that nothing during
+            // it can see the entry again.
+            DeleteRemindAgainEntry(i);
+            const qint32 slot = RemindersModule::FindReminderById(entry.rs_ID, entry.rs_ID2);
+            if (slot != -1)
+                ShowReminder(slot);
+        } else if (entry.DueDay < today) {
+            DeleteRemindAgainEntry(i);
+        }
+    }
+}
+
+bool SaveRemindAgainQueue(const QString& FileName)
+{
+    if (!g_unprotectedQueueFile.isEmpty() && FileName == g_unprotectedQueueFile) {
+        if (!platform::keepAside(FileName))
+            return false;
+        g_unprotectedQueueFile.clear();
+    }
+    return platform::writeFileSafely(FileName, [](QIODevice& device) {
+        platform::BinaryWriter w(device);
+        w.raw(kQueueTag);
+        w.i32(RemindAgainLastIndex);
+        for (qint32 i = 0; i <= RemindAgainLastIndex; ++i) {
+            const RemindAgainEntry& e = RemindAgainQueue[static_cast<size_t>(i)];
+            w.i32(e.DueDay);
+            w.i32(e.DueMinute);
+            w.i32(e.rs_ID);
+            w.i32(e.rs_ID2);
+        }
+        return w.ok();
+    });
+}
+
+bool LoadRemindAgainQueue(const QString& FileName)
+{
+    const std::optional<QByteArray> data = platform::readWholeFile(FileName);
+    if (!data)
+        return false;
+    const auto keepCopy = [&] {
+        if (!platform::keepAside(FileName))
+            g_unprotectedQueueFile = FileName;
+    };
+    platform::BinaryReader r(*data);
+    qint32 last = -1;
+    if (!r.expect(kQueueTag) || !r.i32(last) || last < -1) {
+        keepCopy();
+        return false;
+    }
+    // Only the whole entries that are really there: a damaged last index allocates nothing.
+    const qint64 announced = static_cast<qint64>(last) + 1;
+    const qint64 present = std::min<qint64>(announced, r.remaining() / kEntryBytes);
+    std::vector<RemindAgainEntry> entries(static_cast<size_t>(std::max<qint64>(present, 1)));
+    for (qint64 i = 0; i < present; ++i) {
+        RemindAgainEntry& e = entries[static_cast<size_t>(i)];
+        r.i32(e.DueDay);
+        r.i32(e.DueMinute);
+        r.i32(e.rs_ID);
+        r.i32(e.rs_ID2);
+    }
+    if (present == 0)
+        entries.resize(kRemindAgainStartupLastPlace + 1);
+    RemindAgainQueue = std::move(entries);
+    RemindAgainLastIndex = static_cast<qint32>(present - 1);
+    if (present < announced) {
+        keepCopy();
+        return false;
+    }
+    return true;
+}
+
+} // namespace MessageWinRoutines

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <vector>
+
+// "Remind me again in": the choices offered (from "runagain.txt"), the queue of pending
+// remind-again deliveries with its file "rareminders.dat", and the check that delivers them.
+namespace MessageWinRoutines {
+
+// One pending remind-again delivery; four 32-bit fields, in the order of the queue file.
+struct RemindAgainEntry
+{
+    qint32 DueDay = 0;    // DayNumber on which it is due
+    qint32 DueMinute = 0; // MinuteOfDay from which it is due
+    qint32 rs_ID = 0;
+    qint32 rs_ID2 = 0;
+
+    friend bool operator==(const RemindAgainEntry&, const RemindAgainEntry&) = default;
+};
+
+// The choices in minutes, one per submenu item, in file order.
+extern std::vector<qint32> RemindAgainOptions;
+// Entries 0 to RemindAgainLastIndex are in use (in no meaningful order); the places after them
+// are spare room.
+extern std::vector<RemindAgainEntry> RemindAgainQueue;
+extern qint32 RemindAgainLastIndex;
+
+constexpr const char* kRemindAgainOptionsFile = "runagain.txt";
+constexpr const char* kRemindAgainQueueFile = "rareminders.dat";
+// At most this many choices are taken from "runagain.txt"; later ones are ignored.
+constexpr int kMaxRemindAgainOptions = 101;
+// The largest choice taken: the current minute of the day plus it still fits 32 bits.
+constexpr qint32 kMaxRemindAgainMinutes = 2147483647 - 1439;
+// The queue's places at start-up (0 to 100).
+constexpr int kRemindAgainStartupLastPlace = 100;
+
+// Start-up: empties the alert tables and the queue, reads the choices from "runagain.txt" and
+// builds the "Remind me again in" submenu. The file is read from the data folder when it is
+// there, else from the resource folder; when it is missing or holds no usable value, the eight
+// defaults are taken and the default file is written into the data folder.
+void LoadRemindAgainOptions();
+// Takes the eight default choices 5, 10, 15, 30, 45, 60, 90, 120; with WriteToFile also writes
+// the default "runagain.txt" into the data folder (a failed write is ignored; a non-empty file it
+// replaces is kept aside first).
+void SetDefaultRemindAgainOptions(bool WriteToFile);
+// The bytes of the default "runagain.txt".
+QByteArray DefaultRemindAgainFile();
+// The choices held in the text of a "runagain.txt": items separated by line ends or commas, each
+// trimmed; a plain decimal number (optional sign and fraction) rounded half to even counts when
+// it is from 1 to kMaxRemindAgainMinutes; at most kMaxRemindAgainOptions of them.
+std::vector<qint32> ParseRemindAgainOptions(const QByteArray& text);
+// The submenu caption of a choice of Minutes, e.g. "1 hour and 30 minutes", "2 hours ".
+QString RemindAgainCaption(qint32 Minutes);
+// The captions of RemindAgainOptions, in order (the submenu items).
+QStringList RemindAgainCaptions();
+
+// Appends an entry; the array grows to the new last index + 10 places when full.
+void AddRemindAgainEntry(qint32 rs_ID, qint32 rs_ID2, qint32 DueDay, qint32 DueMinute);
+// Removes entry Index by moving the last entry into its place; an index past the last does
+// nothing.
+void DeleteRemindAgainEntry(qint32 Index);
+// The 5000 ms check: delivers the entries due now (today, from their minute on) through
+// ShowReminder when their reminder still exists, and drops them; drops entries of earlier days.
+// An entry moved into a freed place waits for the next check.
+void CheckRemindAgainQueue();
+
+// Writes the queue to FileName through the safe-file writer; true when the file is in place.
+bool SaveRemindAgainQueue(const QString& FileName);
+// Reads the queue from FileName. Takes the whole entries the file holds, up to its last index;
+// bytes after them are ignored. True when the file was read whole. A file with another tag, a
+// bad last index or fewer entries than it announces is kept aside (NAME.unreadable) first; with
+// a bad tag or last index the queue is left as it was.
+bool LoadRemindAgainQueue(const QString& FileName);
+
+// Empties the queue to places 0 to 100 and takes no choices (start-up, tests).
+void resetRemindAgain();
+
+} // namespace MessageWinRoutines

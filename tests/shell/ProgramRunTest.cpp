@@ -1,0 +1,162 @@
+// Runs the real program on a temporary data folder, headless, and ends it the way a desktop
+// session does: with SIGTERM.
+#include "TempEnv.h"
+#include "TestServices.h"
+#include "engine/ReminderFile.h"
+#include "engine/RemindersModule.h"
+#include "links/Module1_Links.h"
+#include "notes/Module1_Notes.h"
+#include "platform/Paths.h"
+#include "platform/SafeFile.h"
+#include "shell/MessageWinRoutines_RemindAgain.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalSocket>
+#include <QMap>
+#include <QProcess>
+#include <QThread>
+
+#include <csignal>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kProgram = QStringLiteral(TOLVANE_EXECUTABLE);
+const QString kSourceResources = QStringLiteral(TOLVANE_SOURCE_DIR "/resources");
+
+class ProgramRun : public ::testing::Test
+{
+protected:
+    ProgramRun()
+    {
+        for (const char* f : {"examplereminders.dat", "examplenotes.dat", "runagain.txt"})
+            QFile::copy(kSourceResources + "/" + f, env.resources() + "/" + f);
+    }
+
+    ~ProgramRun() override
+    {
+        for (QProcess* p : {&first, &second}) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        }
+    }
+
+    // The environment of the test (the temporary HOME, XDG and resource folders) goes along.
+    void start(QProcess& p)
+    {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(e);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(kProgram, {});
+        ASSERT_TRUE(p.waitForStarted(10000)) << p.errorString().toStdString();
+    }
+
+    // True once the program has finished its start-up and runs its event loop: it holds the
+    // lock, and it closes a connection only from that loop, after reading the message.
+    bool waitUntilRunning()
+    {
+        const QString socket = platform::joinPath(platform::dataDir(), "tolvane.socket");
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 30000) {
+            QLocalSocket probe;
+            probe.connectToServer(socket);
+            if (probe.waitForConnected(200)) {
+                probe.write("activate\n");
+                if (probe.waitForDisconnected(30000))
+                    return true;
+            }
+            if (first.state() == QProcess::NotRunning)
+                return false;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    void stop(QProcess& p, int signalNumber = SIGTERM)
+    {
+        ASSERT_EQ(::kill(static_cast<pid_t>(p.processId()), signalNumber), 0);
+        ASSERT_TRUE(p.waitForFinished(60000));
+    }
+
+    // Every file below the data and config folders with its size and time of change.
+    QMap<QString, QString> snapshot() const
+    {
+        QMap<QString, QString> files;
+        for (const QString& root : {env.dataHome(), env.configHome()}) {
+            QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                it.next();
+                files[it.filePath()] = QString::number(it.fileInfo().size()) + " " +
+                                       it.fileInfo().lastModified().toString(Qt::ISODateWithMs);
+            }
+        }
+        return files;
+    }
+
+    void expectEveryDataFileWritten()
+    {
+        const QString user = platform::dataDir() + "/User-1/";
+        EXPECT_EQ(Module1::Load_Reminders(user + "reminders.dat"), 0);
+        int inUse = 0;
+        for (const auto& slot : RemindersModule::ReminderTable)
+            inUse += slot.InUse == -1 ? 1 : 0;
+        EXPECT_EQ(inUse, 9) << "the example reminders of the first start";
+        EXPECT_EQ(Module1::Load_Links(user + "links.dat"), 0);
+        EXPECT_EQ(Module1::Load_Notes(user + "notes.dat"), 0);
+        EXPECT_TRUE(MessageWinRoutines::LoadRemindAgainQueue(user + "rareminders.dat"));
+        EXPECT_TRUE(QFileInfo(user + "rcategories.txt").isFile());
+        const std::optional<QByteArray> hkcu = platform::readWholeFile(platform::configDir() + "/hkcu.reg");
+        ASSERT_TRUE(hkcu.has_value());
+        EXPECT_TRUE(hkcu->contains("\"First Time\"=dword:00000000"));
+    }
+
+    testsupport::TempEnv env;
+    testsupport::TestServices services;
+    QProcess first;
+    QProcess second;
+};
+
+TEST_F(ProgramRun, SigtermSavesEverythingAndASecondCopyEndsAtOnce)
+{
+    start(first);
+    ASSERT_TRUE(waitUntilRunning());
+
+    const QMap<QString, QString> before = snapshot();
+    start(second);
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(snapshot(), before) << "the second copy touches no file";
+    EXPECT_EQ(first.state(), QProcess::Running) << "the first copy still owns the data";
+
+    stop(first);
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    expectEveryDataFileWritten();
+    EXPECT_FALSE(QFile::exists(platform::dataDir() + "/tolvane.lock")) << "the lock goes with the run";
+}
+
+TEST_F(ProgramRun, ACrashedRunDoesNotBlockTheNextStart)
+{
+    start(first);
+    ASSERT_TRUE(waitUntilRunning());
+    stop(first, SIGKILL);
+    ASSERT_TRUE(QFile::exists(platform::dataDir() + "/tolvane.lock")) << "a crash leaves its lock";
+
+    start(first);
+    ASSERT_TRUE(waitUntilRunning());
+    stop(first, SIGHUP);
+    EXPECT_EQ(first.exitCode(), 0);
+    expectEveryDataFileWritten();
+}
+
+} // namespace

@@ -1,0 +1,105 @@
+#include "shell/SingleInstance.h"
+
+#include "TempEnv.h"
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SingleInstance, SecondCopyAsksTheFirstToActivateAndStops)
+{
+    testsupport::TempEnv env;
+    SingleInstance first(platform::dataDir());
+    ASSERT_TRUE(first.acquire());
+    EXPECT_TRUE(QFile::exists(first.lockPath()));
+    QSignalSpy activated(&first, &SingleInstance::activateRequested);
+
+    SingleInstance second(platform::dataDir());
+    EXPECT_FALSE(second.acquire());
+    EXPECT_FALSE(second.isPrimary());
+    EXPECT_TRUE(activated.wait(2000));
+    EXPECT_EQ(activated.count(), 1);
+}
+
+TEST(SingleInstance, OnlyTheActivateMessageIsObeyed)
+{
+    testsupport::TempEnv env;
+    SingleInstance first(platform::dataDir());
+    ASSERT_TRUE(first.acquire());
+    QSignalSpy activated(&first, &SingleInstance::activateRequested);
+
+    for (const QByteArray& message : {QByteArray("quit\n"), QByteArray("activate"), QByteArray(200, 'a')}) {
+        QLocalSocket socket;
+        socket.connectToServer(first.serverName());
+        ASSERT_TRUE(socket.waitForConnected(1000));
+        socket.write(message);
+        socket.waitForBytesWritten(1000);
+        socket.disconnectFromServer();
+    }
+    // Delivered last: when it arrives, the others have been read and refused.
+    ASSERT_TRUE(SingleInstance::sendActivate(first.serverName()));
+    ASSERT_TRUE(activated.wait(2000));
+    EXPECT_EQ(activated.count(), 1);
+}
+
+TEST(SingleInstance, TheSocketIsPrivateAndLetGoOnRelease)
+{
+    testsupport::TempEnv env;
+    SingleInstance first(platform::dataDir());
+    ASSERT_TRUE(first.acquire());
+    QFile::Permissions p = QFileInfo(first.serverName()).permissions();
+    EXPECT_FALSE(p & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup));
+
+    first.release();
+    EXPECT_FALSE(QFile::exists(first.lockPath()));
+    SingleInstance next(platform::dataDir());
+    EXPECT_TRUE(next.acquire());
+}
+
+TEST(SingleInstance, LeftoversOfACrashedRunDoNotBlockTheStart)
+{
+    testsupport::TempEnv env;
+    const QString folder = platform::dataDir();
+    SingleInstance probe(folder);
+    // A lock naming a process that no longer runs, and the socket file it left.
+    QFile lock(probe.lockPath());
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write("2147483646\ntolvane\n\n");
+    lock.close();
+    {
+        QLocalServer stale;
+        ASSERT_TRUE(stale.listen(probe.serverName()));
+        // Closing a listening server removes its socket file: put one back as a crash leaves it.
+        stale.close();
+        QFile(probe.serverName()).open(QIODevice::WriteOnly);
+    }
+
+    SingleInstance restarted(folder);
+    EXPECT_TRUE(restarted.acquire());
+    QSignalSpy activated(&restarted, &SingleInstance::activateRequested);
+    EXPECT_TRUE(SingleInstance::sendActivate(restarted.serverName()));
+    EXPECT_TRUE(activated.wait(2000));
+}
+
+TEST(SingleInstance, LongDataFoldersStillGetASocket)
+{
+    testsupport::TempEnv env;
+    const QString folder = env.root() + "/" + QString(120, 'x');
+    ASSERT_TRUE(QDir().mkpath(folder));
+    SingleInstance first(folder);
+    ASSERT_TRUE(first.acquire());
+    EXPECT_FALSE(first.serverName().contains('/'));
+    SingleInstance second(folder);
+    QSignalSpy activated(&first, &SingleInstance::activateRequested);
+    EXPECT_FALSE(second.acquire());
+    EXPECT_TRUE(activated.wait(2000));
+}
+
+} // namespace

@@ -1,0 +1,427 @@
+// The toolbar's load and unload on a temporary data folder: which files are read, which
+// fallbacks and messages follow, and what the exit writes.
+#include "shell/MainForm.h"
+
+#include "TempEnv.h"
+#include "TestServices.h"
+#include "engine/ReminderFile.h"
+#include "engine/RemindersModule.h"
+#include "engine/TimeRoutines.h"
+#include "links/Module1_Links.h"
+#include "notes/Module1_Notes.h"
+#include "notes/NotesModule.h"
+#include "platform/Paths.h"
+#include "platform/SafeFile.h"
+#include "shell/MessageWinRoutines_RemindAgain.h"
+#include "shell/Settings.h"
+#include "shell/clsRegistryAccess.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+using RemindersModule::ReminderTable;
+
+enum class File { None, Good, WrongVersion, Damaged };
+
+const QString kSourceResources = QStringLiteral(TOLVANE_SOURCE_DIR "/resources");
+
+QByteArray written(const std::function<bool(QIODevice&)>& write)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(write(buffer));
+    return buffer.data();
+}
+
+QByteArray goodReminders()
+{
+    RemindersModule::resetReminderTable();
+    for (int i = 0; i < 3; ++i) {
+        auto r = std::make_shared<ReminderClass>();
+        r->SetDefaultValues();
+        r->rs_ID = i + 1;
+        r->rs_Title = QStringLiteral("Mine %1").arg(i + 1);
+        ReminderTable[static_cast<size_t>(i)] = {-1, 0, r};
+    }
+    QByteArray bytes = written([](QIODevice& d) { return Module1::writeRemindersFile(d); });
+    RemindersModule::resetReminderTable();
+    return bytes;
+}
+
+LinkArray myLinks()
+{
+    return {{"0https://www.example.com/", "My page", "", 0, 0}, {"0/usr/bin/true", "A program", "", 0, 0}};
+}
+
+std::vector<NoteRecord> myNotes()
+{
+    return {{-1, "My note", "Line one\r\nLine two", 100, 200, 300, 0}};
+}
+
+std::optional<QByteArray> userFileBytes(const char* kind, File f)
+{
+    const QByteArray tag = kind == QLatin1String("reminders") ? "RSaveFile"
+                           : kind == QLatin1String("links")   ? "LinksSaveFile"
+                                                              : "NotesSaveFile";
+    switch (f) {
+    case File::None:
+        return std::nullopt;
+    case File::WrongVersion:
+        return tag + "002" + QByteArray(8, '\0');
+    case File::Damaged:
+        return tag.left(tag.size() - 1) + "_001" + QByteArray(8, '\x7f');
+    case File::Good:
+        break;
+    }
+    if (kind == QLatin1String("reminders"))
+        return goodReminders();
+    if (kind == QLatin1String("links"))
+        return written([](QIODevice& d) { return Module1::writeLinksFile(d, myLinks(), 1); });
+    NotesModule::NoteCategoryNames names;
+    names[0] = "Mine";
+    return written([&](QIODevice& d) { return Module1::writeNotesFile(d, names, myNotes(), 0); });
+}
+
+LinkArray listOf(const LinkArray& a)
+{
+    return LinkArray(a.begin(), a.begin() + static_cast<qsizetype>(Module1::linkListEnd(a)));
+}
+
+LinkArray defaultLinks()
+{
+    LinkArray saved = Module1::Global_LinkArray;
+    Module1::Load_Default_Links();
+    LinkArray defaults = listOf(Module1::Global_LinkArray);
+    Module1::Global_LinkArray = saved;
+    return defaults;
+}
+
+QStringList noteTitles()
+{
+    QStringList titles;
+    for (const NoteRecord& n : NotesModule::Notes) {
+        if (n.InUse == -1)
+            titles.append(n.NoteTitle);
+    }
+    return titles;
+}
+
+int remindersInUse()
+{
+    int n = 0;
+    for (const auto& slot : ReminderTable)
+        n += slot.InUse == -1 ? 1 : 0;
+    return n;
+}
+
+class Startup : public ::testing::Test
+{
+protected:
+    Startup()
+    {
+        Settings::ResetSettings();
+        TimeRoutines::ResetTimeRoutines();
+        RemindersModule::resetReminderTable();
+        RemindersModule::resetCategoryTable();
+        Module1::resetLinkGlobals();
+        NotesModule::resetNotesGlobals();
+        QDir().mkpath(userFolder);
+    }
+
+    QString user(const char* name) const { return platform::joinPath(userFolder, QString::fromLatin1(name)); }
+    QString beside(const char* name) const
+    {
+        return platform::joinPath(env.resources(), QString::fromLatin1(name));
+    }
+    void put(const QString& path, const std::optional<QByteArray>& bytes)
+    {
+        if (bytes) {
+            ASSERT_TRUE(platform::writeFileSafely(path, *bytes));
+        }
+    }
+    void putExamples(bool reminders, bool notes)
+    {
+        if (reminders) {
+            ASSERT_TRUE(
+                QFile::copy(kSourceResources + "/examplereminders.dat", beside("examplereminders.dat")));
+        }
+        if (notes) {
+            ASSERT_TRUE(QFile::copy(kSourceResources + "/examplenotes.dat", beside("examplenotes.dat")));
+        }
+    }
+    static std::optional<QByteArray> read(const QString& path) { return platform::readWholeFile(path); }
+
+    void load()
+    {
+        form = std::make_unique<MainForm>();
+        form->Form_Load();
+    }
+
+    testsupport::TempEnv env;
+    testsupport::TestServices services;
+    // A new user gets folder number 1 of the data folder.
+    const QString userFolder = env.programData() + "/User-1";
+    std::unique_ptr<MainForm> form;
+};
+
+struct FilesCase
+{
+    const char* name;
+    File reminders, links, notes;
+    bool exampleReminders, exampleNotes;
+    QStringList messages; // in the order shown
+};
+
+class StartupFiles : public Startup, public ::testing::WithParamInterface<FilesCase>
+{};
+
+const QString kRemindersVersion = "Error loading reminders configuration:\r\nVersion not supported";
+const QString kRemindersInvalid = "Error loading reminders configuration:\r\nInvalid file";
+const QString kLinksVersion = "Error loading links (file version not supported)";
+const QString kLinksInvalid = "Error loading links";
+const QString kNotesVersion = "Error loading notes (file version not supported)";
+const QString kNotesInvalid = "Error loading notes";
+
+TEST_P(StartupFiles, EachFileLoadsOrFallsBackWithItsMessage)
+{
+    const FilesCase& c = GetParam();
+    const std::optional<QByteArray> reminders = userFileBytes("reminders", c.reminders);
+    const std::optional<QByteArray> links = userFileBytes("links", c.links);
+    const std::optional<QByteArray> notes = userFileBytes("notes", c.notes);
+    const QByteArray oldBackup("reminders.bak of an earlier start");
+    put(user("reminders.dat"), reminders);
+    put(user("reminders.bak"), oldBackup);
+    put(user("links.dat"), links);
+    put(user("notes.dat"), notes);
+    putExamples(c.exampleReminders, c.exampleNotes);
+
+    load();
+
+    EXPECT_EQ(services.dialogs.prompts(), c.messages);
+    for (const auto& call : services.dialogs.calls())
+        EXPECT_EQ(call.style, platform::vbCritical + platform::vbOKOnly) << call.prompt.toStdString();
+
+    // Start-up reads the user's files and never changes them; one that failed is also kept aside.
+    const struct
+    {
+        const char* file;
+        File kind;
+        const std::optional<QByteArray>& bytes;
+    } userFiles[] = {{"reminders.dat", c.reminders, reminders},
+                     {"links.dat", c.links, links},
+                     {"notes.dat", c.notes, notes}};
+    for (const auto& f : userFiles) {
+        SCOPED_TRACE(f.file);
+        EXPECT_EQ(read(user(f.file)), f.bytes);
+        const bool failed = f.kind == File::WrongVersion || f.kind == File::Damaged;
+        EXPECT_EQ(read(platform::asideName(user(f.file))), failed ? f.bytes : std::nullopt);
+    }
+
+    switch (c.reminders) {
+    case File::Good:
+        EXPECT_EQ(remindersInUse(), 3);
+        EXPECT_EQ(ReminderTable[0].Reminder->rs_Title, "Mine 1");
+        EXPECT_EQ(read(user("reminders.bak")), reminders) << "the backup is a byte copy";
+        break;
+    case File::None:
+        EXPECT_EQ(remindersInUse(), c.exampleReminders ? 9 : 0);
+        EXPECT_EQ(ReminderTable.size(), c.exampleReminders ? 9u + 21u : 51u);
+        EXPECT_EQ(read(user("reminders.bak")), oldBackup);
+        break;
+    default:
+        EXPECT_EQ(ReminderTable.size(), 21u);
+        EXPECT_EQ(remindersInUse(), 0);
+        EXPECT_EQ(read(user("reminders.bak")), oldBackup) << "a failed load leaves the backup alone";
+        break;
+    }
+
+    EXPECT_EQ(listOf(Module1::Global_LinkArray), c.links == File::Good ? myLinks() : defaultLinks());
+
+    if (c.notes == File::Good) {
+        EXPECT_EQ(noteTitles(), QStringList{"My note"});
+        EXPECT_EQ(NotesModule::NoteCategories[0], "Mine");
+    } else if (c.exampleNotes) {
+        const QStringList loaded = noteTitles();
+        NotesModule::resetNotesGlobals();
+        ASSERT_EQ(Module1::Load_Notes(beside("examplenotes.dat")), 0);
+        EXPECT_EQ(loaded, noteTitles()) << "the notes are exactly those of examplenotes.dat";
+    } else {
+        EXPECT_EQ(noteTitles(), QStringList({"Example note 1", "Example note 2", "Example note 3"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartupFiles,
+    ::testing::Values(
+        FilesCase{"FirstStartOfAUser", File::None, File::None, File::None, true, true, {}},
+        FilesCase{"FirstStartWithoutExampleFiles", File::None, File::None, File::None, false, false, {}},
+        FilesCase{"EverythingGood", File::Good, File::Good, File::Good, true, true, {}},
+        FilesCase{"RemindersOfAnUnsupportedVersion",
+                  File::WrongVersion,
+                  File::Good,
+                  File::Good,
+                  true,
+                  true,
+                  {kRemindersVersion}},
+        FilesCase{"RemindersDamaged", File::Damaged, File::None, File::None, true, true, {kRemindersInvalid}},
+        FilesCase{"LinksUnreadable", File::Good, File::Damaged, File::Good, true, true, {kLinksInvalid}},
+        FilesCase{"LinksOfAnUnsupportedVersion",
+                  File::Good,
+                  File::WrongVersion,
+                  File::Good,
+                  true,
+                  true,
+                  {kLinksVersion}},
+        FilesCase{"NotesUnreadableWithoutExampleFile",
+                  File::Good,
+                  File::Good,
+                  File::Damaged,
+                  true,
+                  false,
+                  {kNotesInvalid}},
+        FilesCase{"NotesOfAnUnsupportedVersionFallToTheExampleFile",
+                  File::Good,
+                  File::Good,
+                  File::WrongVersion,
+                  true,
+                  true,
+                  {kNotesVersion}},
+        FilesCase{"NotesMissingExampleFileReadable", File::Good, File::Good, File::None, true, true, {}},
+        FilesCase{"AllThreeBrokenInOrder",
+                  File::Damaged,
+                  File::WrongVersion,
+                  File::Damaged,
+                  true,
+                  true,
+                  {kRemindersInvalid, kLinksVersion, kNotesInvalid}}),
+    [](const ::testing::TestParamInfo<FilesCase>& row) { return std::string(row.param.name); });
+
+TEST_F(Startup, FirstStartSetsUpTheUserAndSchedulesTheWizard)
+{
+    putExamples(true, true);
+    load();
+    EXPECT_EQ(Settings::UserDataPath, userFolder);
+    EXPECT_TRUE(form->RunWizard_Timer.isEnabled());
+    EXPECT_EQ(form->height(), MainForm::DesignHeight);
+    EXPECT_FALSE(form->isVisible()) << "the load runs before the first show";
+}
+
+TEST_F(Startup, ExitWritesEveryFileAndTheSettingsOnce)
+{
+    putExamples(true, true);
+    load();
+    form->Form_Unload();
+
+    ASSERT_EQ(Module1::Load_Reminders(user("reminders.dat")), 0);
+    EXPECT_EQ(remindersInUse(), 9);
+    const LinkArray links = listOf(Module1::Global_LinkArray);
+    Module1::resetLinkGlobals();
+    ASSERT_EQ(Module1::Load_Links(user("links.dat")), 0);
+    EXPECT_EQ(listOf(Module1::Global_LinkArray), links);
+    const QStringList notes = noteTitles();
+    NotesModule::resetNotesGlobals();
+    ASSERT_EQ(Module1::Load_Notes(user("notes.dat")), 0);
+    EXPECT_EQ(noteTitles(), notes);
+    EXPECT_TRUE(QFile::exists(user("rcategories.txt")));
+    clsRegistryAccess reg;
+    EXPECT_EQ(reg.ReadDWORD(Settings::kUserKey, "First Time", 7), 0);
+    EXPECT_EQ(reg.ReadDWORD(Settings::kUserKey, "Global_CurID", 7), 1);
+    EXPECT_TRUE(services.dialogs.calls().isEmpty());
+
+    // A second unload (a signal while ending, the event loop returning) writes nothing more.
+    const std::optional<QByteArray> before = read(user("reminders.dat"));
+    RemindersModule::resetReminderTable();
+    form->Form_Unload();
+    EXPECT_EQ(read(user("reminders.dat")), before);
+}
+
+TEST_F(Startup, TheRemindAgainQueueIsReadAtStartAndWrittenAtExit)
+{
+    namespace MW = MessageWinRoutines;
+    MW::resetRemindAgain();
+    MW::AddRemindAgainEntry(4, 44, 9000, 600);
+    ASSERT_TRUE(MW::SaveRemindAgainQueue(user("rareminders.dat")));
+    MW::resetRemindAgain();
+
+    load();
+    ASSERT_EQ(MW::RemindAgainLastIndex, 0);
+    EXPECT_EQ(MW::RemindAgainQueue[0], (MW::RemindAgainEntry{9000, 600, 4, 44}));
+    MW::AddRemindAgainEntry(5, 55, 9001, 10);
+    form->Form_Unload();
+
+    MW::resetRemindAgain();
+    ASSERT_TRUE(MW::LoadRemindAgainQueue(user("rareminders.dat")));
+    EXPECT_EQ(MW::RemindAgainLastIndex, 1);
+    EXPECT_EQ(MW::RemindAgainQueue[1], (MW::RemindAgainEntry{9001, 10, 5, 55}));
+}
+
+TEST_F(Startup, AFailedSaveDoesNotStopTheOthers)
+{
+    putExamples(true, true);
+    load();
+    // reminders.dat cannot be replaced by a file when a folder of that name is in the way.
+    ASSERT_TRUE(QDir().mkpath(user("reminders.dat")));
+    form->Form_Unload();
+    EXPECT_EQ(services.dialogs.prompts(), QStringList{"Error saving reminders"});
+    for (const char* f : {"rareminders.dat", "links.dat", "notes.dat", "rcategories.txt"})
+        EXPECT_TRUE(QFileInfo(user(f)).isFile()) << f;
+    EXPECT_EQ(clsRegistryAccess().ReadDWORD(Settings::kUserKey, "First Time", 7), 0);
+}
+
+TEST_F(Startup, FilesThatFailedToLoadSurviveTheExit)
+{
+    const QByteArray reminders = *userFileBytes("reminders", File::WrongVersion);
+    const QByteArray links = *userFileBytes("links", File::Damaged);
+    const QByteArray notes = *userFileBytes("notes", File::Damaged);
+    put(user("reminders.dat"), reminders);
+    put(user("links.dat"), links);
+    put(user("notes.dat"), notes);
+    load();
+    form->Form_Unload();
+    EXPECT_EQ(read(user("reminders.dat.unreadable")), reminders);
+    EXPECT_EQ(read(user("links.dat.unreadable")), links);
+    EXPECT_EQ(read(user("notes.dat.unreadable")), notes);
+    // The exit wrote what the run held: the empty table and the fallbacks, in loadable files.
+    EXPECT_EQ(Module1::Load_Reminders(user("reminders.dat")), 0);
+    EXPECT_EQ(Module1::Load_Links(user("links.dat")), 0);
+    EXPECT_EQ(Module1::Load_Notes(user("notes.dat")), 0);
+}
+
+TEST_F(Startup, AFileThatCouldNotBeKeptAsideIsNotWrittenOver)
+{
+    const QByteArray reminders = *userFileBytes("reminders", File::Damaged);
+    const QByteArray links = *userFileBytes("links", File::Damaged);
+    const QByteArray notes = *userFileBytes("notes", File::Damaged);
+    put(user("reminders.dat"), reminders);
+    put(user("links.dat"), links);
+    put(user("notes.dat"), notes);
+    // Folders in the way of the copies.
+    for (const char* f : {"reminders.dat.unreadable", "links.dat.unreadable", "notes.dat.unreadable"})
+        ASSERT_TRUE(QDir().mkpath(user(f)));
+    load();
+    services.dialogs.clear();
+    form->Form_Unload();
+    EXPECT_EQ(services.dialogs.prompts(),
+              QStringList({"Error saving reminders", "Error saving links", "Error saving notes"}));
+    EXPECT_EQ(read(user("reminders.dat")), reminders);
+    EXPECT_EQ(read(user("links.dat")), links);
+    EXPECT_EQ(read(user("notes.dat")), notes);
+}
+
+TEST_F(Startup, ClosingBeforeTheLoadWritesNothing)
+{
+    form = std::make_unique<MainForm>();
+    form->close();
+    EXPECT_TRUE(QDir(env.programData()).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(QFile::exists(user("reminders.dat")));
+}
+
+} // namespace
