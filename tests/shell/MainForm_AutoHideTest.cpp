@@ -49,6 +49,9 @@ TEST_P(StripTest, AutoHideShrinksToItsStripAndAClickThereBringsTheToolbarBack)
     idleAndCheck();
     EXPECT_EQ(form->geometry(), row.strip);
 
+    // A right click there does nothing; a left click brings the toolbar back.
+    QTest::mouseClick(form->Picture2, Qt::RightButton, Qt::NoModifier, QPoint(2, 2));
+    EXPECT_EQ(form->geometry(), row.strip);
     clickStrip();
     EXPECT_TRUE(form->Toolbar_Visible());
     EXPECT_EQ(form->geometry(), kShown);
