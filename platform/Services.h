@@ -6,6 +6,7 @@
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
+#include "platform/FileDialogs.h"
 #include "platform/Menus.h"
 #include "platform/Pointer.h"
 #include "platform/RegistryStore.h"
@@ -34,6 +35,7 @@ struct Services
     std::unique_ptr<Screens> screens;
     std::unique_ptr<RegistryStore> registry;
     std::unique_ptr<Autostart> autostart;
+    std::unique_ptr<FileDialogs> fileDialogs;
     std::unique_ptr<Tray> tray;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "platform/XdgAutostart.h"
 #include "platform/gui/QtDesktop.h"
+#include "platform/gui/QtFileDialogs.h"
 #include "platform/gui/QtMenus.h"
 #include "platform/gui/QtPointer.h"
 #include "platform/gui/QtScreens.h"
@@ -166,6 +167,7 @@ std::unique_ptr<Services> makeRealServices()
     s->screens = makeQtScreens();
     s->registry = std::make_unique<FileRegistryStore>(configDir());
     s->autostart = std::make_unique<XdgAutostart>();
+    s->fileDialogs = makeQtFileDialogs();
     s->tray = std::make_unique<QtTray>();
     return s;
 }

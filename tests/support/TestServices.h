@@ -6,6 +6,7 @@
 #include "FakeDesktop.h"
 #include "FakeDialogs.h"
 #include "FakeEventPump.h"
+#include "FakeFileDialogs.h"
 #include "FakeMenus.h"
 #include "FakePointer.h"
 #include "FakeScreens.h"
@@ -47,6 +48,7 @@ public:
     FakeScreens& screens;
     MemoryRegistryStore& registry;
     FakeAutostart& autostart;
+    FakeFileDialogs& fileDialogs;
     FakeTray& tray;
 
 private:
