@@ -10,6 +10,7 @@
 #include "platform/gui/QtScreens.h"
 #include "platform/gui/QtShell.h"
 #include "platform/gui/QtSound.h"
+#include "platform/gui/QtTray.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -167,6 +168,7 @@ std::unique_ptr<Services> makeRealServices()
     s->registry = std::make_unique<FileRegistryStore>(configDir());
     s->autostart = std::make_unique<XdgAutostart>();
     s->fileDialogs = makeQtFileDialogs();
+    s->tray = std::make_unique<QtTray>();
     return s;
 }
 

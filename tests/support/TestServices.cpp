@@ -19,6 +19,7 @@ std::unique_ptr<platform::Services> TestServices::build()
     s->registry = std::make_unique<MemoryRegistryStore>();
     s->autostart = std::make_unique<FakeAutostart>();
     s->fileDialogs = std::make_unique<FakeFileDialogs>();
+    s->tray = std::make_unique<FakeTray>();
     return s;
 }
 
@@ -30,7 +31,7 @@ TestServices::TestServices()
       pointer(as<FakePointer>(services().pointer)), screens(as<FakeScreens>(services().screens)),
       registry(as<MemoryRegistryStore>(services().registry)),
       autostart(as<FakeAutostart>(services().autostart)),
-      fileDialogs(as<FakeFileDialogs>(services().fileDialogs))
+      fileDialogs(as<FakeFileDialogs>(services().fileDialogs)), tray(as<FakeTray>(services().tray))
 {}
 
 TestServices::~TestServices() = default;

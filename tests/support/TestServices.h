@@ -12,6 +12,7 @@
 #include "FakeScreens.h"
 #include "FakeShell.h"
 #include "FakeSound.h"
+#include "FakeTray.h"
 #include "MemoryRegistryStore.h"
 #include "platform/Services.h"
 
@@ -48,6 +49,7 @@ public:
     MemoryRegistryStore& registry;
     FakeAutostart& autostart;
     FakeFileDialogs& fileDialogs;
+    FakeTray& tray;
 
 private:
     static std::unique_ptr<platform::Services> build();
