@@ -4,6 +4,7 @@
 
 #include "platform/EventPump.h"
 #include "platform/Services.h"
+#include "shell/frmProgramSetup.h"
 
 #include <optional>
 
@@ -95,7 +96,7 @@ void MainForm::mnuTrayIcon_Click(int Index)
         // Shows the notes editor (frmNotesEditor) with the focus, once it exists.
         break;
     case 7:
-        // Shows the setup dialog (frmProgramSetup) with the focus, once it exists.
+        frmProgramSetup::Show(true);
         break;
     case kTrayExit:
         Unload();

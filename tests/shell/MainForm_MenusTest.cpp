@@ -1,4 +1,5 @@
 #include "AutoHideFixture.h"
+#include "shell/frmProgramSetup.h"
 
 namespace {
 
@@ -70,6 +71,14 @@ INSTANTIATE_TEST_SUITE_P(Entries, TrayChoiceTest,
                                            TrayChoiceRow{"ViewReminders", 4}, TrayChoiceRow{"ViewNotes", 5},
                                            TrayChoiceRow{"Setup", 7}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(TrayMenuTest, SetupOpensTheSetupDialog)
+{
+    chooseFromTrayMenu(7);
+    ASSERT_NE(frmProgramSetup::instance(), nullptr);
+    EXPECT_TRUE(frmProgramSetup::instance()->isVisible());
+    frmProgramSetup::Unload();
+}
 
 TEST_F(TrayMenuTest, ExitUnloadsWithoutShowingTheToolbar)
 {
