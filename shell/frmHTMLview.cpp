@@ -7,6 +7,7 @@
 #include "shell/Module1_Help.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
@@ -108,7 +109,20 @@ frmHTMLview::frmHTMLview() : QWidget(nullptr, Qt::Tool)
 
 frmHTMLview::~frmHTMLview()
 {
-    Module1::HelpViewerLoaded = false;
+    // A viewer closed earlier may go only now, after a new one has loaded.
+    if (!g_viewer || g_viewer == this)
+        Module1::HelpViewerLoaded = false;
+}
+
+void frmHTMLview::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    // Unloaded from here on, although the window object goes only at the next turn of the event
+    // loop: the next caller loads a new viewer rather than showing this one.
+    if (event->isAccepted() && g_viewer == this) {
+        g_viewer = nullptr;
+        Module1::HelpViewerLoaded = false;
+    }
 }
 
 void frmHTMLview::SetHTMLFile(const QString& File)

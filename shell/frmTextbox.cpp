@@ -99,10 +99,13 @@ void frmTextbox::PlaceFromSettings()
          platform::twipsToPixels(Settings::Global_Config_Textbox_Top));
 }
 
-QPoint frmTextbox::SettingsTopLeft() const
+QPoint frmTextbox::SettingsTopLeft()
 {
     // pos() is the outer corner, the one move() places, so a stored place comes back unchanged.
-    return pos();
+    if (g_window)
+        return g_window->pos();
+    return QPoint(platform::twipsToPixels(Settings::Global_Config_Textbox_Left),
+                  platform::twipsToPixels(Settings::Global_Config_Textbox_Top));
 }
 
 int frmTextbox::OuterWidth() const

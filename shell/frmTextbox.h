@@ -42,8 +42,9 @@ public:
 
     // Start-up: places the window's outer top-left corner at Global_Config_Textbox_Left/_Top.
     void PlaceFromSettings();
-    // Exit: the outer top-left corner in pixels, for Settings::Save_Configuration.
-    QPoint SettingsTopLeft() const;
+    // Exit: the window's outer top-left corner in pixels, for Settings::Save_Configuration; the
+    // stored place when the window is not loaded.
+    static QPoint SettingsTopLeft();
     // The outer width in pixels, which start-up reads for the default left edge.
     int OuterWidth() const;
 

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -97,14 +98,28 @@ TEST_F(HelpViewerTest, LoadsHiddenWithItsControlsAndEndsWhenClosed)
     v.Check1->click();
     v.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    QPointer<frmHTMLview> closed(&v);
     v.close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frmHTMLview::loaded(), nullptr);
     EXPECT_FALSE(Module1::HelpViewerLoaded);
+    Module1::Update_HelpTopic(QStringLiteral("toolbar.html")); // nothing to turn
+    EXPECT_EQ(frmHTMLview::loaded(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
 
     // The next load starts with the box ticked again.
     EXPECT_TRUE(frmHTMLview::instance().Check1->isChecked());
     EXPECT_EQ(Module1::HelpAutoUpdateTopic, 1);
+
+    // A closed viewer that goes only after the next one has loaded leaves that one loaded.
+    frmHTMLview& second = frmHTMLview::instance();
+    second.show();
+    second.close();
+    frmHTMLview& third = frmHTMLview::instance();
+    EXPECT_NE(&third, &second);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmHTMLview::loaded(), &third);
+    EXPECT_TRUE(Module1::HelpViewerLoaded);
 }
 
 TEST_F(HelpViewerTest, ShowsItselfWhenThePageHasLoaded)

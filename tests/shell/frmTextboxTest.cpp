@@ -166,6 +166,12 @@ TEST_F(TextboxTest, ResizeLaysOutOnlyAboveSeventyPixels)
 // screen's right edge); exit writes its place back, and the next run finds it there.
 TEST_F(TextboxTest, PlaceComesFromTheSettingsAndGoesBackIntoThem)
 {
+    // Not loaded: the stored place goes back as it came.
+    Settings::Global_Config_Textbox_Left = 60 * kTwipsPerPixel;
+    Settings::Global_Config_Textbox_Top = 70 * kTwipsPerPixel;
+    EXPECT_EQ(frmTextbox::SettingsTopLeft(), QPoint(60, 70));
+    EXPECT_EQ(frmTextbox::loaded(), nullptr);
+
     const auto load = [] {
         Settings::Load_Configuration(1024, [] { return frmTextbox::instance().OuterWidth(); });
         frmTextbox::instance().PlaceFromSettings();
@@ -178,7 +184,7 @@ TEST_F(TextboxTest, PlaceComesFromTheSettingsAndGoesBackIntoThem)
 
     showBox();
     box().move(123, 456);
-    Settings::Save_Configuration(QRect(10, 0, 333, 20), box().SettingsTopLeft());
+    Settings::Save_Configuration(QRect(10, 0, 333, 20), frmTextbox::SettingsTopLeft());
     clsRegistryAccess reg;
     const QString key = QLatin1String(Settings::kUserKey);
     EXPECT_EQ(reg.ReadDWORD(key, QStringLiteral("Global_Config_Textbox_Left"), -1), 123 * kTwipsPerPixel);
