@@ -1,4 +1,5 @@
 #include "shell/frmProgramSetup.h"
+#include "shell/Module1_Help.h"
 
 #include "engine/TimeRoutines.h"
 #include "platform/Geometry.h"
@@ -246,7 +247,7 @@ void frmProgramSetup::Form_Load()
         Label29[2]->show();
     }
     LoadSettings();
-    // The help viewer's hook, once it is there: Module1::Update_HelpTopic("tl_program_setup.html");
+    Module1::Update_HelpTopic(QStringLiteral("tl_program_setup.html"));
 }
 
 void frmProgramSetup::LoadSettings()
