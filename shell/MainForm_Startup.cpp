@@ -17,6 +17,7 @@
 #include "shell/Module1.h"
 #include "shell/Module1_Settings.h"
 #include "shell/Settings.h"
+#include "widgets/Module1_ClockFace.h"
 #include "widgets/wbButton.h"
 
 #include <QCoreApplication>
@@ -60,7 +61,7 @@ void MainForm::Form_Load()
     }
     MouseOver();
     Module1::Build_LinksTree();
-    // Module1::Create_ClockFace_Cache() builds the clock picker's face here once it exists.
+    Module1::Create_ClockFace_Cache();
     // frmMissedReminders::LoadAndShow_MissedReminders() lists the missed reminders here, before
     // the toolbar is shown, once the list exists.
     if (Settings::FirstTimeValue != 0)

@@ -15,6 +15,7 @@
 #include "shell/MessageWinRoutines_RemindAgain.h"
 #include "shell/Settings.h"
 #include "shell/clsRegistryAccess.h"
+#include "widgets/Module1_ClockFace.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -312,6 +313,7 @@ TEST_F(Startup, FirstStartSetsUpTheUserAndSchedulesTheWizard)
     EXPECT_TRUE(form->RunWizard_Timer.isEnabled());
     EXPECT_EQ(form->height(), MainForm::DesignHeight);
     EXPECT_FALSE(form->isVisible()) << "the load runs before the first show";
+    EXPECT_TRUE(Module1::ClockFaceDC.IsCreated()) << "the clock face is cached";
 }
 
 TEST_F(Startup, ExitWritesEveryFileAndTheSettingsOnce)
