@@ -24,6 +24,9 @@ qint32 RemindAgainLastIndex = -1;
 namespace {
 
 const QByteArray kQueueTag = QByteArrayLiteral("RA_Reminders");
+// A queue file that failed to load and of which no copy could be kept: it is not replaced until
+// a copy exists.
+QString g_unprotectedQueueFile;
 constexpr qint64 kEntryBytes = 16;
 
 const std::vector<qint32>& defaultOptions()
@@ -126,6 +129,7 @@ QStringList RemindAgainCaptions()
 
 void resetRemindAgain()
 {
+    g_unprotectedQueueFile.clear();
     RemindAgainOptions.clear();
     RemindAgainQueue.assign(kRemindAgainStartupLastPlace + 1, RemindAgainEntry{});
     RemindAgainLastIndex = -1;
@@ -198,6 +202,11 @@ void CheckRemindAgainQueue()
 
 bool SaveRemindAgainQueue(const QString& FileName)
 {
+    if (!g_unprotectedQueueFile.isEmpty() && FileName == g_unprotectedQueueFile) {
+        if (!platform::keepAside(FileName))
+            return false;
+        g_unprotectedQueueFile.clear();
+    }
     return platform::writeFileSafely(FileName, [](QIODevice& device) {
         platform::BinaryWriter w(device);
         w.raw(kQueueTag);
@@ -218,10 +227,14 @@ bool LoadRemindAgainQueue(const QString& FileName)
     const std::optional<QByteArray> data = platform::readWholeFile(FileName);
     if (!data)
         return false;
+    const auto keepCopy = [&] {
+        if (!platform::keepAside(FileName))
+            g_unprotectedQueueFile = FileName;
+    };
     platform::BinaryReader r(*data);
     qint32 last = -1;
     if (!r.expect(kQueueTag) || !r.i32(last) || last < -1) {
-        platform::keepAside(FileName);
+        keepCopy();
         return false;
     }
     // Only the whole entries that are really there: a damaged last index allocates nothing.
@@ -240,7 +253,7 @@ bool LoadRemindAgainQueue(const QString& FileName)
     RemindAgainQueue = std::move(entries);
     RemindAgainLastIndex = static_cast<qint32>(present - 1);
     if (present < announced) {
-        platform::keepAside(FileName);
+        keepCopy();
         return false;
     }
     return true;

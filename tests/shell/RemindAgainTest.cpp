@@ -301,6 +301,22 @@ TEST_F(RemindAgainQueueFileTest, DamagedFilesLoadWhatIsThereAndAreKeptAside)
     }
 }
 
+TEST_F(RemindAgainQueueFileTest, DamagedFileIsNotReplacedWhileNoCopyOfItCouldBeKept)
+{
+    const QByteArray damaged = "XA_Reminders" + le32(-1);
+    write(queueFile(), damaged);
+    ASSERT_TRUE(QDir().mkpath(platform::asideName(queueFile()))); // a folder in the copy's way
+    EXPECT_FALSE(LoadRemindAgainQueue(queueFile()));
+    AddRemindAgainEntry(1, 2, 3, 4);
+    EXPECT_FALSE(SaveRemindAgainQueue(queueFile()));
+    EXPECT_EQ(read(queueFile()), damaged);
+
+    ASSERT_TRUE(QDir(platform::asideName(queueFile())).removeRecursively());
+    EXPECT_TRUE(SaveRemindAgainQueue(queueFile()));
+    EXPECT_EQ(read(platform::asideName(queueFile())), damaged);
+    EXPECT_EQ(read(queueFile()).size(), 32);
+}
+
 // ---- Adding, deleting and the check --------------------------------------------------------------
 
 TEST(RemindAgainQueue, AddGrowsAndDeleteMovesTheLastEntryIn)
