@@ -17,6 +17,7 @@
 #include "shell/Module1.h"
 #include "shell/Module1_Settings.h"
 #include "shell/Settings.h"
+#include "shell/frmMissedReminders.h"
 #include "widgets/Module1_ClockFace.h"
 #include "widgets/wbButton.h"
 
@@ -62,8 +63,8 @@ void MainForm::Form_Load()
     MouseOver();
     Module1::Build_LinksTree();
     Module1::Create_ClockFace_Cache();
-    // frmMissedReminders::LoadAndShow_MissedReminders() lists the missed reminders here, before
-    // the toolbar is shown, once the list exists.
+    // Shown when not empty, before the toolbar.
+    frmMissedReminders::LoadAndShow_MissedReminders();
     if (Settings::FirstTimeValue != 0)
         RunWizard_Timer.setEnabled(true);
     s_loaded = true;

@@ -15,6 +15,7 @@
 #include "shell/MessageWinRoutines_RemindAgain.h"
 #include "shell/Settings.h"
 #include "shell/clsRegistryAccess.h"
+#include "shell/frmMissedReminders.h"
 #include "widgets/Module1_ClockFace.h"
 
 #include <QBuffer>
@@ -314,6 +315,24 @@ TEST_F(Startup, FirstStartSetsUpTheUserAndSchedulesTheWizard)
     EXPECT_EQ(form->height(), MainForm::DesignHeight);
     EXPECT_FALSE(form->isVisible()) << "the load runs before the first show";
     EXPECT_TRUE(Module1::ClockFaceDC.IsCreated()) << "the clock face is cached";
+}
+
+TEST_F(Startup, MissedRemindersAreListedBeforeTheToolbarShows)
+{
+    services.clock.set(2024, 5, 15, 21, 0);
+    RemindersModule::resetReminderTable();
+    auto r = std::make_shared<ReminderClass>();
+    r->SetDefaultValues(); // every day, once at 20:00
+    r->rs_ID = 1;
+    r->rs_DayCreated -= 10;
+    ReminderTable[0] = {-1, 0, r};
+    put(user("reminders.dat"), written([](QIODevice& d) { return Module1::writeRemindersFile(d); }));
+
+    load();
+    ASSERT_NE(frmMissedReminders::instance(), nullptr);
+    EXPECT_TRUE(frmMissedReminders::instance()->isVisible());
+    EXPECT_EQ(frmMissedReminders::instance()->MissedList.size(), 1u);
+    EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(Startup, ExitWritesEveryFileAndTheSettingsOnce)
