@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QtGlobal>
 
@@ -7,6 +10,7 @@
 #include <vector>
 
 class MainForm;
+class frmImportantRWin;
 
 // Delivery of due reminders: the sound, the toolbar line, the message windows and the centred
 // window. Each delivery keeps its own table; their places are addressed by index from elsewhere
@@ -14,7 +18,7 @@ class MainForm;
 //
 // Its files: MessageWinRoutines.cpp (ShowReminder and the toolbar it works on),
 // MessageWinRoutines_Ticker.cpp (the toolbar line), MessageWinRoutines_Windows.cpp (the message
-// windows).
+// windows and the centred window, whose form is frmImportantRWin).
 namespace MessageWinRoutines {
 
 // ---- The toolbar the alerts use -----------------------------------------------------------------
@@ -39,11 +43,82 @@ void setShowReminderHook(std::function<void(qint32 Index)> hook);
 
 // ---- Message windows (MessageWinRoutines_Windows.cpp) -------------------------------------------
 
-// Display mode 1: the reminder in a window of its own beside the toolbar.
+// One reminder shown in, or waiting in, a message window. Flags are -1 true, 0 false.
+struct MessageWindowEntry
+{
+    qint16 InUse = 0;
+    quint8 Side = 0;      // 0 the column left of the toolbar, 1 right of it
+    quint8 Upward = 0;    // 1 the window's bottom is level with the toolbar's bottom, 0 its top
+    qint16 Column = 0;    // column on its side, 1 next to the toolbar
+    qint16 Joined = 0;    // for the entry that owns a window: reminders waiting in it
+    qint16 IsJoined = 0;  // -1 waits in another entry's window, 0 owns (is shown in) its window
+    qint32 ShownTick = 0; // millisecond tick when the entry was made
+    qint16 IsHead = 0;    // -1 on the entry made last
+    qint32 SlotIndex = 0; // the reminder's ReminderTable slot at delivery
+    QPointer<frmImportantRWin> Window;
+    qint32 rs_ID = 0;
+    qint32 rs_ID2 = 0;
+};
+
+// One reminder shown in, or waiting in, the centred window.
+struct CenteredWindowEntry
+{
+    qint16 InUse = 0;
+    qint32 SlotIndex = 0;
+    qint32 rs_ID = 0;
+    qint32 rs_ID2 = 0;
+};
+
+// The message windows' entries and the centred window's queue. Windows hold places by index, so
+// a place is freed (InUse 0), never erased; free places are reused first, and a full table grows
+// by 20 places.
+extern std::vector<MessageWindowEntry> MessageWindowTable;
+extern std::vector<CenteredWindowEntry> CenteredWindowQueue;
+constexpr int kAlertTableStartupLastPlace = 20;
+constexpr int kAlertTableGrowth = 20;
+
+// The width of a message window plus the gap to its neighbour, and how far a column may stand
+// beyond the screen's edge, in pixels.
+constexpr int kMessageColumnPitch = 254;
+constexpr int kMessageColumnOverhang = 20;
+
+// Closes every alert window and empties both tables to places 0 to 20 (start-up, tests).
+void resetMessageWindows();
+
+// Display mode 1: the reminder in a window of its own in a free column beside the toolbar, or
+// waiting in an open window when no column fits on the screen. A reminder already shown or
+// waiting (same id pair) is not added again.
 void ShowMessageWindow(qint32 SlotIndex);
-// Display mode 2: the reminder in the centred window; MinimizeApps (-1 true) first minimises
-// every application window.
+// Display mode 2: the reminder in the centred window, or waiting in it while it is open; a newly
+// opened window first minimises every other window when MinimizeApps is set (not 0).
 void ShowCenteredWindow(qint32 SlotIndex, qint16 MinimizeApps);
+// Asks the desktop to minimise every application window.
+void MinimizeAllWindows();
+// The centred window while it exists; nullptr otherwise.
+frmImportantRWin* CenteredWindow();
+
+// Where a new message window goes, worked out from the table, the toolbar's screen rectangle and
+// the screen (pixels). Join means no column fits: the reminder waits in the window of entry
+// JoinPlace. Also marks the entries that stop being the head (IsHead 0), as the placement does.
+struct MessageWindowPlace
+{
+    bool Join = false;
+    qint32 JoinPlace = -1;
+    quint8 Side = 0;
+    quint8 Upward = 0;
+    qint16 Column = 0;
+    qint32 Left = 0; // the window's left edge
+};
+MessageWindowPlace PlaceMessageWindow(const QRect& toolbar, const QRect& screen);
+
+// A window's "Options" button: the reminder options menu (frmContainer) at the screen point At
+// (the button's lower left corner) for the reminder in ReminderTable slot SlotIndex, which the
+// window has just found by its id pair. A choice ends with the window's "X" (it closes or shows
+// its next reminder).
+void RunWindowOptionsMenu(qint32 SlotIndex, frmImportantRWin* Window, QPoint At);
+// Replaces that menu with `hook` (tests record the calls); an empty function puts it back.
+void setWindowOptionsMenuHook(
+    std::function<void(qint32 SlotIndex, frmImportantRWin* Window, QPoint At)> hook);
 
 // ---- The toolbar line (MessageWinRoutines_Ticker.cpp) -------------------------------------------
 

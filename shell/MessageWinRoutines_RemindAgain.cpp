@@ -66,6 +66,7 @@ qint32 parseChoice(const QString& item)
 void resetAlertTables()
 {
     resetTickerQueue();
+    resetMessageWindows();
 }
 
 } // namespace

@@ -48,6 +48,7 @@ protected:
         MessageWinRoutines::setTickerMenuHook({});
         MessageWinRoutines::setToolbarShowHook({});
         MessageWinRoutines::setShowReminderHook({});
+        MessageWinRoutines::resetMessageWindows();
         MessageWinRoutines::setToolbar(nullptr);
         form.reset();
         RemindersModule::resetReminderTable();
