@@ -12,6 +12,7 @@
 #include "platform/Screens.h"
 #include "platform/Shell.h"
 #include "platform/Sound.h"
+#include "platform/Tray.h"
 
 #include <memory>
 
@@ -33,6 +34,7 @@ struct Services
     std::unique_ptr<Screens> screens;
     std::unique_ptr<RegistryStore> registry;
     std::unique_ptr<Autostart> autostart;
+    std::unique_ptr<Tray> tray;
 };
 
 // The installed services. Using a service that was not installed is a programming error.

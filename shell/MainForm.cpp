@@ -162,6 +162,7 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
     // The first toolbar made is the one the alerts use.
     if (!MessageWinRoutines::toolbar())
         MessageWinRoutines::setToolbar(this);
+    connectAutoHide();
 }
 
 MainForm::~MainForm() = default;
@@ -471,8 +472,9 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::Paint) {
             QPainter p(Picture2);
             drawShape(p, Shape3);
+            return false;
         }
-        return false;
+        return Picture2_Event(event);
     }
     if (watched != Picture1 && watched != Label1)
         return false;
@@ -541,19 +543,18 @@ void MainForm::wbButton1_MouseUp(int Button, int Shift)
     CloseButtonShift = Shift;
 }
 
+// Shift is tested before Ctrl: both together hide in the notification area.
 void MainForm::wbButton1_Click()
 {
     if (CloseButtonMouseButton == 1) {
-        if (CloseButtonShift & 1) {
-            // Hides the toolbar in the notification area (AutoHide_HideProc mode 4).
-        } else if (CloseButtonShift & 2) {
+        if (CloseButtonShift & 1)
+            CloseButton_TrayHide();
+        else if (CloseButtonShift & 2)
             Unload();
-        } else {
-            // Shrinks the toolbar upwards to a strip (AutoHide_HideProc mode 0).
-        }
+        else
+            CloseButton_Shrink();
     } else if (CloseButtonMouseButton == 2) {
-        // Opens the hide menu: "Minimize (Left click)", "Hide (Shift + Left click)",
-        // "Unload Toolbar (Ctrl + Left Click)".
+        CloseButton_Menu();
     }
 }
 

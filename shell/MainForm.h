@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/Geometry.h"
+#include "platform/Menus.h"
 #include "platform/Timer.h"
+#include "platform/Tray.h"
 
 #include <QColor>
 #include <QLine>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -20,7 +24,9 @@ class MCIClass;
 // button. It owns the program's timers and its start-up and shutdown.
 //
 // Its files: MainForm.cpp (controls, layout, drag and resize, buttons), MainForm_Timers.cpp (the
-// timers and the reminder check), MainForm_Startup.cpp (load, configuration, unload).
+// timers and the reminder check), MainForm_Startup.cpp (load, configuration, unload),
+// MainForm_AutoHide.cpp (shrinking, auto-hide, the notification area), MainForm_Menus.cpp (the
+// close button's and the notification-area icon's menus).
 class MainForm : public QWidget
 {
     Q_OBJECT
@@ -146,6 +152,92 @@ public:
     // The screen x of the toolbar's right edge, recorded when the pointer entered the grip.
     qint32 GripRightX = 0;
 
+    // ---- Shrinking, auto-hide and the notification area (MainForm_AutoHide.cpp) ----------------
+
+    // HideMode values: how the toolbar gets out of the way.
+    static constexpr qint32 HideMode_Auto = -1; // the nearest edge (a setting of auto-hide only)
+    static constexpr qint32 HideMode_Up = 0;    // up to a strip 8 pixels high, the top stays
+    static constexpr qint32 HideMode_Left = 1;  // to a strip 10 pixels wide, the left edge stays
+    static constexpr qint32 HideMode_Right = 2; // to a strip 10 pixels wide, the right edge stays
+    static constexpr qint32 HideMode_Down = 3;  // down to a strip 8 pixels high, the bottom stays
+    static constexpr qint32 HideMode_Tray = 4;  // hidden, with an icon in the notification area
+    // The text the wizards lock hiding with.
+    static constexpr const char* HideLockedText = "The Hide/Minimize are disabled during the setup Wizard";
+
+    // One lock on hiding and shrinking, held by a window for as long as it is open (the setup
+    // wizard, the add-reminder wizard). Hiding stays locked while any lock is held; releasing
+    // gives back only this lock, and a second release does nothing. Destroying it releases it.
+    class HideLock
+    {
+    public:
+        HideLock() = default;
+        HideLock(HideLock&& other) noexcept;
+        HideLock& operator=(HideLock&& other) noexcept;
+        HideLock(const HideLock&) = delete;
+        HideLock& operator=(const HideLock&) = delete;
+        ~HideLock();
+        void release();
+        bool isHeld() const { return !m_form.isNull(); }
+
+    private:
+        friend class MainForm;
+        explicit HideLock(MainForm* form) : m_form(form) {}
+        QPointer<MainForm> m_form;
+    };
+    // Takes a lock; the close button then shows ErrStr (when not empty) instead of hiding.
+    [[nodiscard]] HideLock Lock_AutoHide(const QString& ErrStr);
+    // Whether any lock is held.
+    bool DisableAutoHide_Method() const { return m_hideLocks > 0; }
+    QString DisableAutoHide_Method_ErrStr;
+
+    // Shrinks the toolbar to a strip (modes 0 to 3) or hides it in the notification area (mode 4;
+    // a strip upwards when the desktop has no notification area). Refused while hiding is locked
+    // (unless ForceHide) and while the toolbar is not shown in full. The shrink runs as an
+    // animation of 30 ms steps on the toolbar's ShrinkStepTimer; IsHiding() is true until it ends.
+    // PosX and PosY are not used (callers pass -1).
+    void AutoHide_HideProc(qint32 Mode, qint32 PosX, qint32 PosY, bool ForceHide);
+    // Brings a shrunk or hidden toolbar back at its size and place before the hide, fading in
+    // unless SkipTransparency; nothing when it is shown in full. A shrink or fade-out still
+    // running is given up.
+    void AutoHide_ShowProc(bool SkipTransparency);
+    // The edge to shrink to: the setting, unless it is -1 or Force_BestMode; else 0 near the
+    // screen's top, 3 near its bottom, otherwise 1 or 2 by the half of the screen the toolbar's
+    // centre is in.
+    qint32 Get_Best_Auto_HideMode(bool Force_BestMode);
+    // The toolbar is visible and not shrunk.
+    bool Toolbar_Visible() const;
+    // A shrink is running or a fade is running.
+    bool IsHiding() const;
+
+    // The toolbar's width, top and left just before its last hide, and its height from
+    // start-up, in twips.
+    qint32 SavedWidth = 0;
+    qint32 SavedTop = 0;
+    qint32 SavedLeft = 0;
+    qint32 SavedHeight = DesignHeight * platform::kTwipsPerPixel;
+    // The HideMode of the last hide that was not refused.
+    qint32 CurrentHideMode = 0;
+
+    // Steps the shrink animation; runs only while a shrink is running.
+    platform::Timer ShrinkStepTimer{30, false};
+    // The auto-hide check (AutoHideTimer's event).
+    void AutoHide_Check();
+    // A click on the strip of a shrunk toolbar.
+    void Picture2_Click();
+    // What the user did with the notification-area icon.
+    void TrayIcon_Event(platform::Tray::Event Event);
+
+    // ---- Menus (MainForm_Menus.cpp) -------------------------------------------------------------
+
+    // Item ids of the close button's menu (mnuHideOptions) and the icon's menu (mnuTrayIcon): the
+    // index of the item.
+    QList<platform::MenuItem> mnuHideOptionsTop() const;
+    QList<platform::MenuItem> PopmnuTrayIcon() const;
+    // The index picked in the close button's menu; -1 before it opens and when it is dismissed.
+    qint32 HideMenu_Choice = -1;
+    void mnuHideOptions_Click(int Index);
+    void mnuTrayIcon_Click(int Index);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -198,4 +290,37 @@ private:
     qint32 Picture1LastButton = 0;
     qint32 CloseButtonMouseButton = 0;
     qint32 CloseButtonShift = 0;
+
+    // Shrinking (MainForm_AutoHide.cpp).
+    void connectAutoHide();
+    void Show_AutoHide_Disabled_Message();
+    void CloseButton_Shrink();
+    void CloseButton_TrayHide();
+    void CloseButton_Menu();
+    void shrinkStep();
+    bool applyShrinkStep();
+    void finishShrink();
+    bool fadingOutToTray() const;
+    // Gives the toolbar back its size and place from before the hide and drops the strip.
+    void restoreSavedGeometry();
+    bool Picture2_Event(QEvent* event);
+
+    struct ShrinkAnimation
+    {
+        qint32 Mode = 0;
+        int n = 0;             // the loop counter: pixels of the inner size still to go
+        int last = 0;          // the counter's last value (the strip's size)
+        int stepPixels = 1;    // how far the counter moves per step
+        quint32 startTick = 0; // the animation's start, for its time cap
+        quint32 stepTick = 0;  // the start of the current step
+        quint32 capMs = 0;     // the animation's time cap
+        int left0 = 0;         // the toolbar's place and inner size at the start, pixels
+        int top0 = 0;
+        int width0 = 0;
+        int height0 = 0;
+    };
+    ShrinkAnimation m_shrink;
+    qint32 m_hideLocks = 0;
+    // A hide has put the toolbar away (shrunk, in the notification area or on its way there).
+    bool m_hideDone = false;
 };

@@ -60,7 +60,7 @@ void MainForm::S_Reminder_Timer_Timer()
 
 void MainForm::AutoHideTimer_Timer()
 {
-    // The auto-hide check runs here once shrinking and hiding exist.
+    AutoHide_Check();
 }
 
 void MainForm::TransHandlerTimer_Timer()

@@ -9,6 +9,7 @@
 #include "platform/gui/QtScreens.h"
 #include "platform/gui/QtShell.h"
 #include "platform/gui/QtSound.h"
+#include "platform/gui/QtTray.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -165,6 +166,7 @@ std::unique_ptr<Services> makeRealServices()
     s->screens = makeQtScreens();
     s->registry = std::make_unique<FileRegistryStore>(configDir());
     s->autostart = std::make_unique<XdgAutostart>();
+    s->tray = std::make_unique<QtTray>();
     return s;
 }
 

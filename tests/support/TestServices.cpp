@@ -18,6 +18,7 @@ std::unique_ptr<platform::Services> TestServices::build()
     s->screens = std::make_unique<FakeScreens>();
     s->registry = std::make_unique<MemoryRegistryStore>();
     s->autostart = std::make_unique<FakeAutostart>();
+    s->tray = std::make_unique<FakeTray>();
     return s;
 }
 
@@ -28,7 +29,7 @@ TestServices::TestServices()
       desktop(as<FakeDesktop>(services().desktop)), menus(as<FakeMenus>(services().menus)),
       pointer(as<FakePointer>(services().pointer)), screens(as<FakeScreens>(services().screens)),
       registry(as<MemoryRegistryStore>(services().registry)),
-      autostart(as<FakeAutostart>(services().autostart))
+      autostart(as<FakeAutostart>(services().autostart)), tray(as<FakeTray>(services().tray))
 {}
 
 TestServices::~TestServices() = default;

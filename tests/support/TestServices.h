@@ -11,6 +11,7 @@
 #include "FakeScreens.h"
 #include "FakeShell.h"
 #include "FakeSound.h"
+#include "FakeTray.h"
 #include "MemoryRegistryStore.h"
 #include "platform/Services.h"
 
@@ -46,6 +47,7 @@ public:
     FakeScreens& screens;
     MemoryRegistryStore& registry;
     FakeAutostart& autostart;
+    FakeTray& tray;
 
 private:
     static std::unique_ptr<platform::Services> build();

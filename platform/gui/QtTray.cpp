@@ -1,0 +1,79 @@
+#include "platform/gui/QtTray.h"
+
+#include "platform/gui/Colors.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QTimer>
+
+namespace platform {
+
+namespace {
+
+// A grey toolbar with its yellow message area, for a program started without an icon.
+QIcon drawnIcon()
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.fillRect(0, 10, 32, 12, colorFromRef(0xE0E0E0));
+    p.setPen(colorFromRef(0x808080));
+    p.drawRect(0, 10, 31, 11);
+    p.fillRect(13, 13, 16, 6, colorFromRef(0xC0FFFF));
+    p.fillRect(3, 13, 8, 6, colorFromRef(0x800000));
+    return QIcon(pm);
+}
+
+} // namespace
+
+QtTray::QtTray() = default;
+QtTray::~QtTray() = default;
+
+bool QtTray::isAvailable() const
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void QtTray::show(const QString& tip, std::function<void(Event)> onEvent)
+{
+    m_onEvent = std::move(onEvent);
+    if (!isAvailable())
+        return;
+    if (!m_icon) {
+        m_icon = std::make_unique<QSystemTrayIcon>();
+        connect(m_icon.get(), &QSystemTrayIcon::activated, this, &QtTray::activated);
+    }
+    const QIcon appIcon = QGuiApplication::windowIcon();
+    m_icon->setIcon(appIcon.isNull() ? drawnIcon() : appIcon);
+    m_icon->setToolTip(tip);
+    m_icon->show();
+    m_shown = true;
+}
+
+void QtTray::hide()
+{
+    m_onEvent = nullptr;
+    m_shown = false;
+    if (m_icon)
+        m_icon->hide();
+}
+
+void QtTray::activated(QSystemTrayIcon::ActivationReason reason)
+{
+    Event event;
+    if (reason == QSystemTrayIcon::Trigger)
+        event = Event::Click;
+    else if (reason == QSystemTrayIcon::Context)
+        event = Event::MenuRequest;
+    else
+        return;
+    if (!m_shown || !m_onEvent)
+        return;
+    // The handler may remove the icon or open a menu: run it after the tray's own signal has
+    // returned, with a copy that outlives a hide() inside it.
+    QTimer::singleShot(0, this, [handler = m_onEvent, event] { handler(event); });
+}
+
+} // namespace platform

@@ -1,0 +1,31 @@
+#include "shell/mdlTray.h"
+
+#include "platform/Services.h"
+
+namespace mdlTray {
+
+bool Tray_AddIcon(const QString& Tip, std::function<void(platform::Tray::Event)> onEvent)
+{
+    platform::Tray& tray = *platform::services().tray;
+    if (!tray.isAvailable())
+        return false;
+    tray.show(Tip.left(kTipLength), std::move(onEvent));
+    return tray.isShown();
+}
+
+void Tray_RemoveIcon()
+{
+    platform::services().tray->hide();
+}
+
+bool Tray_IconShown()
+{
+    return platform::services().tray->isShown();
+}
+
+bool Tray_Available()
+{
+    return platform::services().tray->isAvailable();
+}
+
+} // namespace mdlTray
