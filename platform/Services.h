@@ -6,6 +6,7 @@
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
+#include "platform/FileDialogs.h"
 #include "platform/Menus.h"
 #include "platform/Pointer.h"
 #include "platform/RegistryStore.h"
@@ -35,6 +36,7 @@ struct Services
     std::unique_ptr<RegistryStore> registry;
     std::unique_ptr<Autostart> autostart;
     std::unique_ptr<Tray> tray;
+    std::unique_ptr<FileDialogs> fileDialogs;
 };
 
 // The installed services. Using a service that was not installed is a programming error.

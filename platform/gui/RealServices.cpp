@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "platform/XdgAutostart.h"
 #include "platform/gui/QtDesktop.h"
+#include "platform/gui/QtFileDialogs.h"
 #include "platform/gui/QtMenus.h"
 #include "platform/gui/QtPointer.h"
 #include "platform/gui/QtScreens.h"
@@ -167,6 +168,7 @@ std::unique_ptr<Services> makeRealServices()
     s->registry = std::make_unique<FileRegistryStore>(configDir());
     s->autostart = std::make_unique<XdgAutostart>();
     s->tray = std::make_unique<QtTray>();
+    s->fileDialogs = makeQtFileDialogs();
     return s;
 }
 

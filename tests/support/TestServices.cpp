@@ -19,6 +19,7 @@ std::unique_ptr<platform::Services> TestServices::build()
     s->registry = std::make_unique<MemoryRegistryStore>();
     s->autostart = std::make_unique<FakeAutostart>();
     s->tray = std::make_unique<FakeTray>();
+    s->fileDialogs = std::make_unique<FakeFileDialogs>();
     return s;
 }
 
@@ -29,7 +30,8 @@ TestServices::TestServices()
       desktop(as<FakeDesktop>(services().desktop)), menus(as<FakeMenus>(services().menus)),
       pointer(as<FakePointer>(services().pointer)), screens(as<FakeScreens>(services().screens)),
       registry(as<MemoryRegistryStore>(services().registry)),
-      autostart(as<FakeAutostart>(services().autostart)), tray(as<FakeTray>(services().tray))
+      autostart(as<FakeAutostart>(services().autostart)), tray(as<FakeTray>(services().tray)),
+      fileDialogs(as<FakeFileDialogs>(services().fileDialogs))
 {}
 
 TestServices::~TestServices() = default;

@@ -6,6 +6,7 @@
 #include "FakeDesktop.h"
 #include "FakeDialogs.h"
 #include "FakeEventPump.h"
+#include "FakeFileDialogs.h"
 #include "FakeMenus.h"
 #include "FakePointer.h"
 #include "FakeScreens.h"
@@ -48,6 +49,7 @@ public:
     MemoryRegistryStore& registry;
     FakeAutostart& autostart;
     FakeTray& tray;
+    FakeFileDialogs& fileDialogs;
 
 private:
     static std::unique_ptr<platform::Services> build();
