@@ -16,8 +16,10 @@
 #include "shell/MessageWinRoutines_RemindAgain.h"
 #include "shell/Module1.h"
 #include "shell/Module1_Settings.h"
+#include "shell/Module1_Tooltips.h"
 #include "shell/Settings.h"
 #include "shell/frmMissedReminders.h"
+#include "shell/mdlTray.h"
 #include "widgets/Module1_ClockFace.h"
 #include "widgets/wbButton.h"
 
@@ -52,7 +54,7 @@ void MainForm::Form_Load()
         Module1::Set_TopMost(this);
     ApplyStartupGeometry(Settings::Global_Config_MainForm_Top, Settings::Global_Config_MainForm_Left,
                          Settings::Global_Config_MainForm_Width);
-    // SavedHeight (shrinking and hiding) records height() here once hiding exists.
+    SavedHeight = platform::pixelsToTwips(height());
     // The text box window is placed at Global_Config_Textbox_Top / _Left here once it exists.
     if (Settings::IsWindowsXP) {
         if (Settings::Global_UseShadows)
@@ -78,7 +80,7 @@ void MainForm::Init_Program()
     TimeRoutines::InitTimeRoutines();
     MessageWinRoutines::LoadRemindAgainOptions();
     Settings::IsWindowsXP = Module1::Get_WindowsVersion_Name() == QLatin1String("Windows XP");
-    // Module1::Load_Tooltips() reads "tooltips.txt" here once the help tooltips exist.
+    Module1::Load_Tooltips();
 }
 
 void MainForm::Load_Configuration()
@@ -111,8 +113,8 @@ void MainForm::CloseProgram()
 {
     DataFiles::SaveDataFiles(Settings::UserDataPath);
     Save_Configuration();
-    // mdlTray::Tray_RemoveIcon() removes the notification-area icon here when the toolbar is
-    // hidden there (not visible and CurrentHideMode 4), once the notification area exists.
+    if (!isVisible() && CurrentHideMode == 4)
+        mdlTray::Tray_RemoveIcon();
 }
 
 void MainForm::Save_Configuration()

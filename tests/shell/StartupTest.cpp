@@ -16,6 +16,7 @@
 #include "shell/Settings.h"
 #include "shell/clsRegistryAccess.h"
 #include "shell/frmMissedReminders.h"
+#include "shell/mdlTray.h"
 #include "widgets/Module1_ClockFace.h"
 
 #include <QBuffer>
@@ -136,6 +137,8 @@ protected:
         Module1::resetLinkGlobals();
         NotesModule::resetNotesGlobals();
         QDir().mkpath(userFolder);
+        // Read at every start, which reports a missing one.
+        QFile::copy(kSourceResources + "/tooltips.txt", beside("tooltips.txt"));
     }
 
     QString user(const char* name) const { return platform::joinPath(userFolder, QString::fromLatin1(name)); }
@@ -382,6 +385,23 @@ TEST_F(Startup, TheRemindAgainQueueIsReadAtStartAndWrittenAtExit)
     ASSERT_TRUE(MW::LoadRemindAgainQueue(user("rareminders.dat")));
     EXPECT_EQ(MW::RemindAgainLastIndex, 1);
     EXPECT_EQ(MW::RemindAgainQueue[1], (MW::RemindAgainEntry{9001, 10, 5, 55}));
+}
+
+TEST_F(Startup, TheTrayIconGoesOnlyWhenTheToolbarIsHiddenThere)
+{
+    putExamples(true, true);
+    load();
+    form->show();
+    form->CurrentHideMode = 0; // shrunk to a strip: still shown
+    form->CloseProgram();
+    EXPECT_EQ(services.tray.shows + services.tray.hides, 0) << "no call on the notification area";
+
+    form->hide();
+    form->CurrentHideMode = 4;
+    ASSERT_TRUE(mdlTray::Tray_AddIcon("Tolvane", {}));
+    form->Form_Unload();
+    EXPECT_FALSE(services.tray.isShown());
+    EXPECT_EQ(services.tray.hides, 1);
 }
 
 TEST_F(Startup, AFailedSaveDoesNotStopTheOthers)
