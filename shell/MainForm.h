@@ -193,7 +193,7 @@ public:
     // Shrinks the toolbar to a strip (modes 0 to 3) or hides it in the notification area (mode 4;
     // a strip upwards when the desktop has no notification area). Refused while hiding is locked
     // (unless ForceHide) and while the toolbar is not shown in full. The shrink runs as an
-    // animation of 30 ms steps on the toolbar's ShrinkStepTimer; IsHiding() is true until it ends.
+    // animation of 30 ms steps driven by ShrinkStepTimer; IsHiding() is true until it ends.
     // PosX and PosY are not used (callers pass -1).
     void AutoHide_HideProc(qint32 Mode, qint32 PosX, qint32 PosY, bool ForceHide);
     // Brings a shrunk or hidden toolbar back at its size and place before the hide, fading in
@@ -218,8 +218,9 @@ public:
     // The HideMode of the last hide that was not refused.
     qint32 CurrentHideMode = 0;
 
-    // Steps the shrink animation; runs only while a shrink is running.
-    platform::Timer ShrinkStepTimer{30, false};
+    // Steps the shrink animation while a shrink is running: it looks every 10 ms whether the
+    // current 30 ms step is over.
+    platform::Timer ShrinkStepTimer{10, false};
     // The auto-hide check (AutoHideTimer's event).
     void AutoHide_Check();
     // A click on the strip of a shrunk toolbar.

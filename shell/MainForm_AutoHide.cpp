@@ -349,7 +349,7 @@ bool MainForm::Picture2_Event(QEvent* event)
     case QEvent::MouseButtonRelease: {
         paintStrip(Picture2, kStripBack);
         auto* e = static_cast<QMouseEvent*>(event);
-        if (Picture2->rect().contains(e->position().toPoint()))
+        if (e->button() == Qt::LeftButton && Picture2->rect().contains(e->position().toPoint()))
             Picture2_Click();
         return true;
     }

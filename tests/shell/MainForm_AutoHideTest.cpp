@@ -1,5 +1,8 @@
 #include "AutoHideFixture.h"
 
+#include "engine/ReminderClass.h"
+#include "engine/RemindersModule.h"
+#include "engine/TimeRoutines.h"
 #include "platform/Dialogs.h"
 
 #include <QRect>
@@ -46,6 +49,9 @@ TEST_P(StripTest, AutoHideShrinksToItsStripAndAClickThereBringsTheToolbarBack)
     idleAndCheck();
     EXPECT_EQ(form->geometry(), row.strip);
 
+    // A right click there does nothing; a left click brings the toolbar back.
+    QTest::mouseClick(form->Picture2, Qt::RightButton, Qt::NoModifier, QPoint(2, 2));
+    EXPECT_EQ(form->geometry(), row.strip);
     clickStrip();
     EXPECT_TRUE(form->Toolbar_Visible());
     EXPECT_EQ(form->geometry(), kShown);
@@ -283,6 +289,34 @@ TEST_F(AutoHideFixture, WithoutANotificationAreaHidingThereShrinksUpwards)
     runShrink();
     EXPECT_EQ(form->geometry(), QRect(200, 100, 333, 8));
     EXPECT_EQ(services.tray.shows, 0);
+}
+
+TEST_F(AutoHideFixture, AToolbarLineBringsTheToolbarBackAndKeepsItUp)
+{
+    TimeRoutines::InitTimeRoutines();
+    RemindersModule::resetReminderTable();
+    auto r = std::make_shared<ReminderClass>();
+    r->rs_Enabled = -1;
+    r->rs_ID = 1;
+    r->rs_ID2 = 7;
+    r->rs_Text = QStringLiteral("Tea");
+    r->rs_Reminder_Type = 0;
+    RemindersModule::ReminderTable.at(0) = {-1, 0, r};
+    showForm();
+    clickCloseButton(Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_FALSE(form->isVisible());
+
+    // The line starts with the next step of the line timer.
+    MessageWinRoutines::AddTickerReminder(0);
+    services.clock.advanceMs(100);
+    form->S_Reminder_Timer.fire();
+    EXPECT_TRUE(form->Toolbar_Visible());
+    EXPECT_EQ(form->geometry(), kShown);
+    EXPECT_FALSE(services.tray.isShown());
+    idleAndCheck(60000);
+    EXPECT_TRUE(form->Toolbar_Visible());
+    RemindersModule::resetReminderTable();
+    TimeRoutines::ResetTimeRoutines();
 }
 
 TEST_F(AutoHideFixture, WithFadesTheToolbarFadesOutAndBackIn)
