@@ -3,6 +3,7 @@
 #include "engine/TimeRoutines.h"
 #include "platform/Geometry.h"
 #include "platform/gui/Colors.h"
+#include "widgets/LeadingNumber.h"
 #include "widgets/Module1_ClockFace.h"
 #include "widgets/modAALine.h"
 #include "widgets/wbButton.h"
@@ -20,6 +21,7 @@ namespace {
 
 using platform::colorFromRef;
 using platform::roundHalfEven;
+using widgets::leadingNumber;
 
 // The value of pi the hand corners are computed with; it decides a few half-pixel roundings.
 constexpr double kPi = 3.1415;
@@ -37,32 +39,6 @@ QPointer<frmClock> g_instance;
 double radians(double degrees)
 {
     return degrees * kPi / 180;
-}
-
-// The number a text starts with, as the toolkit's Val reads it: blanks skipped, an optional
-// sign, digits with one decimal point; 0 when there is none.
-double leadingNumber(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    QString number;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        number.append(text[i++]);
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c >= u'0' && c <= u'9')
-            number.append(c);
-        else if (c == u'.' && !point) {
-            point = true;
-            number.append(c);
-        } else
-            break;
-    }
-    bool ok = false;
-    const double v = number.toDouble(&ok);
-    return ok ? v : 0.0;
 }
 
 QString twoDigits(int n)
@@ -154,7 +130,10 @@ frmClock::frmClock(QObject* parent) : QObject(parent), m_autoAddTimer(500, false
 
 frmClock::~frmClock()
 {
-    delete m_window.data();
+    if (m_window) {
+        disconnect(m_window, nullptr, this, nullptr);
+        delete m_window.data();
+    }
 }
 
 frmClock& frmClock::instance()
@@ -187,6 +166,11 @@ void frmClock::Load()
         return;
     auto* w = new frmClockWindow(this);
     m_window = w;
+    // The window goes with its owner when that closes first: the picker is then unloaded.
+    connect(w, &QObject::destroyed, this, [this] {
+        m_window = nullptr;
+        Unload();
+    });
     w->setWindowTitle(QStringLiteral("Tolvane Clock"));
     w->setAttribute(Qt::WA_ShowWithoutActivating);
     QPalette pal = w->palette();
@@ -258,6 +242,7 @@ void frmClock::Unload()
     // click handing the time to an opener that closes the picker), so the window goes once
     // that handler has returned; it no longer reaches the picker meanwhile.
     QWidget* w = m_window;
+    disconnect(w, nullptr, this, nullptr);
     for (QObject* child : w->findChildren<QObject*>())
         disconnect(child, nullptr, this, nullptr);
     m_window = nullptr;
