@@ -1,5 +1,4 @@
 #include "TempEnv.h"
-
 #include "TestServices.h"
 
 #include "engine/ReminderClass.h"
