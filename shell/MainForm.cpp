@@ -4,6 +4,7 @@
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
 #include "shell/MessageWinRoutines.h"
+#include "shell/frmTextbox.h"
 #include "widgets/wbButton.h"
 
 #include <QCloseEvent>
@@ -581,5 +582,5 @@ void MainForm::wbButton6_Click()
 
 void MainForm::wbButton4_Click()
 {
-    // Hides the text box window (frmTextbox) when it is visible, else shows it, once it exists.
+    frmTextbox::ToggleVisible();
 }

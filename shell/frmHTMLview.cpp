@@ -1,0 +1,227 @@
+#include "shell/frmHTMLview.h"
+
+#include "platform/Paths.h"
+#include "platform/Services.h"
+#include "shell/MainForm.h"
+#include "shell/MessageWinRoutines.h"
+#include "shell/Module1_Help.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QPointer>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace {
+
+QPointer<frmHTMLview> g_viewer;
+
+QFont formFont()
+{
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPointSizeF(8.25);
+    return f;
+}
+
+// The help folder, absolute and without "." or "..", for comparing link targets with it.
+QString helpFolder()
+{
+    const QString folder = platform::joinPath(platform::resourceDir(), QStringLiteral("help"));
+    return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+}
+
+} // namespace
+
+// ---- The browser ------------------------------------------------------------------------------
+
+HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent)
+{
+    // Links are followed by the viewer's own rules, never by the browser.
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+}
+
+QString HelpBrowser::notFoundPage(const QString& fileName)
+{
+    return QStringLiteral("<html><body><h3>Help page not found</h3><p>The help page \"%1\" is not "
+                          "installed.</p></body></html>")
+        .arg(fileName.toHtmlEscaped());
+}
+
+QVariant HelpBrowser::loadResource(int type, const QUrl& name)
+{
+    if (type == QTextDocument::HtmlResource && name.isLocalFile()) {
+        const QFileInfo file(name.toLocalFile());
+        if (!file.isFile() || !file.isReadable())
+            return notFoundPage(file.fileName());
+    }
+    return QTextBrowser::loadResource(type, name);
+}
+
+// ---- The viewer -------------------------------------------------------------------------------
+
+frmHTMLview& frmHTMLview::instance()
+{
+    if (!g_viewer)
+        g_viewer = new frmHTMLview();
+    return *g_viewer;
+}
+
+frmHTMLview* frmHTMLview::loaded()
+{
+    return g_viewer.data();
+}
+
+void frmHTMLview::Unload()
+{
+    delete g_viewer.data();
+}
+
+frmHTMLview::frmHTMLview() : QWidget(nullptr, Qt::Tool)
+{
+    // The close box ends the viewer; the next caller loads it afresh.
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QLatin1String(Caption));
+    setFont(formFont());
+
+    WebBrowser1 = new HelpBrowser(this);
+    WebBrowser1->move(0, 0);
+    connect(WebBrowser1, &QTextBrowser::sourceChanged, this, &frmHTMLview::WebBrowser1_NavigateComplete);
+    connect(WebBrowser1, &QTextBrowser::anchorClicked, this, &frmHTMLview::WebBrowser1_AnchorClicked);
+
+    Check1 = new QCheckBox(QLatin1String(CheckCaption), this);
+    Check1->setFixedSize(CheckWidth, CheckHeight);
+    Check1->setChecked(true);
+    connect(Check1, &QCheckBox::toggled, this, [](bool on) { Module1::HelpAutoUpdateTopic = on ? 1 : 0; });
+
+    Timer1.setHandler([this] { Timer1_Timer(); });
+
+    resize(DesignWidth, DesignHeight);
+    Form_Resize();
+
+    Module1::HelpViewerLoaded = true;
+    Module1::HelpAutoUpdateTopic = Check1->isChecked() ? 1 : 0;
+}
+
+frmHTMLview::~frmHTMLview()
+{
+    // A viewer closed earlier may go only now, after a new one has loaded.
+    if (!g_viewer || g_viewer == this)
+        Module1::HelpViewerLoaded = false;
+}
+
+void frmHTMLview::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    // Unloaded from here on, although the window object goes only at the next turn of the event
+    // loop: the next caller loads a new viewer rather than showing this one.
+    if (event->isAccepted() && g_viewer == this) {
+        g_viewer = nullptr;
+        Module1::HelpViewerLoaded = false;
+    }
+}
+
+void frmHTMLview::SetHTMLFile(const QString& File)
+{
+    // From the path, never by joining "file://" to it: a "#" in a folder name would become a
+    // fragment.
+    WebBrowser1->setSource(QUrl::fromLocalFile(File), QTextDocument::HtmlResource);
+}
+
+void frmHTMLview::EnableTimer()
+{
+    Timer1.setEnabled(true);
+}
+
+QRect frmHTMLview::toolbarRect()
+{
+    if (MainForm* form = MessageWinRoutines::toolbar())
+        return form->frameGeometry();
+    const QRect screen = platform::services().screens->primaryGeometry();
+    return QRect(screen.x() + (screen.width() - MainForm::DesignWidth) / 2, screen.y(), MainForm::DesignWidth,
+                 MainForm::DesignHeight);
+}
+
+void frmHTMLview::SetHelpPos()
+{
+    const QRect toolbar = toolbarRect();
+    m_toolbarPos = toolbar.topLeft();
+    const QRect screen = platform::services().screens->primaryGeometry();
+    const QSize outer = frameGeometry().size();
+
+    int left = toolbar.left();
+    int top = toolbar.top() + toolbar.height() + ToolbarGap;
+    if (left + outer.width() > screen.x() + screen.width())
+        left = screen.x() + screen.width() - outer.width();
+    if (top + outer.height() > screen.y() + screen.height())
+        top = m_toolbarPos.y() - outer.height() - ToolbarGap;
+    move(left, top);
+}
+
+void frmHTMLview::Timer1_Timer()
+{
+    const QRect toolbar = toolbarRect();
+    const QPoint here = pos();
+    if (here.x() == toolbar.left() + toolbar.width() && here.y() == toolbar.top())
+        return;
+    if (toolbar.topLeft() == m_toolbarPos) {
+        Timer1.setEnabled(false);
+        return;
+    }
+    SetHelpPos();
+}
+
+void frmHTMLview::Form_Resize()
+{
+    if (windowState().testFlag(Qt::WindowMinimized))
+        return;
+    const int w = width();
+    const int h = height();
+    WebBrowser1->resize(std::max(0, w), std::max(0, h - BottomStrip));
+    // Four pixels inside the right edge, so the box is never cut off.
+    Check1->move(w - CheckWidth - 4, h - 16);
+}
+
+void frmHTMLview::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmHTMLview::WebBrowser1_NavigateComplete(const QUrl&)
+{
+    Completed = true;
+    if (ShowFormWhenCompleted) {
+        show();
+        ShowFormWhenCompleted = false;
+    }
+}
+
+void frmHTMLview::WebBrowser1_AnchorClicked(const QUrl& URL)
+{
+    if (URL.isRelative() && URL.path().isEmpty() && URL.hasFragment()) {
+        WebBrowser1->scrollToAnchor(URL.fragment());
+        return;
+    }
+    const QUrl target = WebBrowser1->source().resolved(URL);
+    const QString scheme = target.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+        scheme == QLatin1String("mailto")) {
+        platform::services().shell->open(target.toString());
+        return;
+    }
+    if (!target.isLocalFile())
+        return;
+    // Only the help folder's own pages: a page cannot turn the viewer into a reader of other files.
+    const QFileInfo file(target.toLocalFile());
+    if (QDir::cleanPath(file.absolutePath()) != helpFolder())
+        return;
+    const QString suffix = file.suffix().toLower();
+    if (suffix != QLatin1String("html") && suffix != QLatin1String("htm"))
+        return;
+    WebBrowser1->setSource(target, QTextDocument::HtmlResource);
+}

@@ -1,0 +1,180 @@
+#include "shell/frmTextbox.h"
+
+#include "platform/Geometry.h"
+#include "platform/gui/Colors.h"
+#include "shell/Module1.h"
+#include "shell/Settings.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextCursor>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+QPointer<frmTextbox> g_window;
+
+// The text box with a click: its handler runs after the release has placed the caret, so a
+// selection made there stays.
+class ClickableTextEdit : public QPlainTextEdit
+{
+public:
+    ClickableTextEdit(QWidget* parent, std::function<void()> onClick)
+        : QPlainTextEdit(parent), m_onClick(std::move(onClick))
+    {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QPlainTextEdit::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && viewport()->rect().contains(event->position().toPoint()))
+            m_onClick();
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+} // namespace
+
+QString frmTextbox::InitialText()
+{
+    return QStringLiteral("This textbox will stay on top of other windows\nClick to change the text\n");
+}
+
+frmTextbox& frmTextbox::instance()
+{
+    if (!g_window)
+        g_window = new frmTextbox();
+    return *g_window;
+}
+
+frmTextbox* frmTextbox::loaded()
+{
+    return g_window.data();
+}
+
+void frmTextbox::Unload()
+{
+    delete g_window.data();
+}
+
+void frmTextbox::ToggleVisible()
+{
+    frmTextbox& w = instance();
+    if (w.isVisible())
+        w.hide();
+    else
+        w.show();
+}
+
+frmTextbox::frmTextbox()
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(QLatin1String(Caption));
+    // Above every other window from the first show on; the hint must be there before it.
+    Module1::Set_TopMost(this);
+
+    Text1 = new ClickableTextEdit(this, [this] { Text1_Click(); });
+    Text1->setFrameShape(QFrame::NoFrame);
+    Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setPlainText(InitialText());
+
+    Shape1 = QRect(0, 0, DesignClientWidth, DesignClientHeight);
+    Text1->setGeometry(1, 1, DesignClientWidth - 2, DesignClientHeight - 2);
+    resize(DesignClientWidth, DesignClientHeight);
+}
+
+void frmTextbox::PlaceFromSettings()
+{
+    move(platform::twipsToPixels(Settings::Global_Config_Textbox_Left),
+         platform::twipsToPixels(Settings::Global_Config_Textbox_Top));
+}
+
+QPoint frmTextbox::SettingsTopLeft()
+{
+    // pos() is the outer corner, the one move() places, so a stored place comes back unchanged.
+    if (g_window)
+        return g_window->pos();
+    return QPoint(platform::twipsToPixels(Settings::Global_Config_Textbox_Left),
+                  platform::twipsToPixels(Settings::Global_Config_Textbox_Top));
+}
+
+int frmTextbox::OuterWidth() const
+{
+    return frameGeometry().width();
+}
+
+void frmTextbox::Form_Resize()
+{
+    const int w = width();
+    const int h = height();
+    if (w <= SmallestLaidOut || h <= SmallestLaidOut)
+        return;
+    Shape1 = QRect(0, 0, w, h);
+    Text1->setGeometry(1, 1, w - 2, h - 2);
+    update();
+}
+
+void frmTextbox::Text1_Click()
+{
+    if (FirstClickDone != 0)
+        return;
+    QTextCursor cursor = Text1->textCursor();
+    const int length = std::min<int>(FirstClickSelection, int(Text1->document()->characterCount()) - 1);
+    cursor.setPosition(0);
+    cursor.setPosition(std::max(0, length), QTextCursor::KeepAnchor);
+    Text1->setTextCursor(cursor);
+    FirstClickDone = 1;
+}
+
+void frmTextbox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setPen(platform::colorFromRef(Shape1Color));
+    p.setBrush(Qt::NoBrush);
+    // The outline covers the rectangle's outer pixels, as the toolkit's shape control draws it.
+    p.drawRect(Shape1.adjusted(0, 0, -1, -1));
+}
+
+void frmTextbox::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+// Staying on top is asserted when the window appears and when it gains or loses the focus, not
+// on every paint: two overlapping topmost windows that raise themselves when painted would
+// raise each other for ever.
+void frmTextbox::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Module1::Set_TopMost(this);
+}
+
+void frmTextbox::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isVisible())
+        Module1::Set_TopMost(this);
+    QWidget::changeEvent(event);
+}
+
+// The user's close (close box, window menu) only hides the window; a close from the program
+// (its end, the session's end) goes through.
+void frmTextbox::closeEvent(QCloseEvent* event)
+{
+    if (event->spontaneous()) {
+        hide();
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
