@@ -19,6 +19,7 @@
 #include "shell/Module1_Tooltips.h"
 #include "shell/Settings.h"
 #include "shell/frmMissedReminders.h"
+#include "shell/frmTextbox.h"
 #include "shell/mdlTray.h"
 #include "widgets/Module1_ClockFace.h"
 #include "widgets/wbButton.h"
@@ -26,10 +27,6 @@
 #include <QCoreApplication>
 
 namespace {
-
-// The inner width of the text box window at design, in pixels; its default left edge puts it at
-// the right edge of the screen.
-constexpr int kTextboxDesignWidth = 250;
 
 // The load has run to its end: only then do the tables hold what the files held, so only then
 // may the unload write them back.
@@ -55,7 +52,7 @@ void MainForm::Form_Load()
     ApplyStartupGeometry(Settings::Global_Config_MainForm_Top, Settings::Global_Config_MainForm_Left,
                          Settings::Global_Config_MainForm_Width);
     SavedHeight = platform::pixelsToTwips(height());
-    // The text box window is placed at Global_Config_Textbox_Top / _Left here once it exists.
+    frmTextbox::instance().PlaceFromSettings(); // stays hidden
     if (Settings::IsWindowsXP) {
         if (Settings::Global_UseShadows)
             Module1::Enable_DropShadow(this);
@@ -86,8 +83,8 @@ void MainForm::Init_Program()
 void MainForm::Load_Configuration()
 {
     const int screenWidth = platform::services().screens->primaryGeometry().width();
-    // Loading the text box window (hidden) gives its width once it exists.
-    Settings::Load_Configuration(screenWidth, [] { return kTextboxDesignWidth; });
+    // The default left edge of the text box loads its window, hidden, for its width.
+    Settings::Load_Configuration(screenWidth, [] { return frmTextbox::instance().OuterWidth(); });
     Module1::Build_SystemLinks();
     RemindersModule::LoadCategories(Settings::UserDataPath);
     DataFiles::LoadDataFiles(Settings::UserDataPath, platform::resourceDir());
@@ -119,8 +116,5 @@ void MainForm::CloseProgram()
 
 void MainForm::Save_Configuration()
 {
-    // The text box window's current place is written once it exists; until then its stored one.
-    const QPoint textbox(platform::twipsToPixels(Settings::Global_Config_Textbox_Left),
-                         platform::twipsToPixels(Settings::Global_Config_Textbox_Top));
-    Settings::Save_Configuration(geometry(), textbox);
+    Settings::Save_Configuration(geometry(), frmTextbox::SettingsTopLeft());
 }

@@ -16,6 +16,7 @@
 #include "shell/Settings.h"
 #include "shell/clsRegistryAccess.h"
 #include "shell/frmMissedReminders.h"
+#include "shell/frmTextbox.h"
 #include "shell/mdlTray.h"
 #include "widgets/Module1_ClockFace.h"
 
@@ -318,6 +319,29 @@ TEST_F(Startup, FirstStartSetsUpTheUserAndSchedulesTheWizard)
     EXPECT_EQ(form->height(), MainForm::DesignHeight);
     EXPECT_FALSE(form->isVisible()) << "the load runs before the first show";
     EXPECT_TRUE(Module1::ClockFaceDC.IsCreated()) << "the clock face is cached";
+}
+
+TEST_F(Startup, TheTextBoxIsLoadedHiddenAtItsStoredPlaceAndItsPlaceIsSaved)
+{
+    clsRegistryAccess reg;
+    reg.WriteDWORD(Settings::kUserKey, "Global_Config_Textbox_Top", 40 * 15);
+    reg.WriteDWORD(Settings::kUserKey, "Global_Config_Textbox_Left", 300 * 15);
+    load();
+    ASSERT_NE(frmTextbox::loaded(), nullptr);
+    EXPECT_FALSE(frmTextbox::loaded()->isVisible());
+    EXPECT_EQ(frmTextbox::loaded()->pos(), QPoint(300, 40));
+
+    frmTextbox::loaded()->move(120, 60);
+    form->Form_Unload();
+    EXPECT_EQ(reg.ReadDWORD(Settings::kUserKey, "Global_Config_Textbox_Top", 0), 60 * 15);
+    EXPECT_EQ(reg.ReadDWORD(Settings::kUserKey, "Global_Config_Textbox_Left", 0), 120 * 15);
+}
+
+TEST_F(Startup, TheTextBoxDefaultsToTheRightEdgeOfTheScreen)
+{
+    load();
+    ASSERT_NE(frmTextbox::loaded(), nullptr);
+    EXPECT_EQ(frmTextbox::loaded()->pos().x() + frmTextbox::loaded()->OuterWidth(), 1024);
 }
 
 TEST_F(Startup, MissedRemindersAreListedBeforeTheToolbarShows)
