@@ -16,16 +16,17 @@
 #include "shell/MessageWinRoutines_RemindAgain.h"
 #include "shell/Module1.h"
 #include "shell/Module1_Settings.h"
+#include "shell/Module1_Tooltips.h"
 #include "shell/Settings.h"
+#include "shell/frmMissedReminders.h"
+#include "shell/frmTextbox.h"
+#include "shell/mdlTray.h"
+#include "widgets/Module1_ClockFace.h"
 #include "widgets/wbButton.h"
 
 #include <QCoreApplication>
 
 namespace {
-
-// The inner width of the text box window at design, in pixels; its default left edge puts it at
-// the right edge of the screen.
-constexpr int kTextboxDesignWidth = 250;
 
 // The load has run to its end: only then do the tables hold what the files held, so only then
 // may the unload write them back.
@@ -50,8 +51,8 @@ void MainForm::Form_Load()
         Module1::Set_TopMost(this);
     ApplyStartupGeometry(Settings::Global_Config_MainForm_Top, Settings::Global_Config_MainForm_Left,
                          Settings::Global_Config_MainForm_Width);
-    // SavedHeight (shrinking and hiding) records height() here once hiding exists.
-    // The text box window is placed at Global_Config_Textbox_Top / _Left here once it exists.
+    SavedHeight = platform::pixelsToTwips(height());
+    frmTextbox::instance().PlaceFromSettings(); // stays hidden
     if (Settings::IsWindowsXP) {
         if (Settings::Global_UseShadows)
             Module1::Enable_DropShadow(this);
@@ -60,9 +61,9 @@ void MainForm::Form_Load()
     }
     MouseOver();
     Module1::Build_LinksTree();
-    // Module1::Create_ClockFace_Cache() builds the clock picker's face here once it exists.
-    // frmMissedReminders::LoadAndShow_MissedReminders() lists the missed reminders here, before
-    // the toolbar is shown, once the list exists.
+    Module1::Create_ClockFace_Cache();
+    // Shown when not empty, before the toolbar.
+    frmMissedReminders::LoadAndShow_MissedReminders();
     if (Settings::FirstTimeValue != 0)
         RunWizard_Timer.setEnabled(true);
     s_loaded = true;
@@ -76,14 +77,14 @@ void MainForm::Init_Program()
     TimeRoutines::InitTimeRoutines();
     MessageWinRoutines::LoadRemindAgainOptions();
     Settings::IsWindowsXP = Module1::Get_WindowsVersion_Name() == QLatin1String("Windows XP");
-    // Module1::Load_Tooltips() reads "tooltips.txt" here once the help tooltips exist.
+    Module1::Load_Tooltips();
 }
 
 void MainForm::Load_Configuration()
 {
     const int screenWidth = platform::services().screens->primaryGeometry().width();
-    // Loading the text box window (hidden) gives its width once it exists.
-    Settings::Load_Configuration(screenWidth, [] { return kTextboxDesignWidth; });
+    // The default left edge of the text box loads its window, hidden, for its width.
+    Settings::Load_Configuration(screenWidth, [] { return frmTextbox::instance().OuterWidth(); });
     Module1::Build_SystemLinks();
     RemindersModule::LoadCategories(Settings::UserDataPath);
     DataFiles::LoadDataFiles(Settings::UserDataPath, platform::resourceDir());
@@ -109,14 +110,11 @@ void MainForm::CloseProgram()
 {
     DataFiles::SaveDataFiles(Settings::UserDataPath);
     Save_Configuration();
-    // mdlTray::Tray_RemoveIcon() removes the notification-area icon here when the toolbar is
-    // hidden there (not visible and CurrentHideMode 4), once the notification area exists.
+    if (!isVisible() && CurrentHideMode == 4)
+        mdlTray::Tray_RemoveIcon();
 }
 
 void MainForm::Save_Configuration()
 {
-    // The text box window's current place is written once it exists; until then its stored one.
-    const QPoint textbox(platform::twipsToPixels(Settings::Global_Config_Textbox_Left),
-                         platform::twipsToPixels(Settings::Global_Config_Textbox_Top));
-    Settings::Save_Configuration(geometry(), textbox);
+    Settings::Save_Configuration(geometry(), frmTextbox::SettingsTopLeft());
 }

@@ -34,7 +34,8 @@ class ProgramRun : public ::testing::Test
 protected:
     ProgramRun()
     {
-        for (const char* f : {"examplereminders.dat", "examplenotes.dat", "runagain.txt"})
+        // What is installed beside the program.
+        for (const QString& f : QDir(kSourceResources).entryList(QDir::Files))
             QFile::copy(kSourceResources + "/" + f, env.resources() + "/" + f);
     }
 

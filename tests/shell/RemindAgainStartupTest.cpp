@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
@@ -41,7 +42,13 @@ QByteArray le32(qint32 v)
 class RemindAgainRun : public ::testing::Test
 {
 protected:
-    RemindAgainRun() { forgetEverything(); }
+    RemindAgainRun()
+    {
+        forgetEverything();
+        // Read at every start, which reports a missing one.
+        QFile::copy(QStringLiteral(TOLVANE_SOURCE_DIR "/resources/tooltips.txt"),
+                    env.resources() + "/tooltips.txt");
+    }
     ~RemindAgainRun() override
     {
         form.reset();

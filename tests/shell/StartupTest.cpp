@@ -15,6 +15,10 @@
 #include "shell/MessageWinRoutines_RemindAgain.h"
 #include "shell/Settings.h"
 #include "shell/clsRegistryAccess.h"
+#include "shell/frmMissedReminders.h"
+#include "shell/frmTextbox.h"
+#include "shell/mdlTray.h"
+#include "widgets/Module1_ClockFace.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -134,6 +138,8 @@ protected:
         Module1::resetLinkGlobals();
         NotesModule::resetNotesGlobals();
         QDir().mkpath(userFolder);
+        // Read at every start, which reports a missing one.
+        QFile::copy(kSourceResources + "/tooltips.txt", beside("tooltips.txt"));
     }
 
     QString user(const char* name) const { return platform::joinPath(userFolder, QString::fromLatin1(name)); }
@@ -312,6 +318,48 @@ TEST_F(Startup, FirstStartSetsUpTheUserAndSchedulesTheWizard)
     EXPECT_TRUE(form->RunWizard_Timer.isEnabled());
     EXPECT_EQ(form->height(), MainForm::DesignHeight);
     EXPECT_FALSE(form->isVisible()) << "the load runs before the first show";
+    EXPECT_TRUE(Module1::ClockFaceDC.IsCreated()) << "the clock face is cached";
+}
+
+TEST_F(Startup, TheTextBoxIsLoadedHiddenAtItsStoredPlaceAndItsPlaceIsSaved)
+{
+    clsRegistryAccess reg;
+    reg.WriteDWORD(Settings::kUserKey, "Global_Config_Textbox_Top", 40 * 15);
+    reg.WriteDWORD(Settings::kUserKey, "Global_Config_Textbox_Left", 300 * 15);
+    load();
+    ASSERT_NE(frmTextbox::loaded(), nullptr);
+    EXPECT_FALSE(frmTextbox::loaded()->isVisible());
+    EXPECT_EQ(frmTextbox::loaded()->pos(), QPoint(300, 40));
+
+    frmTextbox::loaded()->move(120, 60);
+    form->Form_Unload();
+    EXPECT_EQ(reg.ReadDWORD(Settings::kUserKey, "Global_Config_Textbox_Top", 0), 60 * 15);
+    EXPECT_EQ(reg.ReadDWORD(Settings::kUserKey, "Global_Config_Textbox_Left", 0), 120 * 15);
+}
+
+TEST_F(Startup, TheTextBoxDefaultsToTheRightEdgeOfTheScreen)
+{
+    load();
+    ASSERT_NE(frmTextbox::loaded(), nullptr);
+    EXPECT_EQ(frmTextbox::loaded()->pos().x() + frmTextbox::loaded()->OuterWidth(), 1024);
+}
+
+TEST_F(Startup, MissedRemindersAreListedBeforeTheToolbarShows)
+{
+    services.clock.set(2024, 5, 15, 21, 0);
+    RemindersModule::resetReminderTable();
+    auto r = std::make_shared<ReminderClass>();
+    r->SetDefaultValues(); // every day, once at 20:00
+    r->rs_ID = 1;
+    r->rs_DayCreated -= 10;
+    ReminderTable[0] = {-1, 0, r};
+    put(user("reminders.dat"), written([](QIODevice& d) { return Module1::writeRemindersFile(d); }));
+
+    load();
+    ASSERT_NE(frmMissedReminders::instance(), nullptr);
+    EXPECT_TRUE(frmMissedReminders::instance()->isVisible());
+    EXPECT_EQ(frmMissedReminders::instance()->MissedList.size(), 1u);
+    EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(Startup, ExitWritesEveryFileAndTheSettingsOnce)
@@ -361,6 +409,23 @@ TEST_F(Startup, TheRemindAgainQueueIsReadAtStartAndWrittenAtExit)
     ASSERT_TRUE(MW::LoadRemindAgainQueue(user("rareminders.dat")));
     EXPECT_EQ(MW::RemindAgainLastIndex, 1);
     EXPECT_EQ(MW::RemindAgainQueue[1], (MW::RemindAgainEntry{9001, 10, 5, 55}));
+}
+
+TEST_F(Startup, TheTrayIconGoesOnlyWhenTheToolbarIsHiddenThere)
+{
+    putExamples(true, true);
+    load();
+    form->show();
+    form->CurrentHideMode = 0; // shrunk to a strip: still shown
+    form->CloseProgram();
+    EXPECT_EQ(services.tray.shows + services.tray.hides, 0) << "no call on the notification area";
+
+    form->hide();
+    form->CurrentHideMode = 4;
+    ASSERT_TRUE(mdlTray::Tray_AddIcon("Tolvane", {}));
+    form->Form_Unload();
+    EXPECT_FALSE(services.tray.isShown());
+    EXPECT_EQ(services.tray.hides, 1);
 }
 
 TEST_F(Startup, AFailedSaveDoesNotStopTheOthers)
