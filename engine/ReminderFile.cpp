@@ -18,6 +18,9 @@ namespace Module1 {
 
 namespace {
 
+// The user's "reminders.dat" while it failed to load.
+platform::FailedLoadGuard s_failedLoad;
+
 bool isSaved(const ReminderSlot& slot)
 {
     return slot.InUse == -1 && slot.Pending == 0 && slot.Reminder;
@@ -47,7 +50,8 @@ bool writeRemindersFile(QIODevice& device)
 
 bool Save_Reminders(const QString& FileName)
 {
-    if (platform::writeFileSafely(FileName, [](QIODevice& device) { return writeRemindersFile(device); }))
+    if (s_failedLoad.maySave(FileName) &&
+        platform::writeFileSafely(FileName, [](QIODevice& device) { return writeRemindersFile(device); }))
         return true;
     platform::services().dialogs->msgBox(QStringLiteral("Error saving reminders"),
                                          platform::vbCritical + platform::vbOKOnly);
@@ -93,6 +97,7 @@ qint32 Load_Reminders(const QString& FileName)
 qint32 loadRemindersAtStartup(const QString& userFolder, const QString& exampleFolder)
 {
     const QString path = platform::joinPath(userFolder, QString::fromLatin1(kRemindersFileName));
+    s_failedLoad.clear();
     if (!QFileInfo(path).isFile()) {
         const QString example =
             platform::joinPath(exampleFolder, QString::fromLatin1(kExampleRemindersFileName));
@@ -107,7 +112,7 @@ qint32 loadRemindersAtStartup(const QString& userFolder, const QString& exampleF
         return 0;
     }
     // Kept before anything can be saved over it: the exit writes the (now empty) table back.
-    platform::keepAside(path);
+    s_failedLoad.failedToLoad(path);
     RemindersModule::resetReminderTable(RemindersModule::kSpareSlotsAfterLoad);
     const QString reason =
         result == -2 ? QStringLiteral("Version not supported") : QStringLiteral("Invalid file");

@@ -31,9 +31,8 @@ const QString DownloadPage = QStringLiteral("https://downloads.example.org/tolva
 const QString ExampleSite = QStringLiteral("https://www.example.org/");
 const QString BrowserSite = QStringLiteral("https://browser.example.com/");
 
-// A links file that failed to load and could not be copied aside: the exit save must not
-// replace it until a copy exists.
-QString s_uncopiedFile;
+// The user's "links.dat" while it failed to load.
+platform::FailedLoadGuard s_failedLoad;
 
 LinkRecord entry(const QString& url, const QString& name, const QString& description, quint8 startSize = 0)
 {
@@ -116,13 +115,10 @@ bool writeLinksFile(QIODevice& device, const LinkArray& list, qint32 lastIndex)
 
 void Save_Links(const QString& path)
 {
-    if (!s_uncopiedFile.isEmpty() && path == s_uncopiedFile) {
-        if (!platform::keepAside(path)) {
-            platform::services().dialogs->msgBox(QStringLiteral("Error saving links"),
-                                                 platform::vbCritical + platform::vbOKOnly);
-            return;
-        }
-        s_uncopiedFile.clear();
+    if (!s_failedLoad.maySave(path)) {
+        platform::services().dialogs->msgBox(QStringLiteral("Error saving links"),
+                                             platform::vbCritical + platform::vbOKOnly);
+        return;
     }
     const qint32 lastIndex = static_cast<qint32>(linkListEnd(Global_LinkArray)) - 1;
     if (lastIndex != -1)
@@ -189,13 +185,13 @@ void resetLinkGlobals()
 {
     Global_LinkArray.assign(101, LinkRecord{});
     Global_SystemLinks.assign(21, LinkRecord{});
-    s_uncopiedFile.clear();
+    s_failedLoad.clear();
 }
 
 void loadLinksAtStartUp(const QString& userDataPath)
 {
     const QString path = platform::joinPath(userDataPath, QStringLiteral("links.dat"));
-    s_uncopiedFile.clear();
+    s_failedLoad.clear();
     if (!QFileInfo(path).isFile()) {
         Load_Default_Links();
         return;
@@ -204,8 +200,7 @@ void loadLinksAtStartUp(const QString& userDataPath)
     if (result == 0)
         return;
     // The exit save writes the built-in list over this file; keep what the user had.
-    if (!platform::keepAside(path))
-        s_uncopiedFile = path;
+    s_failedLoad.failedToLoad(path);
     platform::services().dialogs->msgBox(
         result == -2 ? QStringLiteral("Error loading links (file version not supported)")
                      : QStringLiteral("Error loading links"),

@@ -20,9 +20,8 @@ const QByteArray NotesVersion = QByteArrayLiteral("001");
 // InUse, two empty lengths, three day and minute numbers and the category.
 constexpr qint64 MinNoteRecordSize = 2 + 2 + 2 + 4 + 4 + 4 + 1;
 
-// A notes file that failed to load and could not be copied aside: the exit save must not
-// replace it until a copy exists.
-QString s_uncopiedFile;
+// The user's "notes.dat" while it failed to load.
+platform::FailedLoadGuard s_failedLoad;
 
 bool isFile(const QString& path)
 {
@@ -121,13 +120,10 @@ bool writeNotesFile(QIODevice& device, const NotesModule::NoteCategoryNames& nam
 
 void Save_Notes(const QString& FileName)
 {
-    if (!s_uncopiedFile.isEmpty() && FileName == s_uncopiedFile) {
-        if (!platform::keepAside(FileName)) {
-            platform::services().dialogs->msgBox(QStringLiteral("Error saving notes"),
-                                                 platform::vbCritical + platform::vbOKOnly);
-            return;
-        }
-        s_uncopiedFile.clear();
+    if (!s_failedLoad.maySave(FileName)) {
+        platform::services().dialogs->msgBox(QStringLiteral("Error saving notes"),
+                                             platform::vbCritical + platform::vbOKOnly);
+        return;
     }
     std::vector<NoteRecord>& notes = NotesModule::Notes;
     const qint32 lastIndex = compactNotes(notes);
@@ -144,14 +140,13 @@ void Save_Notes(const QString& FileName)
 void loadNotesAtStartUp(const QString& userDataPath, const QString& programDir)
 {
     const QString userFile = platform::joinPath(userDataPath, QStringLiteral("notes.dat"));
-    s_uncopiedFile.clear();
+    s_failedLoad.clear();
     if (isFile(userFile)) {
         const qint32 result = Load_Notes(userFile);
         if (result == 0)
             return;
         // The exit save writes the example notes over this file; keep what the user had.
-        if (!platform::keepAside(userFile))
-            s_uncopiedFile = userFile;
+        s_failedLoad.failedToLoad(userFile);
         platform::services().dialogs->msgBox(
             result == -2 ? QStringLiteral("Error loading notes (file version not supported)")
                          : QStringLiteral("Error loading notes"),

@@ -74,4 +74,20 @@ bool keepAside(const QString& path)
     return copyFileSafely(path, asideName(path));
 }
 
+void FailedLoadGuard::failedToLoad(const QString& path)
+{
+    if (!keepAside(path))
+        m_uncopied = path;
+}
+
+bool FailedLoadGuard::maySave(const QString& path)
+{
+    if (m_uncopied.isEmpty() || path != m_uncopied)
+        return true;
+    if (!keepAside(path))
+        return false;
+    m_uncopied.clear();
+    return true;
+}
+
 } // namespace platform

@@ -30,4 +30,21 @@ bool keepAside(const QString& path);
 // The name keepAside uses for `path`.
 QString asideName(const QString& path);
 
+// Guards a data file that failed to load: a copy is kept aside at once, and when that copy
+// cannot be made, the file may not be written over (the save at exit would replace the user's
+// only copy with the fallback data) until a later attempt to keep it succeeds.
+class FailedLoadGuard
+{
+public:
+    // Called when `path` failed to load.
+    void failedToLoad(const QString& path);
+    // Called before `path` is written: false while it must not be replaced.
+    bool maySave(const QString& path);
+    // Called when a new load begins.
+    void clear() { m_uncopied.clear(); }
+
+private:
+    QString m_uncopied;
+};
+
 } // namespace platform

@@ -24,9 +24,8 @@ qint32 RemindAgainLastIndex = -1;
 namespace {
 
 const QByteArray kQueueTag = QByteArrayLiteral("RA_Reminders");
-// A queue file that failed to load and of which no copy could be kept: it is not replaced until
-// a copy exists.
-QString g_unprotectedQueueFile;
+// The queue file while it failed to load.
+platform::FailedLoadGuard g_failedLoad;
 constexpr qint64 kEntryBytes = 16;
 
 const std::vector<qint32>& defaultOptions()
@@ -130,7 +129,7 @@ QStringList RemindAgainCaptions()
 
 void resetRemindAgain()
 {
-    g_unprotectedQueueFile.clear();
+    g_failedLoad.clear();
     RemindAgainOptions.clear();
     RemindAgainQueue.assign(kRemindAgainStartupLastPlace + 1, RemindAgainEntry{});
     RemindAgainLastIndex = -1;
@@ -203,11 +202,8 @@ void CheckRemindAgainQueue()
 
 bool SaveRemindAgainQueue(const QString& FileName)
 {
-    if (!g_unprotectedQueueFile.isEmpty() && FileName == g_unprotectedQueueFile) {
-        if (!platform::keepAside(FileName))
-            return false;
-        g_unprotectedQueueFile.clear();
-    }
+    if (!g_failedLoad.maySave(FileName))
+        return false;
     return platform::writeFileSafely(FileName, [](QIODevice& device) {
         platform::BinaryWriter w(device);
         w.raw(kQueueTag);
@@ -228,10 +224,7 @@ bool LoadRemindAgainQueue(const QString& FileName)
     const std::optional<QByteArray> data = platform::readWholeFile(FileName);
     if (!data)
         return false;
-    const auto keepCopy = [&] {
-        if (!platform::keepAside(FileName))
-            g_unprotectedQueueFile = FileName;
-    };
+    const auto keepCopy = [&] { g_failedLoad.failedToLoad(FileName); };
     platform::BinaryReader r(*data);
     qint32 last = -1;
     if (!r.expect(kQueueTag) || !r.i32(last) || last < -1) {

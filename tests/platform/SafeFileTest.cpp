@@ -3,6 +3,7 @@
 #include "TempEnv.h"
 #include "platform/Paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -82,6 +83,28 @@ TEST(Paths, FoldersFollowTheEnvironmentAndArePrivate)
     QFile::Permissions p = QFileInfo(platform::dataDir()).permissions();
     EXPECT_TRUE(p & QFile::WriteOwner);
     EXPECT_FALSE(p & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther));
+}
+
+} // namespace
+
+namespace {
+
+TEST(SafeFile, FailedLoadGuardHoldsTheFileUntilACopyIsKept)
+{
+    testsupport::TempEnv env;
+    const QString path = env.root() + "/links.dat";
+    ASSERT_TRUE(platform::writeFileSafely(path, QByteArray("damaged")));
+    // A folder in the copy's place: the copy cannot be made.
+    ASSERT_TRUE(QDir().mkpath(platform::asideName(path)));
+
+    platform::FailedLoadGuard guard;
+    guard.failedToLoad(path);
+    EXPECT_FALSE(guard.maySave(path));
+    EXPECT_TRUE(guard.maySave(env.root() + "/notes.dat")) << "other files are not held";
+
+    ASSERT_TRUE(QDir(platform::asideName(path)).removeRecursively());
+    EXPECT_TRUE(guard.maySave(path)) << "the copy is kept now";
+    EXPECT_EQ(platform::readWholeFile(platform::asideName(path)).value_or("?"), QByteArray("damaged"));
 }
 
 } // namespace
