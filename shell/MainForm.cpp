@@ -1,5 +1,7 @@
 #include "shell/MainForm.h"
 
+#include "widgets/ToolkitEvents.h"
+
 #include "platform/Geometry.h"
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
@@ -18,6 +20,10 @@
 #include <cstdlib>
 #include <functional>
 
+using ToolkitEvents::vbButton;
+using ToolkitEvents::vbButtons;
+using ToolkitEvents::vbShift;
+
 namespace {
 
 using platform::colorFromRef;
@@ -28,44 +34,6 @@ constexpr quint32 kMessageBack = 0xC0FFFF;
 constexpr int kGripWidth = 4;
 
 const QString kMessageTip = QStringLiteral("Click and hold down the mouse button to move the toolbar");
-
-int vbButton(Qt::MouseButton b)
-{
-    switch (b) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-int vbButtons(Qt::MouseButtons bs)
-{
-    int r = 0;
-    if (bs & Qt::LeftButton)
-        r |= 1;
-    if (bs & Qt::RightButton)
-        r |= 2;
-    if (bs & Qt::MiddleButton)
-        r |= 4;
-    return r;
-}
-
-int vbShift(Qt::KeyboardModifiers m)
-{
-    int r = 0;
-    if (m & Qt::ShiftModifier)
-        r |= 1;
-    if (m & Qt::ControlModifier)
-        r |= 2;
-    if (m & Qt::AltModifier)
-        r |= 4;
-    return r;
-}
 
 // The caption font of the toolbar's design ("MS Sans Serif" 8.25 point).
 QFont toolbarFont()

@@ -1,5 +1,7 @@
 #include "widgets/wbButton.h"
 
+#include "widgets/ToolkitEvents.h"
+
 #include "platform/Geometry.h"
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
@@ -11,50 +13,16 @@
 #include <QPushButton>
 #include <QTextDocument>
 
+using ToolkitEvents::vbButton;
+using ToolkitEvents::vbButtons;
+using ToolkitEvents::vbShift;
+
 namespace {
 
 using platform::roundHalfEven;
 
 constexpr quint32 kGlyphColor = 0x000000;
 constexpr int kCaptionHeight = 13;
-
-qint16 vbButton(Qt::MouseButton b)
-{
-    switch (b) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-qint16 vbButtons(Qt::MouseButtons bs)
-{
-    qint16 r = 0;
-    if (bs & Qt::LeftButton)
-        r |= 1;
-    if (bs & Qt::RightButton)
-        r |= 2;
-    if (bs & Qt::MiddleButton)
-        r |= 4;
-    return r;
-}
-
-qint16 vbShift(Qt::KeyboardModifiers m)
-{
-    qint16 r = 0;
-    if (m & Qt::ShiftModifier)
-        r |= 1;
-    if (m & Qt::ControlModifier)
-        r |= 2;
-    if (m & Qt::AltModifier)
-        r |= 4;
-    return r;
-}
 
 // The key code a window's KeyDown and KeyUp handlers see (the platform's virtual-key numbers).
 qint16 vbKeyCode(const QKeyEvent* e)
