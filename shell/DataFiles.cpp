@@ -11,7 +11,6 @@
 
 #include <QFileInfo>
 
-
 namespace DataFiles {
 
 namespace {
