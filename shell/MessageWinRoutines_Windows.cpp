@@ -191,6 +191,30 @@ MessageWindowPlace PlaceMessageWindow(const QRect& toolbar, const QRect& screen)
     return firstWindow(place.Upward);
 }
 
+namespace {
+
+// Writes a new entry at `placeIndex`: the newest, shown in `window` (its own, or the window it
+// waits in when `isJoined` is -1).
+void fillEntry(qint32 placeIndex, const MessageWindowPlace& place, qint16 isJoined, qint32 slotIndex,
+               qint32 rs_ID, qint32 rs_ID2, frmImportantRWin* window)
+{
+    MessageWindowEntry& e = MessageWindowTable[size_t(placeIndex)];
+    e = MessageWindowEntry{};
+    e.InUse = -1;
+    e.ShownTick = qint32(platform::services().clock->tickMs());
+    e.Side = place.Side;
+    e.Upward = place.Upward;
+    e.Column = place.Column;
+    e.IsHead = -1;
+    e.IsJoined = isJoined;
+    e.SlotIndex = slotIndex;
+    e.rs_ID = rs_ID;
+    e.rs_ID2 = rs_ID2;
+    e.Window = window;
+}
+
+} // namespace
+
 void ShowMessageWindow(qint32 SlotIndex)
 {
     const ReminderClass* r = reminderAt(SlotIndex);
@@ -208,20 +232,7 @@ void ShowMessageWindow(qint32 SlotIndex)
     if (place.Join) {
         MessageWindowEntry& owner = MessageWindowTable[size_t(place.JoinPlace)];
         if (owner.Window && !owner.Window->isUnloading()) {
-            MessageWindowEntry& e = MessageWindowTable[size_t(placeIndex)];
-            e = MessageWindowEntry{};
-            e.InUse = -1;
-            e.ShownTick = qint32(platform::services().clock->tickMs());
-            e.Side = place.Side;
-            e.Upward = place.Upward;
-            e.Column = place.Column;
-            e.IsHead = -1;
-            e.Joined = 0;
-            e.IsJoined = -1;
-            e.SlotIndex = SlotIndex;
-            e.rs_ID = rs_ID;
-            e.rs_ID2 = rs_ID2;
-            e.Window = owner.Window;
+            fillEntry(placeIndex, place, -1, SlotIndex, rs_ID, rs_ID2, owner.Window);
             owner.Joined = qint16(owner.Joined + 1);
             owner.Window->AddReminder(placeIndex);
             return;
@@ -237,20 +248,7 @@ void ShowMessageWindow(qint32 SlotIndex)
     w->UpdateWindow(SlotIndex);
     const qint32 top = place.Upward == 1 ? tb.y() + tb.height() - w->height() : tb.y();
     w->move(place.Left, top);
-    MessageWindowEntry& e = MessageWindowTable[size_t(placeIndex)];
-    e = MessageWindowEntry{};
-    e.InUse = -1;
-    e.ShownTick = qint32(platform::services().clock->tickMs());
-    e.Side = place.Side;
-    e.Upward = place.Upward;
-    e.Column = place.Column;
-    e.IsHead = -1;
-    e.Joined = 0;
-    e.IsJoined = 0;
-    e.SlotIndex = SlotIndex;
-    e.rs_ID = rs_ID;
-    e.rs_ID2 = rs_ID2;
-    e.Window = w;
+    fillEntry(placeIndex, place, 0, SlotIndex, rs_ID, rs_ID2, w);
     w->CurListIndex = placeIndex;
     showAlertWindow(w);
 }
