@@ -12,13 +12,31 @@
 #include "shell/MainForm.h"
 #include "shell/MessageWinRoutines.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace alerttest {
+
+// A right click on the toolbar line, as the user gives it; the pointer double, when given, is
+// put where the click is.
+inline void rightClickLine(MainForm& form, testsupport::FakePointer* pointer = nullptr)
+{
+    const QPoint local(2, 2);
+    const QPoint global = form.Label1->mapToGlobal(local);
+    if (pointer)
+        pointer->set(global);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), QPointF(global), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(form.Label1, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local), QPointF(global), Qt::RightButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(form.Label1, &release);
+}
 
 // A toolbar at the design width (message area 112 pixels wide) on the fake clock, an empty
 // reminder table and an empty toolbar line, and two sound files on disk. Time is driven by hand:

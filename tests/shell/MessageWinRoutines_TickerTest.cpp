@@ -36,18 +36,7 @@ protected:
         return -1;
     }
 
-    void rightClickLabel()
-    {
-        const QPoint local(2, 2);
-        const QPoint global = form->Label1->mapToGlobal(local);
-        ts.pointer.set(global);
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), QPointF(global), Qt::RightButton,
-                          Qt::RightButton, Qt::NoModifier);
-        QApplication::sendEvent(form->Label1, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local), QPointF(global), Qt::RightButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(form->Label1, &release);
-    }
+    void rightClickLabel() { alerttest::rightClickLine(*form, &ts.pointer); }
 };
 
 TEST_F(TickerTest, MakeSingleLineJoinsOnlyCrLfPairs)

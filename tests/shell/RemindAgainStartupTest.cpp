@@ -1,3 +1,4 @@
+#include "AlertFixture.h"
 #include "TempEnv.h"
 #include "TestServices.h"
 
@@ -110,14 +111,7 @@ protected:
         services.menus.chooser = [caption](const QList<platform::MenuItem>& items) {
             return testsupport::FakeMenus::idOf(items, caption);
         };
-        const QPoint local(2, 2);
-        const QPoint global = form->Label1->mapToGlobal(local);
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), QPointF(global), Qt::RightButton,
-                          Qt::RightButton, Qt::NoModifier);
-        QApplication::sendEvent(form->Label1, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local), QPointF(global), Qt::RightButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(form->Label1, &release);
+        alerttest::rightClickLine(*form);
         services.menus.chooser = {};
     }
 

@@ -50,18 +50,7 @@ protected:
         ASSERT_NE(TickerCurrent, -1);
     }
 
-    void rightClickLine()
-    {
-        const QPoint local(2, 2);
-        const QPoint global = form->Label1->mapToGlobal(local);
-        ts.pointer.set(global);
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), QPointF(global), Qt::RightButton,
-                          Qt::RightButton, Qt::NoModifier);
-        QApplication::sendEvent(form->Label1, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local), QPointF(global), Qt::RightButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(form->Label1, &release);
-    }
+    void rightClickLine() { alerttest::rightClickLine(*form, &ts.pointer); }
 
     // Answers the next popup with the item of this caption.
     void choose(const QString& caption)
