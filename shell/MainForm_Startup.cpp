@@ -16,7 +16,7 @@
 #include "shell/MessageWinRoutines_RemindAgain.h"
 #include "shell/Module1.h"
 #include "shell/Module1_Settings.h"
-#include "shell/Module1_Tooltips.h"
+#include "widgets/Module1_Tooltips.h"
 #include "shell/Settings.h"
 #include "shell/frmMissedReminders.h"
 #include "shell/frmTextbox.h"

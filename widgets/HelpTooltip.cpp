@@ -2,7 +2,7 @@
 
 #include "platform/Geometry.h"
 #include "platform/Services.h"
-#include "shell/Module1_Tooltips.h"
+#include "widgets/Module1_Tooltips.h"
 
 #include <QWidget>
 

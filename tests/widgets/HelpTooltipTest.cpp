@@ -1,6 +1,6 @@
 #include "widgets/HelpTooltip.h"
 #include "TestServices.h"
-#include "shell/Module1_Tooltips.h"
+#include "widgets/Module1_Tooltips.h"
 #include "widgets/frmTooltip.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "shell/Module1_Tooltips.h"
+#include "widgets/Module1_Tooltips.h"
 
 #include "platform/Geometry.h"
 #include "platform/Paths.h"
