@@ -1,5 +1,7 @@
 #include "editing/ReminderCommit.h"
 
+#include "editing/DateSetupPage.h"
+#include "editing/HoursSetupPage.h"
 #include "editing/MessagePage.h"
 #include "editing/SoundPage.h"
 #include "engine/ReminderClass.h"
@@ -74,12 +76,13 @@ void copyMessageSoundMisc(const ReminderClass& from, ReminderClass& to, bool kee
         to.rs_Category = from.rs_Category;
 }
 
-Outcome commitPages(ReminderClass& live, const DateAndHoursStep& dateAndHours, const OtherPages& pages,
-                    bool keepCategory)
+Outcome commitPages(ReminderClass& live, const DateSetupPage& datePage, const HoursSetupPage& hoursPage,
+                    const OtherPages& pages, bool keepCategory)
 {
     Outcome outcome;
     ReminderClass scratch = live;
-    if (!dateAndHours.build(scratch, &outcome.refusal))
+    if (!datePage.SaveDateSetup(scratch, &outcome.refusal) ||
+        !hoursPage.SaveHourSetup(scratch, &outcome.refusal))
         return outcome;
 
     MessagePage::commit(pages.message, scratch);
@@ -94,7 +97,7 @@ Outcome commitPages(ReminderClass& live, const DateAndHoursStep& dateAndHours, c
     scratch.rs_Icon = pages.iconName.trimmed();
 
     // Every check passed: the page-owned fields go into the reminder of the table.
-    dateAndHours.copyDateFields(scratch, live);
+    DateSetupPage::copyDateFields(scratch, live);
     copyHourSetups(scratch, live);
     copyMessageSoundMisc(scratch, live, keepCategory);
     outcome.ok = true;

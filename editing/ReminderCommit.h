@@ -4,8 +4,8 @@
 
 #include <QString>
 
-#include <functional>
-
+class DateSetupPage;
+class HoursSetupPage;
 class ReminderClass;
 
 namespace MessagePage {
@@ -50,15 +50,6 @@ struct OtherPages
     QString iconName;
 };
 
-// The Date Setup and Hours Setup steps of the commit: `build` writes those pages into the
-// scratch reminder or fails with the refusal; `copyDateFields` copies the date fields it wrote.
-// SEAM: stands for the date and hour pages' own SaveDateSetup and SaveHourSetup until they land.
-struct DateAndHoursStep
-{
-    std::function<bool(ReminderClass& scratch, PageRefusal* refusal)> build;
-    std::function<void(const ReminderClass& from, ReminderClass& to)> copyDateFields;
-};
-
 struct Outcome
 {
     bool ok = false;
@@ -67,10 +58,10 @@ struct Outcome
     PageRefusal refusal;
 };
 
-// The commit of the pages into `live`: the date and hour pages first (the first failure ends
-// it), then the other pages, all on a copy; on success the page-owned fields are copied into
-// `live` and the category list takes in any new category. `live` is untouched on failure.
-Outcome commitPages(ReminderClass& live, const DateAndHoursStep& dateAndHours, const OtherPages& pages,
-                    bool keepCategory);
+// The commit of the pages into `live`: the Date Setup page, then the hour rows (the first
+// failure ends it with its refusal), then the other pages, all on a copy; on success the page-owned fields
+// are copied into `live` and the category list takes in any new category. `live` is untouched on failure.
+Outcome commitPages(ReminderClass& live, const DateSetupPage& datePage, const HoursSetupPage& hoursPage,
+                    const OtherPages& pages, bool keepCategory);
 
 } // namespace ReminderCommit

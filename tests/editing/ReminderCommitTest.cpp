@@ -1,13 +1,14 @@
 #include "editing/ReminderCommit.h"
 #include "QtPrinters.h"
+#include "ReminderBytes.h"
 #include "TestServices.h"
+#include "editing/DateSetupPage.h"
+#include "editing/HoursSetupPage.h"
 #include "editing/MessagePage.h"
 #include "editing/SoundPage.h"
 #include "engine/ReminderClass.h"
-#include "engine/ReminderRecord.h"
 #include "engine/RemindersModule.h"
-
-#include <QBuffer>
+#include "engine/TimeRoutines.h"
 
 #include <gtest/gtest.h>
 
@@ -43,56 +44,52 @@ TEST(ReminderCommitLoad, CategoryBoxShowsDashesForNone)
     EXPECT_EQ(ReminderCommit::categoryBoxText("Work"), "Work");
 }
 
-QByteArray recordBytes(const ReminderClass& r)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    platform::BinaryWriter writer(buffer);
-    EXPECT_TRUE(ReminderRecord::SaveData_To_File(r, writer));
-    return bytes;
-}
+using editingtest::recordBytes;
 
+// A reminder as the editor shows it: every page loaded from it. Today is Friday 18 December 2026.
 class CommitPagesTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        ts.clock.set(2026, 12, 18, 9, 0);
+        TimeRoutines::ResetTimeRoutines();
+        TimeRoutines::InitTimeRoutines();
+        TimeRoutines::DateFormat = QStringLiteral("dd/mm/yyyy");
         RemindersModule::resetReminderTable(5);
         RemindersModule::resetCategoryTable();
         live.SetDefaultValues();
         live.rs_Category = "Work";
-        live.rs_ActivationDay = 9000;
+        live.rs_ActivationDay = TimeRoutines::GetTodayDayNumber() + 3;
+        datePage.Reset();
+        datePage.LoadDateSetup(live);
+        hoursPage.Reset();
+        hoursPage.UpdateHourSetupView(live);
         MessagePage::reset(message);
         MessagePage::load(live, message);
         SoundPage::reset(sound);
         SoundPage::load(live, sound);
     }
+    void TearDown() override { TimeRoutines::ResetTimeRoutines(); }
 
-    ReminderCommit::Outcome commit(bool dateOk, const QString& category, bool keepCategory = false)
+    // Mondays every 3 weeks from the page, the start date kept.
+    void everyThirdMonday(const QString& weeks = "3")
     {
-        ReminderCommit::DateAndHoursStep step{[dateOk](ReminderClass& scratch, PageRefusal* refusal) {
-                                                  if (!dateOk) {
-                                                      refusal->message = "Invalid Every X weeks value";
-                                                      refusal->frame = 0;
-                                                      return false;
-                                                  }
-                                                  scratch.rs_ActivationDay = 0;
-                                                  scratch.rs_ReWeeks = 3;
-                                                  scratch.HourSetupList_Size = -1;
-                                                  scratch.AddNewHourSetup(-1, 600, 0, 0);
-                                                  scratch.AddNewHourSetup(0, 700, 800, 15);
-                                                  return true;
-                                              },
-                                              [](const ReminderClass& from, ReminderClass& to) {
-                                                  to.rs_ActivationDay = from.rs_ActivationDay;
-                                                  to.rs_ReWeeks = from.rs_ReWeeks;
-                                              }};
-        return ReminderCommit::commitPages(live, step, {message, sound, category, " gift "}, keepCategory);
+        datePage.DateCheck_Changed(1);
+        datePage.DateCheck_Changed(8);
+        datePage.state.Text1 = weeks;
+    }
+
+    ReminderCommit::Outcome commit(const QString& category, bool keepCategory = false)
+    {
+        return ReminderCommit::commitPages(live, datePage, hoursPage, {message, sound, category, " gift "},
+                                           keepCategory);
     }
 
     testsupport::TestServices ts;
     ReminderClass live;
+    DateSetupPage datePage;
+    HoursSetupPage hoursPage;
     MessagePage::State message;
     SoundPage::State sound;
 };
@@ -104,7 +101,8 @@ TEST_F(CommitPagesTest, ARefusedCommitLeavesTheReminderByteForByte)
     message.displayMode = 2;
     sound.beep = false;
     sound.path = "/s/x.wav";
-    const ReminderCommit::Outcome out = commit(false, "home");
+    everyThirdMonday("100");
+    const ReminderCommit::Outcome out = commit("home");
     EXPECT_FALSE(out.ok);
     EXPECT_EQ(out.refusal.message, "Invalid Every X weeks value");
     EXPECT_EQ(out.refusal.frame, 0);
@@ -124,15 +122,21 @@ TEST_F(CommitPagesTest, AnAcceptedCommitWritesEveryPage)
     sound.playSound = true;
     sound.beep = false;
     sound.path = "/s/x.wav";
-    const ReminderCommit::Outcome out = commit(true, "home office");
+    everyThirdMonday();
+    PageRefusal refusal;
+    ASSERT_EQ(hoursPage.AddToList(1, live, &refusal), HoursSetupPage::AddResult::Added); // "At" 20:30
+    const qint32 start = live.rs_ActivationDay;
+    const ReminderCommit::Outcome out = commit("home office");
     ASSERT_TRUE(out.ok);
     EXPECT_TRUE(out.categoryChanged);
-    EXPECT_EQ(live.rs_ActivationDay, 0);
+    EXPECT_EQ(live.rs_ActivationDay, start);
+    EXPECT_EQ(live.rs_DateType_Used, 1);
     EXPECT_EQ(live.rs_ReWeeks, 3);
+    EXPECT_EQ(live.rs_REveryDay, 0);
     EXPECT_EQ(live.HourSetupList_Size, 1);
     qint16 e = 0, s = 0, en = 0, ev = 0;
     live.GetHourSetup(1, e, s, en, ev);
-    EXPECT_EQ((std::array<qint16, 4>{e, s, en, ev}), (std::array<qint16, 4>{0, 700, 800, 15}));
+    EXPECT_EQ((std::array<qint16, 4>{e, s, en, ev}), (std::array<qint16, 4>{-1, 1230, 0, 0}));
     EXPECT_EQ(live.rs_Title, "T");
     EXPECT_EQ(live.rs_Text, "a\r\nb");
     EXPECT_EQ(live.rs_Reminder_Type, 2);
@@ -153,17 +157,17 @@ TEST_F(CommitPagesTest, AnAcceptedCommitWritesEveryPage)
 TEST_F(CommitPagesTest, CategoryRulesOfTheCommit)
 {
     // A difference in case alone changes nothing.
-    ReminderCommit::Outcome out = commit(true, "WORK");
+    ReminderCommit::Outcome out = commit("WORK");
     ASSERT_TRUE(out.ok);
     EXPECT_FALSE(out.categoryChanged);
     EXPECT_EQ(live.rs_Category, "Work");
     // "Run" keeps the category whatever the box says.
-    out = commit(true, "Home", true);
+    out = commit("Home", true);
     ASSERT_TRUE(out.ok);
     EXPECT_FALSE(out.categoryChanged);
     EXPECT_EQ(live.rs_Category, "Work");
     // "--" stores no category.
-    out = commit(true, "--");
+    out = commit("--");
     EXPECT_TRUE(out.categoryChanged);
     EXPECT_EQ(live.rs_Category, "");
 }
@@ -173,10 +177,9 @@ TEST_F(CommitPagesTest, ANewCategoryJoinsTheCategoryList)
     RemindersModule::ReminderTable[0].InUse = -1;
     RemindersModule::ReminderTable[0].Reminder = std::make_shared<ReminderClass>(live);
     ReminderClass& inTable = *RemindersModule::ReminderTable[0].Reminder;
-    ReminderCommit::DateAndHoursStep step{[](ReminderClass&, PageRefusal*) { return true; },
-                                          [](const ReminderClass&, ReminderClass&) {}};
     ASSERT_EQ(RemindersModule::FindCategory("Garden"), -1);
-    ASSERT_TRUE(ReminderCommit::commitPages(inTable, step, {message, sound, "garden", ""}, false).ok);
+    ASSERT_TRUE(
+        ReminderCommit::commitPages(inTable, datePage, hoursPage, {message, sound, "garden", ""}, false).ok);
     EXPECT_GE(RemindersModule::FindCategory("Garden"), 0);
 }
 
@@ -203,6 +206,26 @@ TEST(ReminderCommitHours, CopyingTheHourListKeepsTheEngineStateByPlace)
     // the new one fires at its time.
     EXPECT_FALSE(live.Engine_CheckTime(at(11, 42)));
     EXPECT_TRUE(live.Engine_CheckTime(at(15, 1)));
+}
+
+} // namespace
+
+namespace {
+
+// A good date rule followed by a bad hour row writes neither.
+TEST_F(CommitPagesTest, ABadHourRowAfterAGoodDateRuleWritesNeither)
+{
+    const QByteArray before = recordBytes(live);
+    everyThirdMonday();
+    ASSERT_FALSE(hoursPage.rows.empty());
+    const int box = hoursPage.firstBoxOfRow(0);
+    hoursPage.setBoxText(box, "25:99");
+    const ReminderCommit::Outcome out = commit("Home");
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.refusal.message, "Invalid time: \r\n25:99");
+    EXPECT_EQ(out.refusal.frame, 7);
+    EXPECT_EQ(out.refusal.row, 0);
+    EXPECT_EQ(recordBytes(live), before);
 }
 
 } // namespace
