@@ -1,38 +1,10 @@
 #include "editing/ReminderCommit.h"
 
 #include "editing/DateSetupPage.h"
-#include "editing/HoursSetupPage.h"
 #include "editing/MessagePage.h"
-#include "editing/SoundPage.h"
 #include "engine/ReminderClass.h"
-#include "engine/RemindersModule.h"
 
 namespace ReminderCommit {
-
-QString commitCategoryName(const QString& comboText)
-{
-    QString name = RemindersModule::NormalizeCategoryName(comboText);
-    if (name == QLatin1String("--"))
-        return QString();
-    if (name == name.toLower()) {
-        bool wordStart = true;
-        for (QChar& c : name) {
-            if (c == QLatin1Char(' ')) {
-                wordStart = true;
-            } else {
-                if (wordStart)
-                    c = c.toUpper();
-                wordStart = false;
-            }
-        }
-    }
-    return name;
-}
-
-QString categoryBoxText(const QString& rs_Category)
-{
-    return rs_Category.isEmpty() ? QStringLiteral("--") : rs_Category;
-}
 
 QString everyXMonthsWarning()
 {
@@ -54,8 +26,10 @@ void copyHourSetups(const ReminderClass& from, ReminderClass& to)
     }
 }
 
-void copyMessageSoundMisc(const ReminderClass& from, ReminderClass& to, bool keepCategory)
+void copyPageOwnedFields(const ReminderClass& from, ReminderClass& to, bool keepCategory)
 {
+    DateSetupPage::copyDateFields(from, to);
+    copyHourSetups(from, to);
     to.rs_Title = from.rs_Title;
     to.rs_Text = from.rs_Text;
     to.rs_Reminder_Type = from.rs_Reminder_Type;
@@ -74,35 +48,6 @@ void copyMessageSoundMisc(const ReminderClass& from, ReminderClass& to, bool kee
     to.rs_Icon = from.rs_Icon;
     if (!keepCategory)
         to.rs_Category = from.rs_Category;
-}
-
-Outcome commitPages(ReminderClass& live, const DateSetupPage& datePage, const HoursSetupPage& hoursPage,
-                    const OtherPages& pages, bool keepCategory)
-{
-    Outcome outcome;
-    ReminderClass scratch = live;
-    if (!datePage.SaveDateSetup(scratch, &outcome.refusal) ||
-        !hoursPage.SaveHourSetup(scratch, &outcome.refusal))
-        return outcome;
-
-    MessagePage::commit(pages.message, scratch);
-    SoundPage::commit(pages.sound, scratch);
-    if (!keepCategory) {
-        const QString name = commitCategoryName(pages.categoryText);
-        if (scratch.rs_Category.toLower() != name.toLower()) {
-            scratch.rs_Category = name;
-            outcome.categoryChanged = true;
-        }
-    }
-    scratch.rs_Icon = pages.iconName.trimmed();
-
-    // Every check passed: the page-owned fields go into the reminder of the table.
-    DateSetupPage::copyDateFields(scratch, live);
-    copyHourSetups(scratch, live);
-    copyMessageSoundMisc(scratch, live, keepCategory);
-    outcome.ok = true;
-    RemindersModule::SyncCategoriesFromReminders();
-    return outcome;
 }
 
 } // namespace ReminderCommit

@@ -1,5 +1,6 @@
 #include "editing/SoundPage.h"
 
+#include "editing/EditorHost.h"
 #include "engine/ReminderClass.h"
 #include "platform/Services.h"
 
@@ -7,14 +8,6 @@
 #include <QFileInfo>
 
 namespace SoundPage {
-
-namespace {
-
-// Aliases of the test sounds; each player takes a new one, so a late close of a released
-// player can never close the sound of the next.
-qint32 s_aliasCounter = 0;
-
-} // namespace
 
 QString defaultSoundPath()
 {
@@ -66,43 +59,14 @@ void commit(const State& page, ReminderClass& r)
     r.rs_SoundPath = page.beep ? QString() : page.path;
 }
 
-TestSoundPlayer::~TestSoundPlayer()
-{
-    if (!m_alias.isEmpty())
-        platform::services().sound->close(m_alias);
-}
-
-bool TestSoundPlayer::open(const QString& path)
-{
-    if (!m_alias.isEmpty() || path.isEmpty() || !QFileInfo(path).isFile())
-        return false;
-    const QString alias = QStringLiteral("editor%1").arg(s_aliasCounter++);
-    if (!platform::services().sound->open(alias, path))
-        return false;
-    m_alias = alias;
-    return true;
-}
-
-void TestSoundPlayer::play()
-{
-    if (!m_alias.isEmpty())
-        platform::services().sound->play(m_alias, 0);
-}
-
-void playTest(const State& page, std::unique_ptr<TestSoundPlayer>& player)
+void playTest(const State& page, EditorHost& host)
 {
     if (page.beep) {
         platform::services().sound->beep();
         return;
     }
-    // The previous test sound stops before the next one is opened.
-    player.reset();
-    player = std::make_unique<TestSoundPlayer>();
-    if (!player->open(page.path.trimmed())) {
+    if (!host.PlayTestSound(page.path.trimmed()))
         platform::services().dialogs->msgBox(QStringLiteral("Invalid sound file"), platform::vbExclamation);
-        return;
-    }
-    player->play();
 }
 
 bool applyBrowse(State& page, const QString& file, qint32 filterIndex)

@@ -3,8 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <memory>
-
+class EditorHost;
 class ReminderClass;
 
 // The rules of the reminder editor's Sound page over a plain page state, with its test player,
@@ -40,28 +39,10 @@ void load(const ReminderClass& r, State& page);
 // else the path box's text as typed.
 void commit(const State& page, ReminderClass& r);
 
-// The editor's test sound: one file opened through the Sound service under an alias of its own.
-// Destroying it closes the file, which stops the sound.
-class TestSoundPlayer
-{
-public:
-    TestSoundPlayer() = default;
-    ~TestSoundPlayer();
-    TestSoundPlayer(const TestSoundPlayer&) = delete;
-    TestSoundPlayer& operator=(const TestSoundPlayer&) = delete;
-
-    // True when `path` is a file the Sound service opened.
-    bool open(const QString& path);
-    void play();
-
-private:
-    QString m_alias;
-};
-
-// "Play": with the beep ticked, the system beep; otherwise the previous test sound is released
-// and the trimmed path opened and played from its start, or "Invalid sound file" is shown.
-// The "Play a sound file" tick is not looked at.
-void playTest(const State& page, std::unique_ptr<TestSoundPlayer>& player);
+// "Play": with the beep ticked, the system beep; otherwise the host's test player (which
+// releases the previous test sound) plays the trimmed path from its start, or "Invalid sound
+// file" is shown. The "Play a sound file" tick is not looked at.
+void playTest(const State& page, EditorHost& host);
 
 // The end of the browse "...": the dialog gave `file` (folder and name, not necessarily an
 // existing file) with the type list entry `filterIndex` (1 MP3, 2 WAV, 3 all files). A missing

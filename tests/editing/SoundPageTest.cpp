@@ -1,5 +1,6 @@
 #include "editing/SoundPage.h"
 #include "QtPrinters.h"
+#include "RecordingEditorHost.h"
 #include "TestServices.h"
 #include "engine/ReminderClass.h"
 
@@ -26,6 +27,7 @@ protected:
     }
 
     testsupport::TestServices ts;
+    editingtest::RecordingEditorHost host;
     QTemporaryDir dir;
     SoundPage::State page;
 };
@@ -87,11 +89,11 @@ TEST_F(SoundPageTest, LoadAndCommitOfPathAndBeep)
 
 TEST_F(SoundPageTest, PlayBeepsWhenTheBeepIsTicked)
 {
-    std::unique_ptr<SoundPage::TestSoundPlayer> player;
     page.beep = true;
     page.path = "";
-    SoundPage::playTest(page, player);
+    SoundPage::playTest(page, host);
     EXPECT_EQ(ts.sound.log, QStringList{"BEEP"});
+    EXPECT_TRUE(host.played.isEmpty());
     EXPECT_TRUE(ts.dialogs.calls().isEmpty());
 }
 
@@ -101,9 +103,8 @@ TEST_F(SoundPageTest, PlayWithoutAPlayableFileSaysInvalidSoundFile)
     ts.sound.unplayable.insert(unplayable);
     for (const QString& path : {QString(), dir.filePath("missing.wav"), unplayable}) {
         ts.dialogs.clear();
-        std::unique_ptr<SoundPage::TestSoundPlayer> player;
         page.path = path;
-        SoundPage::playTest(page, player);
+        SoundPage::playTest(page, host);
         ASSERT_EQ(ts.dialogs.calls().size(), 1) << path.toStdString();
         EXPECT_EQ(ts.dialogs.calls()[0].prompt, "Invalid sound file");
         EXPECT_EQ(ts.dialogs.calls()[0].style, platform::vbExclamation);
@@ -112,25 +113,14 @@ TEST_F(SoundPageTest, PlayWithoutAPlayableFileSaysInvalidSoundFile)
         EXPECT_FALSE(line.startsWith("PLAY")) << line.toStdString();
 }
 
-TEST_F(SoundPageTest, PlayAgainStopsTheFirstSoundAndStartsFromTheBeginning)
+TEST_F(SoundPageTest, PlayHandsTheTrimmedPathToTheTestPlayer)
 {
     const QString file = makeFile("alarm.wav");
-    page.path = "  " + file + " "; // played trimmed
-    std::unique_ptr<SoundPage::TestSoundPlayer> player;
-    SoundPage::playTest(page, player);
-    ASSERT_EQ(ts.sound.log.size(), 2);
-    EXPECT_TRUE(ts.sound.log[0].startsWith("OPEN " + file + " ALIAS "));
-    const QString alias = ts.sound.log[0].section(' ', -1);
-    EXPECT_EQ(ts.sound.log[1], "PLAY " + alias + " FROM 0");
-    SoundPage::playTest(page, player);
-    ASSERT_EQ(ts.sound.log.size(), 5);
-    EXPECT_EQ(ts.sound.log[2], "CLOSE " + alias);
-    const QString second = ts.sound.log[3].section(' ', -1);
-    EXPECT_NE(second, alias);
-    EXPECT_EQ(ts.sound.log[4], "PLAY " + second + " FROM 0");
-    // Releasing the player (the editor closing) closes the sound.
-    player.reset();
-    EXPECT_EQ(ts.sound.log.back(), "CLOSE " + second);
+    page.path = "  " + file + " ";
+    page.playSound = false; // not looked at
+    SoundPage::playTest(page, host);
+    EXPECT_EQ(host.played, QStringList{file});
+    EXPECT_TRUE(ts.dialogs.calls().isEmpty());
 }
 
 struct BrowseRow
