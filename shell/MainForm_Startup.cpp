@@ -2,6 +2,7 @@
 // saves at the end of the run.
 #include "shell/MainForm.h"
 
+#include "editing/gui/frmReminderEdit.h"
 #include "engine/RemindersModule.h"
 #include "engine/TimeRoutines.h"
 #include "links/Module1_Links.h"
@@ -16,12 +17,12 @@
 #include "shell/MessageWinRoutines_RemindAgain.h"
 #include "shell/Module1.h"
 #include "shell/Module1_Settings.h"
-#include "widgets/Module1_Tooltips.h"
 #include "shell/Settings.h"
 #include "shell/frmMissedReminders.h"
 #include "shell/frmTextbox.h"
 #include "shell/mdlTray.h"
 #include "widgets/Module1_ClockFace.h"
+#include "widgets/Module1_Tooltips.h"
 #include "widgets/wbButton.h"
 
 #include <QCoreApplication>
@@ -101,13 +102,15 @@ void MainForm::Form_Unload()
     PlayerClass.reset();
     if (s_loaded)
         CloseProgram();
-    // Ends the event loops without closing the other windows: an editor does not commit the
-    // reminder it shows.
+    // Ends the event loops without closing the other windows (an open reminder editor has
+    // committed what it could in CloseProgram).
     QCoreApplication::exit(0);
 }
 
 void MainForm::CloseProgram()
 {
+    // The user's typing in an open reminder editor is kept when it passes every check.
+    frmReminderEdit::CommitOnExit();
     DataFiles::SaveDataFiles(Settings::UserDataPath);
     Save_Configuration();
     if (!isVisible() && CurrentHideMode == 4)

@@ -237,6 +237,10 @@ public:
     // the reminder changed.
     virtual qint32 SaveReminder_FromForm(bool KeepCategory, bool ShowMessages = true);
     void wbButton10_Click(); // Run
+    // The program's shutdown, by any road, before the data files are written: an open editor
+    // commits the reminder it shows without a message when every check passes; one that would
+    // be refused stays as it was committed last. Nothing when no editor is open.
+    static void CommitOnExit();
 
     // ---- Date Setup page (frmReminderEdit_DateSetup.cpp) ---------------------------------------
     DrawnCheckGroup* p2Chk = nullptr;       // boxes 0..31: p2ChkShape, p2ChkImage, p2ChkLabel
@@ -307,6 +311,8 @@ public:
     std::array<wbButton*, 4> wbButton3{}; // "Edit"
     void createMessagePage();
     void ClearMessageChecks();
+    // The page's part of ResetEditorFields.
+    void ResetMessagePage();
     void UpdateFunctions(const ReminderClass& wOBJ, bool UpdateTitle);
     void FunctionCheck_Changed(qint32 i);
     void Option2_Click(qint32 Index);
@@ -323,6 +329,8 @@ public:
     wbButton* wbButton7 = nullptr;    // browse
     void createSoundPage();
     void ClearSoundChecks();
+    // The page's part of ResetEditorFields.
+    void ResetSoundPage();
     void SoundCheck_Changed(qint32 Box);
     void wbButton4_Click();
     void wbButton7_Click();

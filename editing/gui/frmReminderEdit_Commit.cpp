@@ -5,8 +5,10 @@
 // leaves the reminder exactly as it was.
 
 #include "editing/EditorHost.h"
+#include "editing/ReminderCommit.h"
 #include "editing/gui/frmReminderEdit.h"
 #include "engine/RemindersModule.h"
+#include "platform/Services.h"
 
 void frmReminderEdit::ResetEditorFields()
 {
@@ -14,6 +16,8 @@ void frmReminderEdit::ResetEditorFields()
     ClearHourChecks();
     ClearMessageChecks();
     ClearSoundChecks();
+    ResetMessagePage();
+    ResetSoundPage();
 }
 
 void frmReminderEdit::LoadReminder_IntoForm(qint32 Row)
@@ -28,6 +32,8 @@ void frmReminderEdit::LoadReminder_IntoForm(qint32 Row)
     ResetEditorFields();
     State.LoadingReminder = true;
     LoadDateSetupPage(*reminder);
+    if (reminder->rs_ReMonths != 0)
+        platform::services().dialogs->msgBox(ReminderCommit::everyXMonthsWarning(), platform::vbExclamation);
     UpdateHourSetupView(*reminder);
     LoadMessagePage(*reminder);
     LoadSoundPage(*reminder);
@@ -55,9 +61,17 @@ qint32 frmReminderEdit::SaveReminder_FromForm(bool KeepCategory, bool ShowMessag
     SaveSoundPage(State.Scratch);
     if (!SaveMiscPage(State.Scratch, KeepCategory, ShowMessages))
         return -1;
-    *reminder = State.Scratch;
+    // Every check passed: the fields the pages own go into the reminder of the table; its
+    // enabled state, ids and the engine's state for today stay as they are.
+    ReminderCommit::copyPageOwnedFields(State.Scratch, *reminder, KeepCategory);
     RemindersModule::SyncCategoriesFromReminders();
     return 0;
+}
+
+void frmReminderEdit::CommitOnExit()
+{
+    if (frmReminderEdit* editor = instance())
+        editor->SaveReminder_FromForm(false, false);
 }
 
 void frmReminderEdit::wbButton10_Click()
