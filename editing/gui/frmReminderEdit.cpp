@@ -22,7 +22,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
@@ -211,16 +210,18 @@ void frmReminderEdit::buildFrame()
     wbButton10->setToolTipTextLabel(QStringLiteral("Test the reminder"));
     connect(wbButton10, &wbButton::Click, this, &frmReminderEdit::wbButton10_Click);
 
-    // The tab frame holds the pages. It sits in a scroll area that scrolls only when the window
-    // is too short to show it whole.
-    TabScroll = new QScrollArea(this);
-    TabScroll->setFrameShape(QFrame::NoFrame);
-    TabScroll->setGeometry(kTabFrameLeft, kTabFrameTop, kTabFrameWidth, kTabFrameHeight);
-    TabScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    TabScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    TabScroll->setPalette(paletteWith(TabScroll, QPalette::Window, 0xF3F3F3));
-    auto* tabHolder = new QWidget;
-    tabHolder->resize(kTabFrameWidth, kTabFrameHeight);
+    // The tab frame holds the pages. It lies in a clipping area that scrolls only when the
+    // window is too short to show it whole.
+    TabArea = new QWidget(this);
+    TabArea->setGeometry(kTabFrameLeft, kTabFrameTop, kTabFrameWidth, kTabFrameHeight);
+    TabScrollBar = new QScrollBar(Qt::Vertical, this);
+    TabScrollBar->setRange(0, 0);
+    TabScrollBar->setSingleStep(20);
+    TabScrollBar->hide();
+    auto* tabHolder = new QWidget(TabArea);
+    tabHolder->setGeometry(0, 0, kTabFrameWidth, kTabFrameHeight);
+    connect(TabScrollBar, &QScrollBar::valueChanged, tabHolder,
+            [tabHolder](int v) { tabHolder->move(0, -v); });
     Shape4 = new ShapeWidget(tabHolder, QRect(0, 0, kTabFrameWidth, kTabFrameHeight));
     Shape4->setBorder(0x400000);
     Shape4->setFill(0xFFFFFF);
@@ -241,7 +242,6 @@ void frmReminderEdit::buildFrame()
     Picture6 = pageAt(357, 593);
     Picture7 = pageAt(361, 153);
     Picture10 = pageAt(361, 393);
-    TabScroll->setWidget(tabHolder);
 
     Tooltips = new HelpTooltip(this, 300);
 
@@ -267,9 +267,12 @@ void frmReminderEdit::AdjustForSmallScreen()
     if (f.small) {
         // The tab frame keeps its size; the shorter window shows it in a scrolled area with its
         // scroll bar beside the frame, so every control of every page can still be reached.
-        TabScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        const int bar = TabScroll->verticalScrollBar()->sizeHint().width();
-        TabScroll->setGeometry(kTabFrameLeft, kTabFrameTop, kTabFrameWidth + bar, f.tabAreaVisible);
+        const int bar = TabScrollBar->sizeHint().width();
+        TabArea->setGeometry(kTabFrameLeft, kTabFrameTop, kTabFrameWidth, f.tabAreaVisible);
+        TabScrollBar->setGeometry(kTabFrameLeft + kTabFrameWidth, kTabFrameTop, bar, f.tabAreaVisible);
+        TabScrollBar->setRange(0, kTabFrameHeight - f.tabAreaVisible);
+        TabScrollBar->setPageStep(f.tabAreaVisible);
+        TabScrollBar->show();
         width = std::max(width, kTabFrameLeft + kTabFrameWidth + bar + 4);
     }
     setFixedSize(width, f.clientHeight);
@@ -412,12 +415,27 @@ void frmReminderEdit::ShowErrorShape(qint32 n)
         if (ShapeWidget* s = ErrorShape[static_cast<size_t>(n)]) {
             s->show();
             s->raise();
-            if (m_small)
-                TabScroll->ensureWidgetVisible(s);
+            ensureTabAreaShows(s);
         }
     }
     HideErrorShapeTimer.setEnabled(false);
     HideErrorShapeTimer.setEnabled(true);
+}
+
+void frmReminderEdit::ensureTabAreaShows(QWidget* w)
+{
+    if (!m_small || !w)
+        return;
+    QWidget* holder = Shape4->parentWidget();
+    const int top = w->mapTo(holder, QPoint(0, 0)).y();
+    const int bottom = top + w->height();
+    const int visible = TabArea->height();
+    int v = TabScrollBar->value();
+    if (bottom > v + visible)
+        v = bottom - visible;
+    if (top < v)
+        v = top;
+    TabScrollBar->setValue(v);
 }
 
 ShapeWidget* frmReminderEdit::makeErrorShape(qint32 n, QWidget* page, const QRect& rect, bool ellipse)

@@ -53,7 +53,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
-class QScrollArea;
 class QScrollBar;
 class ReminderClass;
 class ShapeWidget;
@@ -106,15 +105,16 @@ public:
     wbButton* wbButton9 = nullptr;    // Paste
     wbButton* wbButton14 = nullptr;   // Help
     CoolTab* CoolTab1 = nullptr;
-    wbButton* wbButton10 = nullptr;   // Run
-    QScrollArea* TabScroll = nullptr; // holds Shape4; scrolls only on a small screen
-    ShapeWidget* Shape4 = nullptr;    // the tab frame; the pages are its children
-    QLabel* Label5 = nullptr;         // the hint seen while no page is shown
-    QWidget* Picture2 = nullptr;      // Date Setup page
-    QWidget* Picture3 = nullptr;      // Hours Setup page
-    QWidget* Picture6 = nullptr;      // Message page
-    QWidget* Picture7 = nullptr;      // Sound page
-    QWidget* Picture10 = nullptr;     // Misc page
+    wbButton* wbButton10 = nullptr;     // Run
+    QWidget* TabArea = nullptr;         // shows Shape4; scrolled only on a small screen
+    QScrollBar* TabScrollBar = nullptr; // beside it, on a small screen only
+    ShapeWidget* Shape4 = nullptr;      // the tab frame; the pages are its children
+    QLabel* Label5 = nullptr;           // the hint seen while no page is shown
+    QWidget* Picture2 = nullptr;        // Date Setup page
+    QWidget* Picture3 = nullptr;        // Hours Setup page
+    QWidget* Picture6 = nullptr;        // Message page
+    QWidget* Picture7 = nullptr;        // Sound page
+    QWidget* Picture10 = nullptr;       // Misc page
     // Red error frames: 0..6 on the Date Setup page, 7 on the hour list (made by their pages
     // with makeErrorShape; null until then).
     std::array<ShapeWidget*, 8> ErrorShape{};
@@ -202,6 +202,8 @@ public:
     HelpPicture* makeTooltipPicture(int index, QWidget* page, int left, int top);
     // The filter's text as chosen.
     QString filterText() const;
+    // Scrolls the tab area (on a small screen) so that `w`, a control of a page, is in view.
+    void ensureTabAreaShows(QWidget* w);
     // Whether the window was made shorter for a small screen.
     bool smallScreen() const { return m_small; }
 

@@ -1,71 +1,184 @@
 #pragma once
 
+#include "TempEnv.h"
 #include "TestServices.h"
-#include "editing/RecordingEditorHost.h"
-#include "editing/ReminderBytes.h"
+
+#include "editing/EditorHost.h"
+#include "editing/ReminderCopyBuffer.h"
+#include "editing/gui/EditorControls.h"
 #include "editing/gui/frmReminderEdit.h"
-#include "engine/ReminderClass.h"
 #include "engine/RemindersModule.h"
 #include "engine/TimeRoutines.h"
-#include "widgets/FileOpenDialog.h"
+#include "widgets/Module1_Tooltips.h"
+#include "widgets/frmClock.h"
 
-#include <QCoreApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
-namespace editingtest {
+namespace editortest {
 
-// The reminder editor opened as the toolbar opens it (the shared window) on a table of three
-// reminders with the id pairs (1, 50), (2, 50) and (3, 50) in slots 0 to 2, on a fixed day:
-// Friday 18 December 2026, 09:00, date format "dd/mm/yyyy".
-class EditorFixture : public ::testing::Test
+// Records what the editor asks of the program above it.
+class FakeEditorHost : public EditorHost
 {
-protected:
-    EditorFixture()
+public:
+    void ShowReminder(qint32 slot) override { shown.push_back(slot); }
+    void Show_HelpPage(const QString& page) override { helpPages << page; }
+    void Update_HelpTopic(const QString& page) override { helpTopics << page; }
+    bool SessionEnding() const override { return sessionEnding; }
+    bool PlayTestSound(const QString& path) override
     {
-        ts.clock.set(2026, 12, 18, 9, 0, 0);
-        TimeRoutines::ResetTimeRoutines();
-        TimeRoutines::InitTimeRoutines();
-        TimeRoutines::DateFormat = QStringLiteral("dd/mm/yyyy");
-        RemindersModule::resetReminderTable(10);
-        RemindersModule::resetCategoryTable();
-        FileOpenDialog::resetFileOpenDialog();
-        for (int slot = 0; slot < 3; ++slot) {
-            auto r = std::make_shared<ReminderClass>();
-            r->SetDefaultValues();
-            r->rs_ID = slot + 1;
-            r->rs_ID2 = 50;
-            r->rs_Title = QStringLiteral("Reminder %1").arg(slot + 1);
-            r->rs_Text = QStringLiteral("Text %1").arg(slot + 1);
-            RemindersModule::ReminderTable[size_t(slot)] = {-1, 0, r};
-        }
+        played << path;
+        return true;
     }
-    ~EditorFixture() override
-    {
-        frmReminderEdit::Unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        RemindersModule::resetReminderTable();
-        RemindersModule::resetCategoryTable();
-        FileOpenDialog::resetFileOpenDialog();
-        TimeRoutines::ResetTimeRoutines();
-    }
+    void StopTestSound() override { ++stops; }
 
-    // Opens the editor and selects card `row` on page `tab`.
-    frmReminderEdit& open(int row = 0, int tab = frmReminderEdit::TabMessage)
-    {
-        editor = frmReminderEdit::Show(&host);
-        editor->CoolTab1_TabSelected(tab);
-        editor->SelectReminderRow(row);
-        return *editor;
-    }
-    ReminderClass& at(int slot) { return *RemindersModule::ReminderTable[size_t(slot)].Reminder; }
-    QByteArray bytesOf(int slot) { return recordBytes(at(slot)); }
-
-    testsupport::TestServices ts;
-    RecordingEditorHost host;
-    frmReminderEdit* editor = nullptr;
+    std::vector<qint32> shown;
+    QStringList helpPages;
+    QStringList helpTopics;
+    QStringList played;
+    int stops = 0;
+    bool sessionEnding = false;
 };
 
-} // namespace editingtest
+// An editor whose commit can be made to refuse, as a page with a bad value would.
+class RefusingEditor : public frmReminderEdit
+{
+public:
+    explicit RefusingEditor(EditorHost* host) : frmReminderEdit(host) {}
+    qint32 SaveReminder_FromForm(bool KeepCategory, bool ShowMessages = true) override
+    {
+        ++commits;
+        if (refuse) {
+            if (ShowMessages)
+                platform::services().dialogs->msgBox(QStringLiteral("Refused"), platform::vbExclamation);
+            State.CategoryChanged = false;
+            return -1;
+        }
+        return frmReminderEdit::SaveReminder_FromForm(KeepCategory, ShowMessages);
+    }
+    bool refuse = false;
+    int commits = 0;
+};
+
+struct ReminderSpec
+{
+    QString title;
+    QString category;
+    QString icon;
+    bool enabled = true;
+};
+
+// A table of reminders in three categories and none, and an editor opened on it.
+class EditorTest : public ::testing::Test
+{
+protected:
+    EditorTest()
+    {
+        TimeRoutines::InitTimeRoutines();
+        RemindersModule::resetReminderTable();
+        RemindersModule::resetCategoryTable();
+        ReminderCopyBuffer::resetCopyBuffer();
+        Module1::resetTooltips();
+    }
+    ~EditorTest() override
+    {
+        editor.reset();
+        frmClock::resetInstance();
+        RemindersModule::resetReminderTable();
+        RemindersModule::resetCategoryTable();
+    }
+
+    // Slot of the new reminder.
+    int add(const ReminderSpec& s)
+    {
+        const int slot = RemindersModule::takeFreeSlot();
+        auto r = std::make_shared<ReminderClass>();
+        r->SetDefaultValues();
+        r->rs_Title = s.title;
+        r->rs_Text = s.title + QStringLiteral(" text");
+        r->rs_Category = s.category;
+        r->rs_Icon = s.icon;
+        r->rs_Enabled = s.enabled ? -1 : 0;
+        qint32 id2 = 0;
+        auto& slotRef = RemindersModule::ReminderTable[static_cast<size_t>(slot)];
+        slotRef.Reminder = r;
+        r->rs_ID = RemindersModule::NewReminderId(id2);
+        r->rs_ID2 = id2;
+        slotRef.InUse = -1;
+        slotRef.Pending = 0;
+        return slot;
+    }
+
+    // Work: 0, 3; Home: 1; Birthdays: 2, 5; none: 4.
+    void addStandardTable()
+    {
+        add({QStringLiteral("Report"), QStringLiteral("Work"), QStringLiteral("Laptop")});
+        add({QStringLiteral("Plants"), QStringLiteral("Home"), QStringLiteral("Flower pot")});
+        add({QStringLiteral("Anna"), QStringLiteral("Birthdays"), QStringLiteral("Gift")});
+        add({QStringLiteral("Meeting"), QStringLiteral("work"), QStringLiteral("")});
+        add({QStringLiteral("Loose"), QString(), QStringLiteral("Home"), false});
+        add({QStringLiteral("Ben"), QStringLiteral("Birthdays"), QStringLiteral("Gift")});
+        RemindersModule::SyncCategoriesFromReminders();
+    }
+
+    RefusingEditor& open()
+    {
+        editor = std::make_unique<RefusingEditor>(&host);
+        return *editor;
+    }
+
+    RemindersModule::ReminderSlot& slotAt(int i)
+    {
+        return RemindersModule::ReminderTable[static_cast<size_t>(i)];
+    }
+    ReminderClass& reminderAt(int i) { return *slotAt(i).Reminder; }
+
+    // The slots of the visible cards, by row.
+    std::vector<qint32> visibleSlots() const
+    {
+        std::vector<qint32> out;
+        for (const auto& c : editor->State.cards)
+            if (c.visible)
+                out.push_back(c.slot);
+        return out;
+    }
+
+    QStringList filterItems() const
+    {
+        QStringList items;
+        for (int i = 0; i < editor->Combo2->count(); ++i)
+            items << editor->Combo2->itemText(i);
+        return items;
+    }
+
+    // Chooses a filter item as the user does.
+    void chooseFilter(const QString& text)
+    {
+        const int i = editor->Combo2->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        editor->Combo2->setCurrentIndex(i);
+        emit editor->Combo2->activated(i);
+    }
+
+    // A click on card `row`'s title.
+    void clickTitle(int row)
+    {
+        QLabel* l = editor->Cards[static_cast<size_t>(row)].Label1;
+        QTest::mouseClick(l, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    }
+
+    testsupport::TempEnv env;
+    testsupport::TestServices ts;
+    FakeEditorHost host;
+    std::unique_ptr<RefusingEditor> editor;
+};
+
+} // namespace editortest

@@ -1,5 +1,5 @@
 #include "QtPrinters.h"
-#include "editing/gui/EditorFixture.h"
+#include "editing/gui/PagesFixture.h"
 #include "editing/gui/frmRE_FunctionEdit.h"
 #include "gui/WindowMouse.h"
 #include "widgets/DrawnCheckBox.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-using editingtest::EditorFixture;
+using editingtest::PagesFixture;
 
 FunctionSlot slotOf(const ReminderClass& r, int index)
 {
@@ -31,7 +31,7 @@ FunctionSlot slotOf(const ReminderClass& r, int index)
     return s;
 }
 
-class MessagePageWindowTest : public EditorFixture
+class MessagePageWindowTest : public PagesFixture
 {
 protected:
     void clickFrame(DrawnCheckBox* b)

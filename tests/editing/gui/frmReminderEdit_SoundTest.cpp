@@ -1,6 +1,6 @@
 #include "QtPrinters.h"
 #include "editing/SoundPage.h"
-#include "editing/gui/EditorFixture.h"
+#include "editing/gui/PagesFixture.h"
 #include "gui/WindowMouse.h"
 #include "platform/SafeFile.h"
 #include "widgets/DrawnCheckBox.h"
@@ -14,9 +14,9 @@
 
 namespace {
 
-using editingtest::EditorFixture;
+using editingtest::PagesFixture;
 
-class SoundPageWindowTest : public EditorFixture
+class SoundPageWindowTest : public PagesFixture
 {
 protected:
     QString makeFile(const QString& name)
