@@ -2,9 +2,11 @@
 
 #include "widgets/ToolkitEvents.h"
 
+#include "editing/gui/frmReminderEdit.h"
 #include "platform/Geometry.h"
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
+#include "shell/EditorHost_Shell.h"
 #include "shell/MessageWinRoutines.h"
 #include "shell/frmTextbox.h"
 #include "widgets/wbButton.h"
@@ -540,7 +542,7 @@ void MainForm::wbButton3_Click()
 
 void MainForm::wbButton5_Click()
 {
-    // Shows the reminder editor (frmReminderEdit), modeless, once it exists.
+    frmReminderEdit::Show(&shellEditorHost());
 }
 
 void MainForm::wbButton6_Click()

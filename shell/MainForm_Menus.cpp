@@ -2,8 +2,10 @@
 // menu. The item ids are the items' indexes.
 #include "shell/MainForm.h"
 
+#include "editing/gui/frmReminderEdit.h"
 #include "platform/EventPump.h"
 #include "platform/Services.h"
+#include "shell/EditorHost_Shell.h"
 #include "shell/frmProgramSetup.h"
 
 #include <optional>
@@ -90,7 +92,7 @@ void MainForm::mnuTrayIcon_Click(int Index)
         // Shows the add-reminder wizard (frmAddReminderWizard) with the focus, once it exists.
         break;
     case 4:
-        // Shows the reminder editor (frmReminderEdit) with the focus, once it exists.
+        frmReminderEdit::Show(&shellEditorHost(), true);
         break;
     case 5:
         // Shows the notes editor (frmNotesEditor) with the focus, once it exists.

@@ -1,0 +1,462 @@
+// The card list of the reminder editor: one card per reminder of the chosen category, rebuilt
+// from ReminderTable, with its Enabled box, its clicks and its text edited in place.
+
+#include "editing/gui/frmReminderEdit.h"
+
+#include "editing/CategoryFilter.h"
+#include "editing/ReminderCardList.h"
+#include "editing/gui/EditorControls.h"
+#include "editing/gui/ReminderIconArt.h"
+#include "engine/RemindersModule.h"
+#include "engine/TimeRoutines.h"
+#include "platform/Geometry.h"
+#include "platform/gui/Colors.h"
+#include "widgets/DesignFont.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTimer>
+
+using namespace ReminderCardList;
+
+namespace {
+
+// The card's text box: a borderless multi-line box that reports a left click released over it
+// after its own handling (so a selection made then is not undone by the click).
+class CardTextBox : public QPlainTextEdit
+{
+public:
+    explicit CardTextBox(QWidget* parent) : QPlainTextEdit(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setFocusPolicy(Qt::ClickFocus);
+        document()->setDocumentMargin(1);
+    }
+    std::function<void()> onClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        QPlainTextEdit::mouseReleaseEvent(e);
+        if (e->button() == Qt::LeftButton && onClick)
+            onClick();
+    }
+};
+
+void setBack(QWidget* w, quint32 ref)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Base, platform::colorFromRef(ref));
+    pal.setColor(QPalette::Window, platform::colorFromRef(ref));
+    w->setPalette(pal);
+}
+
+void setFore(QWidget* w, quint32 ref)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, platform::colorFromRef(ref));
+    w->setPalette(pal);
+}
+
+QString toCrLf(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text;
+}
+
+QString fromCrLf(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text;
+}
+
+} // namespace
+
+// ---- Card rows ----------------------------------------------------------------------------------
+
+void frmReminderEdit::makeCard(int row)
+{
+    CardControls c;
+    QWidget* s = Picture1;
+    c.Shape1 = new ShapeWidget(s, QRect(0, 0, 293, kCardHeight));
+    c.Shape1->setBorder(kFrameBorder);
+    c.Shape1->setFill(kFrameFill);
+    c.Shape2 = new ShapeWidget(s, QRect(1, 1, 56, 68));
+    c.Shape2->setBorderVisible(false);
+    c.Shape2->setFill(kIconBack);
+    c.Shape2->setFillSolid(true);
+    // The click target behind the icon; the icon itself lets a click through to the list,
+    // whose hit test then selects the card as well.
+    auto* image1 = new ClickLabel(s);
+    image1->setGeometry(4, 8, 45, 49);
+    connect(image1, &ClickLabel::clicked, this, [this, row] { SelectReminderRow(row); });
+    c.Image1 = image1;
+    c.ReminderIconIMG = new QLabel(s);
+    c.ReminderIconIMG->setGeometry(4, 8, 48, 48);
+    c.ReminderIconIMG->setAttribute(Qt::WA_TransparentForMouseEvents);
+    c.Label1 = new ClickLabel(s);
+    c.Label1->setGeometry(56, 1, 236, 13);
+    c.Label1->setFont(widgets::designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    c.Label1->setAutoFillBackground(true);
+    setBack(c.Label1, kTitleBack);
+    setFore(c.Label1, kTitleText);
+    connect(c.Label1, &ClickLabel::clicked, this, [this, row] { SelectReminderRow(row); });
+    c.nextrunLabel = new QLabel(s);
+    c.nextrunLabel->setTextFormat(Qt::PlainText);
+    c.nextrunLabel->setFont(widgets::designFont(QStringLiteral("Times New Roman"), 9));
+    c.nextrunLabel->setAlignment(Qt::AlignCenter);
+    c.nextrunLabel->setAutoFillBackground(true);
+    setBack(c.nextrunLabel, kNextRunBack);
+    auto* text = new CardTextBox(s);
+    text->setGeometry(64, 16, 221, 35);
+    text->onClick = [this, row] { Text12_Click(row); };
+    connect(text, &QPlainTextEdit::textChanged, this, [this, row] { Text12_Change(row); });
+    c.Text12 = text;
+    c.P1ChkShape = new ShapeWidget(s, QRect(224, 52, 13, 13));
+    c.P1ChkShape->setBorder(0x808080);
+    c.p1ChkImage = new ClickLabel(s);
+    c.p1ChkImage->setGeometry(222, 48, 16, 16);
+    c.p1ChkImage->setPixmap(ReminderIconArt::tickPicture());
+    connect(c.p1ChkImage, &ClickLabel::clicked, this, [this, row] { p1ChkImage_Click(row); });
+    c.Label3 = new ClickLabel(s, QStringLiteral("Enabled"));
+    c.Label3->setGeometry(240, 52, 48, 13);
+    setFore(c.Label3, 0x404040);
+    connect(c.Label3, &ClickLabel::clicked, this, [this, row] { Label3_Click(row); });
+    c.Label38 =
+        EditorControls::label(s, QStringLiteral("Disabled for the rest of the day"), 64, 52, kDisabledNote);
+    // At least the designed width; the design font may need a few pixels more, which the card
+    // has to spare before its Enabled box.
+    c.Label38->resize(std::max(144, c.Label38->sizeHint().width()), 13);
+    c.Label38->setAttribute(Qt::WA_TransparentForMouseEvents);
+    c.nextrunLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Cards.push_back(c);
+    showCard(row, false);
+}
+
+void frmReminderEdit::ensureCards(int count)
+{
+    while (static_cast<int>(Cards.size()) < count)
+        makeCard(static_cast<int>(Cards.size()));
+    if (static_cast<int>(State.cards.size()) < count)
+        State.cards.resize(static_cast<size_t>(count));
+}
+
+void frmReminderEdit::showCard(int row, bool on)
+{
+    CardControls& c = Cards[static_cast<size_t>(row)];
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{c.Shape1, c.Shape2, c.ReminderIconIMG, c.Image1, c.Label1,
+                                         c.nextrunLabel, c.Text12, c.P1ChkShape, c.Label3})
+        w->setVisible(on);
+    if (!on) {
+        c.p1ChkImage->hide();
+        c.Label38->hide();
+    }
+    if (row < static_cast<int>(State.cards.size()))
+        State.cards[static_cast<size_t>(row)].visible = on;
+}
+
+void frmReminderEdit::placeCard(int row, int top)
+{
+    CardControls& c = Cards[static_cast<size_t>(row)];
+    const int pressed = c.pressed ? 1 : 0;
+    c.Shape1->move(0, top);
+    c.Shape2->move(1, top + 1);
+    c.Image1->move(4, top + 8);
+    c.ReminderIconIMG->move(4, top + 8);
+    c.Label1->move(56, top + 1);
+    c.nextrunLabel->move(c.nextrunLabel->x(), top + 1);
+    c.Text12->move(64, top + 16);
+    c.P1ChkShape->move(224 + pressed, top + 52 + pressed);
+    c.p1ChkImage->move(222, top + 48);
+    c.Label3->move(240, top + 52);
+    c.Label38->move(64, top + 52);
+    if (row < static_cast<int>(State.cards.size()))
+        State.cards[static_cast<size_t>(row)].top = top;
+}
+
+void frmReminderEdit::drawTick(int row, bool shown)
+{
+    Cards[static_cast<size_t>(row)].p1ChkImage->setVisible(shown);
+    if (shown)
+        Cards[static_cast<size_t>(row)].p1ChkImage->raise();
+}
+
+// ---- Rebuild ------------------------------------------------------------------------------------
+
+void frmReminderEdit::UpdateReminderView()
+{
+    setUpdatesEnabled(false);
+    m_appliedFilter = filterText();
+    const qint32 today = TimeRoutines::GetTodayDayNumber();
+    const std::vector<CardView> views = build(filterText(), today);
+    for (int i = 0; i < static_cast<int>(Cards.size()); ++i) {
+        showCard(i, false);
+        NormalLook(i);
+    }
+    ensureCards(static_cast<int>(views.size()));
+    ++m_cardTextGuard;
+    for (int n = 0; n < static_cast<int>(views.size()); ++n) {
+        const CardView& v = views[static_cast<size_t>(n)];
+        CardControls& c = Cards[static_cast<size_t>(n)];
+        State.cards[static_cast<size_t>(n)].slot = v.slot;
+        placeCard(n, v.top);
+        c.Label1->setText(v.title);
+        if (c.Text12->toPlainText() != fromCrLf(v.text))
+            c.Text12->setPlainText(fromCrLf(v.text));
+        c.nextrunLabel->setText(v.nextRunText);
+        setFore(c.nextrunLabel, v.nextRunToday ? kNextRunToday : kNextRunOther);
+        c.nextrunLabel->adjustSize();
+        c.nextrunLabel->setGeometry(293 - (c.nextrunLabel->width() + 1), v.top + 1, c.nextrunLabel->width(),
+                                    13);
+        c.Shape1->lower();
+        c.nextrunLabel->raise();
+        showCard(n, true);
+        drawTick(n, v.tickShown);
+        c.Label38->setVisible(v.noteShown);
+        Set_PIC_By_ImageName(v.icon, c.ReminderIconIMG, v.iconGrey ? 1 : 0);
+        c.ReminderIconIMG->raise();
+    }
+    --m_cardTextGuard;
+    const int n = static_cast<int>(views.size());
+    const int inner = VScroll2->height();
+    if (n > 0) {
+        Label12->hide();
+        Label15->hide();
+        Picture1->resize(Picture1->width(), std::max(listHeight(n), inner));
+        const int maximum = scrollMaximum(n, inner);
+        if (maximum > 0) {
+            VScroll2->setEnabled(true);
+            VScroll2->setRange(0, maximum);
+            Picture1->move(0, -VScroll2->value());
+        } else {
+            VScroll2->setRange(0, 0);
+            VScroll2->setEnabled(false);
+            Picture1->move(0, 0);
+        }
+    } else {
+        Picture1->resize(Picture1->width(), inner);
+        Picture1->move(0, 0);
+        VScroll2->setRange(0, 0);
+        VScroll2->setEnabled(false);
+        Label12->show();
+        Label15->show();
+        Label12->raise();
+        Label15->raise();
+    }
+    if (State.SelectedRow != -1)
+        HighlightRow(State.SelectedRow);
+    setUpdatesEnabled(true);
+}
+
+// ---- Looks --------------------------------------------------------------------------------------
+
+void frmReminderEdit::HighlightRow(qint32 Row)
+{
+    if (Row < 0 || Row >= static_cast<qint32>(Cards.size()))
+        return;
+    CardControls& c = Cards[static_cast<size_t>(Row)];
+    setBack(c.Text12, kTextBackSelected);
+    c.Shape2->setFill(kIconBackSelected);
+    c.Shape1->setFillSolid(true);
+}
+
+void frmReminderEdit::NormalLook(qint32 Row)
+{
+    if (Row < 0 || Row >= static_cast<qint32>(Cards.size()))
+        return;
+    CardControls& c = Cards[static_cast<size_t>(Row)];
+    setBack(c.Text12, kTextBack);
+    c.Shape2->setFill(kIconBack);
+    c.Shape1->setFillSolid(false);
+}
+
+// ---- Live changes from the pages ----------------------------------------------------------------
+
+void frmReminderEdit::setSelectedCardTitle(const QString& title)
+{
+    const qint32 row = State.SelectedRow;
+    if (row < 0 || row >= static_cast<qint32>(Cards.size()))
+        return;
+    Cards[static_cast<size_t>(row)].Label1->setText(title);
+}
+
+void frmReminderEdit::setSelectedCardText(const QString& textCrLf)
+{
+    const qint32 row = State.SelectedRow;
+    if (row < 0 || row >= static_cast<qint32>(Cards.size()))
+        return;
+    QPlainTextEdit* box = Cards[static_cast<size_t>(row)].Text12;
+    const QString shown = fromCrLf(textCrLf);
+    if (box->toPlainText() != shown)
+        box->setPlainText(shown); // its change writes rs_Text
+}
+
+void frmReminderEdit::setSelectedCardNextRun(const ReminderClass& reminder)
+{
+    const qint32 row = State.SelectedRow;
+    if (row < 0 || row >= static_cast<qint32>(Cards.size()))
+        return;
+    QLabel* l = Cards[static_cast<size_t>(row)].nextrunLabel;
+    const qint32 today = TimeRoutines::GetTodayDayNumber();
+    const qint32 next = reminder.GetNext_RunDate();
+    l->setText(nextRunText(next, today));
+    setFore(l, next != -1 && next == today ? kNextRunToday : kNextRunOther);
+    l->adjustSize();
+    l->setGeometry(293 - (l->width() + 1), l->y(), l->width(), 13);
+}
+
+void frmReminderEdit::Text12_Change(int row)
+{
+    if (m_cardTextGuard > 0 || row != State.SelectedRow)
+        return;
+    const auto reminder = State.SelectedReminder();
+    if (!reminder)
+        return;
+    const QString text = toCrLf(Cards[static_cast<size_t>(row)].Text12->toPlainText());
+    reminder->rs_Text = text;
+    if (Text8 && fromCrLf(text) != Text8->toPlainText()) {
+        ++m_cardTextGuard;
+        Text8->setPlainText(fromCrLf(text));
+        --m_cardTextGuard;
+    }
+}
+
+// ---- Clicks -------------------------------------------------------------------------------------
+
+void frmReminderEdit::Text12_Click(qint32 row)
+{
+    SelectReminderRow(row);
+    if (row != State.SelectedRow)
+        return;
+    QPlainTextEdit* box = Cards[static_cast<size_t>(row)].Text12;
+    const QString text = box->toPlainText();
+    if (text.toLower() == QLatin1String("insert text here") || text.isEmpty() ||
+        text == QLatin1String("...")) {
+        QTextCursor cur = box->textCursor();
+        cur.setPosition(0);
+        cur.setPosition(std::min<int>(100, static_cast<int>(text.size())), QTextCursor::KeepAnchor);
+        box->setTextCursor(cur);
+    }
+}
+
+int frmReminderEdit::hitEnabledFrame(const QPoint& p) const
+{
+    for (int i = 0; i < static_cast<int>(Cards.size()); ++i) {
+        if (i >= static_cast<int>(State.cards.size()) || !State.cards[static_cast<size_t>(i)].visible)
+            continue;
+        const QRect frame(224, State.cards[static_cast<size_t>(i)].top + 52, 13, 13);
+        if (platform::pointInWindowRect(p, frame))
+            return i;
+    }
+    return -1;
+}
+
+int frmReminderEdit::hitCard(const QPoint& p) const
+{
+    for (int i = 0; i < static_cast<int>(State.cards.size()); ++i) {
+        const ReminderEditState::Card& c = State.cards[static_cast<size_t>(i)];
+        if (c.visible && platform::pointInWindowRect(p, QRect(0, c.top, 293, kCardHeight)))
+            return i;
+    }
+    return -1;
+}
+
+void frmReminderEdit::pressListBox(int row, bool pressed)
+{
+    if (row < 0 || row >= static_cast<int>(Cards.size()))
+        return;
+    CardControls& c = Cards[static_cast<size_t>(row)];
+    c.pressed = pressed;
+    const int top = State.cards[static_cast<size_t>(row)].top;
+    c.P1ChkShape->move(224 + (pressed ? 1 : 0), top + 52 + (pressed ? 1 : 0));
+}
+
+void frmReminderEdit::Picture1_MouseDown(Qt::MouseButton button, const QPoint& p)
+{
+    if (button != Qt::LeftButton)
+        return;
+    if (PressedListBox != -1)
+        pressListBox(PressedListBox, false);
+    PressedListBox = hitEnabledFrame(p);
+    if (PressedListBox != -1)
+        pressListBox(PressedListBox, true);
+}
+
+void frmReminderEdit::Picture1_MouseUp(Qt::MouseButton button, const QPoint& p)
+{
+    ListMouseUpX = p.x();
+    ListMouseUpY = p.y();
+    if (button != Qt::LeftButton)
+        return;
+    if (PressedListBox != -1) {
+        pressListBox(PressedListBox, false);
+        PressedListBox = -1;
+    }
+    const int row = hitEnabledFrame(p);
+    if (row != -1) {
+        drawTick(row, true);
+        ApplyEnabledBox(row);
+    }
+}
+
+void frmReminderEdit::Picture1_Click(const QPoint&)
+{
+    const int row = hitCard(QPoint(ListMouseUpX, ListMouseUpY));
+    if (row != -1)
+        SelectReminderRow(row);
+}
+
+void frmReminderEdit::p1ChkImage_Click(qint32 row)
+{
+    drawTick(row, false);
+    ApplyEnabledBox(row);
+}
+
+void frmReminderEdit::Label3_Click(qint32 row)
+{
+    if (!Cards[static_cast<size_t>(row)].p1ChkImage->isHidden()) {
+        drawTick(row, false);
+        ApplyEnabledBox(row);
+    } else {
+        const QPoint corner(224, State.cards[static_cast<size_t>(row)].top + 52);
+        Picture1_MouseUp(Qt::LeftButton, corner);
+    }
+    SelectReminderRow(row);
+}
+
+void frmReminderEdit::Label15_Click()
+{
+    const int all = Combo2->findText(QLatin1String(CategoryFilter::kAll), Qt::MatchFixedString);
+    chooseFilterItem(all < 0 ? 0 : all, true);
+}
+
+void frmReminderEdit::ApplyEnabledBox(qint32 row)
+{
+    if (row < 0 || row >= static_cast<qint32>(Cards.size()))
+        return;
+    const qint32 slot = State.slotOfRow(row);
+    if (slot < 0 || slot >= static_cast<qint32>(RemindersModule::ReminderTable.size()))
+        return;
+    const auto reminder = RemindersModule::ReminderTable[static_cast<size_t>(slot)].Reminder;
+    if (!reminder)
+        return;
+    CardControls& c = Cards[static_cast<size_t>(row)];
+    qint32 mode = 0;
+    if (!c.p1ChkImage->isHidden()) {
+        reminder->rs_DisabledForToday = 0;
+        reminder->rs_Enabled = -1;
+        c.Label38->hide();
+    } else {
+        reminder->rs_Enabled = 0;
+        mode = 1;
+    }
+    Set_PIC_By_ImageName(c.ReminderIconIMG->property("Tag").toString(), c.ReminderIconIMG, mode);
+}
