@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 
 #include <functional>
@@ -253,12 +254,12 @@ void frmReminderEdit::createHoursSetupPage()
                     if (p4Text[k] == box && HoursPage.isTimeBox(int(k)))
                         ShowClockPicker(QStringLiteral("p4text"), qint32(k));
         },
-        [this](QObject* box, bool in) {
+        [timer = QPointer<platform::Timer>(&frmClockFocusTimer)](QObject* box, bool in) {
             // Focus on a time box stops the picker's focus timer; leaving it starts the timer.
-            for (size_t k = 0; k < p4Text.size(); ++k)
-                if (p4Text[k] == box && !HoursPage.isTimeBox(int(k)))
-                    return;
-            frmClockFocusTimer.setEnabled(!in);
+            // The boxes lose the focus also while the editor is destroyed, after its timer.
+            if (!timer || box->property("Tag").toString().endsWith(QLatin1String(";3")))
+                return;
+            timer->setEnabled(!in);
         });
     for (QLineEdit* e : {Text5, Text7, Text13})
         e->installEventFilter(watcher);
