@@ -399,7 +399,7 @@ void DateSetupPage::copyDateFields(const ReminderClass& from, ReminderClass& to)
     to.rs_wDaysArray_LMonth = from.rs_wDaysArray_LMonth;
 }
 
-std::optional<NextRunView> DateSetupPage::UpdateNextRunView(const ReminderClass& selected) const
+std::optional<ReminderClass> DateSetupPage::PreviewReminder(const ReminderClass& selected) const
 {
     ReminderClass scratch;
     scratch.rs_ActivationDay = selected.rs_ActivationDay;
@@ -408,6 +408,11 @@ std::optional<NextRunView> DateSetupPage::UpdateNextRunView(const ReminderClass&
     scratch.rs_wDaysArray_LWeek = selected.rs_wDaysArray_LWeek;
     if (!SaveDateSetup(scratch, nullptr))
         return std::nullopt;
+    return scratch;
+}
+
+NextRunView DateSetupPage::NextRunViewOf(const ReminderClass& scratch)
+{
     NextRunView v;
     const qint32 n = scratch.GetNext_RunDate();
     v.nextRun = n;
@@ -421,6 +426,14 @@ std::optional<NextRunView> DateSetupPage::UpdateNextRunView(const ReminderClass&
     v.label36 = scratch.rs_DateType_Used == 2 ? QStringLiteral("Next run on: ") + t : none;
     v.dateType = scratch.rs_DateType_Used;
     return v;
+}
+
+std::optional<NextRunView> DateSetupPage::UpdateNextRunView(const ReminderClass& selected) const
+{
+    const auto scratch = PreviewReminder(selected);
+    if (!scratch)
+        return std::nullopt;
+    return NextRunViewOf(*scratch);
 }
 
 std::optional<QRect> DateSetupPage::HighlightDateType(qint32 DateType)

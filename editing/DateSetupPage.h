@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/PageRefusal.h"
+#include "engine/ReminderClass.h"
 
 #include <QRect>
 #include <QString>
@@ -9,8 +10,6 @@
 #include <array>
 #include <limits>
 #include <optional>
-
-class ReminderClass;
 
 // What the Date Setup page shows: the ticks of its 32 drawn boxes, which week-day boxes "This:"
 // has greyed, its five text boxes and the four "This:"/"Next:" options.
@@ -94,8 +93,13 @@ public:
     // the anchors into `target` (the fields the page owns; nothing else). False with the refusal
     // when a check fails; `target` is then untouched.
     bool SaveDateSetup(ReminderClass& target, PageRefusal* refusal) const;
-    // The preview for the selected reminder, worked out on a scratch reminder; nothing when the
-    // page does not pass its checks (the labels keep their last text).
+    // The scratch reminder the preview is worked out on: the selected reminder's start day and
+    // anchors with the page's rule. Nothing when the page does not pass its checks (the preview
+    // then keeps its last text).
+    std::optional<ReminderClass> PreviewReminder(const ReminderClass& selected) const;
+    // What the preview shows for a scratch reminder.
+    static NextRunView NextRunViewOf(const ReminderClass& scratch);
+    // Both steps: the preview for the selected reminder.
     std::optional<NextRunView> UpdateNextRunView(const ReminderClass& selected) const;
     // Where the highlight box goes for date rule DateType (the rule's group frame grown by 3
     // pixels on every side); nothing for any other value (the box is hidden).

@@ -28,6 +28,8 @@
 // trimmed when they are marked in the picker; the load builds the card list once, through the
 // filter's choice of "-- (All)".
 
+#include "editing/DateSetupPage.h"
+#include "editing/HoursSetupPage.h"
 #include "editing/ReminderEditState.h"
 #include "platform/Timer.h"
 
@@ -273,6 +275,15 @@ public:
     bool SaveDateSetup(ReminderClass& reminder, bool ShowMessages);
     // The preview: the selected card's next-run label and the page's labels.
     void UpdateNextRunView();
+    // Frames the group of date rule DateType (0..4) with the highlight box; hides it otherwise.
+    void HighlightDateType(qint32 DateType);
+    // The page's rules and what it shows; the controls mirror it (editing/DateSetupPage.h).
+    DateSetupPage DatePage;
+    MouseSurface* p2Surface = nullptr; // the boxes, texts and frames of the page lie on it
+    // The typed texts into DatePage, and DatePage into the controls.
+    void readDatePage();
+    void showDatePage();
+    int m_dateSync = 0;
 
     // ---- Hours Setup page (frmReminderEdit_HoursSetup.cpp) -------------------------------------
     DrawnCheckGroup* p3Chk = nullptr;     // 0 "At", 1 "When the program starts"
@@ -284,11 +295,12 @@ public:
     QFrame* Picture5 = nullptr;           // the hour list's frame
     QWidget* Picture4 = nullptr;          // its rows
     QScrollBar* VScroll1 = nullptr;
-    QLineEdit* p4TextWrapper = nullptr; // hidden relay box of the clock picker
-    DrawnCheckGroup* p4Chk = nullptr;   // row boxes: P4ChkShape, p4ChkImage
-    std::vector<QLabel*> hrDelLabel;    // the "x" of each row
-    std::vector<QLabel*> p4label;       // row captions, counted over the whole list
-    std::vector<QLineEdit*> p4Text;     // row time boxes, counted over the whole list
+    // Not made: the clock picker binds the row box itself, so no relay box stands between them.
+    QLineEdit* p4TextWrapper = nullptr;
+    DrawnCheckGroup* p4Chk = nullptr; // row boxes: P4ChkShape, p4ChkImage
+    std::vector<QLabel*> hrDelLabel;  // the "x" of each row
+    std::vector<QLabel*> p4label;     // row captions, counted over the whole list
+    std::vector<QLineEdit*> p4Text;   // row time boxes, counted over the whole list
     std::vector<ShapeWidget*> p4BackShape;
     platform::Timer hrDelTimer;         // 100 ms
     platform::Timer frmClockFocusTimer; // 200 ms
@@ -301,6 +313,23 @@ public:
     bool SaveHourSetup(ReminderClass& reminder, bool ShowMessages);
     void ShowClockPicker(const QString& BoxName, qint32 Index);
     void wbButton1_Click(qint32 Index);
+    // The page's rules and its rows; the controls mirror it (editing/HoursSetupPage.h).
+    HoursSetupPage HoursPage;
+    MouseSurface* p3Surface = nullptr; // the template boxes lie on it
+    qint32 hrDelTimerTag = -1;         // the hovered "x", -1 when none
+    void EveryStartCheck_Changed(qint32 i);
+    void HourRowCheck_Changed(qint32 row, bool enabled);
+    void hrDelLabel_Click(qint32 Index);
+    void hrDelLabel_MouseDown(qint32 Index);
+    void hrDelLabel_MouseUp(qint32 Index);
+    void hrDelLabel_MouseMove(qint32 Index);
+    void hrDelTimer_Timer();
+    void frmClockFocusTimer_Timer();
+    // The typed texts and ticks into HoursPage, and HoursPage's templates into the controls.
+    void readHoursPage();
+    void showHourTemplates();
+    // Makes row controls up to the given counts (kept, hidden when not needed, until the close).
+    void ensureHourRowControls(int rows, int labels, int boxes, int stripes);
 
     // ---- Message page (frmReminderEdit_Message.cpp) --------------------------------------------
     QLineEdit* Text9 = nullptr;             // title
