@@ -6,12 +6,6 @@
 
 namespace ReminderCommit {
 
-QString everyXMonthsWarning()
-{
-    return QStringLiteral("Every X months option is no longer supported this version of Tolvane.\r\n"
-                          "Please select another date");
-}
-
 void copyHourSetups(const ReminderClass& from, ReminderClass& to)
 {
     // Writing -1 empties the list but keeps the room and the engine's state of every place.
