@@ -103,6 +103,8 @@ void frmReminderEdit::makeCard(int row)
     c.ReminderIconIMG->setAttribute(Qt::WA_TransparentForMouseEvents);
     c.Label1 = new ClickLabel(s);
     c.Label1->setGeometry(56, 1, 236, 13);
+    // A title longer than the card is cut at its edge.
+    c.Label1->setProperty("userText", true);
     c.Label1->setFont(widgets::designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     c.Label1->setAutoFillBackground(true);
     setBack(c.Label1, kTitleBack);

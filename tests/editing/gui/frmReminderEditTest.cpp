@@ -368,6 +368,9 @@ TEST_F(EditorTest, NoFixedSizeLabelClipsItsTextInTheDesignFont)
         EXPECT_LE(l->fontMetrics().height(), l->height() + 2) << l->text().toStdString();
     }
     EXPECT_GT(checked, 0);
+    // Labels sized to their text stay clear of the control beside them.
+    EXPECT_LT(e.Label11->geometry().right(), e.Combo2->x());
+    EXPECT_LE(e.Cards[0].Label38->geometry().right(), e.Cards[0].p1ChkImage->x());
     // The buttons' captions fit as well.
     for (wbButton* b : e.findChildren<wbButton*>())
         EXPECT_LE(b->fontMetrics().horizontalAdvance(b->Caption().trimmed()) + 4, b->width())
