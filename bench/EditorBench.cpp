@@ -71,7 +71,7 @@ void BM_OpenEditor(benchmark::State& state)
     QuietHost host;
     for (auto _ : state) {
         auto editor = std::make_unique<frmReminderEdit>(&host);
-        benchmark::DoNotOptimize(editor->Cards.size());
+        benchmark::DoNotOptimize(editor->CardRows.size());
         state.PauseTiming();
         editor.reset();
         state.ResumeTiming();
