@@ -173,7 +173,7 @@ protected:
     // A click on card `row`'s title.
     void clickTitle(int row)
     {
-        QLabel* l = editor->Cards[static_cast<size_t>(row)].Label1;
+        QLabel* l = editor->card(row).Label1;
         QTest::mouseClick(l, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     }
 
