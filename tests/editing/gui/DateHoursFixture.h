@@ -1,8 +1,8 @@
 #pragma once
 
+#include "../RecordingEditorHost.h"
 #include "../ReminderBytes.h"
 
-#include "editing/EditorHost.h"
 #include "editing/gui/frmReminderEdit.h"
 #include "engine/ReminderClass.h"
 #include "engine/RemindersModule.h"
@@ -20,20 +20,6 @@
 #include <memory>
 
 namespace editingtest {
-
-// What the editor asks of the program above it, recorded.
-class RecordingEditorHost : public EditorHost
-{
-public:
-    void ShowReminder(qint32 slot) override { shown.push_back(slot); }
-    void Show_HelpPage(const QString&) override {}
-    void Update_HelpTopic(const QString&) override {}
-    bool SessionEnding() const override { return false; }
-    bool PlayTestSound(const QString&) override { return true; }
-    void StopTestSound() override {}
-
-    std::vector<qint32> shown;
-};
 
 // An open reminder editor over a table with one reminder in slot 0, selected, on Wednesday
 // 15 May 2024 at 09:00 with the date format "dd/mm/yyyy".
