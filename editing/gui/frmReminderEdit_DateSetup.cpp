@@ -199,6 +199,17 @@ void frmReminderEdit::createDateSetupPage()
     ErrLabel->setPalette(pal);
     ErrLabel->hide();
 
+    // The "?" pictures, at the right end of the group each one explains.
+    for (const auto& [index, left, top] : {std::array<int, 3>{0, 326, 30},
+                                           {1, 326, 58},
+                                           {13, 322, 160},
+                                           {17, 326, 204},
+                                           {2, 326, 230},
+                                           {3, 326, 258},
+                                           {4, 326, 446},
+                                           {14, 326, 472}})
+        makeTooltipPicture(index, page, left, top);
+
     for (int n = 0; n < int(kErrorFrames.size()); ++n) {
         const auto& f = kErrorFrames[size_t(n)];
         makeErrorShape(n, page, QRect(f[0], f[1], f[2], f[3]), true);

@@ -184,6 +184,11 @@ void frmReminderEdit::createHoursSetupPage()
     label(page, QStringLiteral("starting:"), 120, 310, 0x404040);
     label(page, QStringLiteral("Until"), 56, 378, 0x404040);
 
+    makeTooltipPicture(12, page, 340, 2);
+    makeTooltipPicture(5, page, 256, 244);
+    makeTooltipPicture(6, page, 256, 276);
+    makeTooltipPicture(7, page, 256, 308);
+
     Text5 = timeBox(page, 48, 280, 33, 6);
     Text6 = timeBox(page, 64, 310, 49, 6);
     Text7 = timeBox(page, 84, 336, 33, 6);
