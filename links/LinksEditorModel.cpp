@@ -215,7 +215,7 @@ bool LinksEditorModel::Close()
     bool saved = false;
     if (ListModified) {
         const int answer = platform::services().dialogs->msgBox(QStringLiteral("Save new list ?"),
-                                                                 platform::vbQuestion + platform::vbYesNo);
+                                                                platform::vbQuestion + platform::vbYesNo);
         if (answer == platform::vbYes) {
             SaveList();
             saved = true;
@@ -299,10 +299,10 @@ void LinksEditorModel::Delete()
     if (!LinkListOps::isHeader(e)) {
         LinkListOps::DeleteLink(Global_LinkArray, sel);
     } else {
-        const QString prompt = QStringLiteral("Are you sure you want to delete the category:\n") + e.LinkName +
-                               QStringLiteral(" ?");
-        const int answer = platform::services().dialogs->msgBox(prompt, platform::vbQuestion + platform::vbYesNo,
-                                                                 QStringLiteral("Confirm"));
+        const QString prompt = QStringLiteral("Are you sure you want to delete the category:\n") +
+                               e.LinkName + QStringLiteral(" ?");
+        const int answer = platform::services().dialogs->msgBox(
+            prompt, platform::vbQuestion + platform::vbYesNo, QStringLiteral("Confirm"));
         if (answer != platform::vbYes)
             return;
         LinkListOps::DeleteCategoryBlock(Global_LinkArray, sel);
@@ -320,7 +320,7 @@ bool LinksEditorModel::Drop(const QList<QUrl>& urls)
     if (path.isEmpty())
         return false;
     const int answer = platform::services().dialogs->msgBox(QStringLiteral("Add link to file ?\n") + path,
-                                                             platform::vbQuestion + platform::vbYesNo);
+                                                            platform::vbQuestion + platform::vbYesNo);
     if (answer != platform::vbYes)
         return false;
     AddLink(path);

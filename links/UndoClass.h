@@ -18,8 +18,8 @@ public:
     // Re-creates the entries 0 to `upperBound`, all empty.
     void SetArraySize(qint32 upperBound);
     // Stores the next entry; nothing when the entries are full.
-    void SetLinkData(const QString& URL, const QString& LinkName, const QString& Description, qint32 LastVisited,
-                     quint8 StartSize);
+    void SetLinkData(const QString& URL, const QString& LinkName, const QString& Description,
+                     qint32 LastVisited, quint8 StartSize);
     // The upper bound of the entries (-1 when there are none).
     qint32 Get_LinksArray_Size() const { return static_cast<qint32>(m_links.size()) - 1; }
     // Reads the next entry; empty values once every entry was read.

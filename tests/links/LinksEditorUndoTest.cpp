@@ -210,24 +210,49 @@ TEST_F(LinksEditorUndo, CommitTable)
     const CommitCase cases[] = {
         {"nothing changed", 1, [](LinksPanel&) {}, 0, false, {"2p", "p", "about 2p", 0, 0}},
         {"title", 1, [](LinksPanel& p) { p.title = "T"; }, 1, true, {"2p", "T", "about 2p", 0, 0}},
-        {"path keeps the depth digit", 1, [](LinksPanel& p) { p.path = "/new"; }, 1, true,
+        {"path keeps the depth digit",
+         1,
+         [](LinksPanel& p) { p.path = "/new"; },
+         1,
+         true,
          {"2/new", "p", "about 2p", 0, 0}},
         {"description", 1, [](LinksPanel& p) { p.description = "d"; }, 1, true, {"2p", "p", "d", 0, 0}},
-        {"start size only: no snapshot", 1, [](LinksPanel& p) { p.tick = 2; }, 0, false, {"2p", "p", "about 2p", 2, 0}},
-        {"start size unticked stores 0", 2, [](LinksPanel& p) { p.tick = -1; }, 0, false, {"2q", "q", "about 2q", 0, 0}},
-        {"category title keeps its prefix", 0, [](LinksPanel& p) { p.title = "B"; }, 1, true, {"@1A", "B", "about @1A", 0, 0}},
-        {"category path and description are never taken", 0,
+        {"start size only: no snapshot",
+         1,
+         [](LinksPanel& p) { p.tick = 2; },
+         0,
+         false,
+         {"2p", "p", "about 2p", 2, 0}},
+        {"start size unticked stores 0",
+         2,
+         [](LinksPanel& p) { p.tick = -1; },
+         0,
+         false,
+         {"2q", "q", "about 2q", 0, 0}},
+        {"category title keeps its prefix",
+         0,
+         [](LinksPanel& p) { p.title = "B"; },
+         1,
+         true,
+         {"@1A", "B", "about @1A", 0, 0}},
+        {"category path and description are never taken",
+         0,
          [](LinksPanel& p) {
              p.path = "x";
              p.description = "y";
          },
-         0, false, {"@1A", "A", "about @1A", 0, 0}},
-        {"title and start size together", 1,
+         0,
+         false,
+         {"@1A", "A", "about @1A", 0, 0}},
+        {"title and start size together",
+         1,
          [](LinksPanel& p) {
              p.title = "T";
              p.tick = 1;
          },
-         1, true, {"2p", "T", "about 2p", 1, 0}},
+         1,
+         true,
+         {"2p", "T", "about 2p", 1, 0}},
     };
     for (const CommitCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -310,8 +335,8 @@ TEST_F(LinksEditorUndo, MultiLineDescriptionsKeepTheirLineBreaks)
 void addCategory(LinkArray& l, std::mt19937& rng, int depth, int& budget)
 {
     std::uniform_int_distribution<int> pick(0, 99);
-    l.push_back({"@" + QString::number(depth) + "C" + QString::number(budget), "Cat " + QString::number(budget),
-                 "", 0, 0});
+    l.push_back({"@" + QString::number(depth) + "C" + QString::number(budget),
+                 "Cat " + QString::number(budget), "", 0, 0});
     --budget;
     const int links = pick(rng) % 4;
     for (int k = 0; k < links && budget > 0; ++k, --budget)
@@ -330,8 +355,8 @@ LinkArray randomList(std::mt19937& rng)
     int budget = pick(rng) % 30;
     const int links = pick(rng) % 4;
     for (int k = 0; k < links && budget > 0; ++k, --budget)
-        l.push_back({"0/home/user/file" + QString::number(budget), "File", "f", static_cast<quint8>(pick(rng) % 3),
-                     0});
+        l.push_back({"0/home/user/file" + QString::number(budget), "File", "f",
+                     static_cast<quint8>(pick(rng) % 3), 0});
     while (budget > 0)
         addCategory(l, rng, 0, budget);
     l.resize(l.size() + static_cast<size_t>(pick(rng) % 3));
