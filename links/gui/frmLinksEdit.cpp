@@ -129,12 +129,18 @@ frmLinksEdit* frmLinksEdit::ShowEditor(LinksEditorHost& host)
 {
     bool made = false;
     frmLinksEdit* w = sharedEditor().get([&host] { return new frmLinksEdit(host); }, &made);
-    if (made) {
+    if (made)
         w->Form_Load();
-        const QRect screen = platform::services().screens->primaryAvailableGeometry();
-        w->move(platform::centredTopLeft(screen, w->size()));
-    }
     w->show();
+    if (made) {
+        // The outer height once the frame is known; then centred on the screen.
+        const int screenHeight = platform::services().screens->primaryGeometry().height();
+        const int outer = platform::twipsToPixels(0.8 * platform::pixelsToTwips(screenHeight));
+        const int decoration = w->frameGeometry().height() - w->height();
+        w->resize(w->width(), std::max(outer - decoration, 1));
+        const QRect screen = platform::services().screens->primaryAvailableGeometry();
+        w->move(platform::centredTopLeft(screen, w->frameGeometry().size()));
+    }
     w->raise();
     w->activateWindow();
     return w;
@@ -205,10 +211,6 @@ void frmLinksEdit::Form_Load()
     PressedCheckBox = -1;
     ClearProperties();
     Load_Global_LinksArray_To_List();
-    const int screenHeight = platform::services().screens->primaryGeometry().height();
-    const int outer = platform::twipsToPixels(0.8 * platform::pixelsToTwips(screenHeight));
-    const int decoration = frameGeometry().height() - height();
-    resize(width(), std::max(outer - decoration, 1));
     m_host.updateHelpTopic(QString::fromLatin1(HelpPage));
 }
 
