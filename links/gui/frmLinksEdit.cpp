@@ -48,12 +48,7 @@ class frmLinksEdit::OutlineView : public QWidget
 public:
     explicit OutlineView(frmLinksEdit* owner, QWidget* parent) : QWidget(parent), m_owner(owner)
     {
-        setMouseTracking(true);
-        setAutoFillBackground(true);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, Qt::white);
-        setPalette(pal);
-        setFont(widgets::designFont());
+        makeCanvas(this);
     }
 
 protected:
@@ -122,6 +117,16 @@ private:
     frmLinksEdit* m_owner;
     bool m_down = false;
 };
+
+void frmLinksEdit::makeCanvas(QWidget* w)
+{
+    w->setMouseTracking(true);
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    w->setPalette(pal);
+    w->setFont(widgets::designFont());
+}
 
 // ---- Opening, closing and the shared instance ----
 

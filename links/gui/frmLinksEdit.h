@@ -138,6 +138,8 @@ private:
     friend class PanelView;
 
     explicit frmLinksEdit(LinksEditorHost& host);
+    // A white picture that tracks the pointer: the outline and the panel.
+    static void makeCanvas(QWidget* w);
     void Form_Load();
     void buildHeader();
     void buildPanel();

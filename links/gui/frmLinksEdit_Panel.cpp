@@ -71,11 +71,7 @@ class frmLinksEdit::PanelView : public QWidget
 public:
     explicit PanelView(frmLinksEdit* owner, QWidget* parent) : QWidget(parent), m_owner(owner)
     {
-        setMouseTracking(true);
-        setAutoFillBackground(true);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, Qt::white);
-        setPalette(pal);
+        makeCanvas(this);
     }
 
     QRect hoverFrame(int i) const { return QRect(FrameLeft, FrameTops[i], width() - 8, FrameHeights[i]); }
@@ -118,7 +114,6 @@ void frmLinksEdit::buildPanel()
     auto* panel = new PanelView(this, this);
     Picture3 = panel;
     panel->setGeometry(DesignWidth - 260, 36, 260, 388);
-    panel->setFont(widgets::designFont());
 
     makeLabel(panel, QStringLiteral("Properties:"), 4, 3, 0x800000, true);
     PropLabel[0] = makeLabel(panel, QStringLiteral("Title:"), 6, 26, LabelColor);

@@ -2,6 +2,7 @@
 
 #include "links/LinkListOps.h"
 #include "links/LinkRecord.h"
+#include "links/LinksData.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,16 @@ inline QString urls(const LinkArray& l)
     for (int i = 0; i < LinkListOps::endOf(l); ++i)
         out << l[static_cast<size_t>(i)].URL;
     return out.join(' ');
+}
+
+// The title of link `index` of a tree node.
+inline QString linkName(const LinksData& node, qint32 index)
+{
+    QString url, name, description;
+    qint32 visited = 0;
+    quint8 size = 0;
+    node.Get_LinkData(index, url, name, description, visited, size);
+    return name;
 }
 
 } // namespace linknotation

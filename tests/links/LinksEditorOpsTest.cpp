@@ -1,5 +1,4 @@
-#include "LinkNotation.h"
-#include "TestServices.h"
+#include "LinksEditorFixture.h"
 
 #include "links/LinksEditorModel.h"
 #include "links/Module1_Links.h"
@@ -15,28 +14,7 @@ using namespace linknotation;
 
 namespace {
 
-class LinksEditorOps : public ::testing::Test
-{
-protected:
-    LinksEditorOps()
-    {
-        Module1::resetLinkGlobals();
-        resetLinksEditor();
-    }
-    ~LinksEditorOps() override { resetLinksEditor(); }
-
-    LinksEditorModel& open(const QString& notation, int selected = -1, int spare = 5)
-    {
-        Global_LinkArray = list(notation, spare);
-        LinksEditorModel& m = linksEditor();
-        m.Open();
-        if (selected >= 0)
-            m.SelectItem(selected);
-        return m;
-    }
-
-    testsupport::TestServices ts;
-};
+using LinksEditorOps = LinksEditorFixture;
 
 enum class Op { AddLink, AddCategory, Up, Down, Previous, Next, Delete };
 

@@ -1,5 +1,4 @@
-#include "LinkNotation.h"
-#include "TestServices.h"
+#include "LinksEditorFixture.h"
 
 #include "links/LinksEditorModel.h"
 #include "links/Module1_Links.h"
@@ -18,29 +17,7 @@ using namespace linknotation;
 
 namespace {
 
-class LinksEditorUndo : public ::testing::Test
-{
-protected:
-    LinksEditorUndo()
-    {
-        Module1::resetLinkGlobals();
-        Module1::Build_SystemLinks();
-        resetLinksEditor();
-    }
-    ~LinksEditorUndo() override { resetLinksEditor(); }
-
-    LinksEditorModel& open(const QString& notation, int selected = -1, int spare = 5)
-    {
-        Global_LinkArray = list(notation, spare);
-        LinksEditorModel& m = linksEditor();
-        m.Open();
-        if (selected >= 0)
-            m.SelectItem(selected);
-        return m;
-    }
-
-    testsupport::TestServices ts;
-};
+using LinksEditorUndo = LinksEditorFixture;
 
 // The list as the links file stores it.
 QByteArray fileBytes(const LinkArray& l)
@@ -145,11 +122,7 @@ TEST_F(LinksEditorUndo, BackupRestoreAndSave)
     EXPECT_EQ(m.BackupLinks()[0].LinkName, "renamed");
     EXPECT_EQ(Global_LinkArray.size(), 3u + 22u);
     ASSERT_TRUE(Module1::Links_Root);
-    QString url, name, description;
-    qint32 visited = 0;
-    quint8 size = 0;
-    Module1::Links_Root->Get_LinkData(0, url, name, description, visited, size);
-    EXPECT_EQ(name, "renamed");
+    EXPECT_EQ(linkName(*Module1::Links_Root, 0), "renamed");
 }
 
 TEST_F(LinksEditorUndo, CloseAsksOnlyWhenChangedAndNoPutsTheBackupBack)

@@ -31,6 +31,13 @@ using namespace linknotation;
 
 namespace {
 
+QString emptyFile(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    return path;
+}
+
 class RecordingHost : public LinksEditorHost
 {
 public:
@@ -234,11 +241,8 @@ TEST_F(LinksEditorWindow, CloseWithYesAndTheExitSaveGiveTheEditedMenusNextTime)
     Module1::Build_LinksTree();
     EXPECT_EQ(urls(Global_LinkArray), "0a @0Category @0A 1x");
     ASSERT_TRUE(Module1::Links_Root);
-    QString url, name, description;
-    qint32 visited = 0;
-    quint8 size = 0;
-    Module1::Links_Root->Get_LinkData(0, url, name, description, visited, size);
-    EXPECT_EQ(name, "Renamed");
+    EXPECT_EQ(linkName(*Module1::Links_Root, 0), "Renamed");
+    QString name;
     std::shared_ptr<LinksData> child;
     qint32 id = 0;
     Module1::Links_Root->Get_CategoryData(0, name, id, child);
@@ -248,10 +252,7 @@ TEST_F(LinksEditorWindow, CloseWithYesAndTheExitSaveGiveTheEditedMenusNextTime)
 TEST_F(LinksEditorWindow, ADroppedFileBecomesALink)
 {
     testsupport::TempEnv env;
-    const QString path = env.root() + "/notes for later.txt";
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
+    const QString path = emptyFile(env.root() + "/notes for later.txt");
     frmLinksEdit& w = open("0a");
     clickRow(w, 0);
 
@@ -363,10 +364,7 @@ TEST_F(LinksEditorWindow, StartSizeBoxesAndAPressOnADisabledOne)
 TEST_F(LinksEditorWindow, BrowseChecksThatTheFileExists)
 {
     testsupport::TempEnv env;
-    const QString existing = env.root() + "/present.txt";
-    QFile f(existing);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
+    const QString existing = emptyFile(env.root() + "/present.txt");
     frmLinksEdit& w = open("@0A 1x");
     w.BrowseClick(); // nothing selected
     clickRow(w, 0);
