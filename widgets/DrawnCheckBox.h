@@ -48,7 +48,7 @@ public:
     bool isDisabled() const { return !m_tag.isEmpty(); }
     // Tag "-", the frame filled grey and the tick hidden.
     void disable();
-    // Tag "" and the frame see-through again; the tick stays as it is.
+    // An empty tag and a transparent frame; the tick is left as it is.
     void enable();
 
     // Drawn pressed: the frame 1 pixel right and down.

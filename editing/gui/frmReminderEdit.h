@@ -295,7 +295,6 @@ public:
     void HighlightDateType(qint32 DateType);
     // The page's rules and what it shows; the controls mirror it (editing/DateSetupPage.h).
     DateSetupPage DatePage;
-    MouseSurface* p2Surface = nullptr; // the boxes, texts and frames of the page lie on it
     // The typed texts into DatePage, and DatePage into the controls.
     void readDatePage();
     void showDatePage();
@@ -331,8 +330,7 @@ public:
     void wbButton1_Click(qint32 Index);
     // The page's rules and its rows; the controls mirror it (editing/HoursSetupPage.h).
     HoursSetupPage HoursPage;
-    MouseSurface* p3Surface = nullptr; // the template boxes lie on it
-    qint32 hrDelTimerTag = -1;         // the hovered "x", -1 when none
+    qint32 hrDelTimerTag = -1; // the hovered "x", -1 when none
     void EveryStartCheck_Changed(qint32 i);
     void HourRowCheck_Changed(qint32 row, bool enabled);
     void hrDelLabel_Click(qint32 Index);

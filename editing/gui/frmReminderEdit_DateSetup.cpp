@@ -5,6 +5,7 @@
 // commit builds the rule on the scratch copy it is given, and a refused rule leaves that copy,
 // and so the reminder in the table, exactly as it was.
 
+#include "editing/gui/ContainerMouse.h"
 #include "editing/gui/EditorControls.h"
 #include "editing/gui/frmReminderEdit.h"
 #include "engine/TimeRoutines.h"
@@ -103,9 +104,7 @@ QRadioButton* option(QWidget* parent, const QString& text, int left, int top)
 void frmReminderEdit::createDateSetupPage()
 {
     using EditorControls::label;
-    p2Surface = new MouseSurface(Picture2);
-    p2Surface->setGeometry(0, 0, Picture2->width(), Picture2->height());
-    QWidget* page = p2Surface;
+    QWidget* page = Picture2;
 
     // Drawn behind every group frame; HighlightDateType moves and shows it.
     dateTypeHLBox = shape(page, QRect(0, 0, 10, 10), 0xF0F0F0, 0xFFF2F0);
@@ -200,13 +199,23 @@ void frmReminderEdit::createDateSetupPage()
     ErrLabel->setPalette(pal);
     ErrLabel->hide();
 
+    // The "?" pictures, at the right end of the group each one explains.
+    for (const auto& [index, left, top] : {std::array<int, 3>{0, 326, 30},
+                                           {1, 326, 58},
+                                           {13, 322, 160},
+                                           {17, 326, 204},
+                                           {2, 326, 230},
+                                           {3, 326, 258},
+                                           {4, 326, 446},
+                                           {14, 326, 472}})
+        makeTooltipPicture(index, page, left, top);
+
     for (int n = 0; n < int(kErrorFrames.size()); ++n) {
         const auto& f = kErrorFrames[size_t(n)];
         makeErrorShape(n, page, QRect(f[0], f[1], f[2], f[3]), true);
     }
 
-    connect(p2Surface, &MouseSurface::mouseDown, p2Chk, &DrawnCheckGroup::mouseDown);
-    connect(p2Surface, &MouseSurface::mouseUp, p2Chk, &DrawnCheckGroup::mouseUp);
+    new ContainerMouse(page, p2Chk);
     connect(p2Chk, &DrawnCheckGroup::changed, this, [this](int i) {
         if (p2Chk->box(i)->ticked())
             DateCheck_Changed(i);
@@ -352,13 +361,9 @@ void frmReminderEdit::wbButton2_Click(qint32 Index)
 
 void frmReminderEdit::LoadDateSetupPage(const ReminderClass& reminder)
 {
-    const bool months = DatePage.LoadDateSetup(reminder);
+    // The load itself warns of an every-X-months rule.
+    DatePage.LoadDateSetup(reminder);
     showDatePage();
-    if (months)
-        platform::services().dialogs->msgBox(
-            QStringLiteral("Every X months option is no longer supported this version of Tolvane.\r\n"
-                           "Please select another date"),
-            platform::vbExclamation);
 }
 
 bool frmReminderEdit::SaveDateSetup(ReminderClass& reminder, bool ShowMessages)

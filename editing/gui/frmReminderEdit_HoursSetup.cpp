@@ -6,6 +6,7 @@
 // was opened for, a row box included, so a text typed into any other box never reaches it; it
 // is closed whenever the rows it could serve are drawn again.
 
+#include "editing/gui/ContainerMouse.h"
 #include "editing/gui/EditorControls.h"
 #include "editing/gui/frmReminderEdit.h"
 #include "platform/Desktop.h"
@@ -168,9 +169,7 @@ bool isRowKey(const QString& key)
 void frmReminderEdit::createHoursSetupPage()
 {
     using EditorControls::label;
-    p3Surface = new MouseSurface(Picture3);
-    p3Surface->setGeometry(0, 0, Picture3->width(), Picture3->height());
-    QWidget* page = p3Surface;
+    QWidget* page = Picture3;
 
     band(page, QRect(0, 0, 365, 21), 0xC0C0C0, 0xFFFAFA);
     heading(page, QStringLiteral("Run:"), 4, 3);
@@ -185,6 +184,11 @@ void frmReminderEdit::createHoursSetupPage()
     label(page, QStringLiteral("starting:"), 120, 310, 0x404040);
     label(page, QStringLiteral("Until"), 56, 378, 0x404040);
 
+    makeTooltipPicture(12, page, 340, 2);
+    makeTooltipPicture(5, page, 256, 244);
+    makeTooltipPicture(6, page, 256, 276);
+    makeTooltipPicture(7, page, 256, 308);
+
     Text5 = timeBox(page, 48, 280, 33, 6);
     Text6 = timeBox(page, 64, 310, 49, 6);
     Text7 = timeBox(page, 84, 336, 33, 6);
@@ -193,8 +197,7 @@ void frmReminderEdit::createHoursSetupPage()
     p3Chk = new DrawnCheckGroup(this);
     p3Chk->add(new DrawnCheckBox(page, 46, 336, QStringLiteral("At")));
     p3Chk->add(new DrawnCheckBox(page, 46, 356, QStringLiteral("When the program starts")));
-    connect(p3Surface, &MouseSurface::mouseDown, p3Chk, &DrawnCheckGroup::mouseDown);
-    connect(p3Surface, &MouseSurface::mouseUp, p3Chk, &DrawnCheckGroup::mouseUp);
+    new ContainerMouse(page, p3Chk);
     connect(p3Chk, &DrawnCheckGroup::changed, this, [this](int i) {
         if (p3Chk->box(i)->ticked())
             EveryStartCheck_Changed(i);

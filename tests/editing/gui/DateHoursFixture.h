@@ -1,8 +1,8 @@
 #pragma once
 
+#include "../RecordingEditorHost.h"
 #include "../ReminderBytes.h"
 
-#include "editing/gui/EditorFixture.h"
 #include "editing/gui/frmReminderEdit.h"
 #include "engine/ReminderClass.h"
 #include "engine/RemindersModule.h"
@@ -59,7 +59,7 @@ protected:
     virtual void configure(ReminderClass&) {}
 
     testsupport::TestServices services;
-    editortest::FakeEditorHost host;
+    RecordingEditorHost host;
     std::shared_ptr<ReminderClass> reminder;
     std::unique_ptr<frmReminderEdit> editor;
 };

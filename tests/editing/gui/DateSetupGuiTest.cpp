@@ -25,7 +25,7 @@ protected:
 
 TEST_F(DateSetupGuiTest, APressAndReleaseAtTheFramesTickTheBoxUnderTheRelease)
 {
-    testsupport::WindowMouse mouse(editor->p2Surface);
+    testsupport::WindowMouse mouse(editor->Picture2);
     mouse.press(frameCentre(1));
     EXPECT_TRUE(box(1)->isPressed());
     mouse.release(frameCentre(0));
@@ -48,7 +48,7 @@ TEST_F(DateSetupGuiTest, ThisGreysPassedDaysThatThenNeitherPressNorTick)
     EXPECT_TRUE(box(14)->isDisabled());
     EXPECT_TRUE(box(15)->isDisabled());
     EXPECT_FALSE(box(16)->isDisabled());
-    testsupport::WindowMouse mouse(editor->p2Surface);
+    testsupport::WindowMouse mouse(editor->Picture2);
     mouse.press(frameCentre(14));
     EXPECT_FALSE(box(14)->isPressed());
     mouse.release(frameCentre(14));

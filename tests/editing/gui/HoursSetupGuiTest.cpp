@@ -288,3 +288,38 @@ TEST_F(HoursSetupGuiTest, TheTemplateStartBoxesExcludeEachOther)
 }
 
 } // namespace
+
+namespace {
+
+class LongHoursSetupGuiTest : public HoursSetupGuiTest
+{
+protected:
+    void SetUp() override
+    {
+        rows = 9;
+        HoursSetupGuiTest::SetUp();
+    }
+};
+
+TEST_F(LongHoursSetupGuiTest, DeletingRowsOfAScrolledListUntilTheyFitShowsItFromTheTop)
+{
+    ASSERT_EQ(editor->VScroll1->maximum(), 9 * 22 - 161);
+    editor->VScroll1->setValue(editor->VScroll1->maximum());
+    ASSERT_LT(editor->Picture4->y(), 0);
+    QLabel* x = editor->hrDelLabel[8];
+    QTest::mousePress(x, Qt::LeftButton);
+    EXPECT_EQ(x->palette().color(QPalette::Window), QColor(Qt::white));
+    QTest::mouseRelease(x, Qt::LeftButton);
+    EXPECT_EQ(x->palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
+    EXPECT_EQ(reminder->HourSetupList_Size, 7);
+    EXPECT_TRUE(editor->VScroll1->isEnabled());
+    EXPECT_EQ(editor->VScroll1->maximum(), 8 * 22 - 161);
+    QTest::mouseClick(editor->hrDelLabel[0], Qt::LeftButton);
+    EXPECT_EQ(reminder->HourSetupList_Size, 6);
+    EXPECT_FALSE(editor->VScroll1->isEnabled());
+    EXPECT_EQ(editor->Picture4->y(), 0);
+    EXPECT_TRUE(editor->hrDelLabel[7]->isHidden());
+    EXPECT_EQ(entriesOf(*reminder).front(), (HourSetupEntry{-1, 30, 0, 0}));
+}
+
+} // namespace
