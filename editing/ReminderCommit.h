@@ -10,6 +10,10 @@ class ReminderClass;
 // the reminder exactly as it was and its per-day engine state is never touched.
 namespace ReminderCommit {
 
+// The text of the warning a reminder with the no longer supported every-X-months rule gives at
+// every load until a commit clears the rule.
+QString everyXMonthsWarning();
+
 // Replaces the hour setups of `to` by those of `from`, keeping `to`'s engine state by place, so
 // a setup that already fired today does not fire again.
 void copyHourSetups(const ReminderClass& from, ReminderClass& to);

@@ -8,6 +8,7 @@
 #include "editing/ReminderCommit.h"
 #include "editing/gui/frmReminderEdit.h"
 #include "engine/RemindersModule.h"
+#include "platform/Services.h"
 
 void frmReminderEdit::ResetEditorFields()
 {
@@ -31,6 +32,8 @@ void frmReminderEdit::LoadReminder_IntoForm(qint32 Row)
     ResetEditorFields();
     State.LoadingReminder = true;
     LoadDateSetupPage(*reminder);
+    if (reminder->rs_ReMonths != 0)
+        platform::services().dialogs->msgBox(ReminderCommit::everyXMonthsWarning(), platform::vbExclamation);
     UpdateHourSetupView(*reminder);
     LoadMessagePage(*reminder);
     LoadSoundPage(*reminder);

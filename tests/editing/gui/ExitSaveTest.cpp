@@ -38,15 +38,6 @@ namespace {
 
 using editingtest::recordBytes;
 
-FunctionSlot slotOf(const ReminderClass& r, int index)
-{
-    FunctionSlot s;
-    qint32 mode = 0;
-    r.GetFuncion(index, s.Enabled, s.Function_Type, s.Function_Path, s.Title, mode);
-    s.Window_Mode = quint8(mode);
-    return s;
-}
-
 HourSetupEntry hourOf(const ReminderClass& r, int index)
 {
     HourSetupEntry e;
@@ -247,8 +238,8 @@ TEST_F(ExitSaveTest, EveryPageEditedSurvivesTheExitSaveAndAFreshLoad)
     EXPECT_EQ(r.rs_Text, "Bring the notes\r\nand the plan");
     EXPECT_EQ(r.rs_Reminder_Type, 2);
     EXPECT_EQ(r.rs_Minimize_Apps, -1);
-    EXPECT_EQ(slotOf(r, 1), (FunctionSlot{-1, 1, "http://www.example.org/review", 2, "Review page"}));
-    EXPECT_EQ(slotOf(r, 2), (FunctionSlot{-1, 2, doc, 1, "Plan"}));
+    EXPECT_EQ(r.functionSlot(1), (FunctionSlot{-1, 1, "http://www.example.org/review", 2, "Review page"}));
+    EXPECT_EQ(r.functionSlot(2), (FunctionSlot{-1, 2, doc, 1, "Plan"}));
     EXPECT_EQ(r.rs_PlaySound, -1);
     EXPECT_EQ(r.rs_SoundPath, bell);
     EXPECT_EQ(r.rs_Category, "Team Meetings");

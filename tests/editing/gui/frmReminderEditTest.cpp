@@ -335,7 +335,9 @@ TEST_F(EditorTest, AScreen699PixelsHighGetsTheShorterWindowWithEveryControlInRea
         page->show();
         const auto children = page->findChildren<QWidget*>();
         for (QWidget* w : children) {
-            if (w->window() != &e || !w->isVisibleTo(page))
+            // A panel with nothing in it yet (the hour rows of a reminder without any) has no
+            // size to reach.
+            if (w->window() != &e || !w->isVisibleTo(page) || w->size().isEmpty())
                 continue;
             e.ensureTabAreaShows(w);
             const QRect at(w->mapTo(e.TabArea, QPoint(0, 0)), w->size());
