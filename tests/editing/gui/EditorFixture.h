@@ -70,7 +70,7 @@ public:
     int commits = 0;
 };
 
-struct ReminderSpec
+struct ReminderSeed
 {
     QString title;
     QString category;
@@ -99,7 +99,7 @@ protected:
     }
 
     // Slot of the new reminder.
-    int add(const ReminderSpec& s)
+    int add(const ReminderSeed& s)
     {
         const int slot = RemindersModule::takeFreeSlot();
         auto r = std::make_shared<ReminderClass>();
