@@ -113,11 +113,6 @@ private:
     bool m_down = false;
 };
 
-bool isRowKey(const QString& key)
-{
-    return key.startsWith(QLatin1String("p4text"), Qt::CaseInsensitive);
-}
-
 } // namespace
 
 using namespace SetupPageControls;
@@ -317,8 +312,9 @@ void frmReminderEdit::readHoursPage()
 
 void frmReminderEdit::UpdateHourSetupView(const ReminderClass& reminder)
 {
-    // The row boxes are numbered anew: a picker serving one would serve another row's box.
-    if (isRowKey(frmClock::instance().LoadedTextBox)) {
+    // The row boxes are numbered anew, so a picker left open could serve another row's box: it
+    // is closed whenever the rows are drawn.
+    if (frmClock::instance().IsLoaded()) {
         UnloadClock();
         frmClockFocusTimer.setEnabled(false);
     }

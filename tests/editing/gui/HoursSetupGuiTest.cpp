@@ -212,11 +212,14 @@ TEST_F(HoursSetupGuiTest, ClickingTheServedBoxAgainKeepsThePickerAndAnotherBoxMo
     ReminderClass r;
     r.AddNewHourSetup(-1, 600, 840, 90);
     editor->UpdateHourSetupView(r);
+    QTest::mouseClick(editor->Text7, Qt::LeftButton);
     QTest::mouseClick(rowBox(0), Qt::LeftButton);
     EXPECT_EQ(clock().wTextBox(), editor->Text7);
+    QTest::mouseClick(rowBox(1), Qt::LeftButton);
+    EXPECT_EQ(clock().wTextBox(), rowBox(1));
 }
 
-TEST_F(HoursSetupGuiTest, RedrawingTheRowsClosesAPickerThatServesARowBox)
+TEST_F(HoursSetupGuiTest, RedrawingTheRowsClosesThePicker)
 {
     QTest::mouseClick(rowBox(2), Qt::LeftButton);
     ASSERT_TRUE(clock().IsLoaded());
@@ -226,6 +229,11 @@ TEST_F(HoursSetupGuiTest, RedrawingTheRowsClosesAPickerThatServesARowBox)
     EXPECT_EQ(reminder->HourSetupList_Size, 1);
 
     QTest::mouseClick(rowBox(1), Qt::LeftButton);
+    ASSERT_TRUE(clock().IsLoaded());
+    editor->wbButton1_Click(1);
+    EXPECT_FALSE(clock().IsLoaded());
+    // Also when it serves a template box.
+    QTest::mouseClick(editor->Text5, Qt::LeftButton);
     ASSERT_TRUE(clock().IsLoaded());
     editor->wbButton1_Click(1);
     EXPECT_FALSE(clock().IsLoaded());
