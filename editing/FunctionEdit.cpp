@@ -39,19 +39,14 @@ void UncheckOtherOptions(State& state, int box)
 
 void UpdateView(State& state, const ReminderClass& wOBJ, qint32 WIndex)
 {
-    qint16 enabled = 0;
-    quint8 type = 0;
-    QString path;
-    QString title;
-    qint32 windowMode = 0;
-    wOBJ.GetFuncion(WIndex, enabled, type, path, title, windowMode);
+    const FunctionSlot f = wOBJ.functionSlot(WIndex);
     state.ticked.fill(false);
-    if (type == 1 || type == 2) {
-        state.ticked[size_t(type - 1)] = true;
-        state.text[size_t(type - 1)] = path;
+    if (f.Function_Type == 1 || f.Function_Type == 2) {
+        state.ticked[size_t(f.Function_Type - 1)] = true;
+        state.text[size_t(f.Function_Type - 1)] = f.Function_Path;
     }
-    if (windowMode >= 0 && windowMode <= 2)
-        state.ticked[size_t(windowMode + Normal)] = true;
+    if (f.Window_Mode <= 2)
+        state.ticked[size_t(f.Window_Mode + Normal)] = true;
 }
 
 OkResult okValues(State& state, qint32 storedWindowMode)
@@ -76,14 +71,12 @@ OkResult okValues(State& state, qint32 storedWindowMode)
 
 void applyOk(State& state, ReminderClass& wOBJ, qint32 WIndex)
 {
-    qint16 enabled = 0;
-    quint8 type = 0;
-    QString path;
-    QString title;
-    qint32 windowMode = 0;
-    wOBJ.GetFuncion(WIndex, enabled, type, path, title, windowMode);
-    const OkResult values = okValues(state, windowMode);
-    wOBJ.SetFuncion(WIndex, enabled, values.Function_Type, values.Function_Path, title, values.Window_Mode);
+    FunctionSlot f = wOBJ.functionSlot(WIndex);
+    const OkResult values = okValues(state, f.Window_Mode);
+    f.Function_Type = values.Function_Type;
+    f.Function_Path = values.Function_Path;
+    f.Window_Mode = quint8(values.Window_Mode);
+    wOBJ.setFunctionSlot(WIndex, f);
 }
 
 bool applyBrowse(State& state, const QString& file)

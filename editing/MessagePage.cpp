@@ -27,17 +27,12 @@ QString describeFunction(quint8 Function_Type, const QString& Function_Path, con
 void UpdateFunctions(const ReminderClass& wOBJ, State& page, bool UpdateTitle)
 {
     for (int slot = 0; slot < kActionRows; ++slot) {
-        qint16 enabled = 0;
-        quint8 type = 0;
-        QString path;
-        QString title;
-        qint32 windowMode = 0;
-        wOBJ.GetFuncion(slot, enabled, type, path, title, windowMode);
+        const FunctionSlot f = wOBJ.functionSlot(slot);
         ActionRow& row = page.rows[size_t(slot)];
-        row.ticked = enabled != 0;
+        row.ticked = f.Enabled != 0;
         if (UpdateTitle)
-            row.caption = title;
-        row.description = describeFunction(type, path, row.description);
+            row.caption = f.Title;
+        row.description = describeFunction(f.Function_Type, f.Function_Path, row.description);
     }
 }
 
@@ -46,17 +41,13 @@ void reset(State& page)
     // The first row shows the action button a new reminder starts with.
     ReminderClass fresh;
     fresh.SetDefaultValues();
-    qint16 enabled = 0;
-    quint8 type = 0;
-    QString path;
-    QString title;
-    qint32 windowMode = 0;
-    fresh.GetFuncion(0, enabled, type, path, title, windowMode);
+    const FunctionSlot first = fresh.functionSlot(0);
     for (int slot = 0; slot < kActionRows; ++slot) {
         ActionRow& row = page.rows[size_t(slot)];
         row.ticked = false;
         row.caption = slot == 0 ? QStringLiteral("Check email") : QString();
-        row.description = slot == 0 ? describeFunction(type, path, QString()) : describeFunction(0, {}, {});
+        row.description = slot == 0 ? describeFunction(first.Function_Type, first.Function_Path, QString())
+                                    : describeFunction(0, {}, {});
     }
     page.minimizeTicked = false;
 }
@@ -89,14 +80,11 @@ void commit(const State& page, ReminderClass& r)
         r.rs_Reminder_Type = 2;
     r.rs_Minimize_Apps = page.minimizeTicked ? -1 : 0;
     for (int slot = 0; slot < kActionRows; ++slot) {
-        qint16 enabled = 0;
-        quint8 type = 0;
-        QString path;
-        QString title;
-        qint32 windowMode = 0;
-        r.GetFuncion(slot, enabled, type, path, title, windowMode);
+        FunctionSlot f = r.functionSlot(slot);
         const ActionRow& row = page.rows[size_t(slot)];
-        r.SetFuncion(slot, row.ticked ? -1 : 0, type, path, row.caption, windowMode);
+        f.Enabled = row.ticked ? -1 : 0;
+        f.Title = row.caption;
+        r.setFunctionSlot(slot, f);
     }
 }
 
@@ -104,13 +92,9 @@ void FunctionCheck_Changed(ReminderClass& r, int box, bool ticked)
 {
     if (box < 0 || box >= kActionRows)
         return;
-    qint16 enabled = 0;
-    quint8 type = 0;
-    QString path;
-    QString title;
-    qint32 windowMode = 0;
-    r.GetFuncion(box, enabled, type, path, title, windowMode);
-    r.SetFuncion(box, ticked ? -1 : 0, type, path, title, windowMode);
+    FunctionSlot f = r.functionSlot(box);
+    f.Enabled = ticked ? -1 : 0;
+    r.setFunctionSlot(box, f);
 }
 
 bool titleLostFocus(State& page)

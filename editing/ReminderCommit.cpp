@@ -34,15 +34,8 @@ void copyPageOwnedFields(const ReminderClass& from, ReminderClass& to, bool keep
     to.rs_Text = from.rs_Text;
     to.rs_Reminder_Type = from.rs_Reminder_Type;
     to.rs_Minimize_Apps = from.rs_Minimize_Apps;
-    for (qint32 slot = 0; slot < MessagePage::kActionRows; ++slot) {
-        qint16 enabled = 0;
-        quint8 type = 0;
-        QString path;
-        QString title;
-        qint32 windowMode = 0;
-        from.GetFuncion(slot, enabled, type, path, title, windowMode);
-        to.SetFuncion(slot, enabled, type, path, title, windowMode);
-    }
+    for (qint32 slot = 0; slot < MessagePage::kActionRows; ++slot)
+        to.setFunctionSlot(slot, from.functionSlot(slot));
     to.rs_PlaySound = from.rs_PlaySound;
     to.rs_SoundPath = from.rs_SoundPath;
     to.rs_Icon = from.rs_Icon;

@@ -3,6 +3,7 @@
 #include "engine/ReminderRecord.h"
 #include "platform/Paths.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace ReminderCopyBuffer {
@@ -27,6 +28,8 @@ bool Copy(const ReminderClass& reminder, QString* error)
             *error = bufferPath();
         return false;
     }
+    // Only its owner may read the copy.
+    QFile::setPermissions(bufferPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     ReminderCopied = true;
     return true;
 }

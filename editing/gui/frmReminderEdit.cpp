@@ -162,7 +162,10 @@ void frmReminderEdit::buildFrame()
     VScroll2->setPageStep(74);
     VScroll2->setRange(0, 0);
     VScroll2->setEnabled(false);
-    connect(VScroll2, &QScrollBar::valueChanged, this, [this](int v) { Picture1->move(0, -v); });
+    connect(VScroll2, &QScrollBar::valueChanged, this, [this](int v) {
+        Picture1->move(0, -v);
+        showRowsInView();
+    });
     connect(Picture1, &MouseSurface::mouseDown, this, &frmReminderEdit::Picture1_MouseDown);
     connect(Picture1, &MouseSurface::mouseUp, this, &frmReminderEdit::Picture1_MouseUp);
     connect(Picture1, &MouseSurface::clicked, this, &frmReminderEdit::Picture1_Click);

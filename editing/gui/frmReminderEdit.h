@@ -30,6 +30,7 @@
 
 #include "editing/DateSetupPage.h"
 #include "editing/HoursSetupPage.h"
+#include "editing/ReminderCardList.h"
 #include "editing/ReminderEditState.h"
 #include "platform/Timer.h"
 
@@ -127,6 +128,17 @@ public:
     HelpTooltip* Tooltips = nullptr;     // holds HideToolTipTimer and TooltipHoverRect
 
     // ---- Card list (frmReminderEdit_Cards.cpp) -------------------------------------------------
+    // What card row i shows is kept in CardRows[i] for every listed row; its eleven controls
+    // are made only when the row first comes into view (or code asks for them with card(i)),
+    // and are kept, hidden when not in use, until the window closes. So a list of thousands
+    // of reminders costs only the controls the user has seen.
+    struct CardRow
+    {
+        ReminderCardList::CardView view; // title, text, tick, note, icon, next run
+        bool selectedLook = false;
+        bool pressed = false; // Enabled frame drawn pressed
+    };
+    std::vector<CardRow> CardRows;
     // One card row: the eleven controls of one index.
     struct CardControls
     {
@@ -141,9 +153,13 @@ public:
         ClickLabel* p1ChkImage = nullptr;  // its tick
         ClickLabel* Label3 = nullptr;      // "Enabled"
         QLabel* Label38 = nullptr;         // "Disabled for the rest of the day"
-        bool pressed = false;              // Enabled frame drawn pressed
+        bool shown = false;
     };
-    std::vector<CardControls> Cards;
+    // The controls of row `row`, made now when they were not; the row must be one that the
+    // list has made room for (below CardRows.size()).
+    CardControls& card(qint32 row);
+    // Whether row `row`'s controls exist.
+    bool cardMade(qint32 row) const;
     QLabel* Label12 = nullptr;     // "No reminders in this category"
     ClickLabel* Label15 = nullptr; // "Click here to view all the reminders"
     qint32 PressedListBox = -1;
@@ -375,11 +391,16 @@ private:
     void AdjustForSmallScreen();
     void tooltipMoved(int index, const QPoint& local);
     // Card rows.
-    void ensureCards(int count);
     void makeCard(int row);
+    // Hides or shows a listed row (its data and, when made, its controls).
     void showCard(int row, bool on);
     void placeCard(int row, int top);
+    // Pushes row data into the row's controls, when they are made.
+    void applyCard(int row);
+    // Makes and shows the listed rows that lie in the list's viewport.
+    void showRowsInView();
     void drawTick(int row, bool shown);
+    void drawCardIcon(int row, const QString& name, bool grey);
     void pressListBox(int row, bool pressed);
     int hitEnabledFrame(const QPoint& p) const;
     int hitCard(const QPoint& p) const;
@@ -393,4 +414,6 @@ private:
     // The filter item that the card list shows (put back when a commit refuses a change).
     QString m_appliedFilter;
     int m_cardTextGuard = 0;
+    // Controls of card rows, by row; empty entries are rows not made yet.
+    std::vector<CardControls> m_cards;
 };

@@ -81,10 +81,29 @@ QString fromCrLf(QString text)
 
 // ---- Card rows ----------------------------------------------------------------------------------
 
+bool frmReminderEdit::cardMade(qint32 row) const
+{
+    return row >= 0 && row < static_cast<qint32>(m_cards.size()) && m_cards[static_cast<size_t>(row)].Shape1;
+}
+
+frmReminderEdit::CardControls& frmReminderEdit::card(qint32 row)
+{
+    if (!cardMade(row)) {
+        if (row >= static_cast<qint32>(m_cards.size()))
+            m_cards.resize(static_cast<size_t>(row) + 1);
+        makeCard(row);
+        applyCard(row);
+    }
+    return m_cards[static_cast<size_t>(row)];
+}
+
 void frmReminderEdit::makeCard(int row)
 {
-    CardControls c;
+    CardControls& c = m_cards[static_cast<size_t>(row)];
     QWidget* s = Picture1;
+    // Made from the back to the front: the frame behind everything, the icon in front of its
+    // backdrop and click target, the next-run label in front of the title, the tick in front
+    // of its frame. Cards never overlap, so no control is raised or lowered afterwards.
     c.Shape1 = new ShapeWidget(s, QRect(0, 0, 293, kCardHeight));
     c.Shape1->setBorder(kFrameBorder);
     c.Shape1->setFill(kFrameFill);
@@ -103,6 +122,8 @@ void frmReminderEdit::makeCard(int row)
     c.ReminderIconIMG->setAttribute(Qt::WA_TransparentForMouseEvents);
     c.Label1 = new ClickLabel(s);
     c.Label1->setGeometry(56, 1, 236, 13);
+    // A title longer than the card is cut at its edge.
+    c.Label1->setProperty("userText", true);
     c.Label1->setFont(widgets::designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     c.Label1->setAutoFillBackground(true);
     setBack(c.Label1, kTitleBack);
@@ -113,6 +134,7 @@ void frmReminderEdit::makeCard(int row)
     c.nextrunLabel->setFont(widgets::designFont(QStringLiteral("Times New Roman"), 9));
     c.nextrunLabel->setAlignment(Qt::AlignCenter);
     c.nextrunLabel->setAutoFillBackground(true);
+    c.nextrunLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     setBack(c.nextrunLabel, kNextRunBack);
     auto* text = new CardTextBox(s);
     text->setGeometry(64, 16, 221, 35);
@@ -135,38 +157,73 @@ void frmReminderEdit::makeCard(int row)
     // has to spare before its Enabled box.
     c.Label38->resize(std::max(144, c.Label38->sizeHint().width()), 13);
     c.Label38->setAttribute(Qt::WA_TransparentForMouseEvents);
-    c.nextrunLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Cards.push_back(c);
-    showCard(row, false);
+    for (QWidget* w : std::initializer_list<QWidget*>{c.Shape1, c.Shape2, c.ReminderIconIMG, c.Image1,
+                                                      c.Label1, c.nextrunLabel, c.Text12, c.P1ChkShape,
+                                                      c.p1ChkImage, c.Label3, c.Label38})
+        w->hide();
 }
 
-void frmReminderEdit::ensureCards(int count)
+void frmReminderEdit::applyCard(int row)
 {
-    while (static_cast<int>(Cards.size()) < count)
-        makeCard(static_cast<int>(Cards.size()));
-    if (static_cast<int>(State.cards.size()) < count)
-        State.cards.resize(static_cast<size_t>(count));
+    if (!cardMade(row) || row >= static_cast<int>(CardRows.size()))
+        return;
+    CardControls& c = m_cards[static_cast<size_t>(row)];
+    const CardRow& rowData = CardRows[static_cast<size_t>(row)];
+    const ReminderEditState::Card& place = State.cards[static_cast<size_t>(row)];
+    const CardView& v = rowData.view;
+    ++m_cardTextGuard;
+    c.Label1->setText(v.title);
+    if (c.Text12->toPlainText() != fromCrLf(v.text))
+        c.Text12->setPlainText(fromCrLf(v.text));
+    --m_cardTextGuard;
+    c.nextrunLabel->setText(v.nextRunText);
+    setFore(c.nextrunLabel, v.nextRunToday ? kNextRunToday : kNextRunOther);
+    const int w = c.nextrunLabel->sizeHint().width();
+    c.nextrunLabel->setGeometry(293 - (w + 1), place.top + 1, w, 13);
+    Set_PIC_By_ImageName(v.icon, c.ReminderIconIMG, v.iconGrey ? 1 : 0);
+    setBack(c.Text12, rowData.selectedLook ? kTextBackSelected : kTextBack);
+    c.Shape2->setFill(rowData.selectedLook ? kIconBackSelected : kIconBack);
+    c.Shape1->setFillSolid(rowData.selectedLook);
+    placeCard(row, place.top);
+    const bool on = place.visible;
+    for (QWidget* x :
+         std::initializer_list<QWidget*>{c.Shape1, c.Shape2, c.ReminderIconIMG, c.Image1, c.Label1,
+                                         c.nextrunLabel, c.Text12, c.P1ChkShape, c.Label3})
+        x->setVisible(on);
+    c.p1ChkImage->setVisible(on && v.tickShown);
+    c.Label38->setVisible(on && v.noteShown);
+    c.shown = on;
 }
 
 void frmReminderEdit::showCard(int row, bool on)
 {
-    CardControls& c = Cards[static_cast<size_t>(row)];
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{c.Shape1, c.Shape2, c.ReminderIconIMG, c.Image1, c.Label1,
-                                         c.nextrunLabel, c.Text12, c.P1ChkShape, c.Label3})
-        w->setVisible(on);
-    if (!on) {
-        c.p1ChkImage->hide();
-        c.Label38->hide();
-    }
     if (row < static_cast<int>(State.cards.size()))
         State.cards[static_cast<size_t>(row)].visible = on;
+    if (!cardMade(row))
+        return;
+    CardControls& c = m_cards[static_cast<size_t>(row)];
+    if (!on && !c.shown)
+        return;
+    if (on) {
+        applyCard(row);
+        return;
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{c.Shape1, c.Shape2, c.ReminderIconIMG, c.Image1,
+                                                      c.Label1, c.nextrunLabel, c.Text12, c.P1ChkShape,
+                                                      c.p1ChkImage, c.Label3, c.Label38})
+        w->hide();
+    c.shown = false;
 }
 
 void frmReminderEdit::placeCard(int row, int top)
 {
-    CardControls& c = Cards[static_cast<size_t>(row)];
-    const int pressed = c.pressed ? 1 : 0;
+    if (row < static_cast<int>(State.cards.size()))
+        State.cards[static_cast<size_t>(row)].top = top;
+    if (!cardMade(row))
+        return;
+    CardControls& c = m_cards[static_cast<size_t>(row)];
+    const int pressed =
+        row < static_cast<int>(CardRows.size()) && CardRows[static_cast<size_t>(row)].pressed ? 1 : 0;
     c.Shape1->move(0, top);
     c.Shape2->move(1, top + 1);
     c.Image1->move(4, top + 8);
@@ -178,15 +235,42 @@ void frmReminderEdit::placeCard(int row, int top)
     c.p1ChkImage->move(222, top + 48);
     c.Label3->move(240, top + 52);
     c.Label38->move(64, top + 52);
-    if (row < static_cast<int>(State.cards.size()))
-        State.cards[static_cast<size_t>(row)].top = top;
+}
+
+void frmReminderEdit::showRowsInView()
+{
+    const int top = -Picture1->y();
+    const int bottom = top + VScroll2->height();
+    for (int row = 0; row < static_cast<int>(State.cards.size()); ++row) {
+        const ReminderEditState::Card& c = State.cards[static_cast<size_t>(row)];
+        if (!c.visible || c.top + kCardHeight < top || c.top > bottom)
+            continue;
+        if (!cardMade(row))
+            card(row);
+        else if (!m_cards[static_cast<size_t>(row)].shown)
+            applyCard(row);
+    }
 }
 
 void frmReminderEdit::drawTick(int row, bool shown)
 {
-    Cards[static_cast<size_t>(row)].p1ChkImage->setVisible(shown);
-    if (shown)
-        Cards[static_cast<size_t>(row)].p1ChkImage->raise();
+    if (row < 0 || row >= static_cast<int>(CardRows.size()))
+        return;
+    CardRows[static_cast<size_t>(row)].view.tickShown = shown;
+    if (cardMade(row))
+        m_cards[static_cast<size_t>(row)].p1ChkImage->setVisible(
+            shown && State.cards[static_cast<size_t>(row)].visible);
+}
+
+void frmReminderEdit::drawCardIcon(int row, const QString& name, bool grey)
+{
+    if (row < 0 || row >= static_cast<int>(CardRows.size()))
+        return;
+    CardView& v = CardRows[static_cast<size_t>(row)].view;
+    v.icon = name.trimmed().toLower();
+    v.iconGrey = grey;
+    if (cardMade(row))
+        Set_PIC_By_ImageName(v.icon, m_cards[static_cast<size_t>(row)].ReminderIconIMG, grey ? 1 : 0);
 }
 
 // ---- Rebuild ------------------------------------------------------------------------------------
@@ -196,36 +280,25 @@ void frmReminderEdit::UpdateReminderView()
     setUpdatesEnabled(false);
     m_appliedFilter = filterText();
     const qint32 today = TimeRoutines::GetTodayDayNumber();
-    const std::vector<CardView> views = build(filterText(), today);
-    for (int i = 0; i < static_cast<int>(Cards.size()); ++i) {
-        showCard(i, false);
-        NormalLook(i);
-    }
-    ensureCards(static_cast<int>(views.size()));
-    ++m_cardTextGuard;
-    for (int n = 0; n < static_cast<int>(views.size()); ++n) {
-        const CardView& v = views[static_cast<size_t>(n)];
-        CardControls& c = Cards[static_cast<size_t>(n)];
-        State.cards[static_cast<size_t>(n)].slot = v.slot;
-        placeCard(n, v.top);
-        c.Label1->setText(v.title);
-        if (c.Text12->toPlainText() != fromCrLf(v.text))
-            c.Text12->setPlainText(fromCrLf(v.text));
-        c.nextrunLabel->setText(v.nextRunText);
-        setFore(c.nextrunLabel, v.nextRunToday ? kNextRunToday : kNextRunOther);
-        c.nextrunLabel->adjustSize();
-        c.nextrunLabel->setGeometry(293 - (c.nextrunLabel->width() + 1), v.top + 1, c.nextrunLabel->width(),
-                                    13);
-        c.Shape1->lower();
-        c.nextrunLabel->raise();
-        showCard(n, true);
-        drawTick(n, v.tickShown);
-        c.Label38->setVisible(v.noteShown);
-        Set_PIC_By_ImageName(v.icon, c.ReminderIconIMG, v.iconGrey ? 1 : 0);
-        c.ReminderIconIMG->raise();
-    }
-    --m_cardTextGuard;
+    std::vector<CardView> views = build(filterText(), today);
     const int n = static_cast<int>(views.size());
+    for (int row = 0; row < static_cast<int>(State.cards.size()); ++row)
+        showCard(row, false);
+    if (static_cast<int>(CardRows.size()) < n)
+        CardRows.resize(static_cast<size_t>(n));
+    if (static_cast<int>(State.cards.size()) < n)
+        State.cards.resize(static_cast<size_t>(n));
+    for (int row = 0; row < n; ++row) {
+        CardRow& rowData = CardRows[static_cast<size_t>(row)];
+        rowData.view = std::move(views[static_cast<size_t>(row)]);
+        rowData.view.icon = rowData.view.icon.trimmed().toLower();
+        rowData.selectedLook = false;
+        rowData.pressed = false;
+        ReminderEditState::Card& place = State.cards[static_cast<size_t>(row)];
+        place.slot = rowData.view.slot;
+        place.top = rowData.view.top;
+        place.visible = true;
+    }
     const int inner = VScroll2->height();
     if (n > 0) {
         Label12->hide();
@@ -248,11 +321,10 @@ void frmReminderEdit::UpdateReminderView()
         VScroll2->setEnabled(false);
         Label12->show();
         Label15->show();
-        Label12->raise();
-        Label15->raise();
     }
     if (State.SelectedRow != -1)
         HighlightRow(State.SelectedRow);
+    showRowsInView();
     setUpdatesEnabled(true);
 }
 
@@ -260,9 +332,12 @@ void frmReminderEdit::UpdateReminderView()
 
 void frmReminderEdit::HighlightRow(qint32 Row)
 {
-    if (Row < 0 || Row >= static_cast<qint32>(Cards.size()))
+    if (Row < 0 || Row >= static_cast<qint32>(CardRows.size()))
         return;
-    CardControls& c = Cards[static_cast<size_t>(Row)];
+    CardRows[static_cast<size_t>(Row)].selectedLook = true;
+    if (!cardMade(Row))
+        return;
+    CardControls& c = m_cards[static_cast<size_t>(Row)];
     setBack(c.Text12, kTextBackSelected);
     c.Shape2->setFill(kIconBackSelected);
     c.Shape1->setFillSolid(true);
@@ -270,9 +345,12 @@ void frmReminderEdit::HighlightRow(qint32 Row)
 
 void frmReminderEdit::NormalLook(qint32 Row)
 {
-    if (Row < 0 || Row >= static_cast<qint32>(Cards.size()))
+    if (Row < 0 || Row >= static_cast<qint32>(CardRows.size()))
         return;
-    CardControls& c = Cards[static_cast<size_t>(Row)];
+    CardRows[static_cast<size_t>(Row)].selectedLook = false;
+    if (!cardMade(Row))
+        return;
+    CardControls& c = m_cards[static_cast<size_t>(Row)];
     setBack(c.Text12, kTextBack);
     c.Shape2->setFill(kIconBack);
     c.Shape1->setFillSolid(false);
@@ -283,17 +361,19 @@ void frmReminderEdit::NormalLook(qint32 Row)
 void frmReminderEdit::setSelectedCardTitle(const QString& title)
 {
     const qint32 row = State.SelectedRow;
-    if (row < 0 || row >= static_cast<qint32>(Cards.size()))
+    if (row < 0 || row >= static_cast<qint32>(CardRows.size()))
         return;
-    Cards[static_cast<size_t>(row)].Label1->setText(title);
+    CardRows[static_cast<size_t>(row)].view.title = title;
+    if (cardMade(row))
+        m_cards[static_cast<size_t>(row)].Label1->setText(title);
 }
 
 void frmReminderEdit::setSelectedCardText(const QString& textCrLf)
 {
     const qint32 row = State.SelectedRow;
-    if (row < 0 || row >= static_cast<qint32>(Cards.size()))
+    if (row < 0 || row >= static_cast<qint32>(CardRows.size()))
         return;
-    QPlainTextEdit* box = Cards[static_cast<size_t>(row)].Text12;
+    QPlainTextEdit* box = card(row).Text12;
     const QString shown = fromCrLf(textCrLf);
     if (box->toPlainText() != shown)
         box->setPlainText(shown); // its change writes rs_Text
@@ -302,15 +382,20 @@ void frmReminderEdit::setSelectedCardText(const QString& textCrLf)
 void frmReminderEdit::setSelectedCardNextRun(const ReminderClass& reminder)
 {
     const qint32 row = State.SelectedRow;
-    if (row < 0 || row >= static_cast<qint32>(Cards.size()))
+    if (row < 0 || row >= static_cast<qint32>(CardRows.size()))
         return;
-    QLabel* l = Cards[static_cast<size_t>(row)].nextrunLabel;
+    CardView& v = CardRows[static_cast<size_t>(row)].view;
     const qint32 today = TimeRoutines::GetTodayDayNumber();
     const qint32 next = reminder.GetNext_RunDate();
-    l->setText(nextRunText(next, today));
-    setFore(l, next != -1 && next == today ? kNextRunToday : kNextRunOther);
-    l->adjustSize();
-    l->setGeometry(293 - (l->width() + 1), l->y(), l->width(), 13);
+    v.nextRunText = nextRunText(next, today);
+    v.nextRunToday = next != -1 && next == today;
+    if (!cardMade(row))
+        return;
+    QLabel* l = m_cards[static_cast<size_t>(row)].nextrunLabel;
+    l->setText(v.nextRunText);
+    setFore(l, v.nextRunToday ? kNextRunToday : kNextRunOther);
+    const int w = l->sizeHint().width();
+    l->setGeometry(293 - (w + 1), l->y(), w, 13);
 }
 
 void frmReminderEdit::Text12_Change(int row)
@@ -320,8 +405,9 @@ void frmReminderEdit::Text12_Change(int row)
     const auto reminder = State.SelectedReminder();
     if (!reminder)
         return;
-    const QString text = toCrLf(Cards[static_cast<size_t>(row)].Text12->toPlainText());
+    const QString text = toCrLf(m_cards[static_cast<size_t>(row)].Text12->toPlainText());
     reminder->rs_Text = text;
+    CardRows[static_cast<size_t>(row)].view.text = text;
     if (Text8 && fromCrLf(text) != Text8->toPlainText()) {
         ++m_cardTextGuard;
         Text8->setPlainText(fromCrLf(text));
@@ -336,7 +422,7 @@ void frmReminderEdit::Text12_Click(qint32 row)
     SelectReminderRow(row);
     if (row != State.SelectedRow)
         return;
-    QPlainTextEdit* box = Cards[static_cast<size_t>(row)].Text12;
+    QPlainTextEdit* box = card(row).Text12;
     const QString text = box->toPlainText();
     if (text.toLower() == QLatin1String("insert text here") || text.isEmpty() ||
         text == QLatin1String("...")) {
@@ -349,8 +435,8 @@ void frmReminderEdit::Text12_Click(qint32 row)
 
 int frmReminderEdit::hitEnabledFrame(const QPoint& p) const
 {
-    for (int i = 0; i < static_cast<int>(Cards.size()); ++i) {
-        if (i >= static_cast<int>(State.cards.size()) || !State.cards[static_cast<size_t>(i)].visible)
+    for (int i = 0; i < static_cast<int>(State.cards.size()); ++i) {
+        if (!State.cards[static_cast<size_t>(i)].visible)
             continue;
         const QRect frame(224, State.cards[static_cast<size_t>(i)].top + 52, 13, 13);
         if (platform::pointInWindowRect(p, frame))
@@ -371,12 +457,10 @@ int frmReminderEdit::hitCard(const QPoint& p) const
 
 void frmReminderEdit::pressListBox(int row, bool pressed)
 {
-    if (row < 0 || row >= static_cast<int>(Cards.size()))
+    if (row < 0 || row >= static_cast<int>(CardRows.size()))
         return;
-    CardControls& c = Cards[static_cast<size_t>(row)];
-    c.pressed = pressed;
-    const int top = State.cards[static_cast<size_t>(row)].top;
-    c.P1ChkShape->move(224 + (pressed ? 1 : 0), top + 52 + (pressed ? 1 : 0));
+    CardRows[static_cast<size_t>(row)].pressed = pressed;
+    placeCard(row, State.cards[static_cast<size_t>(row)].top);
 }
 
 void frmReminderEdit::Picture1_MouseDown(Qt::MouseButton button, const QPoint& p)
@@ -422,7 +506,9 @@ void frmReminderEdit::p1ChkImage_Click(qint32 row)
 
 void frmReminderEdit::Label3_Click(qint32 row)
 {
-    if (!Cards[static_cast<size_t>(row)].p1ChkImage->isHidden()) {
+    if (row < 0 || row >= static_cast<qint32>(CardRows.size()))
+        return;
+    if (CardRows[static_cast<size_t>(row)].view.tickShown) {
         drawTick(row, false);
         ApplyEnabledBox(row);
     } else {
@@ -440,7 +526,7 @@ void frmReminderEdit::Label15_Click()
 
 void frmReminderEdit::ApplyEnabledBox(qint32 row)
 {
-    if (row < 0 || row >= static_cast<qint32>(Cards.size()))
+    if (row < 0 || row >= static_cast<qint32>(CardRows.size()))
         return;
     const qint32 slot = State.slotOfRow(row);
     if (slot < 0 || slot >= static_cast<qint32>(RemindersModule::ReminderTable.size()))
@@ -448,15 +534,16 @@ void frmReminderEdit::ApplyEnabledBox(qint32 row)
     const auto reminder = RemindersModule::ReminderTable[static_cast<size_t>(slot)].Reminder;
     if (!reminder)
         return;
-    CardControls& c = Cards[static_cast<size_t>(row)];
-    qint32 mode = 0;
-    if (!c.p1ChkImage->isHidden()) {
+    CardView& v = CardRows[static_cast<size_t>(row)].view;
+    if (v.tickShown) {
         reminder->rs_DisabledForToday = 0;
         reminder->rs_Enabled = -1;
-        c.Label38->hide();
+        v.noteShown = false;
+        if (cardMade(row))
+            m_cards[static_cast<size_t>(row)].Label38->hide();
     } else {
         reminder->rs_Enabled = 0;
-        mode = 1;
     }
-    Set_PIC_By_ImageName(c.ReminderIconIMG->property("Tag").toString(), c.ReminderIconIMG, mode);
+    // Redrawn from the name the card shows, which "No icon" may have cleared.
+    drawCardIcon(row, v.icon, !v.tickShown);
 }

@@ -424,6 +424,8 @@ void frmReminderEdit::wbButton1_Click(qint32 Index)
 
 void frmReminderEdit::EveryStartCheck_Changed(qint32 i)
 {
+    // The template boxes keep what the user typed in them.
+    readHoursPage();
     HoursPage.EveryStartCheck_Changed(i);
     showHourTemplates();
 }

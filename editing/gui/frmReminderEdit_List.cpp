@@ -23,7 +23,7 @@ void frmReminderEdit::SelectReminderRow(qint32 Row)
 {
     if (Row == State.SelectedRow)
         return;
-    if (Row < 0 || Row >= static_cast<qint32>(Cards.size()))
+    if (Row < 0 || Row >= static_cast<qint32>(State.cards.size()))
         return;
     if (State.SelectedRow != -1) {
         UnloadCalendar();
@@ -169,8 +169,7 @@ void frmReminderEdit::UpdateRList_ByCategory(const QString& wCategory)
         return;
     int offset = 0;
     int kept = 0;
-    for (int row = 0; row < static_cast<int>(Cards.size()) && row < static_cast<int>(State.cards.size());
-         ++row) {
+    for (int row = 0; row < static_cast<int>(State.cards.size()); ++row) {
         ReminderEditState::Card& card = State.cards[static_cast<size_t>(row)];
         if (!card.visible)
             continue;
@@ -186,6 +185,7 @@ void frmReminderEdit::UpdateRList_ByCategory(const QString& wCategory)
             ++kept;
         }
     }
+    showRowsInView();
     Label12->setVisible(kept == 0);
     Label15->setVisible(kept == 0);
     if (kept == 0) {

@@ -3,8 +3,8 @@
 // rows with their "Edit" buttons that open the action dialog.
 
 #include "editing/MessagePage.h"
+#include "editing/gui/ContainerMouse.h"
 #include "editing/gui/EditorControls.h"
-#include "editing/gui/PageMouse.h"
 #include "editing/gui/frmRE_FunctionEdit.h"
 #include "editing/gui/frmReminderEdit.h"
 #include "platform/gui/Colors.h"
@@ -230,7 +230,7 @@ void frmReminderEdit::createMessagePage()
     p6Chk->box(MessagePage::kMinimizeBox)->disable();
     label(page, QStringLiteral("(Not available in normal style)"), 52, 300, kNote);
     connect(p6Chk, &DrawnCheckGroup::changed, this, &frmReminderEdit::FunctionCheck_Changed);
-    routePageMouse(page, p6Chk);
+    new ContainerMouse(page, p6Chk);
 }
 
 void frmReminderEdit::ClearMessageChecks()

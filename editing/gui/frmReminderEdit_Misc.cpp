@@ -285,11 +285,9 @@ void frmReminderEdit::SelectIconInPicker(const QString& ImageName, bool UpdateCa
     if (!UpdateCardIcon)
         return;
     const auto reminder = State.SelectedReminder();
-    const qint32 row = State.SelectedRow;
-    if (!reminder || row < 0 || row >= static_cast<qint32>(Cards.size()))
+    if (!reminder)
         return;
-    Set_PIC_By_ImageName(ImageName, Cards[static_cast<size_t>(row)].ReminderIconIMG,
-                         reminder->rs_Enabled != 0 ? 0 : 1);
+    drawCardIcon(State.SelectedRow, ImageName, reminder->rs_Enabled == 0);
 }
 
 qint32 frmReminderEdit::GetSelectedIconIndex() const
@@ -309,16 +307,14 @@ void frmReminderEdit::IconSelIMG_Click(qint32 Index)
 
 void frmReminderEdit::RefreshCardIcons()
 {
-    for (int row = 0; row < static_cast<int>(Cards.size()) && row < static_cast<int>(State.cards.size());
+    for (int row = 0; row < static_cast<int>(State.cards.size()) && row < static_cast<int>(CardRows.size());
          ++row) {
-        const ReminderEditState::Card& card = State.cards[static_cast<size_t>(row)];
-        if (!card.visible || card.slot < 0 || card.slot >= static_cast<qint32>(ReminderTable.size()))
+        const ReminderEditState::Card& place = State.cards[static_cast<size_t>(row)];
+        if (!place.visible || place.slot < 0 || place.slot >= static_cast<qint32>(ReminderTable.size()))
             continue;
-        const auto& reminder = ReminderTable[static_cast<size_t>(card.slot)].Reminder;
-        if (!reminder)
-            continue;
-        const CardControls& c = Cards[static_cast<size_t>(row)];
-        Set_PIC_By_ImageName(reminder->rs_Icon, c.ReminderIconIMG, c.p1ChkImage->isHidden() ? 1 : 0);
+        const auto& reminder = ReminderTable[static_cast<size_t>(place.slot)].Reminder;
+        if (reminder)
+            drawCardIcon(row, reminder->rs_Icon, !CardRows[static_cast<size_t>(row)].view.tickShown);
     }
 }
 
@@ -367,10 +363,8 @@ void frmReminderEdit::wbButton13_Click()
     if (k != -1)
         setBack(IconSelectPicture[static_cast<size_t>(k)], kPanelBack);
     const qint32 row = State.SelectedRow;
-    if (row >= 0 && row < static_cast<qint32>(Cards.size())) {
-        Cards[static_cast<size_t>(row)].ReminderIconIMG->clear();
-        Cards[static_cast<size_t>(row)].ReminderIconIMG->setProperty("Tag", QString());
-    }
+    if (row >= 0 && row < static_cast<qint32>(CardRows.size()))
+        drawCardIcon(row, QString(), CardRows[static_cast<size_t>(row)].view.iconGrey);
 }
 
 // ---- Load and commit of the page ----------------------------------------------------------------

@@ -3,7 +3,7 @@
 
 #include "editing/EditorHost.h"
 #include "editing/SoundPage.h"
-#include "editing/gui/PageMouse.h"
+#include "editing/gui/ContainerMouse.h"
 #include "editing/gui/frmReminderEdit.h"
 #include "widgets/DrawnCheckBox.h"
 #include "widgets/FileOpenDialog.h"
@@ -44,7 +44,7 @@ void frmReminderEdit::createSoundPage()
     p7Chk->add(new DrawnCheckBox(page, 26, 76, QStringLiteral("Window's beep")));
     p7Chk->box(SoundPage::kBeepBox)->caption()->move(48, 76);
     connect(p7Chk, &DrawnCheckGroup::changed, this, &frmReminderEdit::SoundCheck_Changed);
-    routePageMouse(page, p7Chk);
+    new ContainerMouse(page, p7Chk);
 
     Text11 = new QLineEdit(page);
     Text11->setGeometry(24, 48, 293, 21);

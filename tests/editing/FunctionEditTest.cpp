@@ -12,15 +12,6 @@ namespace {
 
 using FunctionEdit::Box;
 
-FunctionSlot slotOf(const ReminderClass& r, int index)
-{
-    FunctionSlot s;
-    qint32 mode = 0;
-    r.GetFuncion(index, s.Enabled, s.Function_Type, s.Function_Path, s.Title, mode);
-    s.Window_Mode = quint8(mode);
-    return s;
-}
-
 TEST(FunctionEditBoxes, EachGroupKeepsAtMostOneTick)
 {
     FunctionEdit::State s;
@@ -82,7 +73,7 @@ TEST_P(FunctionEditOkTest, StoresTypeTargetAndModeAndKeepsEnabledAndTitle)
     s.ticked = row.ticked;
     s.text = {row.page, row.file};
     FunctionEdit::applyOk(s, r, 2);
-    const FunctionSlot out = slotOf(r, 2);
+    const FunctionSlot out = r.functionSlot(2);
     EXPECT_EQ(out.Function_Type, row.expectedType);
     EXPECT_EQ(out.Function_Path, row.expectedPath);
     EXPECT_EQ(out.Window_Mode, row.expectedMode);
@@ -140,8 +131,8 @@ TEST(FunctionEditOk, APathWithSpacesQuotesAndALeadingDashIsStoredExactly)
     s.ticked[Box::OpenFile] = true;
     s.text[1] = "  " + typed + "  ";
     FunctionEdit::applyOk(s, r, 0);
-    EXPECT_EQ(slotOf(r, 0).Function_Path, typed);
-    EXPECT_EQ(slotOf(r, 0).Function_Type, 2);
+    EXPECT_EQ(r.functionSlot(0).Function_Path, typed);
+    EXPECT_EQ(r.functionSlot(0).Function_Type, 2);
 }
 
 TEST(FunctionEditBrowse, TakesExistingFilesOnlyAndTicksOpenFile)

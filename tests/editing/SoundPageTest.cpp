@@ -1,7 +1,7 @@
 #include "editing/SoundPage.h"
 #include "QtPrinters.h"
-#include "RecordingEditorHost.h"
 #include "TestServices.h"
+#include "editing/gui/EditorFixture.h"
 #include "engine/ReminderClass.h"
 
 #include <QDir>
@@ -27,7 +27,7 @@ protected:
     }
 
     testsupport::TestServices ts;
-    editingtest::RecordingEditorHost host;
+    editortest::FakeEditorHost host;
     QTemporaryDir dir;
     SoundPage::State page;
 };
@@ -101,6 +101,7 @@ TEST_F(SoundPageTest, PlayWithoutAPlayableFileSaysInvalidSoundFile)
 {
     const QString unplayable = makeFile("broken.mp3");
     ts.sound.unplayable.insert(unplayable);
+    host.playResult = false;
     for (const QString& path : {QString(), dir.filePath("missing.wav"), unplayable}) {
         ts.dialogs.clear();
         page.path = path;

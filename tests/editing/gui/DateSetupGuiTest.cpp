@@ -88,7 +88,7 @@ TEST_F(DateSetupGuiTest, TypingRefreshesThePreviewOnThePageAndTheCard)
     editor->Text3->setText(QStringLiteral("3"));
     EXPECT_EQ(editor->Label36->text(), QStringLiteral("Next run on: 15/05/2024"));
     EXPECT_EQ(editor->Label27->text(), QStringLiteral("Next run on: --"));
-    EXPECT_EQ(editor->Cards[0].nextrunLabel->text(), QStringLiteral("(Today)"));
+    EXPECT_EQ(editor->card(0).nextrunLabel->text(), QStringLiteral("(Today)"));
     EXPECT_TRUE(editor->dateTypeHLBox->isVisible());
     EXPECT_EQ(editor->dateTypeHLBox->geometry(), QRect(9, 225, 343, 27));
     // A value that does not pass leaves the preview as it was.

@@ -36,7 +36,7 @@ public:
     bool PlayTestSound(const QString& path) override
     {
         played << path;
-        return true;
+        return playResult;
     }
     void StopTestSound() override { ++stops; }
 
@@ -46,6 +46,8 @@ public:
     QStringList played;
     int stops = 0;
     bool sessionEnding = false;
+    // What the test player answers: false stands for a file it cannot open.
+    bool playResult = true;
 };
 
 // An editor whose commit can be made to refuse, as a page with a bad value would.
@@ -171,7 +173,7 @@ protected:
     // A click on card `row`'s title.
     void clickTitle(int row)
     {
-        QLabel* l = editor->Cards[static_cast<size_t>(row)].Label1;
+        QLabel* l = editor->card(row).Label1;
         QTest::mouseClick(l, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     }
 

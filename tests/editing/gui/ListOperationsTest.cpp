@@ -41,8 +41,8 @@ TEST_F(EditorTest, NewListsTheReminderLastWithTheFiltersCategory)
     EXPECT_NE(reminderAt(6).rs_ID, 0);
     // Not selected; the selected card keeps its place and look.
     EXPECT_EQ(e.State.SelectedRow, 0);
-    EXPECT_TRUE(e.Cards[0].Shape1->fillSolid());
-    EXPECT_FALSE(e.Cards[2].Shape1->fillSolid());
+    EXPECT_TRUE(e.card(0).Shape1->fillSolid());
+    EXPECT_FALSE(e.card(2).Shape1->fillSolid());
     // Under "-- (All)" and "-- (No category)" a new reminder has no category.
     for (const char* f : {"-- (All)", "-- (No category)"}) {
         chooseFilter(QLatin1String(f));
@@ -88,11 +88,11 @@ TEST_F(EditorTest, DeleteAsksAndOnYesRemovesTheReminder)
     EXPECT_EQ(e.State.HighlightedRow, 0);
     EXPECT_TRUE(e.Picture2->isHidden());
     EXPECT_EQ(visibleSlots().size(), 5u);
-    for (const auto& c : e.Cards)
-        EXPECT_FALSE(c.Shape1->fillSolid());
+    for (const auto& row : e.CardRows)
+        EXPECT_FALSE(row.selectedLook);
     // The category that lost its last reminder leaves the filter at the next refill only
     // through the categories file; the list itself is correct.
-    EXPECT_EQ(e.Cards[1].Label1->text(), QStringLiteral("Anna"));
+    EXPECT_EQ(e.card(1).Label1->text(), QStringLiteral("Anna"));
 }
 
 TEST_F(EditorTest, DeleteClosesThePickersOfTheDeletedReminder)
@@ -230,9 +230,9 @@ TEST_F(EditorTest, ACommittedCategoryChangeHidesTheCardThatLeftTheFilter)
     e.Combo1->setEditText(QStringLiteral("friends"));
     clickTitle(1); // Ben: the commit moves Anna to "Friends"
     EXPECT_EQ(reminderAt(2).rs_Category, QStringLiteral("Friends"));
-    EXPECT_TRUE(e.Cards[0].Shape1->isHidden());
-    EXPECT_TRUE(e.Cards[0].nextrunLabel->isHidden());
-    EXPECT_EQ(e.Cards[1].Shape1->y(), 0); // moved up by one card
+    EXPECT_TRUE(e.card(0).Shape1->isHidden());
+    EXPECT_TRUE(e.card(0).nextrunLabel->isHidden());
+    EXPECT_EQ(e.card(1).Shape1->y(), 0); // moved up by one card
     EXPECT_EQ(e.State.SelectedRow, 1);
     EXPECT_TRUE(e.Label12->isHidden());
     EXPECT_EQ(e.Combo2->currentText(), QStringLiteral("Birthdays"));
@@ -240,7 +240,7 @@ TEST_F(EditorTest, ACommittedCategoryChangeHidesTheCardThatLeftTheFilter)
     // When no card is left, the empty-list labels show.
     reminderAt(5).rs_Category = QStringLiteral(" other ");
     e.UpdateRList_ByCategory(QStringLiteral("Birthdays"));
-    EXPECT_TRUE(e.Cards[1].Shape1->isHidden());
+    EXPECT_TRUE(e.card(1).Shape1->isHidden());
     EXPECT_FALSE(e.Label12->isHidden());
     EXPECT_FALSE(e.Label15->isHidden());
 }

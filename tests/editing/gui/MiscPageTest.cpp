@@ -58,7 +58,7 @@ TEST_F(EditorTest, PickingACategoryWithAnIconPicksTheIconForTheCard)
     e.Combo1->setCurrentIndex(home);
     emit e.Combo1->activated(home);
     EXPECT_EQ(e.GetSelectedIconIndex(), ReminderIcons::pickerIndex(QStringLiteral("Write")));
-    EXPECT_EQ(e.Cards[4].ReminderIconIMG->pixmap().toImage(), grey("Write"));
+    EXPECT_EQ(e.card(4).ReminderIconIMG->pixmap().toImage(), grey("Write"));
     // The reminder gets it only at the commit.
     EXPECT_EQ(reminderAt(4).rs_Icon, QStringLiteral("Home"));
     clickTitle(0);
@@ -88,7 +88,7 @@ TEST_F(EditorTest, APanelAndItsPictureChooseTheSameIcon)
     e.CoolTab1_TabSelected(frmReminderEdit::TabMisc);
     QTest::mouseClick(e.IconSelectPicture[3], Qt::LeftButton, Qt::NoModifier, QPoint(1, 1)); // its edge
     EXPECT_EQ(e.GetSelectedIconIndex(), 3);
-    EXPECT_EQ(e.Cards[0].ReminderIconIMG->pixmap().toImage(), colour("Gift"));
+    EXPECT_EQ(e.card(0).ReminderIconIMG->pixmap().toImage(), colour("Gift"));
     QTest::mouseClick(e.IconSelectPicture[14], Qt::LeftButton, Qt::NoModifier, QPoint(26, 26)); // the picture
     EXPECT_EQ(e.GetSelectedIconIndex(), 14);
     EXPECT_EQ(e.IconSelectPicture[3]->palette().color(QPalette::Window), QColor(Qt::white));
@@ -96,9 +96,9 @@ TEST_F(EditorTest, APanelAndItsPictureChooseTheSameIcon)
     // "No icon": nothing picked, the card without a picture, also after the Enabled box.
     e.wbButton13_Click();
     EXPECT_EQ(e.GetSelectedIconIndex(), -1);
-    EXPECT_TRUE(e.Cards[0].ReminderIconIMG->pixmap().isNull());
+    EXPECT_TRUE(e.card(0).ReminderIconIMG->pixmap().isNull());
     e.p1ChkImage_Click(0);
-    EXPECT_TRUE(e.Cards[0].ReminderIconIMG->pixmap().isNull());
+    EXPECT_TRUE(e.card(0).ReminderIconIMG->pixmap().isNull());
     clickTitle(1);
     EXPECT_EQ(reminderAt(0).rs_Icon, QString());
 }
@@ -107,7 +107,7 @@ TEST_F(EditorTest, IconNamesAreMatchedTrimmedAndWithoutCase)
 {
     add({QStringLiteral("a"), {}, QStringLiteral("  gIFT ")});
     auto& e = open();
-    EXPECT_EQ(e.Cards[0].ReminderIconIMG->pixmap().toImage(), colour("Gift"));
+    EXPECT_EQ(e.card(0).ReminderIconIMG->pixmap().toImage(), colour("Gift"));
     clickTitle(0);
     // Marked in the picker too, so the next commit keeps it.
     EXPECT_EQ(e.GetSelectedIconIndex(), 3);
@@ -138,7 +138,7 @@ TEST_F(EditorTest, DeletingACategoryKeepsTheSelectedReminderSelected)
     EXPECT_EQ(filterItems(), (QStringList{"-- (All)", "-- (No category)", "Birthdays", "Home"}));
     EXPECT_EQ(e.State.SelectedRow, 3); // Meeting in the list of all reminders
     EXPECT_EQ(e.State.SelectedSlot(), 3);
-    EXPECT_TRUE(e.Cards[3].Shape1->fillSolid());
+    EXPECT_TRUE(e.card(3).Shape1->fillSolid());
     EXPECT_TRUE(e.Combo1->currentText().isEmpty());
     // The box takes picks again at once.
     EXPECT_FALSE(e.State.CategoryComboLock);
@@ -188,7 +188,7 @@ TEST_F(EditorTest, ACategoryIconCanBeGivenToEveryReminderInIt)
     for (int slot : {2, 5, 6})
         EXPECT_EQ(reminderAt(slot).rs_Icon, QStringLiteral("cart")) << slot;
     EXPECT_EQ(reminderAt(1).rs_Icon, QStringLiteral("Flower pot"));
-    EXPECT_EQ(e.Cards[2].ReminderIconIMG->pixmap().toImage(), colour("Cart"));
+    EXPECT_EQ(e.card(2).ReminderIconIMG->pixmap().toImage(), colour("Cart"));
 
     // No: only the category's icon changes.
     e.wbButton13_Click();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "TestServices.h"
-#include "editing/RecordingEditorHost.h"
 #include "editing/ReminderBytes.h"
+#include "editing/gui/EditorFixture.h"
 #include "editing/gui/frmReminderEdit.h"
 #include "engine/ReminderClass.h"
 #include "engine/RemindersModule.h"
@@ -64,7 +64,7 @@ protected:
     QByteArray bytesOf(int slot) { return recordBytes(at(slot)); }
 
     testsupport::TestServices ts;
-    RecordingEditorHost host;
+    editortest::FakeEditorHost host;
     frmReminderEdit* editor = nullptr;
 };
 

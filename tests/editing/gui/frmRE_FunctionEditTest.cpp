@@ -26,15 +26,6 @@ namespace {
 
 using RemindersModule::ReminderTable;
 
-FunctionSlot slotOf(const ReminderClass& r, int index)
-{
-    FunctionSlot s;
-    qint32 mode = 0;
-    r.GetFuncion(index, s.Enabled, s.Function_Type, s.Function_Path, s.Title, mode);
-    s.Window_Mode = quint8(mode);
-    return s;
-}
-
 class FunctionEditWindowTest : public ::testing::Test
 {
 protected:
@@ -123,7 +114,7 @@ TEST_F(FunctionEditWindowTest, OkWritesTypeTargetAndSizeAndReportsTheSlot)
     ASSERT_EQ(written.size(), 1);
     EXPECT_EQ(written[0][0].toInt(), 1);
     EXPECT_EQ(written[0][1].toInt(), 1);
-    const FunctionSlot s = slotOf(at(1), 1);
+    const FunctionSlot s = at(1).functionSlot(1);
     EXPECT_EQ(s.Function_Type, 2);
     EXPECT_EQ(s.Function_Path, "/srv/data/report.pdf");
     EXPECT_EQ(s.Window_Mode, 2);
@@ -134,7 +125,7 @@ TEST_F(FunctionEditWindowTest, OkWritesTypeTargetAndSizeAndReportsTheSlot)
 
 TEST_F(FunctionEditWindowTest, CancelEscAndACaptionClickOnATickedBoxWriteNothing)
 {
-    const FunctionSlot before = slotOf(at(1), 1);
+    const FunctionSlot before = at(1).functionSlot(1);
     frmRE_FunctionEdit* d = frmRE_FunctionEdit::Open(&owner, 1, 1);
     QSignalSpy written(d, &frmRE_FunctionEdit::slotWritten);
     // The caption of the ticked "Open page:" clears it; the caption of "Open file:" ticks it.
@@ -151,7 +142,7 @@ TEST_F(FunctionEditWindowTest, CancelEscAndACaptionClickOnATickedBoxWriteNothing
     QTest::mouseClick(d->wbButton2, Qt::LeftButton);
     EXPECT_EQ(frmRE_FunctionEdit::instance(), nullptr);
     EXPECT_EQ(written.size(), 0);
-    EXPECT_EQ(slotOf(at(1), 1), before);
+    EXPECT_EQ(at(1).functionSlot(1), before);
 }
 
 TEST_F(FunctionEditWindowTest, OkFindsTheReminderAgainAfterAnEarlierOneWasDeleted)
@@ -161,13 +152,13 @@ TEST_F(FunctionEditWindowTest, OkFindsTheReminderAgainAfterAnEarlierOneWasDelete
     ASSERT_TRUE(d->p0Chk->box(FunctionEdit::OpenPage)->ticked()); // slot 0 opens a page
     typeInto(d->Text10[0], "www.example.org");
     RemindersModule::DeleteReminderSlot(0); // the edited reminder moves from slot 2 to 1
-    const FunctionSlot otherBefore = slotOf(at(0), 0);
+    const FunctionSlot otherBefore = at(0).functionSlot(0);
     QTest::mouseClick(d->wbButton1, Qt::LeftButton);
     ASSERT_EQ(written.size(), 1);
     EXPECT_EQ(written[0][0].toInt(), 1);
     EXPECT_EQ(at(1).rs_ID, 3);
-    EXPECT_EQ(slotOf(at(1), 0).Function_Path, "http://www.example.org");
-    EXPECT_EQ(slotOf(at(0), 0), otherBefore);
+    EXPECT_EQ(at(1).functionSlot(0).Function_Path, "http://www.example.org");
+    EXPECT_EQ(at(0).functionSlot(0), otherBefore);
 }
 
 TEST_F(FunctionEditWindowTest, OkForADeletedReminderWritesNothingAndCloses)
@@ -178,22 +169,22 @@ TEST_F(FunctionEditWindowTest, OkForADeletedReminderWritesNothingAndCloses)
     std::vector<FunctionSlot> others;
     RemindersModule::DeleteReminderSlot(2);
     for (int slot = 0; slot < 2; ++slot)
-        others.push_back(slotOf(at(slot), 0));
+        others.push_back(at(slot).functionSlot(0));
     QTest::mouseClick(d->wbButton1, Qt::LeftButton);
     EXPECT_EQ(written.size(), 0);
     EXPECT_EQ(frmRE_FunctionEdit::instance(), nullptr);
     for (int slot = 0; slot < 2; ++slot)
-        EXPECT_EQ(slotOf(at(slot), 0), others[size_t(slot)]);
+        EXPECT_EQ(at(slot).functionSlot(0), others[size_t(slot)]);
 }
 
 TEST_F(FunctionEditWindowTest, UnloadClosesTheDialogWithoutWriting)
 {
-    const FunctionSlot before = slotOf(at(1), 1);
+    const FunctionSlot before = at(1).functionSlot(1);
     frmRE_FunctionEdit* d = frmRE_FunctionEdit::Open(&owner, 1, 1);
     clickBox(d, FunctionEdit::OpenFile);
     frmRE_FunctionEdit::Unload();
     EXPECT_EQ(frmRE_FunctionEdit::instance(), nullptr);
-    EXPECT_EQ(slotOf(at(1), 1), before);
+    EXPECT_EQ(at(1).functionSlot(1), before);
 }
 
 TEST_F(FunctionEditWindowTest, BrowseTakesAnExistingFileAndTicksOpenFile)
@@ -243,8 +234,8 @@ TEST_F(FunctionEditWindowTest, AnAwkwardPathIsStoredAndOpenedAsExactlyThatPath)
     clickBox(d, FunctionEdit::OpenFile);
     typeInto(d->Text10[1], name);
     QTest::mouseClick(d->wbButton1, Qt::LeftButton);
-    EXPECT_EQ(slotOf(at(0), 3).Function_Path, name);
-    EXPECT_EQ(slotOf(at(0), 3).Function_Type, 2);
+    EXPECT_EQ(at(0).functionSlot(3).Function_Path, name);
+    EXPECT_EQ(at(0).functionSlot(3).Function_Type, 2);
 
     at(0).SetFuncion(3, -1, 2, name, "Notes", 0);
     at(0).rs_Reminder_Type = 2;

@@ -42,7 +42,7 @@ TEST_F(EditorTest, OpensWithEveryReminderAndNoPage)
     EXPECT_EQ(e.Combo2->currentText(), QStringLiteral("-- (All)"));
     EXPECT_EQ(visibleSlots(), (std::vector<qint32>{0, 1, 2, 3, 4, 5}));
     for (int row = 0; row < 6; ++row)
-        EXPECT_EQ(e.Cards[size_t(row)].Shape1->y(), 73 * row);
+        EXPECT_EQ(e.card(row).Shape1->y(), 73 * row);
     EXPECT_EQ(e.State.SelectedRow, -1);
     EXPECT_FALSE(anyPageShown(e));
     EXPECT_FALSE(e.Label5->isHidden());
@@ -335,7 +335,9 @@ TEST_F(EditorTest, AScreen699PixelsHighGetsTheShorterWindowWithEveryControlInRea
         page->show();
         const auto children = page->findChildren<QWidget*>();
         for (QWidget* w : children) {
-            if (w->window() != &e || !w->isVisibleTo(page))
+            // A panel with nothing in it yet (the hour rows of a reminder without any) has no
+            // size to reach.
+            if (w->window() != &e || !w->isVisibleTo(page) || w->size().isEmpty())
                 continue;
             e.ensureTabAreaShows(w);
             const QRect at(w->mapTo(e.TabArea, QPoint(0, 0)), w->size());
@@ -368,6 +370,9 @@ TEST_F(EditorTest, NoFixedSizeLabelClipsItsTextInTheDesignFont)
         EXPECT_LE(l->fontMetrics().height(), l->height() + 2) << l->text().toStdString();
     }
     EXPECT_GT(checked, 0);
+    // Labels sized to their text stay clear of the control beside them.
+    EXPECT_LT(e.Label11->geometry().right(), e.Combo2->x());
+    EXPECT_LE(e.card(0).Label38->geometry().right(), e.card(0).p1ChkImage->x());
     // The buttons' captions fit as well.
     for (wbButton* b : e.findChildren<wbButton*>())
         EXPECT_LE(b->fontMetrics().horizontalAdvance(b->Caption().trimmed()) + 4, b->width())
@@ -383,5 +388,5 @@ TEST_F(EditorTest, LabelsShowUserDataAsPlainText)
             EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->text().toStdString();
         }
     }
-    EXPECT_EQ(e.Cards[0].Label1->text(), QStringLiteral("<b>bold</b>"));
+    EXPECT_EQ(e.card(0).Label1->text(), QStringLiteral("<b>bold</b>"));
 }

@@ -22,15 +22,6 @@ namespace {
 
 using editingtest::PagesFixture;
 
-FunctionSlot slotOf(const ReminderClass& r, int index)
-{
-    FunctionSlot s;
-    qint32 mode = 0;
-    r.GetFuncion(index, s.Enabled, s.Function_Type, s.Function_Path, s.Title, mode);
-    s.Window_Mode = quint8(mode);
-    return s;
-}
-
 class MessagePageWindowTest : public PagesFixture
 {
 protected:
@@ -72,18 +63,18 @@ TEST_F(MessagePageWindowTest, TypingTheTitleAndTextWritesThemAtOnceWithCrLf)
     w.Text9->selectAll();
     QTest::keyClicks(w.Text9, "Dentist");
     EXPECT_EQ(at(0).rs_Title, "Dentist");
-    EXPECT_EQ(w.Cards[0].Label1->text(), "Dentist");
+    EXPECT_EQ(w.card(0).Label1->text(), "Dentist");
     w.Text8->selectAll();
     QTest::keyClicks(w.Text8, "Call");
     QTest::keyClick(w.Text8, Qt::Key_Return);
     QTest::keyClicks(w.Text8, "at ten");
     EXPECT_EQ(at(0).rs_Text, "Call\r\nat ten");
-    EXPECT_EQ(w.Cards[0].Text12->toPlainText(), "Call\nat ten");
+    EXPECT_EQ(w.card(0).Text12->toPlainText(), "Call\nat ten");
     // The mirror did not move the cursor of the box being typed in.
     EXPECT_EQ(w.Text8->textCursor().position(), w.Text8->toPlainText().size());
     // Typing into the card's box reaches the page.
-    w.Cards[0].Text12->moveCursor(QTextCursor::End);
-    QTest::keyClicks(w.Cards[0].Text12, "!");
+    w.card(0).Text12->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w.card(0).Text12, "!");
     EXPECT_EQ(w.Text8->toPlainText(), "Call\nat ten!");
     EXPECT_EQ(at(0).rs_Text, "Call\r\nat ten!");
 }
@@ -134,23 +125,23 @@ TEST_F(MessagePageWindowTest, TheDisplayModeEnablesTheMinimiseBoxOnlyForTheCentr
 TEST_F(MessagePageWindowTest, TheActionTicksAreWrittenAtOnceAndTheCaptionsByTheCommit)
 {
     frmReminderEdit& w = open(0);
-    ASSERT_EQ(slotOf(at(0), 3).Enabled, 0);
+    ASSERT_EQ(at(0).functionSlot(3).Enabled, 0);
     // "Function:" of row "4-" toggles box 3 and writes the flag at once.
     auto* function = w.Picture6->childAt(QPoint(46, 327 + 180 + 23));
     ASSERT_NE(function, nullptr);
     QTest::mouseClick(function, Qt::LeftButton);
     EXPECT_TRUE(w.p6Chk->box(3)->ticked());
-    EXPECT_EQ(slotOf(at(0), 3).Enabled, -1);
+    EXPECT_EQ(at(0).functionSlot(3).Enabled, -1);
     QTest::mouseClick(w.p6Chk->box(3)->caption(), Qt::LeftButton);
-    EXPECT_EQ(slotOf(at(0), 3).Enabled, 0);
+    EXPECT_EQ(at(0).functionSlot(3).Enabled, 0);
     clickFrame(w.p6Chk->box(0));
-    EXPECT_EQ(slotOf(at(0), 0).Enabled, -1);
+    EXPECT_EQ(at(0).functionSlot(0).Enabled, -1);
 
     w.Text10[0]->setText("Mail");
-    EXPECT_EQ(slotOf(at(0), 0).Title, "Check E-mail");
+    EXPECT_EQ(at(0).functionSlot(0).Title, "Check E-mail");
     ASSERT_EQ(w.SaveReminder_FromForm(false), 0);
-    EXPECT_EQ(slotOf(at(0), 0).Title, "Mail");
-    EXPECT_EQ(slotOf(at(0), 0).Function_Path, "https://mail.example.com/");
+    EXPECT_EQ(at(0).functionSlot(0).Title, "Mail");
+    EXPECT_EQ(at(0).functionSlot(0).Function_Path, "https://mail.example.com/");
 }
 
 TEST_F(MessagePageWindowTest, EditOpensTheActionDialogWhoseOkRefreshesTheRowsButNotTheCaptions)
@@ -165,7 +156,7 @@ TEST_F(MessagePageWindowTest, EditOpensTheActionDialogWhoseOkRefreshesTheRowsBut
     QTest::mouseClick(d->p0Chk->box(0)->caption(), Qt::LeftButton); // "Open page:"
     d->Text10[0]->setText(" www.example.net ");
     QTest::mouseClick(d->wbButton1, Qt::LeftButton);
-    EXPECT_EQ(slotOf(at(0), 1).Function_Path, "http://www.example.net");
+    EXPECT_EQ(at(0).functionSlot(1).Function_Path, "http://www.example.net");
     EXPECT_EQ(w.Label32[1]->text(), "Open page: \"http://www.example.net\"");
     EXPECT_EQ(w.Text10[1]->text(), "typed, not committed");
 }

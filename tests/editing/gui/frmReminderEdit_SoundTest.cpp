@@ -82,10 +82,10 @@ TEST_F(SoundPageWindowTest, PlayBeepsOrPlaysTheFileAndAMissingFileSaysSo)
     QTest::mouseClick(w.p7Chk->box(1)->tick(), Qt::LeftButton);
     w.Text11->setText(file + "  ");
     QTest::mouseClick(w.wbButton4, Qt::LeftButton);
-    EXPECT_EQ(host.played, QStringList{file});
-    ASSERT_EQ(ts.sound.log.size(), 3);
-    EXPECT_TRUE(ts.sound.log[2].startsWith("PLAY "));
+    EXPECT_EQ(host.played, QStringList{file}); // trimmed
+    EXPECT_TRUE(ts.dialogs.calls().isEmpty());
 
+    host.playResult = false;
     w.Text11->setText(dir.filePath("missing.mp3"));
     QTest::mouseClick(w.wbButton4, Qt::LeftButton);
     ASSERT_EQ(ts.dialogs.calls().size(), 1);
@@ -100,10 +100,10 @@ TEST_F(SoundPageWindowTest, TheTestSoundIsReleasedWhenTheEditorCloses)
     at(0).rs_SoundPath = file;
     frmReminderEdit& w = open(0, frmReminderEdit::TabSound);
     QTest::mouseClick(w.wbButton4, Qt::LeftButton);
-    ASSERT_TRUE(ts.sound.log.last().startsWith("PLAY "));
-    const QString alias = ts.sound.log.last().section(' ', 1, 1);
+    ASSERT_EQ(host.played, QStringList{file});
+    EXPECT_EQ(host.stops, 0);
     w.close();
-    EXPECT_EQ(ts.sound.log.last(), "CLOSE " + alias);
+    EXPECT_EQ(host.stops, 1);
 }
 
 TEST_F(SoundPageWindowTest, BrowseTakesAnExistingFileWithTheTypesExtension)
