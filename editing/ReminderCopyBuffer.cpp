@@ -3,7 +3,6 @@
 #include "engine/ReminderRecord.h"
 #include "platform/Paths.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace ReminderCopyBuffer {
@@ -28,8 +27,6 @@ bool Copy(const ReminderClass& reminder, QString* error)
             *error = bufferPath();
         return false;
     }
-    // Only its owner may read the copy.
-    QFile::setPermissions(bufferPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     ReminderCopied = true;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/gui/Colors.h"
 #include "widgets/DesignFont.h"
+#include "widgets/wbButton.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -162,6 +163,22 @@ QLabel* label(QWidget* parent, const QString& text, int left, int top, quint32 c
     if (wrap)
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return l;
+}
+
+wbButton* flatButton(QWidget* parent, const QString& caption, const QRect& rect, quint32 foreColour)
+{
+    auto* b = new wbButton(parent);
+    b->setGeometry(rect);
+    b->setBackColor(0xFFFAFA);
+    b->setForeColor(foreColour);
+    b->setHLcolor(0xFFD0D0);
+    b->setHBorderColor(0xFF8080);
+    b->setHForeColor(0x000000);
+    b->setbordercolor(0xC0C0C0);
+    b->HMouseover = true;
+    b->setFont(widgets::designFont());
+    b->setCaption(caption);
+    return b;
 }
 
 QWidget* page(QWidget* parent, int width, int height)

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <QtGlobal>
 
+class wbButton;
+
 // Small controls the reminder editor's pages are made of: painted shapes that let the mouse
 // through, labels that report a click, the "?" help pictures and the list's mouse surface.
 // Colours are 0xBBGGRR references.
@@ -109,6 +111,9 @@ namespace EditorControls {
 // given (then it wraps when `wrap`).
 QLabel* label(QWidget* parent, const QString& text, int left, int top, quint32 colour = 0x000000,
               int width = -1, int height = -1, bool wrap = false);
+
+// A flat button in the editor's look, caption in `foreColour`.
+wbButton* flatButton(QWidget* parent, const QString& caption, const QRect& rect, quint32 foreColour);
 
 // A white page of the tab area.
 QWidget* page(QWidget* parent, int width, int height);

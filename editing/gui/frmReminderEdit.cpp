@@ -44,17 +44,7 @@ QPalette paletteWith(QWidget* w, QPalette::ColorRole role, quint32 ref)
 wbButton* frameButton(QWidget* parent, const QString& caption, const QRect& rect,
                       ReminderIconArt::Button picture, int imageLeft, int imageTop)
 {
-    auto* b = new wbButton(parent);
-    b->setGeometry(rect);
-    b->setBackColor(0xFFFAFA);
-    b->setForeColor(0x404040);
-    b->setHLcolor(0xFFD0D0);
-    b->setHBorderColor(0xFF8080);
-    b->setHForeColor(0x000000);
-    b->setbordercolor(0xC0C0C0);
-    b->HMouseover = true;
-    b->setFont(widgets::designFont());
-    b->setCaption(caption);
+    wbButton* b = EditorControls::flatButton(parent, caption, rect, 0x404040);
     b->setPicture(ReminderIconArt::buttonPicture(picture));
     if (imageLeft < 0) {
         b->setCenterImage(true);

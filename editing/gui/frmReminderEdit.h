@@ -401,6 +401,7 @@ private:
     void showRowsInView();
     void drawTick(int row, bool shown);
     void drawCardIcon(int row, const QString& name, bool grey);
+    void setCardLook(qint32 Row, bool selected);
     void pressListBox(int row, bool pressed);
     int hitEnabledFrame(const QPoint& p) const;
     int hitCard(const QPoint& p) const;

@@ -71,6 +71,26 @@ QString toCrLf(QString text)
     return text;
 }
 
+void setLook(frmReminderEdit::CardControls& c, bool selected)
+{
+    setBack(c.Text12, selected ? kTextBackSelected : kTextBack);
+    c.Shape2->setFill(selected ? kIconBackSelected : kIconBack);
+    c.Shape1->setFillSolid(selected);
+}
+
+// Shows or hides a card's controls; the tick and the note only when `on` and their own flag.
+void setShown(frmReminderEdit::CardControls& c, bool on, bool tick, bool note)
+{
+    const std::initializer_list<QWidget*> always{c.Shape1, c.Shape2,     c.ReminderIconIMG,
+                                                 c.Image1, c.Label1,     c.nextrunLabel,
+                                                 c.Text12, c.P1ChkShape, c.Label3};
+    for (QWidget* w : always)
+        w->setVisible(on);
+    c.p1ChkImage->setVisible(on && tick);
+    c.Label38->setVisible(on && note);
+    c.shown = on;
+}
+
 QString fromCrLf(QString text)
 {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -157,10 +177,7 @@ void frmReminderEdit::makeCard(int row)
     // has to spare before its Enabled box.
     c.Label38->resize(std::max(144, c.Label38->sizeHint().width()), 13);
     c.Label38->setAttribute(Qt::WA_TransparentForMouseEvents);
-    for (QWidget* w : std::initializer_list<QWidget*>{c.Shape1, c.Shape2, c.ReminderIconIMG, c.Image1,
-                                                      c.Label1, c.nextrunLabel, c.Text12, c.P1ChkShape,
-                                                      c.p1ChkImage, c.Label3, c.Label38})
-        w->hide();
+    setShown(c, false, false, false);
 }
 
 void frmReminderEdit::applyCard(int row)
@@ -181,18 +198,9 @@ void frmReminderEdit::applyCard(int row)
     const int w = c.nextrunLabel->sizeHint().width();
     c.nextrunLabel->setGeometry(293 - (w + 1), place.top + 1, w, 13);
     Set_PIC_By_ImageName(v.icon, c.ReminderIconIMG, v.iconGrey ? 1 : 0);
-    setBack(c.Text12, rowData.selectedLook ? kTextBackSelected : kTextBack);
-    c.Shape2->setFill(rowData.selectedLook ? kIconBackSelected : kIconBack);
-    c.Shape1->setFillSolid(rowData.selectedLook);
+    setLook(c, rowData.selectedLook);
     placeCard(row, place.top);
-    const bool on = place.visible;
-    for (QWidget* x :
-         std::initializer_list<QWidget*>{c.Shape1, c.Shape2, c.ReminderIconIMG, c.Image1, c.Label1,
-                                         c.nextrunLabel, c.Text12, c.P1ChkShape, c.Label3})
-        x->setVisible(on);
-    c.p1ChkImage->setVisible(on && v.tickShown);
-    c.Label38->setVisible(on && v.noteShown);
-    c.shown = on;
+    setShown(c, place.visible, v.tickShown, v.noteShown);
 }
 
 void frmReminderEdit::showCard(int row, bool on)
@@ -208,10 +216,7 @@ void frmReminderEdit::showCard(int row, bool on)
         applyCard(row);
         return;
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{c.Shape1, c.Shape2, c.ReminderIconIMG, c.Image1,
-                                                      c.Label1, c.nextrunLabel, c.Text12, c.P1ChkShape,
-                                                      c.p1ChkImage, c.Label3, c.Label38})
-        w->hide();
+    setShown(c, false, false, false);
     c.shown = false;
 }
 
@@ -332,28 +337,21 @@ void frmReminderEdit::UpdateReminderView()
 
 void frmReminderEdit::HighlightRow(qint32 Row)
 {
-    if (Row < 0 || Row >= static_cast<qint32>(CardRows.size()))
-        return;
-    CardRows[static_cast<size_t>(Row)].selectedLook = true;
-    if (!cardMade(Row))
-        return;
-    CardControls& c = m_cards[static_cast<size_t>(Row)];
-    setBack(c.Text12, kTextBackSelected);
-    c.Shape2->setFill(kIconBackSelected);
-    c.Shape1->setFillSolid(true);
+    setCardLook(Row, true);
 }
 
 void frmReminderEdit::NormalLook(qint32 Row)
 {
+    setCardLook(Row, false);
+}
+
+void frmReminderEdit::setCardLook(qint32 Row, bool selected)
+{
     if (Row < 0 || Row >= static_cast<qint32>(CardRows.size()))
         return;
-    CardRows[static_cast<size_t>(Row)].selectedLook = false;
-    if (!cardMade(Row))
-        return;
-    CardControls& c = m_cards[static_cast<size_t>(Row)];
-    setBack(c.Text12, kTextBack);
-    c.Shape2->setFill(kIconBack);
-    c.Shape1->setFillSolid(false);
+    CardRows[static_cast<size_t>(Row)].selectedLook = selected;
+    if (cardMade(Row))
+        setLook(m_cards[static_cast<size_t>(Row)], selected);
 }
 
 // ---- Live changes from the pages ----------------------------------------------------------------

@@ -60,18 +60,7 @@ quint32 backOf(const QWidget* w)
 
 wbButton* pageButton(QWidget* parent, const QString& caption, const QRect& rect)
 {
-    auto* b = new wbButton(parent);
-    b->setGeometry(rect);
-    b->setBackColor(0xFFFAFA);
-    b->setForeColor(0x800000);
-    b->setHLcolor(0xFFD0D0);
-    b->setHBorderColor(0xFF8080);
-    b->setHForeColor(0x000000);
-    b->setbordercolor(0xC0C0C0);
-    b->HMouseover = true;
-    b->setFont(widgets::designFont());
-    b->setCaption(caption);
-    return b;
+    return EditorControls::flatButton(parent, caption, rect, 0x800000);
 }
 
 void headerBand(QWidget* page, int top, const QString& caption)
