@@ -7,6 +7,7 @@
 
 #include "editing/gui/ContainerMouse.h"
 #include "editing/gui/EditorControls.h"
+#include "editing/gui/SetupPageControls.h"
 #include "editing/gui/frmReminderEdit.h"
 #include "engine/TimeRoutines.h"
 #include "platform/Dialogs.h"
@@ -54,43 +55,8 @@ constexpr std::array<std::array<int, 4>, 7> kErrorFrames = {{
     {24, 520, 261, 69},
 }};
 
+constexpr quint32 kDateBoxBack = 0xFFC0C0;
 const QString kNextRunTip = QStringLiteral("To change the next run date, set a new START date");
-
-QLineEdit* dateBox(QWidget* parent, int left, int top, int width, int maxLength)
-{
-    auto* e = new QLineEdit(parent);
-    e->setGeometry(left, top, width, 13);
-    e->setFrame(false);
-    e->setAlignment(Qt::AlignCenter);
-    e->setMaxLength(maxLength);
-    e->setTextMargins(0, 0, 0, 0);
-    QPalette pal = e->palette();
-    pal.setColor(QPalette::Base, platform::colorFromRef(0xFFC0C0));
-    e->setPalette(pal);
-    return e;
-}
-
-ShapeWidget* shape(QWidget* parent, const QRect& r, quint32 border,
-                   std::optional<quint32> fill = std::nullopt)
-{
-    auto* s = new ShapeWidget(parent, r);
-    s->setBorder(border);
-    if (fill) {
-        s->setFill(*fill);
-        s->setFillSolid(true);
-    }
-    return s;
-}
-
-QLabel* heading(QWidget* parent, const QString& text, int left, int top)
-{
-    QLabel* l = EditorControls::label(parent, text, left, top, 0x800000);
-    QFont f = l->font();
-    f.setUnderline(true);
-    l->setFont(f);
-    l->adjustSize();
-    return l;
-}
 
 QRadioButton* option(QWidget* parent, const QString& text, int left, int top)
 {
@@ -100,6 +66,8 @@ QRadioButton* option(QWidget* parent, const QString& text, int left, int top)
 }
 
 } // namespace
+
+using namespace SetupPageControls;
 
 void frmReminderEdit::createDateSetupPage()
 {
@@ -140,11 +108,11 @@ void frmReminderEdit::createDateSetupPage()
     }
     p2Chk->box(8)->caption()->move(212, 160);
 
-    Text1 = dateBox(page, 190, 160, 17, 4);
-    Text2 = dateBox(page, 80, 206, 29, 5);
-    Text3 = dateBox(page, 80, 232, 21, 5);
-    Text4[0] = dateBox(page, 212, 288, 69, 12);
-    Text4[1] = dateBox(page, 212, 476, 69, 12);
+    Text1 = valueBox(page, 190, 160, 17, 4, kDateBoxBack);
+    Text2 = valueBox(page, 80, 206, 29, 5, kDateBoxBack);
+    Text3 = valueBox(page, 80, 232, 21, 5, kDateBoxBack);
+    Text4[0] = valueBox(page, 212, 288, 69, 12, kDateBoxBack);
+    Text4[1] = valueBox(page, 212, 476, 69, 12, kDateBoxBack);
     for (QLineEdit* e : {Text1, Text2, Text3, Text4[0], Text4[1]})
         connect(e, &QLineEdit::textChanged, this, [this] {
             if (m_dateSync > 0)

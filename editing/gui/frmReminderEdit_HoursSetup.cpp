@@ -8,6 +8,7 @@
 
 #include "editing/gui/ContainerMouse.h"
 #include "editing/gui/EditorControls.h"
+#include "editing/gui/SetupPageControls.h"
 #include "editing/gui/frmReminderEdit.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
@@ -34,6 +35,7 @@ namespace {
 constexpr int kBoxWidth = 33;
 constexpr int kFirstCaptionLeft = 24;
 constexpr quint32 kDeleteBack = 0xDFD2D0;
+constexpr quint32 kTimeBoxBack = 0xFFD0D0;
 
 // Reports the clicks and the focus of the page's time boxes.
 class TimeBoxWatcher : public QObject
@@ -111,73 +113,22 @@ private:
     bool m_down = false;
 };
 
-void setBack(QWidget* w, quint32 colour)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, platform::colorFromRef(colour));
-    w->setPalette(pal);
-}
-
-void setFore(QWidget* w, quint32 colour)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, platform::colorFromRef(colour));
-    w->setPalette(pal);
-}
-
-QLineEdit* timeBox(QWidget* parent, int left, int top, int width, int maxLength)
-{
-    auto* e = new QLineEdit(parent);
-    e->setGeometry(left, top, width, 13);
-    e->setFrame(false);
-    e->setAlignment(Qt::AlignCenter);
-    e->setMaxLength(maxLength);
-    QPalette pal = e->palette();
-    pal.setColor(QPalette::Base, platform::colorFromRef(0xFFD0D0));
-    e->setPalette(pal);
-    return e;
-}
-
-ShapeWidget* band(QWidget* parent, const QRect& r, quint32 border, std::optional<quint32> fill)
-{
-    auto* s = new ShapeWidget(parent, r);
-    s->setBorder(border);
-    if (fill) {
-        s->setFill(*fill);
-        s->setFillSolid(true);
-    }
-    return s;
-}
-
-QLabel* heading(QWidget* parent, const QString& text, int left, int top)
-{
-    QLabel* l = EditorControls::label(parent, text, left, top, 0x800000);
-    QFont f = l->font();
-    f.setUnderline(true);
-    l->setFont(f);
-    l->adjustSize();
-    return l;
-}
-
-bool isRowKey(const QString& key)
-{
-    return key.startsWith(QLatin1String("p4text"), Qt::CaseInsensitive);
-}
-
 } // namespace
+
+using namespace SetupPageControls;
 
 void frmReminderEdit::createHoursSetupPage()
 {
     using EditorControls::label;
     QWidget* page = Picture3;
 
-    band(page, QRect(0, 0, 365, 21), 0xC0C0C0, 0xFFFAFA);
+    shape(page, QRect(0, 0, 365, 21), 0xC0C0C0, 0xFFFAFA);
     heading(page, QStringLiteral("Run:"), 4, 3);
-    band(page, QRect(0, 212, 365, 21), 0xC0C0C0, 0xFFFAFA);
+    shape(page, QRect(0, 212, 365, 21), 0xC0C0C0, 0xFFFAFA);
     heading(page, QStringLiteral("Add new condition:"), 4, 215);
-    band(page, QRect(14, 240, 264, 25), 0x800000, std::nullopt);
-    band(page, QRect(14, 272, 264, 25), 0x800000, std::nullopt);
-    band(page, QRect(14, 304, 264, 89), 0x800000, std::nullopt);
+    shape(page, QRect(14, 240, 264, 25), 0x800000, std::nullopt);
+    shape(page, QRect(14, 272, 264, 25), 0x800000, std::nullopt);
+    shape(page, QRect(14, 304, 264, 89), 0x800000, std::nullopt);
     label(page, QStringLiteral("At start up"), 20, 248, 0x404040);
     label(page, QStringLiteral("At"), 20, 280, 0x404040);
     label(page, QStringLiteral("Every"), 20, 310, 0x404040);
@@ -189,10 +140,10 @@ void frmReminderEdit::createHoursSetupPage()
     makeTooltipPicture(6, page, 256, 276);
     makeTooltipPicture(7, page, 256, 308);
 
-    Text5 = timeBox(page, 48, 280, 33, 6);
-    Text6 = timeBox(page, 64, 310, 49, 6);
-    Text7 = timeBox(page, 84, 336, 33, 6);
-    Text13 = timeBox(page, 88, 378, 37, 5);
+    Text5 = valueBox(page, 48, 280, 33, 6, kTimeBoxBack);
+    Text6 = valueBox(page, 64, 310, 49, 6, kTimeBoxBack);
+    Text7 = valueBox(page, 84, 336, 33, 6, kTimeBoxBack);
+    Text13 = valueBox(page, 88, 378, 37, 5, kTimeBoxBack);
 
     p3Chk = new DrawnCheckGroup(this);
     p3Chk->add(new DrawnCheckBox(page, 46, 336, QStringLiteral("At")));
@@ -311,14 +262,14 @@ void frmReminderEdit::ensureHourRowControls(int rowCount, int labels, int boxes,
         p4label.push_back(EditorControls::label(Picture4, QString(), kFirstCaptionLeft, 0, 0x404040));
     auto* watcher = findChild<QObject*>(QStringLiteral("TimeBoxWatcher"));
     while (int(p4Text.size()) < boxes) {
-        QLineEdit* e = timeBox(Picture4, 0, 0, kBoxWidth, 6);
+        QLineEdit* e = valueBox(Picture4, 0, 0, kBoxWidth, 6, kTimeBoxBack);
         e->setToolTip(QStringLiteral("Click to change"));
         if (watcher)
             e->installEventFilter(watcher);
         p4Text.push_back(e);
     }
     while (int(p4BackShape.size()) < stripes) {
-        ShapeWidget* s = band(Picture4, QRect(-1, 0, 310, 21), 0xC0C0C0, 0xFFFAFA);
+        ShapeWidget* s = shape(Picture4, QRect(-1, 0, 310, 21), 0xC0C0C0, 0xFFFAFA);
         p4BackShape.push_back(s);
     }
 }
@@ -361,8 +312,9 @@ void frmReminderEdit::readHoursPage()
 
 void frmReminderEdit::UpdateHourSetupView(const ReminderClass& reminder)
 {
-    // The row boxes are numbered anew: a picker serving one would serve another row's box.
-    if (isRowKey(frmClock::instance().LoadedTextBox)) {
+    // The row boxes are numbered anew, so a picker left open could serve another row's box: it
+    // is closed whenever the rows are drawn.
+    if (frmClock::instance().IsLoaded()) {
         UnloadClock();
         frmClockFocusTimer.setEnabled(false);
     }

@@ -16,16 +16,7 @@ namespace {
 
 namespace TR = TimeRoutines;
 
-std::vector<HourSetupEntry> entriesOf(const ReminderClass& r)
-{
-    std::vector<HourSetupEntry> out;
-    for (qint32 i = 0; i <= r.HourSetupList_Size; ++i) {
-        HourSetupEntry e;
-        r.GetHourSetup(i, e.Enabled, e.StartMinute, e.EndMinute, e.EveryXMinutes);
-        out.push_back(e);
-    }
-    return out;
-}
+using editingtest::hourEntries;
 
 ReminderClass reminderWith(const std::vector<HourSetupEntry>& entries)
 {
@@ -97,7 +88,7 @@ TEST_F(HoursSetupPageTest, EveryKindIsWrittenBackFromItsRow)
     ASSERT_TRUE(page.SaveHourSetup(r, nullptr));
     const std::vector<HourSetupEntry> expected = {
         {-1, -1, 0, 0}, {-1, 425, 0, 0}, {-1, 600, 840, 120}, {0, -1, 1000, 15}};
-    EXPECT_EQ(entriesOf(r), expected);
+    EXPECT_EQ(hourEntries(r), expected);
 }
 
 struct BadRow
@@ -141,7 +132,7 @@ TEST_F(HoursSetupPageTest, BadRowsAreRefusedAndTheReminderIsUntouched)
         EXPECT_EQ(editingtest::recordBytes(r), before);
         // A row the rows show can still be ticked: it writes within the list.
         page.HourRowCheck_Changed(r, 3, false);
-        EXPECT_EQ(entriesOf(r)[3].Enabled, 0);
+        EXPECT_EQ(hourEntries(r)[3].Enabled, 0);
     }
 }
 
@@ -174,7 +165,7 @@ TEST_F(HoursSetupPageTest, AddToListAppendsEachTemplate)
     EXPECT_EQ(page.AddToList(2, r, nullptr), HoursSetupPage::AddResult::Added);
     const std::vector<HourSetupEntry> expected = {{-1, -1, 0, 0},    {-1, 1230, 0, 0},   {-1, 1230, 0, 0},
                                                   {-1, -1, 840, 90}, {-1, 600, 840, 90}, {-1, -1, 840, 90}};
-    EXPECT_EQ(entriesOf(r), expected);
+    EXPECT_EQ(hourEntries(r), expected);
     ASSERT_EQ(page.rows.size(), 6u);
     EXPECT_EQ(page.rows[5].code, '4');
 }
@@ -212,9 +203,9 @@ TEST_F(HoursSetupPageTest, RowTickWritesTheConditionAtOnce)
     ReminderClass r = reminderWith({{-1, -1, 0, 0}, {-1, 60, 0, 0}, {0, 600, 840, 90}});
     page.UpdateHourSetupView(r);
     page.HourRowCheck_Changed(r, 2, true);
-    EXPECT_EQ(entriesOf(r)[2], (HourSetupEntry{-1, 600, 840, 90}));
+    EXPECT_EQ(hourEntries(r)[2], (HourSetupEntry{-1, 600, 840, 90}));
     page.HourRowCheck_Changed(r, 2, false);
-    EXPECT_EQ(entriesOf(r)[2], (HourSetupEntry{0, 600, 840, 90}));
+    EXPECT_EQ(hourEntries(r)[2], (HourSetupEntry{0, 600, 840, 90}));
     EXPECT_FALSE(page.rows[2].ticked);
     // A row past the list (the rows of another reminder) changes only its tick.
     r.HourSetupList_Size = 1;
@@ -240,7 +231,7 @@ TEST_F(HoursSetupPageTest, DeletingARowMovesTheEngineStateWithItsSetup)
         EXPECT_TRUE(r.Engine_CheckTime(at(10, 0))); // 10:00 fired
         page.UpdateHourSetupView(r);
         page.DeleteRow(r, row.deleted);
-        EXPECT_EQ(entriesOf(r), row.left);
+        EXPECT_EQ(hourEntries(r), row.left);
         EXPECT_EQ(page.rows.size(), 2u);
         EXPECT_FALSE(r.Engine_CheckTime(at(10, 1))) << "a setup that fired stays done";
         EXPECT_EQ(r.Engine_CheckTime(at(11, 0)), row.deleted != 2) << "11:00 fires once unless deleted";
@@ -261,7 +252,7 @@ TEST_F(HoursSetupPageTest, TwentyFiveRowsScrollAndCommit)
     page.setBoxText(24, QStringLiteral("23:59"));
     ASSERT_TRUE(page.SaveHourSetup(r, nullptr));
     entries[24].StartMinute = 1439;
-    EXPECT_EQ(entriesOf(r), entries);
+    EXPECT_EQ(hourEntries(r), entries);
 
     struct Fit
     {

@@ -7,6 +7,8 @@
 #include <QBuffer>
 #include <QByteArray>
 
+#include <vector>
+
 namespace editingtest {
 
 // The reminder's record as the reminders file stores it, to compare a reminder byte for byte.
@@ -18,6 +20,18 @@ inline QByteArray recordBytes(const ReminderClass& reminder)
     platform::BinaryWriter writer(buffer);
     ReminderRecord::SaveData_To_File(reminder, writer);
     return bytes;
+}
+
+// The reminder's hour setups, 0 to HourSetupList_Size.
+inline std::vector<HourSetupEntry> hourEntries(const ReminderClass& reminder)
+{
+    std::vector<HourSetupEntry> out;
+    for (qint32 i = 0; i <= reminder.HourSetupList_Size; ++i) {
+        HourSetupEntry e;
+        reminder.GetHourSetup(i, e.Enabled, e.StartMinute, e.EndMinute, e.EveryXMinutes);
+        out.push_back(e);
+    }
+    return out;
 }
 
 } // namespace editingtest

@@ -16,16 +16,7 @@ namespace {
 
 using editingtest::recordBytes;
 
-std::vector<HourSetupEntry> entriesOf(const ReminderClass& r)
-{
-    std::vector<HourSetupEntry> out;
-    for (qint32 i = 0; i <= r.HourSetupList_Size; ++i) {
-        HourSetupEntry e;
-        r.GetHourSetup(i, e.Enabled, e.StartMinute, e.EndMinute, e.EveryXMinutes);
-        out.push_back(e);
-    }
-    return out;
-}
+using editingtest::hourEntries;
 
 // A reminder with `rows` hour setups: once at 00:00, 00:30, 01:00, ...
 class HoursSetupGuiTest : public editingtest::DateHoursFixture
@@ -90,9 +81,9 @@ TEST_F(HoursSetupGuiTest, ARowTickWritesItsConditionAtOnce)
     editor->p4Chk->box(2)->setTicked(false);
     mouse.click(QPoint(12, 2 * 22 + 10));
     EXPECT_TRUE(editor->p4Chk->box(2)->ticked());
-    EXPECT_EQ(entriesOf(*reminder)[2], (HourSetupEntry{-1, 60, 0, 0}));
+    EXPECT_EQ(hourEntries(*reminder)[2], (HourSetupEntry{-1, 60, 0, 0}));
     QTest::mouseClick(editor->p4Chk->box(2)->tick(), Qt::LeftButton);
-    EXPECT_EQ(entriesOf(*reminder)[2], (HourSetupEntry{0, 60, 0, 0}));
+    EXPECT_EQ(hourEntries(*reminder)[2], (HourSetupEntry{0, 60, 0, 0}));
 }
 
 TEST_F(HoursSetupGuiTest, AddToListAppendsAndRedraws)
@@ -100,11 +91,11 @@ TEST_F(HoursSetupGuiTest, AddToListAppendsAndRedraws)
     editor->Text5->setText(QStringLiteral("07:45"));
     QTest::mouseClick(editor->wbButton1[1], Qt::LeftButton);
     ASSERT_EQ(reminder->HourSetupList_Size, 3);
-    EXPECT_EQ(entriesOf(*reminder)[3], (HourSetupEntry{-1, 465, 0, 0}));
+    EXPECT_EQ(hourEntries(*reminder)[3], (HourSetupEntry{-1, 465, 0, 0}));
     EXPECT_EQ(rowBox(3)->text(), QStringLiteral("07:45"));
     editor->Text6->setText(QStringLiteral("2h"));
     editor->wbButton1_Click(2);
-    EXPECT_EQ(entriesOf(*reminder)[4], (HourSetupEntry{-1, -1, 840, 120}));
+    EXPECT_EQ(hourEntries(*reminder)[4], (HourSetupEntry{-1, -1, 840, 120}));
     editor->Text13->setText(QStringLiteral("99:00"));
     editor->wbButton1_Click(2);
     EXPECT_EQ(reminder->HourSetupList_Size, 4);
@@ -130,7 +121,7 @@ TEST_F(HoursSetupGuiTest, ABadRowRefusesTheCommitAndTheReminderStaysByteForByte)
     EXPECT_EQ(recordBytes(*reminder), before);
     rowBox(1)->setText(QStringLiteral("05:00"));
     QTest::mouseClick(editor->hrDelLabel[0], Qt::LeftButton);
-    EXPECT_EQ(entriesOf(*reminder), (std::vector<HourSetupEntry>{{-1, 300, 0, 0}, {-1, 60, 0, 0}}));
+    EXPECT_EQ(hourEntries(*reminder), (std::vector<HourSetupEntry>{{-1, 300, 0, 0}, {-1, 60, 0, 0}}));
 }
 
 TEST_F(HoursSetupGuiTest, TheXShowsItsHoverUntilThePointerLeaves)
@@ -169,7 +160,7 @@ TEST_F(ScrolledHoursSetupGuiTest, TwentyFiveRowsScrollAndCommit)
     rowBox(24)->setText(QStringLiteral("23:15"));
     ASSERT_EQ(editor->SaveReminder_FromForm(false), 0);
     ASSERT_EQ(reminder->HourSetupList_Size, 24);
-    EXPECT_EQ(entriesOf(*reminder)[24], (HourSetupEntry{-1, 23 * 60 + 15, 0, 0}));
+    EXPECT_EQ(hourEntries(*reminder)[24], (HourSetupEntry{-1, 23 * 60 + 15, 0, 0}));
 }
 
 TEST_F(ScrolledHoursSetupGuiTest, ThePickerStandsBesideTheRowBoxOfAScrolledList)
@@ -221,11 +212,14 @@ TEST_F(HoursSetupGuiTest, ClickingTheServedBoxAgainKeepsThePickerAndAnotherBoxMo
     ReminderClass r;
     r.AddNewHourSetup(-1, 600, 840, 90);
     editor->UpdateHourSetupView(r);
+    QTest::mouseClick(editor->Text7, Qt::LeftButton);
     QTest::mouseClick(rowBox(0), Qt::LeftButton);
     EXPECT_EQ(clock().wTextBox(), editor->Text7);
+    QTest::mouseClick(rowBox(1), Qt::LeftButton);
+    EXPECT_EQ(clock().wTextBox(), rowBox(1));
 }
 
-TEST_F(HoursSetupGuiTest, RedrawingTheRowsClosesAPickerThatServesARowBox)
+TEST_F(HoursSetupGuiTest, RedrawingTheRowsClosesThePicker)
 {
     QTest::mouseClick(rowBox(2), Qt::LeftButton);
     ASSERT_TRUE(clock().IsLoaded());
@@ -235,6 +229,11 @@ TEST_F(HoursSetupGuiTest, RedrawingTheRowsClosesAPickerThatServesARowBox)
     EXPECT_EQ(reminder->HourSetupList_Size, 1);
 
     QTest::mouseClick(rowBox(1), Qt::LeftButton);
+    ASSERT_TRUE(clock().IsLoaded());
+    editor->wbButton1_Click(1);
+    EXPECT_FALSE(clock().IsLoaded());
+    // Also when it serves a template box.
+    QTest::mouseClick(editor->Text5, Qt::LeftButton);
     ASSERT_TRUE(clock().IsLoaded());
     editor->wbButton1_Click(1);
     EXPECT_FALSE(clock().IsLoaded());
@@ -284,7 +283,7 @@ TEST_F(HoursSetupGuiTest, TheTemplateStartBoxesExcludeEachOther)
     EXPECT_FALSE(at->ticked());
     EXPECT_FALSE(program->ticked());
     editor->wbButton1_Click(2);
-    EXPECT_EQ(entriesOf(*reminder).back(), (HourSetupEntry{-1, -1, 840, 90}));
+    EXPECT_EQ(hourEntries(*reminder).back(), (HourSetupEntry{-1, -1, 840, 90}));
 }
 
 } // namespace
@@ -319,7 +318,7 @@ TEST_F(LongHoursSetupGuiTest, DeletingRowsOfAScrolledListUntilTheyFitShowsItFrom
     EXPECT_FALSE(editor->VScroll1->isEnabled());
     EXPECT_EQ(editor->Picture4->y(), 0);
     EXPECT_TRUE(editor->hrDelLabel[7]->isHidden());
-    EXPECT_EQ(entriesOf(*reminder).front(), (HourSetupEntry{-1, 30, 0, 0}));
+    EXPECT_EQ(hourEntries(*reminder).front(), (HourSetupEntry{-1, 30, 0, 0}));
 }
 
 } // namespace
