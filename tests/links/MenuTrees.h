@@ -56,4 +56,17 @@ inline std::shared_ptr<LinksData> node(std::initializer_list<Item> items)
     return n;
 }
 
+// 30 links and 10 categories, one link with a caption of 80 characters.
+inline std::shared_ptr<LinksData> fortyRows()
+{
+    auto n = std::make_shared<LinksData>();
+    for (int i = 0; i < 30; ++i) {
+        const QString name = i == 7 ? QString(80, QLatin1Char('w')) : QStringLiteral("Link %1").arg(i);
+        n->Add_Link(QStringLiteral("https://example.com/%1").arg(i), name, {}, 0, 0);
+    }
+    for (int k = 0; k < 10; ++k)
+        n->Add_Category(QStringLiteral("Group %1").arg(k), k + 1, node({entry("x")}));
+    return n;
+}
+
 } // namespace menutrees
