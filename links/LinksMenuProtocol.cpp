@@ -65,7 +65,7 @@ void LinksMenuProtocol::ShowForm()
     else
         m_view.showWindow();
     const QRect g = m_view.windowGeometry();
-    MenuRect = Rect32{g.x(), g.x() + g.width(), g.y(), g.y() + g.height()};
+    MenuRect = platform::Rect32{g.x(), g.x() + g.width(), g.y(), g.y() + g.height()};
     m_view.raiseWindow();
 }
 

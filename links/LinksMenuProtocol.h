@@ -3,6 +3,7 @@
 #include "links/LinksData.h"
 #include "links/MenuLayout.h"
 #include "links/MenuTimer.h"
+#include "platform/Geometry.h"
 
 #include <QObject>
 #include <QPointer>
@@ -116,14 +117,7 @@ public:
     qint32 HighlightedRow = NoRow;
     // The window's rectangle on the screen, stored by ShowForm; the leave check's far edges
     // (right = left + width, bottom = top + height) count as inside.
-    struct Rect32
-    {
-        qint32 Left = 0;
-        qint32 Right = 0;
-        qint32 Top = 0;
-        qint32 Bottom = 0;
-    };
-    Rect32 MenuRect;
+    platform::Rect32 MenuRect;
     bool highlightVisible() const { return m_barVisible; }
     int highlightTop() const { return m_barTop; }
     bool showMenuTimerRunning() const { return m_showMenuTimer->isEnabled(); }

@@ -137,13 +137,7 @@ public:
 
     // The toolbar's screen rectangle in whole pixels; refreshed on resize, on moves and on every
     // drag step.
-    struct Rect32
-    {
-        qint32 Left = 0;
-        qint32 Right = 0;
-        qint32 Top = 0;
-        qint32 Bottom = 0;
-    };
+    using Rect32 = platform::Rect32;
     Rect32 ToolbarRect;
     void Update_ToolbarRect();
 

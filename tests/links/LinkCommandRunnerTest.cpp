@@ -1,9 +1,9 @@
 #include "links/LinkCommandRunner.h"
 #include "CascadeFixture.h"
+#include "ScriptFile.h"
 #include "platform/ShellOpen.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -47,14 +47,7 @@ protected:
 
     QString makeFile(const QString& name, bool executable)
     {
-        const QString path = folder + "/" + name;
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\n");
-        f.close();
-        if (executable)
-            f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-        return path;
+        return testsupport::writeScriptFile(folder + "/" + name, executable);
     }
 
     QTemporaryDir dir;
