@@ -16,8 +16,8 @@ namespace ShellOpen {
 // Opens `path` as the desktop would open it on a double click:
 // - an address with a scheme ("https://…", "mailto:…", "file:///…") as it stands;
 // - an existing program file (a regular file that may be executed) by starting it with no
-//   arguments, in the state of `windowMode` (windowModeOf; a wish the desktop may ignore); when it cannot be
-//   started it is opened as a document;
+//   arguments, in the state of `windowMode` (windowModeOf; a wish the desktop may ignore);
+//   when it cannot be started it is opened as a document;
 // - any other existing path, and any absolute path, as a document, by its file:// address;
 // - a command line with arguments ("editor /tmp/a b.txt" does not name a file) by splitting it
 //   with splitCommandLine and starting its first word, an existing program file or a program
