@@ -6,6 +6,7 @@
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
 #include "shell/MessageWinRoutines.h"
+#include "shell/NotesEditorHost_Shell.h"
 #include "shell/frmTextbox.h"
 #include "widgets/wbButton.h"
 
@@ -545,7 +546,7 @@ void MainForm::wbButton5_Click()
 
 void MainForm::wbButton6_Click()
 {
-    // Shows the notes editor (frmNotesEditor), modeless, once it exists.
+    NotesEditorShell::ShowNotesEditor(false);
 }
 
 void MainForm::wbButton4_Click()
