@@ -1,73 +1,22 @@
 // The notes editor from the toolbar: its button and "View Notes" open it, and the exit stores
 // the note being typed before the notes file is written.
-#include "shell/MainForm.h"
+#include "ProgramStartFixture.h"
 
-#include "TempEnv.h"
-#include "TestServices.h"
-#include "engine/RemindersModule.h"
-#include "engine/TimeRoutines.h"
-#include "links/Module1_Links.h"
-#include "notes/Module1_Notes.h"
-#include "notes/NotesModule.h"
-#include "notes/gui/frmNotesEditor.h"
-#include "platform/Paths.h"
-#include "shell/Module1_Help.h"
-#include "shell/Settings.h"
+#include "notes/NoteRecord.h"
 #include "shell/frmHTMLview.h"
 #include "widgets/wbButton.h"
 
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTest>
 
-#include <gtest/gtest.h>
-
-#include <memory>
+#include <algorithm>
 
 namespace {
 
-const QString kSourceResources = QStringLiteral(TOLVANE_SOURCE_DIR "/resources");
-
-class NotesEditorShell : public ::testing::Test
+class NotesEditorShell : public ProgramStartFixture
 {
 protected:
-    NotesEditorShell()
-    {
-        reset();
-        QDir().mkpath(env.resources());
-        QFile::copy(kSourceResources + "/tooltips.txt", env.resources() + "/tooltips.txt");
-    }
-    ~NotesEditorShell() override
-    {
-        frmNotesEditor::Unload();
-        Module1::resetHelp();
-        form.reset();
-        reset();
-    }
-    static void reset()
-    {
-        Settings::ResetSettings();
-        TimeRoutines::ResetTimeRoutines();
-        RemindersModule::resetReminderTable();
-        RemindersModule::resetCategoryTable();
-        Module1::resetLinkGlobals();
-        NotesModule::resetNotesGlobals();
-    }
-    void start()
-    {
-        form = std::make_unique<MainForm>();
-        form->Form_Load();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
     frmNotesEditor* editor() { return frmNotesEditor::loaded(); }
-    QString notesFile() const { return env.programData() + "/User-1/notes.dat"; }
-
-    testsupport::TempEnv env;
-    testsupport::TestServices services;
-    std::unique_ptr<MainForm> form;
 };
 
 TEST_F(NotesEditorShell, TheNotesButtonAndViewNotesOpenOneEditor)
@@ -115,9 +64,7 @@ TEST_F(NotesEditorShell, TheExitKeepsTheNoteBeingTypedAndTheNextStartShowsIt)
     form->Form_Unload(); // the editor stays open, as at a session end or a signal
     ASSERT_TRUE(QFile::exists(notesFile()));
 
-    frmNotesEditor::Unload();
-    form.reset();
-    reset();
+    stop();
     start();
     form->mnuTrayIcon_Click(5);
     ASSERT_NE(editor(), nullptr);
