@@ -8,6 +8,7 @@
 #include "shell/MessageWinRoutines.h"
 #include "shell/NotesEditorHost_Shell.h"
 #include "shell/frmTextbox.h"
+#include "widgets/WindowHelpers.h"
 #include "widgets/wbButton.h"
 
 #include <QCloseEvent>
@@ -69,11 +70,7 @@ QRect screenGeometry()
 // The button pictures: small glyphs drawn in the toolbar's dark grey and blue.
 QPixmap makePicture(int w, int h, const std::function<void(QPainter&)>& draw)
 {
-    QPixmap pm(w, h);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    draw(p);
-    return pm;
+    return widgets::drawnPicture(w, h, draw);
 }
 
 QPixmap addReminderPicture()

@@ -7,6 +7,7 @@
 #include "shell/clsRegistryAccess.h"
 #include "widgets/DesignFont.h"
 #include "widgets/SharedWindow.h"
+#include "widgets/WindowHelpers.h"
 #include "widgets/wbButton.h"
 
 #include <QButtonGroup>
@@ -63,19 +64,10 @@ void underline(QLabel* l)
     l->adjustSize();
 }
 
-QPixmap drawPicture(int w, int h, const std::function<void(QPainter&)>& draw)
-{
-    QPixmap pm(w, h);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    draw(p);
-    return pm;
-}
-
 // A small toolbar: the strip the user drags around.
 QPixmap toolbarPicture()
 {
-    return drawPicture(111, 9, [](QPainter& p) {
+    return widgets::drawnPicture(111, 9, [](QPainter& p) {
         p.fillRect(0, 0, 111, 9, colorFromRef(0xE0E0E0));
         p.setPen(colorFromRef(0x808080));
         p.drawRect(0, 0, 110, 8);
@@ -88,7 +80,7 @@ QPixmap toolbarPicture()
 // A notification area with the program's icon.
 QPixmap trayPicture()
 {
-    return drawPicture(154, 31, [](QPainter& p) {
+    return widgets::drawnPicture(154, 31, [](QPainter& p) {
         p.fillRect(0, 0, 154, 31, colorFromRef(0xD8E9EC));
         p.setPen(colorFromRef(0x808080));
         p.drawRect(0, 0, 153, 30);
@@ -103,7 +95,7 @@ QPixmap trayPicture()
 // The steps panel's picture: a sheet with a tick.
 QPixmap stepsPicture()
 {
-    return drawPicture(86, 77, [](QPainter& p) {
+    return widgets::drawnPicture(86, 77, [](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing);
         p.setBrush(colorFromRef(0xFFFFFF));
         p.setPen(colorFromRef(0xAF927C));
@@ -129,15 +121,10 @@ frmWizard* frmWizard::ShowWizard(bool giveFocus)
     bool made = false;
     frmWizard* w = shared().get([] { return new frmWizard(MessageWinRoutines::toolbar()); }, &made);
     if (made) {
-        const QRect screen = platform::services().screens->primaryGeometry();
-        w->move(screen.x() + (screen.width() - ClientWidth) / 2,
-                screen.y() + (screen.height() - ClientHeight) / 2);
+        widgets::centreOnScreen(w, QSize(ClientWidth, ClientHeight));
         w->Form_Load();
     }
-    w->show();
-    w->raise();
-    if (giveFocus)
-        w->activateWindow();
+    widgets::showOnTop(w, giveFocus);
     return w;
 }
 

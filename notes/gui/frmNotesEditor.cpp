@@ -8,6 +8,7 @@
 #include "platform/gui/Colors.h"
 #include "widgets/DesignFont.h"
 #include "widgets/SharedWindow.h"
+#include "widgets/WindowHelpers.h"
 #include "widgets/wbButton.h"
 
 #include <QCloseEvent>
@@ -97,20 +98,11 @@ wbButton* makeButton(QWidget* parent, const QString& caption, const QRect& place
     return b;
 }
 
-QPixmap drawPicture(int w, int h, const std::function<void(QPainter&)>& draw)
-{
-    QPixmap pm(w, h);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    draw(p);
-    return pm;
-}
-
 // The buttons' pictures and the category icon: a note sheet, a cross, an arrow, a question mark
 // and a folder, drawn here.
 QPixmap notePicture()
 {
-    return drawPicture(11, 11, [](QPainter& p) {
+    return widgets::drawnPicture(11, 11, [](QPainter& p) {
         p.fillRect(1, 0, 9, 11, colorFromRef(0xFFFFFF));
         p.setPen(colorFromRef(0x808080));
         p.drawRect(1, 0, 8, 10);
@@ -122,7 +114,7 @@ QPixmap notePicture()
 
 QPixmap deletePicture()
 {
-    return drawPicture(9, 9, [](QPainter& p) {
+    return widgets::drawnPicture(9, 9, [](QPainter& p) {
         p.setPen(QPen(colorFromRef(0x0000C0), 2));
         p.drawLine(1, 1, 7, 7);
         p.drawLine(7, 1, 1, 7);
@@ -131,7 +123,7 @@ QPixmap deletePicture()
 
 QPixmap movePicture()
 {
-    return drawPicture(11, 9, [](QPainter& p) {
+    return widgets::drawnPicture(11, 9, [](QPainter& p) {
         p.setPen(colorFromRef(0x800000));
         p.setBrush(colorFromRef(0x800000));
         p.drawRect(0, 3, 5, 2);
@@ -142,7 +134,7 @@ QPixmap movePicture()
 
 QPixmap helpPicture()
 {
-    return drawPicture(13, 13, [](QPainter& p) {
+    return widgets::drawnPicture(13, 13, [](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing);
         p.setBrush(colorFromRef(0xFF8080));
         p.setPen(colorFromRef(0x800000));
@@ -156,7 +148,7 @@ QPixmap helpPicture()
 
 QPixmap folderPicture()
 {
-    return drawPicture(16, 16, [](QPainter& p) {
+    return widgets::drawnPicture(16, 16, [](QPainter& p) {
         p.setPen(colorFromRef(0x0080C0));
         p.setBrush(colorFromRef(0x80D0FF));
         p.drawRect(1, 4, 13, 9);
@@ -205,15 +197,10 @@ frmNotesEditor* frmNotesEditor::Show(NotesEditorHost& host, bool giveFocus)
     bool made = false;
     frmNotesEditor* w = shared().get([&host] { return new frmNotesEditor(host); }, &made);
     if (made) {
-        const QRect screen = platform::services().screens->primaryGeometry();
-        w->move(screen.x() + (screen.width() - ClientWidth) / 2,
-                screen.y() + (screen.height() - ClientHeight) / 2);
+        widgets::centreOnScreen(w, QSize(ClientWidth, ClientHeight));
         w->Form_Load();
     }
-    w->show();
-    w->raise();
-    if (giveFocus)
-        w->activateWindow();
+    widgets::showOnTop(w, giveFocus);
     return w;
 }
 
