@@ -176,6 +176,7 @@ void frmWizard::createControls()
         QLabel* l = makeLabel(this, QString(), QPoint(20, 56 + 18 * i));
         l->setGeometry(20, 56 + 18 * i, 89, 29);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        l->setWordWrap(true);
         Label3[size_t(i)] = l;
     }
 

@@ -27,6 +27,15 @@ using NotesModule::Notes;
 constexpr int kRename = 0;
 constexpr int kDelete = 2;
 
+// A category name as a menu item shows it: "&" is no shortcut mark, and a name "-" is no
+// separator.
+QString menuText(const QString& name)
+{
+    QString text = name;
+    text.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return text == QLatin1String("-") ? QStringLiteral("- ") : text;
+}
+
 void freeSlot(qint32 slot)
 {
     if (slot >= 0 && size_t(slot) < Notes.size())
@@ -85,7 +94,7 @@ void frmNotesEditor::wbButton3_Click()
     // Every category, the note's own included.
     QList<platform::MenuItem> items;
     for (int i = 0; i < NotesModule::NoteCategoryCount && !NoteCategories[size_t(i)].isEmpty(); ++i)
-        items.append(platform::MenuItem{NoteCategories[size_t(i)], i, true, false, {}});
+        items.append(platform::MenuItem{menuText(NoteCategories[size_t(i)]), i, true, false, {}});
     const QPoint at = mapToGlobal(QPoint(wbButton3->x() + wbButton3->width(), wbButton3->y()));
     QPointer<frmNotesEditor> self(this);
     const int id = platform::services().menus->popup(items, at);

@@ -255,6 +255,24 @@ TEST_F(NotesEditorTest, MovingTheOpenNoteChangesBothCounts)
     EXPECT_EQ(ed().SelectedCategory, 0);
 }
 
+TEST_F(NotesEditorTest, TheMoveMenuShowsCategoryNamesAsTheyAre)
+{
+    NoteCategories[1] = QStringLiteral("Home & Garden");
+    NoteCategories[2] = QStringLiteral("-");
+    open();
+    clickTitle(0);
+    services.menus.answers = {2};
+    click(ed().wbButton3);
+    ASSERT_EQ(services.menus.shown.size(), 1);
+    const auto& items = services.menus.shown.at(0).items;
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items.at(1).text, QStringLiteral("Home && Garden"));
+    EXPECT_NE(items.at(2).text, QStringLiteral("-")) << "a name is never a separator";
+    EXPECT_EQ(items.at(2).id, 2);
+    EXPECT_EQ(Notes[1].NoteCategory, 2);
+    EXPECT_EQ(count(2), QStringLiteral("(1)"));
+}
+
 TEST_F(NotesEditorTest, TheDeleteMarkStoresTheOpenNoteFirst)
 {
     open();
