@@ -3,6 +3,7 @@
 
 #include "notes/NotesEditing.h"
 #include "notes/NotesModule.h"
+#include "notes/gui/NotesEditorColors.h"
 #include "notes/gui/NotesEditorHost.h"
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
@@ -23,6 +24,9 @@
 #include <functional>
 
 namespace {
+
+using notesgui::setBackColor;
+using notesgui::setTextColor;
 
 SharedWindow<frmNotesEditor>& shared()
 {
@@ -45,23 +49,6 @@ constexpr quint32 kNoteBack = 0xFFFAFA;
 constexpr const char* kKind = "notesKind";
 constexpr const char* kRow = "notesRow";
 enum Kind { CategoryName = 1, DeleteMark, TitleBox, DateLabel };
-
-void setTextColor(QWidget* w, quint32 ref)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, colorFromRef(ref));
-    pal.setColor(QPalette::Text, colorFromRef(ref));
-    w->setPalette(pal);
-}
-
-void setBackColor(QWidget* w, quint32 ref)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, colorFromRef(ref));
-    pal.setColor(QPalette::Base, colorFromRef(ref));
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
 
 QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& place, quint32 color)
 {
@@ -98,8 +85,8 @@ wbButton* makeButton(QWidget* parent, const QString& caption, const QRect& place
     return b;
 }
 
-// The buttons' pictures and the category icon: a note sheet, a cross, an arrow, a question mark
-// and a folder, drawn here.
+// The buttons' pictures and the category icon: a note sheet, an arrow, a question mark and a
+// folder, drawn here.
 QPixmap notePicture()
 {
     return widgets::drawnPicture(11, 11, [](QPainter& p) {
@@ -109,15 +96,6 @@ QPixmap notePicture()
         p.setPen(colorFromRef(0x008000));
         p.drawLine(3, 5, 7, 5);
         p.drawLine(5, 3, 5, 7);
-    });
-}
-
-QPixmap deletePicture()
-{
-    return widgets::drawnPicture(9, 9, [](QPainter& p) {
-        p.setPen(QPen(colorFromRef(0x0000C0), 2));
-        p.drawLine(1, 1, 7, 7);
-        p.drawLine(7, 1, 1, 7);
     });
 }
 
@@ -297,7 +275,6 @@ void frmNotesEditor::createControls()
     wbButton14->setImageLEFT(5);
     wbButton14->setImageTOP(6);
     connect(wbButton14, &wbButton::Click, this, &frmNotesEditor::wbButton14_Click);
-    Q_UNUSED(deletePicture);
 }
 
 frmNotesEditor::CategoryRow& frmNotesEditor::categoryRow(int i)

@@ -5,6 +5,7 @@
 #include "engine/TimeRoutines.h"
 #include "notes/NotesEditing.h"
 #include "notes/NotesModule.h"
+#include "notes/gui/NotesEditorColors.h"
 #include "platform/Geometry.h"
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
@@ -29,16 +30,11 @@ NoteRecord* noteAt(qint32 slot)
     return &Notes[size_t(slot)];
 }
 
-void setColors(QWidget* w, quint32 text, std::optional<quint32> base = std::nullopt)
+void setColors(QWidget* w, quint32 text, std::optional<quint32> back = std::nullopt)
 {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, platform::colorFromRef(text));
-    pal.setColor(QPalette::Text, platform::colorFromRef(text));
-    if (base) {
-        pal.setColor(QPalette::Base, platform::colorFromRef(*base));
-        pal.setColor(QPalette::Window, platform::colorFromRef(*base));
-    }
-    w->setPalette(pal);
+    notesgui::setTextColor(w, text);
+    if (back)
+        notesgui::setBackColor(w, *back);
 }
 
 } // namespace
