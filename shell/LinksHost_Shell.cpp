@@ -1,9 +1,13 @@
 #include "shell/LinksHost_Shell.h"
 
+#include "links/gui/frmLinksEdit.h"
+#include "shell/LinksEditorHost_Shell.h"
 #include "shell/MainForm.h"
 #include "shell/Module1_Help.h"
+#include "shell/NotesEditorHost_Shell.h"
 #include "shell/Settings.h"
 #include "shell/frmProgramSetup.h"
+#include "shell/frmWizard.h"
 
 LinksHost_Shell::LinksHost_Shell(MainForm& toolbar) : m_toolbar(&toolbar) {}
 
@@ -42,7 +46,7 @@ void LinksHost_Shell::showReminderEditor()
 
 void LinksHost_Shell::showLinksEditor()
 {
-    // Shows the links editor (frmLinksEdit) once it is built; until then nothing opens.
+    frmLinksEdit::ShowEditor(shellLinksEditorHost());
 }
 
 void LinksHost_Shell::showProgramSetup()
@@ -52,12 +56,12 @@ void LinksHost_Shell::showProgramSetup()
 
 void LinksHost_Shell::showNotesEditor()
 {
-    // Shows the notes editor (frmNotesEditor) once it is built; until then nothing opens.
+    NotesEditorShell::ShowNotesEditor(false);
 }
 
 void LinksHost_Shell::showSetupWizard()
 {
-    // Shows the setup wizard (frmWizard) once it is built; until then nothing opens.
+    frmWizard::ShowWizard(false);
 }
 
 void LinksHost_Shell::showHelpContents()

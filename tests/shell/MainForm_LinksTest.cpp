@@ -4,6 +4,8 @@
 #include "links/Module1_LinksMenus.h"
 #include "links/Module1_LinksTree.h"
 #include "links/gui/LinksMenuV2.h"
+#include "links/gui/frmLinksEdit.h"
+#include "notes/gui/frmNotesEditor.h"
 #include "platform/Geometry.h"
 #include "shell/MainForm.h"
 #include "shell/MessageWinRoutines.h"
@@ -11,6 +13,7 @@
 #include "shell/Settings.h"
 #include "shell/frmHTMLview.h"
 #include "shell/frmProgramSetup.h"
+#include "shell/frmWizard.h"
 #include "widgets/TransparencyClass.h"
 #include "widgets/wbButton.h"
 
@@ -53,6 +56,9 @@ protected:
         Module1::resetLinksMenus();
         flushDeletes();
         frmProgramSetup::Unload();
+        frmLinksEdit::Unload();
+        frmNotesEditor::Unload();
+        frmWizard::Unload();
         Module1::resetHelp();
         MessageWinRoutines::setToolbar(nullptr);
         form.reset();
@@ -143,15 +149,24 @@ TEST_F(ToolbarLinks, APressOnTheToolbarUnloadsAndAPendingUnloadRunsFirst)
     EXPECT_NE(topWindow(), first.data());
 }
 
-// The commands' windows as the toolbar opens them; those not built yet open nothing.
+// The commands' windows as the toolbar opens them; the reminder editor, not built yet, opens
+// nothing.
 TEST_F(ToolbarLinks, TheHostOpensTheProgramsWindows)
 {
     LinksHost& host = form->linksHost();
     host.showReminderEditor();
-    host.showLinksEditor();
-    host.showNotesEditor();
-    host.showSetupWizard();
     EXPECT_TRUE(ts.dialogs.calls().isEmpty());
+
+    host.showLinksEditor();
+    ASSERT_NE(frmLinksEdit::loaded(), nullptr);
+    EXPECT_TRUE(frmLinksEdit::loaded()->isVisible());
+    host.showNotesEditor();
+    ASSERT_NE(frmNotesEditor::loaded(), nullptr);
+    EXPECT_TRUE(frmNotesEditor::loaded()->isVisible());
+    host.showSetupWizard();
+    ASSERT_NE(frmWizard::instance(), nullptr);
+    EXPECT_TRUE(frmWizard::instance()->isVisible());
+    ts.dialogs.clear();
 
     host.showProgramSetup();
     ASSERT_NE(frmProgramSetup::instance(), nullptr);
