@@ -17,6 +17,7 @@
 #include "shell/MessageWinRoutines_RemindAgain.h"
 #include "shell/Module1.h"
 #include "shell/Module1_Settings.h"
+#include "shell/NotesEditorHost_Shell.h"
 #include "shell/Settings.h"
 #include "shell/frmMissedReminders.h"
 #include "shell/frmTextbox.h"
@@ -102,15 +103,18 @@ void MainForm::Form_Unload()
     PlayerClass.reset();
     if (s_loaded)
         CloseProgram();
-    // Ends the event loops without closing the other windows (an open reminder editor has
-    // committed what it could in CloseProgram).
+    // Ends the event loops without closing the other windows (open editors have kept what
+    // they could in CloseProgram).
     QCoreApplication::exit(0);
 }
 
 void MainForm::CloseProgram()
 {
-    // The user's typing in an open reminder editor is kept when it passes every check.
+    // What the user typed into an open editor belongs in the files written below: the reminder
+    // editor commits the reminder it shows when it passes every check, the notes editor stores
+    // its open note.
     frmReminderEdit::CommitOnExit();
+    NotesEditorShell::StoreOpenNote();
     DataFiles::SaveDataFiles(Settings::UserDataPath);
     Save_Configuration();
     if (!isVisible() && CurrentHideMode == 4)
