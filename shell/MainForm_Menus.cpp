@@ -6,6 +6,7 @@
 #include "platform/EventPump.h"
 #include "platform/Services.h"
 #include "shell/EditorHost_Shell.h"
+#include "shell/NotesEditorHost_Shell.h"
 #include "shell/frmProgramSetup.h"
 
 #include <optional>
@@ -95,7 +96,7 @@ void MainForm::mnuTrayIcon_Click(int Index)
         frmReminderEdit::Show(&shellEditorHost(), true);
         break;
     case 5:
-        // Shows the notes editor (frmNotesEditor) with the focus, once it exists.
+        NotesEditorShell::ShowNotesEditor(true);
         break;
     case 7:
         frmProgramSetup::Show(true);

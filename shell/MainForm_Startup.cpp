@@ -17,6 +17,7 @@
 #include "shell/MessageWinRoutines_RemindAgain.h"
 #include "shell/Module1.h"
 #include "shell/Module1_Settings.h"
+#include "shell/NotesEditorHost_Shell.h"
 #include "shell/Settings.h"
 #include "shell/frmMissedReminders.h"
 #include "shell/frmTextbox.h"
@@ -109,8 +110,10 @@ void MainForm::Form_Unload()
 
 void MainForm::CloseProgram()
 {
-    // The user's typing in an open reminder editor is kept when it passes every check.
+    // What the user typed into an open editor belongs in the files written below: the reminder
+    // editor's reminder when it passes every check, and the notes editor's open note.
     frmReminderEdit::CommitOnExit();
+    NotesEditorShell::StoreOpenNote();
     DataFiles::SaveDataFiles(Settings::UserDataPath);
     Save_Configuration();
     if (!isVisible() && CurrentHideMode == 4)
