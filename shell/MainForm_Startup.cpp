@@ -103,16 +103,15 @@ void MainForm::Form_Unload()
     PlayerClass.reset();
     if (s_loaded)
         CloseProgram();
-    // Ends the event loops without closing the other windows (open editors have kept what
-    // they could in CloseProgram).
+    // Ends the event loops without closing the other windows (an open reminder editor has
+    // committed what it could in CloseProgram).
     QCoreApplication::exit(0);
 }
 
 void MainForm::CloseProgram()
 {
     // What the user typed into an open editor belongs in the files written below: the reminder
-    // editor commits the reminder it shows when it passes every check, the notes editor stores
-    // its open note.
+    // editor's reminder when it passes every check, and the notes editor's open note.
     frmReminderEdit::CommitOnExit();
     NotesEditorShell::StoreOpenNote();
     DataFiles::SaveDataFiles(Settings::UserDataPath);

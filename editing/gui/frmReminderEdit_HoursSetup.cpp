@@ -394,8 +394,14 @@ bool frmReminderEdit::SaveHourSetup(ReminderClass& reminder, bool ShowMessages)
         return true;
     if (ShowMessages) {
         platform::services().dialogs->msgBox(refusal.message, platform::vbExclamation);
+        const int top = refusal.row * HoursSetupPage::RowHeight;
         if (ShapeWidget* frame = ErrorShape[7])
-            frame->move(frame->x(), refusal.row * HoursSetupPage::RowHeight);
+            frame->move(frame->x(), top);
+        // A long list scrolls the refused row into view, so its red frame can be seen.
+        if (top < VScroll1->value())
+            VScroll1->setValue(top);
+        else if (top + HoursSetupPage::RowHeight > VScroll1->value() + HoursSetupPage::ListInnerHeight)
+            VScroll1->setValue(top + HoursSetupPage::RowHeight - HoursSetupPage::ListInnerHeight);
         ShowErrorShape(7);
     }
     return false;

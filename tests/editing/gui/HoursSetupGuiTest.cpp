@@ -163,6 +163,20 @@ TEST_F(ScrolledHoursSetupGuiTest, TwentyFiveRowsScrollAndCommit)
     EXPECT_EQ(hourEntries(*reminder)[24], (HourSetupEntry{-1, 23 * 60 + 15, 0, 0}));
 }
 
+TEST_F(ScrolledHoursSetupGuiTest, ARefusedRowOutOfViewIsScrolledIntoView)
+{
+    rowBox(20)->setText(QStringLiteral("later"));
+    EXPECT_EQ(editor->SaveReminder_FromForm(false), -1);
+    const int top = 20 * 22;
+    EXPECT_EQ(editor->ErrorShape[7]->y(), top);
+    EXPECT_EQ(editor->VScroll1->value(), top + 22 - 161);
+    rowBox(20)->setText(QStringLiteral("10:00"));
+    rowBox(2)->setText(QStringLiteral("earlier"));
+    EXPECT_EQ(editor->SaveReminder_FromForm(false), -1);
+    EXPECT_EQ(editor->VScroll1->value(), 2 * 22);
+    EXPECT_EQ(editor->Picture4->y(), -2 * 22);
+}
+
 TEST_F(ScrolledHoursSetupGuiTest, ThePickerStandsBesideTheRowBoxOfAScrolledList)
 {
     editor->VScroll1->setValue(editor->VScroll1->maximum());
