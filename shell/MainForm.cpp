@@ -6,6 +6,7 @@
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
 #include "shell/MessageWinRoutines.h"
+#include "shell/WizardHost_Shell.h"
 #include "shell/frmTextbox.h"
 #include "widgets/wbButton.h"
 
@@ -535,7 +536,7 @@ void MainForm::wbButton2_Click()
 
 void MainForm::wbButton3_Click()
 {
-    // Shows the add-reminder wizard (frmAddReminderWizard), modeless, once it exists.
+    WizardHost_Shell::Show_AddReminderWizard(this, false);
 }
 
 void MainForm::wbButton5_Click()
