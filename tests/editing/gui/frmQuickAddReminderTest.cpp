@@ -11,6 +11,8 @@
 #include "engine/TimeRoutines.h"
 #include "gui/WindowMouse.h"
 #include "widgets/DrawnCheckBox.h"
+#include "widgets/HelpTooltip.h"
+#include "widgets/Module1_Tooltips.h"
 #include "widgets/frmCalendar.h"
 #include "widgets/frmClock.h"
 #include "widgets/wbButton.h"
@@ -262,6 +264,23 @@ TEST_F(QuickAddWindow, TheTitleFillsAnUntouchedText)
     QFocusEvent out(QEvent::FocusOut);
     QCoreApplication::sendEvent(w.Text1, &out);
     EXPECT_EQ(w.Text3->toPlainText(), "Dentist");
+}
+
+TEST_F(QuickAddWindow, HelpPicturesShowTheirTooltips)
+{
+    Module1::TooltipTable.resize(56);
+    Module1::TooltipTable[53] = {QStringLiteral("Text"), QStringLiteral("What the reminder says")};
+    Module1::Tooltips_Loaded = true;
+    Q& w = open();
+    QWidget* picture = w.TooltipPicture[3];
+    ts.pointer.set(picture->mapToGlobal(QPoint(4, 4)));
+    QTest::mouseMove(picture, QPoint(4, 4));
+    EXPECT_EQ(w.tooltips->tag(), "53");
+    ASSERT_NE(w.tooltips->window(), nullptr);
+    ts.pointer.set(QPoint(0, 0));
+    w.tooltips->HideToolTipTimer().fire();
+    EXPECT_EQ(w.tooltips->tag(), "");
+    Module1::resetTooltips();
 }
 
 } // namespace
