@@ -16,12 +16,12 @@
 #include "shell/MessageWinRoutines_RemindAgain.h"
 #include "shell/Module1.h"
 #include "shell/Module1_Settings.h"
-#include "widgets/Module1_Tooltips.h"
 #include "shell/Settings.h"
 #include "shell/frmMissedReminders.h"
 #include "shell/frmTextbox.h"
 #include "shell/mdlTray.h"
 #include "widgets/Module1_ClockFace.h"
+#include "widgets/Module1_Tooltips.h"
 #include "widgets/wbButton.h"
 
 #include <QCoreApplication>

@@ -204,7 +204,7 @@ bool SaveRemindAgainQueue(const QString& FileName)
 {
     if (!g_failedLoad.maySave(FileName))
         return false;
-    return platform::writeFileSafely(FileName, [](QIODevice& device) {
+    const bool saved = platform::writeFileSafely(FileName, [](QIODevice& device) {
         platform::BinaryWriter w(device);
         w.raw(kQueueTag);
         w.i32(RemindAgainLastIndex);
@@ -217,6 +217,9 @@ bool SaveRemindAgainQueue(const QString& FileName)
         }
         return w.ok();
     });
+    if (saved)
+        g_failedLoad.saved(FileName);
+    return saved;
 }
 
 bool LoadRemindAgainQueue(const QString& FileName)
@@ -250,6 +253,7 @@ bool LoadRemindAgainQueue(const QString& FileName)
         keepCopy();
         return false;
     }
+    g_failedLoad.loadedWell(FileName); // "rareminders.bak"
     return true;
 }
 
