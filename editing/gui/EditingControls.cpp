@@ -1,5 +1,6 @@
 #include "editing/gui/EditingControls.h"
 
+#include "platform/Services.h"
 #include "platform/gui/Colors.h"
 #include "widgets/DesignFont.h"
 
@@ -34,6 +35,35 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick)
         onClick();
+}
+
+Qt::WindowFlags fixedDialogFlags()
+{
+    return Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint;
+}
+
+void setUpFixedDialog(QWidget* w, const QString& caption, int width, int height)
+{
+    w->setWindowTitle(caption);
+    w->setFixedSize(width, height);
+    w->setFont(formFont());
+}
+
+void centreOnScreen(QWidget* w, int width, int height)
+{
+    const QRect screen = platform::services().screens->primaryGeometry();
+    w->move(screen.x() + (screen.width() - width) / 2, screen.y() + (screen.height() - height) / 2);
+}
+
+QString toCrLf(const QString& text)
+{
+    QString out = fromCrLf(text);
+    return out.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+QString fromCrLf(const QString& text)
+{
+    return QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
 void setTextColor(QWidget* w, quint32 color)

@@ -26,6 +26,16 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
+// A window of the editing area with a fixed client size: caption, size, the dialogs' font.
+void setUpFixedDialog(QWidget* w, const QString& caption, int width, int height);
+// The window flags of such a window: a title bar with only a close box.
+Qt::WindowFlags fixedDialogFlags();
+// Centres a window of that client size on the primary screen.
+void centreOnScreen(QWidget* w, int width, int height);
+// Texts keep CR LF line breaks; the text boxes show "\n".
+QString toCrLf(const QString& text);
+QString fromCrLf(const QString& text);
+
 // Sets a widget's text colour (0xBBGGRR).
 void setTextColor(QWidget* w, quint32 color);
 // The design fonts of the pages.

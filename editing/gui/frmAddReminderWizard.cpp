@@ -30,19 +30,6 @@ constexpr quint32 kStepColor = 0xC00000;
 constexpr quint32 kStepChosenColor = 0xFF0000;
 constexpr quint32 kBadTimeColor = 0x0000FF;
 
-QString crlf(const QString& text)
-{
-    QString out = text;
-    out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    out.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return out;
-}
-
-QString plain(const QString& text)
-{
-    return QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
-}
-
 } // namespace
 
 frmAddReminderWizard* frmAddReminderWizard::Show(std::shared_ptr<WizardHost> host, bool giveFocus)
@@ -51,9 +38,7 @@ frmAddReminderWizard* frmAddReminderWizard::Show(std::shared_ptr<WizardHost> hos
     frmAddReminderWizard* w = shared().get([&] { return new frmAddReminderWizard(std::move(host)); }, &made);
     if (made) {
         w->Form_Load();
-        const QRect screen = platform::services().screens->primaryGeometry();
-        w->move(screen.x() + (screen.width() - ClientWidth) / 2,
-                screen.y() + (screen.height() - ClientHeight) / 2);
+        editinggui::centreOnScreen(w, ClientWidth, ClientHeight);
     }
     w->show();
     w->raise();
@@ -73,13 +58,9 @@ void frmAddReminderWizard::Unload()
 }
 
 frmAddReminderWizard::frmAddReminderWizard(std::shared_ptr<WizardHost> host)
-    : QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
-                           Qt::WindowTitleHint),
-      m_host(std::move(host))
+    : QWidget(nullptr, editinggui::fixedDialogFlags()), m_host(std::move(host))
 {
-    setWindowTitle(QString::fromLatin1(Caption));
-    setFixedSize(ClientWidth, ClientHeight);
-    setFont(editinggui::formFont());
+    editinggui::setUpFixedDialog(this, QString::fromLatin1(Caption), ClientWidth, ClientHeight);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
@@ -224,7 +205,7 @@ void frmAddReminderWizard::readPages()
             p.displayMode = i;
     }
     p.minimizeApps = Check4->isChecked();
-    p.message = crlf(Text5->toPlainText());
+    p.message = editinggui::toCrLf(Text5->toPlainText());
     p.title = Text7->text();
     p.category = Combo1->currentText();
     p.startOn = Option1[1]->isChecked();
@@ -243,8 +224,8 @@ void frmAddReminderWizard::showPages()
         Text2->setText(p.everyXDays);
     if (Text7->text() != p.title)
         Text7->setText(p.title);
-    if (crlf(Text5->toPlainText()) != p.message)
-        Text5->setPlainText(plain(p.message));
+    if (editinggui::toCrLf(Text5->toPlainText()) != p.message)
+        Text5->setPlainText(editinggui::fromCrLf(p.message));
     Option1[1]->setEnabled(p.startOnEnabled);
     Option1[p.startOn ? 1 : 0]->setChecked(true);
     if (Text8->text() != p.startDate)

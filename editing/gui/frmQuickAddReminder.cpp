@@ -58,13 +58,6 @@ private:
     std::function<void(const QPoint&)> m_moved;
 };
 
-QString crlf(const QString& text)
-{
-    QString out = text;
-    out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    return out.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-}
-
 } // namespace
 
 frmQuickAddReminder* frmQuickAddReminder::Show(std::shared_ptr<WizardHost> host)
@@ -73,9 +66,7 @@ frmQuickAddReminder* frmQuickAddReminder::Show(std::shared_ptr<WizardHost> host)
     frmQuickAddReminder* w = shared().get([&] { return new frmQuickAddReminder(std::move(host)); }, &made);
     if (made) {
         w->Form_Load();
-        const QRect screen = platform::services().screens->primaryGeometry();
-        w->move(screen.x() + (screen.width() - ClientWidth) / 2,
-                screen.y() + (screen.height() - ClientHeight) / 2);
+        editinggui::centreOnScreen(w, ClientWidth, ClientHeight);
     }
     w->show();
     w->raise();
@@ -96,13 +87,9 @@ void frmQuickAddReminder::Unload()
 }
 
 frmQuickAddReminder::frmQuickAddReminder(std::shared_ptr<WizardHost> host)
-    : QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
-                           Qt::WindowTitleHint),
-      m_host(std::move(host))
+    : QWidget(nullptr, editinggui::fixedDialogFlags()), m_host(std::move(host))
 {
-    setWindowTitle(QString::fromLatin1(Caption));
-    setFixedSize(ClientWidth, ClientHeight);
-    setFont(editinggui::formFont());
+    editinggui::setUpFixedDialog(this, QString::fromLatin1(Caption), ClientWidth, ClientHeight);
     createControls();
     frmCalendarCopy = new frmCalendar(this);
     connect(frmCalendarCopy, &frmCalendar::DateSelected, this,
@@ -255,7 +242,7 @@ void frmQuickAddReminder::readForm()
     for (size_t i = 0; i < hText.size(); ++i)
         f.times[i] = hText[i]->text();
     f.title = Text1->text();
-    f.text = crlf(Text3->toPlainText());
+    f.text = editinggui::toCrLf(Text3->toPlainText());
     f.category = Combo1->currentText();
     for (int i = 0; i < 3; ++i) {
         if (Option1[size_t(i)]->isChecked())
@@ -375,8 +362,8 @@ bool frmQuickAddReminder::eventFilter(QObject* watched, QEvent* event)
     if (watched == Text1 && event->type() == QEvent::FocusOut) {
         readForm();
         model.titleLeft();
-        if (crlf(Text3->toPlainText()) != model.form.text)
-            Text3->setPlainText(QString(model.form.text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        if (editinggui::toCrLf(Text3->toPlainText()) != model.form.text)
+            Text3->setPlainText(editinggui::fromCrLf(model.form.text));
     }
     return QWidget::eventFilter(watched, event);
 }
