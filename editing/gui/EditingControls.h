@@ -7,7 +7,10 @@
 #include <QRect>
 #include <QString>
 
+#include "widgets/SharedWindow.h"
+
 #include <functional>
+#include <utility>
 
 class QWidget;
 
@@ -32,6 +35,21 @@ void setUpFixedDialog(QWidget* w, const QString& caption, int width, int height)
 Qt::WindowFlags fixedDialogFlags();
 // Centres a window of that client size on the primary screen.
 void centreOnScreen(QWidget* w, int width, int height);
+// Shows the shared window of `shared`, making it with `make`, then loading it with `load` and
+// centring it when it was not loaded; an open one is only shown and raised.
+template <typename Window, typename Make, typename Load>
+Window* showShared(SharedWindow<Window>& shared, Make&& make, Load&& load, int width, int height)
+{
+    bool made = false;
+    Window* w = shared.get(std::forward<Make>(make), &made);
+    if (made) {
+        load(w);
+        centreOnScreen(w, width, height);
+    }
+    w->show();
+    w->raise();
+    return w;
+}
 // Texts keep CR LF line breaks; the text boxes show "\n".
 QString toCrLf(const QString& text);
 QString fromCrLf(const QString& text);

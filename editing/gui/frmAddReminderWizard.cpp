@@ -34,14 +34,9 @@ constexpr quint32 kBadTimeColor = 0x0000FF;
 
 frmAddReminderWizard* frmAddReminderWizard::Show(std::shared_ptr<WizardHost> host, bool giveFocus)
 {
-    bool made = false;
-    frmAddReminderWizard* w = shared().get([&] { return new frmAddReminderWizard(std::move(host)); }, &made);
-    if (made) {
-        w->Form_Load();
-        editinggui::centreOnScreen(w, ClientWidth, ClientHeight);
-    }
-    w->show();
-    w->raise();
+    frmAddReminderWizard* w = editinggui::showShared(
+        shared(), [&] { return new frmAddReminderWizard(std::move(host)); },
+        [](frmAddReminderWizard* made) { made->Form_Load(); }, ClientWidth, ClientHeight);
     if (giveFocus)
         w->activateWindow();
     return w;

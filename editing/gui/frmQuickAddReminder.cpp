@@ -62,14 +62,9 @@ private:
 
 frmQuickAddReminder* frmQuickAddReminder::Show(std::shared_ptr<WizardHost> host)
 {
-    bool made = false;
-    frmQuickAddReminder* w = shared().get([&] { return new frmQuickAddReminder(std::move(host)); }, &made);
-    if (made) {
-        w->Form_Load();
-        editinggui::centreOnScreen(w, ClientWidth, ClientHeight);
-    }
-    w->show();
-    w->raise();
+    frmQuickAddReminder* w = editinggui::showShared(
+        shared(), [&] { return new frmQuickAddReminder(std::move(host)); },
+        [](frmQuickAddReminder* made) { made->Form_Load(); }, ClientWidth, ClientHeight);
     return w;
 }
 

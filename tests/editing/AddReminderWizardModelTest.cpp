@@ -3,6 +3,7 @@
 // the birthday in several date formats, the Time page's rebuild, the grid and the live texts.
 #include "editing/AddReminderWizardModel.h"
 
+#include "EditingGlobals.h"
 #include "QtPrinters.h"
 #include "ReminderFields.h"
 #include "TestServices.h"
@@ -24,27 +25,10 @@ using RemindersModule::ReminderTable;
 
 constexpr int kExclamation = platform::vbOKOnly + platform::vbExclamation;
 
+// On the fake clock's Wednesday 15 May 2024, a leap year.
 class WizardModel : public ::testing::Test
 {
 protected:
-    WizardModel()
-    {
-        // Wednesday 15 May 2024, a leap year.
-        TimeRoutines::ResetTimeRoutines();
-        TimeRoutines::InitTimeRoutines();
-        TimeRoutines::DateFormat = QStringLiteral("dd/mm/yyyy");
-        RemindersModule::resetReminderTable();
-        RemindersModule::resetCategoryTable();
-        RemindersModule::CategoryTable[0] = {QStringLiteral("Work"), QStringLiteral("Write")};
-        RemindersModule::CategoryTable[1] = {QStringLiteral("Home"), QString()};
-    }
-    ~WizardModel() override
-    {
-        RemindersModule::resetReminderTable();
-        RemindersModule::resetCategoryTable();
-        TimeRoutines::ResetTimeRoutines();
-    }
-
     // "Next >" from the Type page up to (not including) page `last`; every check must pass.
     static void nextUpTo(Model& m, int last)
     {
@@ -53,6 +37,7 @@ protected:
     }
 
     testsupport::TestServices ts;
+    editingtest::EditingGlobals globals;
 };
 
 qint32 day(int d, int m, int y)

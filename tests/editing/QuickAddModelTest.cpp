@@ -2,6 +2,7 @@
 // what Ok, Cancel, More Options and Run write, and a pending slot that moved or went away.
 #include "editing/QuickAddModel.h"
 
+#include "EditingGlobals.h"
 #include "QtPrinters.h"
 #include "ReminderFields.h"
 #include "TestServices.h"
@@ -22,23 +23,7 @@ constexpr int kExclamation = platform::vbOKOnly + platform::vbExclamation;
 class QuickAdd : public ::testing::Test
 {
 protected:
-    QuickAdd()
-    {
-        TimeRoutines::ResetTimeRoutines();
-        TimeRoutines::InitTimeRoutines();
-        TimeRoutines::DateFormat = QStringLiteral("dd/mm/yyyy");
-        RemindersModule::resetReminderTable(3);
-        RemindersModule::resetCategoryTable();
-        RemindersModule::CategoryTable[0] = {QStringLiteral("Work"), QStringLiteral("Write")};
-        RemindersModule::CategoryTable[1] = {QStringLiteral("Next Door"), QStringLiteral("Home")};
-    }
-    ~QuickAdd() override
-    {
-        RemindersModule::resetReminderTable();
-        RemindersModule::resetCategoryTable();
-        TimeRoutines::ResetTimeRoutines();
-    }
-
+    QuickAdd() { RemindersModule::CategoryTable[1] = {QStringLiteral("Next Door"), QStringLiteral("Home")}; }
     // An ordinary reminder of the user's in `slot`.
     static void placeMine(int slot, qint32 id)
     {
@@ -63,6 +48,7 @@ public:
 
 protected:
     testsupport::TestServices ts;
+    editingtest::EditingGlobals globals{3};
 };
 
 qint32 day(int d, int m, int y)

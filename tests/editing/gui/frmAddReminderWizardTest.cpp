@@ -5,6 +5,7 @@
 #include "QtPrinters.h"
 #include "TempEnv.h"
 #include "TestServices.h"
+#include "editing/EditingGlobals.h"
 #include "editing/FakeWizardHost.h"
 #include "editing/gui/EditingControls.h"
 #include "engine/RemindersModule.h"
@@ -31,22 +32,10 @@ using W = frmAddReminderWizard;
 class WizardWindow : public ::testing::Test
 {
 protected:
-    WizardWindow()
-    {
-        TimeRoutines::ResetTimeRoutines();
-        TimeRoutines::InitTimeRoutines();
-        TimeRoutines::DateFormat = QStringLiteral("dd/mm/yyyy");
-        RemindersModule::resetReminderTable();
-        RemindersModule::resetCategoryTable();
-        RemindersModule::CategoryTable[0] = {QStringLiteral("Work"), QStringLiteral("Write")};
-    }
     ~WizardWindow() override
     {
         W::Unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        RemindersModule::resetReminderTable();
-        RemindersModule::resetCategoryTable();
-        TimeRoutines::ResetTimeRoutines();
     }
 
     W& open(bool focus = false) { return *W::Show(host, focus); }
@@ -89,6 +78,7 @@ protected:
 
     testsupport::TempEnv env;
     testsupport::TestServices ts;
+    editingtest::EditingGlobals globals;
     std::shared_ptr<editingtest::FakeWizardHost> host = std::make_shared<editingtest::FakeWizardHost>();
 };
 
@@ -118,8 +108,9 @@ TEST_F(WizardWindow, LoadsWithTheDesignStateAndLocksHiding)
     EXPECT_EQ(w.Label32->text(), "Message. ");
     EXPECT_TRUE(w.samplePicture1->isVisibleTo(w.PagesPicBox[4]));
     EXPECT_FALSE(w.samplePicture2->isVisibleTo(w.PagesPicBox[4]));
-    ASSERT_EQ(w.Combo1->count(), 2);
+    ASSERT_EQ(w.Combo1->count(), 3);
     EXPECT_EQ(w.Combo1->itemText(1), "Work");
+    EXPECT_EQ(w.Combo1->itemText(2), "Home");
     EXPECT_EQ(w.Combo1->currentText(), "--");
     EXPECT_TRUE(w.Option1[0]->isChecked());
     EXPECT_EQ(host->locksHeld, 1);

@@ -5,6 +5,7 @@
 #include "QtPrinters.h"
 #include "TempEnv.h"
 #include "TestServices.h"
+#include "editing/EditingGlobals.h"
 #include "editing/FakeWizardHost.h"
 #include "editing/ReminderFields.h"
 #include "engine/RemindersModule.h"
@@ -35,25 +36,12 @@ using Q = frmQuickAddReminder;
 class QuickAddWindow : public ::testing::Test
 {
 protected:
-    QuickAddWindow()
-    {
-        TimeRoutines::ResetTimeRoutines();
-        TimeRoutines::InitTimeRoutines();
-        TimeRoutines::DateFormat = QStringLiteral("dd/mm/yyyy");
-        RemindersModule::resetReminderTable(4);
-        RemindersModule::resetCategoryTable();
-        RemindersModule::CategoryTable[0] = {QStringLiteral("Work"), QStringLiteral("Write")};
-        RemindersModule::CategoryTable[1] = {QStringLiteral("Home"), QString()};
-        ts.clock.setTick(4242);
-    }
+    QuickAddWindow() { ts.clock.setTick(4242); }
     ~QuickAddWindow() override
     {
         Q::Unload();
         frmClock::resetInstance();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        RemindersModule::resetReminderTable();
-        RemindersModule::resetCategoryTable();
-        TimeRoutines::ResetTimeRoutines();
     }
 
     Q& open()
@@ -91,6 +79,7 @@ protected:
 
     testsupport::TempEnv env;
     testsupport::TestServices ts;
+    editingtest::EditingGlobals globals{4};
     std::shared_ptr<editingtest::FakeWizardHost> host = std::make_shared<editingtest::FakeWizardHost>();
     std::optional<testsupport::WindowMouse> mouse;
 };
