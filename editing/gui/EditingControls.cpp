@@ -1,9 +1,11 @@
 #include "editing/gui/EditingControls.h"
 
+#include "engine/RemindersModule.h"
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
 #include "widgets/DesignFont.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -64,6 +66,18 @@ QString toCrLf(const QString& text)
 QString fromCrLf(const QString& text)
 {
     return QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+void fillCategoryChoice(QComboBox* box)
+{
+    RemindersModule::SyncCategoriesFromReminders();
+    box->clear();
+    box->addItem(QStringLiteral("--"));
+    for (const RemindersModule::CategoryEntry& c : RemindersModule::CategoryTable) {
+        if (c.Name.isEmpty())
+            break;
+        box->addItem(c.Name);
+    }
 }
 
 void setTextColor(QWidget* w, quint32 color)

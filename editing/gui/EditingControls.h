@@ -12,6 +12,7 @@
 #include <functional>
 #include <utility>
 
+class QComboBox;
 class QWidget;
 
 // Small pieces the add-reminder wizard and the quick-add form build their pages from.
@@ -53,6 +54,10 @@ Window* showShared(SharedWindow<Window>& shared, Make&& make, Load&& load, int w
 // Texts keep CR LF line breaks; the text boxes show "\n".
 QString toCrLf(const QString& text);
 QString fromCrLf(const QString& text);
+
+// A category choice: the categories the reminders use are added to the list first, then the box
+// holds "--" (no category) and every category name in list order.
+void fillCategoryChoice(QComboBox* box);
 
 // Sets a widget's text colour (0xBBGGRR).
 void setTextColor(QWidget* w, quint32 color);

@@ -1,7 +1,6 @@
 #include "editing/gui/frmAddReminderWizard.h"
 
 #include "editing/gui/EditingControls.h"
-#include "engine/RemindersModule.h"
 #include "engine/TimeRoutines.h"
 #include "platform/Dialogs.h"
 #include "platform/Services.h"
@@ -99,14 +98,7 @@ void frmAddReminderWizard::InitWizard()
     GridClickY = AddReminderWizardModel::dayLabelTop(14);
     Grid_Click(GridClickX, GridClickY);
 
-    RemindersModule::SyncCategoriesFromReminders();
-    Combo1->clear();
-    Combo1->addItem(QStringLiteral("--"));
-    for (const RemindersModule::CategoryEntry& c : RemindersModule::CategoryTable) {
-        if (c.Name.isEmpty())
-            break;
-        Combo1->addItem(c.Name);
-    }
+    editinggui::fillCategoryChoice(Combo1);
     showPages();
     Option2_Click(model.page.chosenType);
     Time_Changed();

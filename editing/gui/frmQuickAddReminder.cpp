@@ -1,7 +1,6 @@
 #include "editing/gui/frmQuickAddReminder.h"
 
 #include "editing/gui/EditingControls.h"
-#include "engine/RemindersModule.h"
 #include "engine/TimeRoutines.h"
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
@@ -217,14 +216,7 @@ void frmQuickAddReminder::createControls()
 
 void frmQuickAddReminder::FillCategoryCombo()
 {
-    RemindersModule::SyncCategoriesFromReminders();
-    Combo1->clear();
-    Combo1->addItem(QStringLiteral("--"));
-    for (const RemindersModule::CategoryEntry& c : RemindersModule::CategoryTable) {
-        if (c.Name.isEmpty())
-            break;
-        Combo1->addItem(c.Name);
-    }
+    editinggui::fillCategoryChoice(Combo1);
     // A sorted list: "--" sorts before every name.
     Combo1->model()->sort(0);
     Combo1->setCurrentIndex(Combo1->findText(QStringLiteral("--")));
