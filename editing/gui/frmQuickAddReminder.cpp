@@ -1,7 +1,6 @@
 #include "editing/gui/frmQuickAddReminder.h"
 
 #include "editing/gui/EditingControls.h"
-#include "engine/TimeRoutines.h"
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
 #include "widgets/DrawnCheckBox.h"
