@@ -400,6 +400,7 @@ void frmAddReminderWizard::createMessagePage(QWidget* page)
     Text6->setReadOnly(true);
     Text6->setEnabled(false);
     Text6->setFrameShape(QFrame::NoFrame);
+    Text6->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette pal = Text6->palette();
     pal.setColor(QPalette::Base, platform::colorFromRef(0xF0F5F5));
     Text6->setPalette(pal);
