@@ -1,7 +1,6 @@
 #include "editing/gui/EditingControls.h"
 
 #include "engine/RemindersModule.h"
-#include "platform/Services.h"
 #include "platform/gui/Colors.h"
 #include "widgets/DesignFont.h"
 
@@ -49,12 +48,6 @@ void setUpFixedDialog(QWidget* w, const QString& caption, int width, int height)
     w->setWindowTitle(caption);
     w->setFixedSize(width, height);
     w->setFont(formFont());
-}
-
-void centreOnScreen(QWidget* w, int width, int height)
-{
-    const QRect screen = platform::services().screens->primaryGeometry();
-    w->move(screen.x() + (screen.width() - width) / 2, screen.y() + (screen.height() - height) / 2);
 }
 
 QString toCrLf(const QString& text)

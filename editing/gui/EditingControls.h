@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "widgets/SharedWindow.h"
+#include "widgets/WindowHelpers.h"
 
 #include <functional>
 #include <utility>
@@ -34,21 +35,19 @@ protected:
 void setUpFixedDialog(QWidget* w, const QString& caption, int width, int height);
 // The window flags of such a window: a title bar with only a close box.
 Qt::WindowFlags fixedDialogFlags();
-// Centres a window of that client size on the primary screen.
-void centreOnScreen(QWidget* w, int width, int height);
-// Shows the shared window of `shared`, making it with `make`, then loading it with `load` and
-// centring it when it was not loaded; an open one is only shown and raised.
+// Shows the shared window of `shared` on top, with the focus when asked, making it with `make`,
+// then loading it with `load` and centring it when it was not loaded.
 template <typename Window, typename Make, typename Load>
-Window* showShared(SharedWindow<Window>& shared, Make&& make, Load&& load, int width, int height)
+Window* showShared(SharedWindow<Window>& shared, Make&& make, Load&& load, const QSize& clientSize,
+                   bool giveFocus)
 {
     bool made = false;
     Window* w = shared.get(std::forward<Make>(make), &made);
     if (made) {
         load(w);
-        centreOnScreen(w, width, height);
+        widgets::centreOnScreen(w, clientSize);
     }
-    w->show();
-    w->raise();
+    widgets::showOnTop(w, giveFocus);
     return w;
 }
 // Texts keep CR LF line breaks; the text boxes show "\n".

@@ -35,9 +35,7 @@ frmAddReminderWizard* frmAddReminderWizard::Show(std::shared_ptr<WizardHost> hos
 {
     frmAddReminderWizard* w = editinggui::showShared(
         shared(), [&] { return new frmAddReminderWizard(std::move(host)); },
-        [](frmAddReminderWizard* made) { made->Form_Load(); }, ClientWidth, ClientHeight);
-    if (giveFocus)
-        w->activateWindow();
+        [](frmAddReminderWizard* made) { made->Form_Load(); }, QSize(ClientWidth, ClientHeight), giveFocus);
     return w;
 }
 
