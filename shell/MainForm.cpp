@@ -14,6 +14,7 @@
 #include "shell/MessageWinRoutines.h"
 #include "shell/NotesEditorHost_Shell.h"
 #include "shell/Settings.h"
+#include "shell/WizardHost_Shell.h"
 #include "shell/frmTextbox.h"
 #include "widgets/WindowHelpers.h"
 #include "widgets/wbButton.h"
@@ -564,7 +565,7 @@ void MainForm::wbButton2_Click()
 
 void MainForm::wbButton3_Click()
 {
-    // Shows the add-reminder wizard (frmAddReminderWizard), modeless, once it exists.
+    WizardHost_Shell::Show_AddReminderWizard(this, false);
 }
 
 void MainForm::wbButton5_Click()

@@ -7,6 +7,7 @@
 #include "platform/Services.h"
 #include "shell/EditorHost_Shell.h"
 #include "shell/NotesEditorHost_Shell.h"
+#include "shell/WizardHost_Shell.h"
 #include "shell/frmProgramSetup.h"
 
 #include <optional>
@@ -90,7 +91,7 @@ void MainForm::mnuTrayIcon_Click(int Index)
     }
     switch (Index) {
     case 2:
-        // Shows the add-reminder wizard (frmAddReminderWizard) with the focus, once it exists.
+        WizardHost_Shell::Show_AddReminderWizard(this, true);
         break;
     case 4:
         frmReminderEdit::Show(&shellEditorHost(), true);
