@@ -15,6 +15,7 @@
 #include "widgets/DesignFont.h"
 #include "widgets/HelpTooltip.h"
 #include "widgets/SharedWindow.h"
+#include "widgets/WindowHelpers.h"
 #include "widgets/frmCalendar.h"
 #include "widgets/frmClock.h"
 #include "widgets/wbButton.h"
@@ -68,16 +69,10 @@ frmReminderEdit* frmReminderEdit::Show(EditorHost* host, bool giveFocus)
 {
     bool made = false;
     frmReminderEdit* w = shared().get([host] { return new frmReminderEdit(host); }, &made);
-    if (made) {
-        // Centred on the screen when it opens.
-        const QRect screen = platform::services().screens->primaryGeometry();
-        w->move(screen.x() + (screen.width() - w->width()) / 2,
-                screen.y() + (screen.height() - w->height()) / 2);
-    }
-    w->show();
-    w->raise();
-    if (giveFocus)
-        w->activateWindow();
+    // Centred on the screen when it opens.
+    if (made)
+        widgets::centreOnScreen(w, w->size());
+    widgets::showOnTop(w, giveFocus);
     return w;
 }
 
