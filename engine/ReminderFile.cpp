@@ -68,7 +68,7 @@ qint32 Load_Reminders_Data(platform::BinaryReader& in)
     std::vector<ReminderSlot> table(static_cast<size_t>(count) + RemindersModule::kSpareSlotsAfterLoad + 1);
     for (qint32 i = 0; i < count; ++i) {
         auto reminder = std::make_shared<ReminderClass>();
-        const qint32 result = ReminderRecord::LoadData_From_File(*reminder, in);
+        const qint32 result = ReminderRecord::LoadNewRecord_From_File(*reminder, in);
         if (result != 0)
             return result;
         ReminderSlot& slot = table[static_cast<size_t>(i)];
