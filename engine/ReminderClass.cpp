@@ -68,6 +68,11 @@ qint32 toDayNumber(qint64 day)
 
 EngineMoment EngineMoment::fromDateTime(const QDateTime& localTime)
 {
+    return fromWallTime(platform::WallTime(localTime));
+}
+
+EngineMoment EngineMoment::fromWallTime(const platform::WallTime& localTime)
+{
     EngineMoment m;
     const QDate date = localTime.date();
     const QTime time = localTime.time();
@@ -82,7 +87,7 @@ EngineMoment EngineMoment::fromDateTime(const QDateTime& localTime)
 
 EngineMoment EngineMoment::now()
 {
-    return fromDateTime(platform::services().clock->now());
+    return fromWallTime(platform::services().clock->wallTime());
 }
 
 qint32 ReminderClass::GetNext_RunDate() const

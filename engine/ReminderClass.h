@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Clock.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QtGlobal>
@@ -44,6 +46,7 @@ struct EngineMoment
     qint32 year = 0;
 
     static EngineMoment fromDateTime(const QDateTime& localTime);
+    static EngineMoment fromWallTime(const platform::WallTime& localTime);
     // Reads platform::services().clock once.
     static EngineMoment now();
 };
