@@ -10,6 +10,7 @@
 #include <QIODevice>
 
 #include <optional>
+#include <utility>
 
 using RemindersModule::ReminderSlot;
 using RemindersModule::ReminderTable;
@@ -20,6 +21,8 @@ namespace {
 
 // The user's "reminders.dat" while it failed to load.
 platform::FailedLoadGuard s_failedLoad;
+// The user's "reminders.dat" after a good start-up load whose backup copy is still to be made.
+QString s_backupWaiting;
 
 bool isSaved(const ReminderSlot& slot)
 {
@@ -50,6 +53,8 @@ bool writeRemindersFile(QIODevice& device)
 
 bool Save_Reminders(const QString& FileName)
 {
+    // The last good copy comes before anything is written over the file it copies.
+    copyDeferredRemindersBackup();
     if (s_failedLoad.maySave(FileName) &&
         platform::writeFileSafely(FileName, [](QIODevice& device) { return writeRemindersFile(device); })) {
         s_failedLoad.saved(FileName);
@@ -96,10 +101,19 @@ qint32 Load_Reminders(const QString& FileName)
     return Load_Reminders_Data(in);
 }
 
-qint32 loadRemindersAtStartup(const QString& userFolder, const QString& exampleFolder)
+void copyDeferredRemindersBackup()
+{
+    if (s_backupWaiting.isEmpty())
+        return;
+    const QString path = std::exchange(s_backupWaiting, QString());
+    s_failedLoad.loadedWell(path); // "reminders.bak"
+}
+
+qint32 loadRemindersAtStartup(const QString& userFolder, const QString& exampleFolder, StartupBackup backup)
 {
     const QString path = platform::joinPath(userFolder, QString::fromLatin1(kRemindersFileName));
     s_failedLoad.clear();
+    s_backupWaiting.clear();
     if (!QFileInfo(path).isFile()) {
         const QString example =
             platform::joinPath(exampleFolder, QString::fromLatin1(kExampleRemindersFileName));
@@ -109,7 +123,9 @@ qint32 loadRemindersAtStartup(const QString& userFolder, const QString& exampleF
     }
     const qint32 result = Load_Reminders(path);
     if (result == 0) {
-        s_failedLoad.loadedWell(path); // "reminders.bak"
+        s_backupWaiting = path;
+        if (backup == StartupBackup::Now)
+            copyDeferredRemindersBackup();
         return 0;
     }
     // Kept before anything can be saved over it: the exit writes the (now empty) table back.

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QSessionManager>
+#include <QTimer>
 #include <QWidget>
 
 #include <csignal>
@@ -75,9 +76,12 @@ int Main()
         Qt::DirectConnection);
     QObject::connect(&instance, &SingleInstance::activateRequested, &form, activateToolbarWindow);
 
-    form.Form_Load();
+    // The copy of "reminders.bak" waits until the toolbar is on the screen; a save before it
+    // (the exit) makes it first.
+    form.Form_Load(StartupBackup::AfterShow);
     loaded = true;
     form.show();
+    QTimer::singleShot(0, &form, [] { copyDeferredRemindersBackup(); });
     const int result = QApplication::exec();
     // The event loop may also end without the unload (the application told to quit): save all
     // the same. After a completed unload this does nothing.
