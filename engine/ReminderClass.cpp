@@ -415,22 +415,23 @@ void ReminderClass::SetDefaultValues()
 void ReminderClass::SetFuncion(qint32 Index, qint16 Enabled, quint8 Function_Type,
                                const QString& Function_Path, const QString& Title, qint32 Window_Mode)
 {
-    if (Index < 0 || Index >= static_cast<qint32>(FunctionSlots.size()))
+    if (Index < 0 || Index >= FunctionSlotCount)
         return;
-    FunctionSlot& slot = FunctionSlots[static_cast<size_t>(Index)];
-    slot.Enabled = Enabled;
-    slot.Function_Type = Function_Type;
-    slot.Function_Path = Function_Path;
-    slot.Title = Title;
-    slot.Window_Mode = static_cast<quint8>(Window_Mode);
+    FunctionSlot slot{Enabled, Function_Type, Function_Path, static_cast<quint8>(Window_Mode), Title};
+    const auto i = static_cast<size_t>(Index);
+    if (i >= FunctionSlots.size()) {
+        // An empty slot beyond the stored ones is already there.
+        if (slot == FunctionSlot{})
+            return;
+        FunctionSlots.resize(i + 1);
+    }
+    FunctionSlots[i] = std::move(slot);
 }
 
 void ReminderClass::GetFuncion(qint32 Index, qint16& Enabled, quint8& Function_Type, QString& Function_Path,
                                QString& Title, qint32& Window_Mode) const
 {
-    FunctionSlot slot;
-    if (Index >= 0 && Index < static_cast<qint32>(FunctionSlots.size()))
-        slot = FunctionSlots[static_cast<size_t>(Index)];
+    const FunctionSlot slot = functionSlot(Index);
     Enabled = slot.Enabled;
     Function_Type = slot.Function_Type;
     Function_Path = slot.Function_Path;

@@ -182,7 +182,10 @@ private:
     void setHourSetupPlace(qint32 Index, const HourSetupPlace& place);
 
     std::array<quint8, 8> WeekDayFlags{};
-    std::array<FunctionSlot, 4> FunctionSlots{};
+    static constexpr qint32 FunctionSlotCount = 4;
+    // The action slots up to the last one that is not empty; those after it are empty. Most
+    // reminders use one slot or none, so the others take no room.
+    std::vector<FunctionSlot> FunctionSlots;
     // The room of the hour-setup list (how far GetHourSetup and SetHourSetup reach). Only the
     // first HourSetupPlaces.size() places are stored; those after them are empty.
     qint32 HourSetupRoom = InitialHourSetupRoom;

@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QIODevice>
+#include <QSet>
 
 #include <optional>
 #include <utility>
@@ -23,6 +24,41 @@ namespace {
 platform::FailedLoadGuard s_failedLoad;
 // The user's "reminders.dat" after a good start-up load whose backup copy is still to be made.
 QString s_backupWaiting;
+
+// Texts that many reminders of a file share (categories, icons, sounds, action buttons): a load
+// keeps one copy of each and lets the reminders share it.
+class SharedTexts
+{
+public:
+    void share(QString& text)
+    {
+        if (text.isEmpty())
+            return;
+        const auto found = m_texts.constFind(text);
+        if (found != m_texts.constEnd())
+            text = *found;
+        else
+            m_texts.insert(text);
+    }
+
+    void shareAll(ReminderClass& r)
+    {
+        share(r.rs_Category);
+        share(r.rs_Icon);
+        share(r.rs_SoundPath);
+        for (qint32 i = 0; i < 4; ++i) {
+            FunctionSlot slot = r.functionSlot(i);
+            if (slot == FunctionSlot{})
+                continue;
+            share(slot.Function_Path);
+            share(slot.Title);
+            r.setFunctionSlot(i, slot);
+        }
+    }
+
+private:
+    QSet<QString> m_texts;
+};
 
 bool isSaved(const ReminderSlot& slot)
 {
@@ -71,11 +107,13 @@ qint32 Load_Reminders_Data(platform::BinaryReader& in)
     if (!in.i32(count) || !in.canHold(count, ReminderRecord::kMinSize001))
         return -1;
     std::vector<ReminderSlot> table(static_cast<size_t>(count) + RemindersModule::kSpareSlotsAfterLoad + 1);
+    SharedTexts shared;
     for (qint32 i = 0; i < count; ++i) {
         auto reminder = std::make_shared<ReminderClass>();
         const qint32 result = ReminderRecord::LoadNewRecord_From_File(*reminder, in);
         if (result != 0)
             return result;
+        shared.shareAll(*reminder);
         ReminderSlot& slot = table[static_cast<size_t>(i)];
         slot.Reminder = std::move(reminder);
         slot.InUse = -1;
