@@ -12,11 +12,33 @@
 #include <QWidget>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace Module1 {
 
 namespace {
+
+// Writes "shown <realtime ns> rss <kB>" to standard error and ends the process.
+[[noreturn]] void reportStartupProbe()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    long rssKb = 0;
+    if (FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status)) {
+            if (std::sscanf(line, "VmRSS: %ld", &rssKb) == 1)
+                break;
+        }
+        std::fclose(status);
+    }
+    std::fprintf(stderr, "shown %lld rss %ld\n",
+                 static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, rssKb);
+    std::fflush(stderr);
+    std::_Exit(0);
+}
 
 // A second start asked for the toolbar: bring the window titled "Tolvane Toolbar" forward. A
 // hidden toolbar (shrunk away or in the notification area) stays as it is.
@@ -82,6 +104,13 @@ int Main()
     loaded = true;
     form.show();
     QTimer::singleShot(0, &form, [] { copyDeferredRemindersBackup(); });
+    // For bench/startup.sh: TOLVANE_STARTUP_PROBE=1 writes the moment the toolbar is shown and
+    // the resident memory, then ends at once (nothing has changed, so nothing is saved).
+    if (qEnvironmentVariableIsSet("TOLVANE_STARTUP_PROBE"))
+        QTimer::singleShot(0, &form, [&instance] {
+            instance.release();
+            reportStartupProbe();
+        });
     const int result = QApplication::exec();
     // The event loop may also end without the unload (the application told to quit): save all
     // the same. After a completed unload this does nothing.
