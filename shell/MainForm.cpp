@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cstdlib>
@@ -123,6 +124,9 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
     setFont(toolbarFont());
     setMouseTracking(true);
     setAttribute(Qt::WA_QuitOnClose, false);
+    // The toolbar is rarely the active window; its tooltips (the scrolling line's text among
+    // them) show all the same.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     resize(DesignWidth, DesignHeight);
     createControls();
     createButtons();
@@ -254,8 +258,19 @@ void MainForm::createButtons()
 void MainForm::ApplyStartupGeometry(qint32 topTwips, qint32 leftTwips, qint32 widthTwips)
 {
     widthTwips = std::max(widthTwips, MinimumWidth * kTwipsPerPixel);
-    setGeometry(platform::twipsToPixels(leftTwips), platform::twipsToPixels(topTwips),
-                platform::twipsToPixels(widthTwips), Shape1.rect.height());
+    placeToolbar(QRect(platform::twipsToPixels(leftTwips), platform::twipsToPixels(topTwips),
+                       platform::twipsToPixels(widthTwips), Shape1.rect.height()));
+}
+
+QRect MainForm::placedGeometry() const
+{
+    return m_place.isValid() ? m_place : geometry();
+}
+
+void MainForm::placeToolbar(const QRect& place)
+{
+    m_place = place;
+    setGeometry(place);
 }
 
 qint32 MainForm::DefaultLeftTwips(int screenWidthPixels)
@@ -266,7 +281,7 @@ qint32 MainForm::DefaultLeftTwips(int screenWidthPixels)
 
 void MainForm::Update_ToolbarRect()
 {
-    const QRect g = geometry();
+    const QRect g = placedGeometry();
     ToolbarRect.Left = g.x();
     ToolbarRect.Top = g.y();
     ToolbarRect.Right = g.x() + g.width();
@@ -367,8 +382,8 @@ void MainForm::Form_MouseDown(int Button, int, double X, double)
     // Module1::Unload_All_LinksMenus() closes an open link menu cascade here once it exists.
     const QPoint pointer = pointerPos();
     if (X < width() - kGripWidth) {
-        DragOffsetX = pointer.x() - x();
-        DragOffsetY = pointer.y() - y();
+        DragOffsetX = pointer.x() - placedGeometry().x();
+        DragOffsetY = pointer.y() - placedGeometry().y();
         Dragging = true;
         return;
     }
@@ -399,12 +414,13 @@ void MainForm::Form_MouseMove(int Button, int, double X, double)
             newTop = screen.height() - height();
         if (newLeft + width() > screen.width())
             newLeft = screen.width() - width();
-        move(newLeft, newTop);
+        placeToolbar(QRect(QPoint(newLeft, newTop), placedGeometry().size()));
         Update_ToolbarRect();
     } else if (Resizing) {
         const qint32 newWidth = (pointer.x() - ResizeStartX) * kTwipsPerPixel + ResizeStartWidth;
         if (newWidth >= MinimumWidth * kTwipsPerPixel)
-            resize(platform::twipsToPixels(newWidth), height());
+            placeToolbar(
+                QRect(placedGeometry().topLeft(), QSize(platform::twipsToPixels(newWidth), height())));
     }
 }
 

@@ -144,6 +144,14 @@ public:
     Rect32 ToolbarRect;
     void Update_ToolbarRect();
 
+    // The toolbar's place and size as the program last set them. Under a window manager that
+    // reparents, a window just shown again reports 0, 0 for a while although it stands at its
+    // place (and such a report can even come after the right one), so the toolbar never takes
+    // its place back from the window: everything that reads it reads this, and everything that
+    // moves or sizes the toolbar does it through placeToolbar.
+    QRect placedGeometry() const;
+    void placeToolbar(const QRect& place);
+
     // A hide or show of the toolbar is running: layout and painting wait for it.
     bool HidingNow = false;
     // Clock tick of the user's last activity on the toolbar (MouseOver).
@@ -280,6 +288,8 @@ private:
     void Init_Program();
     void Load_Configuration();
     void Save_Configuration();
+
+    QRect m_place;
 
     bool Dragging = false;
     qint32 DragOffsetX = 0;

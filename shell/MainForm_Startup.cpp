@@ -116,5 +116,5 @@ void MainForm::CloseProgram()
 
 void MainForm::Save_Configuration()
 {
-    Settings::Save_Configuration(geometry(), frmTextbox::SettingsTopLeft());
+    Settings::Save_Configuration(placedGeometry(), frmTextbox::SettingsTopLeft());
 }
