@@ -4,6 +4,8 @@
 
 #include "platform/EventPump.h"
 #include "platform/Services.h"
+#include "shell/NotesEditorHost_Shell.h"
+#include "shell/WizardHost_Shell.h"
 #include "shell/frmProgramSetup.h"
 
 #include <optional>
@@ -87,13 +89,13 @@ void MainForm::mnuTrayIcon_Click(int Index)
     }
     switch (Index) {
     case 2:
-        // Shows the add-reminder wizard (frmAddReminderWizard) with the focus, once it exists.
+        WizardHost_Shell::Show_AddReminderWizard(this, true);
         break;
     case 4:
         // Shows the reminder editor (frmReminderEdit) with the focus, once it exists.
         break;
     case 5:
-        // Shows the notes editor (frmNotesEditor) with the focus, once it exists.
+        NotesEditorShell::ShowNotesEditor(true);
         break;
     case 7:
         frmProgramSetup::Show(true);

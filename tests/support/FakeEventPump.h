@@ -3,9 +3,12 @@
 #include "FakeClock.h"
 #include "platform/EventPump.h"
 
+#include <functional>
+
 namespace testsupport {
 
-// sleep() advances the fake clock instead of waiting; both calls are counted.
+// sleep() advances the fake clock instead of waiting; both calls are counted. `onProcessEvents`,
+// when set, runs at each processEvents() as the events that arrive during a wait.
 class FakeEventPump : public platform::EventPump
 {
 public:
@@ -16,10 +19,16 @@ public:
         if (ms > 0)
             m_clock.advanceMs(ms);
     }
-    void processEvents() override { ++pumps; }
+    void processEvents() override
+    {
+        ++pumps;
+        if (onProcessEvents)
+            onProcessEvents();
+    }
 
     int sleeps = 0;
     int pumps = 0;
+    std::function<void()> onProcessEvents;
 
 private:
     FakeClock& m_clock;
