@@ -567,13 +567,14 @@ void MainForm::wbButton2_Click()
     LinksMenuProtocol& menu = window->protocol();
     Module1::Main_LinksMenu = &menu;
     Module1::Register_LinksMenu(&menu);
-    menu.setLeft(x());
+    const QRect place = placedGeometry();
+    menu.setLeft(place.x());
     menu.UseTransparencyOnThisForm = Settings::Global_UseTransparency;
     menu.LoadLinksData(root, false);
     menu.IsMainForm = true;
     const QRect screen = platform::services().screens->primaryGeometry();
-    const int below = y() + height();
-    menu.setTop(below + menu.Height() > screen.y() + screen.height() ? y() - menu.Height() : below);
+    const int below = place.y() + place.height();
+    menu.setTop(below + menu.Height() > screen.y() + screen.height() ? place.y() - menu.Height() : below);
     menu.ShowForm();
 }
 
