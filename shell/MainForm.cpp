@@ -268,7 +268,8 @@ void MainForm::ApplyStartupGeometry(qint32 topTwips, qint32 leftTwips, qint32 wi
 
 QRect MainForm::placedGeometry() const
 {
-    return m_place.isValid() ? m_place : geometry();
+    // While hidden the window's own geometry is the one the program set.
+    return isVisible() && m_place.isValid() ? m_place : geometry();
 }
 
 void MainForm::placeToolbar(const QRect& place)
@@ -313,11 +314,27 @@ void MainForm::Form_Resize()
 
 void MainForm::resizeEvent(QResizeEvent*)
 {
+    if (m_place.isValid())
+        m_place.setSize(size());
     Form_Resize();
+}
+
+void MainForm::showEvent(QShowEvent* event)
+{
+    m_place = geometry();
+    m_sinceShow.start();
+    QWidget::showEvent(event);
 }
 
 void MainForm::moveEvent(QMoveEvent*)
 {
+    // Any move counts (the setup wizard's, a test's, the window manager's), but the window
+    // manager's passing report of 0, 0 just after a show.
+    constexpr qint64 kShowSettleMs = 2000;
+    const bool passingZero = pos().isNull() && !m_place.topLeft().isNull() && m_sinceShow.isValid() &&
+                             m_sinceShow.elapsed() < kShowSettleMs;
+    if (m_place.isValid() && !passingZero)
+        m_place.moveTopLeft(pos());
     // Moves made by code (showing the toolbar again, the setup wizard) refresh it too, so that
     // auto-hide's edge choice and pointer test never use an old place.
     if (!HidingNow)

@@ -6,6 +6,7 @@
 #include "platform/Tray.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QLine>
 #include <QPointer>
 #include <QRect>
@@ -143,9 +144,9 @@ public:
 
     // The toolbar's place and size as the program last set them. Under a window manager that
     // reparents, a window just shown again reports 0, 0 for a while although it stands at its
-    // place (and such a report can even come after the right one), so the toolbar never takes
-    // its place back from the window: everything that reads it reads this, and everything that
-    // moves or sizes the toolbar does it through placeToolbar.
+    // place (and such a report can even come after the right one), so a report of 0, 0 in the
+    // first seconds after a show is not taken as the place. Everything that reads the toolbar's
+    // place reads this; placeToolbar sets it with the geometry.
     QRect placedGeometry() const;
     void placeToolbar(const QRect& place);
 
@@ -253,6 +254,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -287,6 +289,7 @@ private:
     void Save_Configuration();
 
     QRect m_place;
+    QElapsedTimer m_sinceShow;
 
     bool Dragging = false;
     qint32 DragOffsetX = 0;

@@ -104,8 +104,11 @@ std::string describe(const ReminderClass& r, qint32 today)
 // Plays `count` generated reminders whose "today" lies between the two days and counts, per rule,
 // those that run and those that never do. A reminder whose shown next run is not the day the
 // engine first runs it fails the test.
+// With `beyondHorizonFails` unset, a reminder whose next run lies past the simulated horizon is
+// left out (a yearly 29 February seen from 2100 runs first in 2104).
 void expectNextRunDaysMatchTheEngine(qint32 firstToday, qint32 lastToday, int count, quint32 seed,
-                                     std::array<int, 6>& found, std::array<int, 6>& never)
+                                     std::array<int, 6>& found, std::array<int, 6>& never,
+                                     bool beyondHorizonFails = true)
 {
     testsupport::TestServices services;
     EngineSimulation sim(services.clock);
@@ -123,7 +126,11 @@ void expectNextRunDaysMatchTheEngine(qint32 firstToday, qint32 lastToday, int co
         sim.add(r);
         sim.startAt(date.year(), date.month(), date.day(), 0, 0);
         const qint32 next = asGenerated.GetNext_RunDate();
-        ASSERT_LT(next - today, HorizonDays) << describe(asGenerated, today);
+        if (next - today >= HorizonDays) {
+            if (beyondHorizonFails)
+                ADD_FAILURE() << "next run past the horizon: " << describe(asGenerated, today);
+            continue;
+        }
 
         const QDate last = next == -1 ? date.addDays(HorizonDays) : calendarDate(next);
         sim.runUntil(QDateTime(last, QTime(0, 0)), 86400);
@@ -162,7 +169,8 @@ TEST(SchedulingProperty, NextRunDayMatchesTheEngineAcross2100)
     TimeRoutines::InitTimeRoutines();
     std::array<int, 6> found{}, never{};
     expectNextRunDaysMatchTheEngine(TimeRoutines::DayNumberFromDate(1, 9, 2099),
-                                    TimeRoutines::DayNumberFromDate(30, 6, 2101), 900, 2100, found, never);
+                                    TimeRoutines::DayNumberFromDate(30, 6, 2101), 900, 2100, found, never,
+                                    false);
     for (int rule = 0; rule < 5; ++rule)
         EXPECT_GT(found[static_cast<size_t>(rule)], 10) << "rule " << rule;
 }
