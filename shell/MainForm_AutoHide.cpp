@@ -102,14 +102,6 @@ void MainForm::Show_AutoHide_Disabled_Message()
 void MainForm::connectAutoHide()
 {
     ShrinkStepTimer.setHandler([this] { shrinkStep(); });
-    // A toolbar line that starts brings the toolbar back.
-    if (MessageWinRoutines::toolbar() == this) {
-        QPointer<MainForm> self(this);
-        MessageWinRoutines::setToolbarShowHook([self] {
-            if (self)
-                self->AutoHide_ShowProc(false);
-        });
-    }
 }
 
 bool MainForm::Toolbar_Visible() const

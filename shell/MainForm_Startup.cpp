@@ -16,15 +16,13 @@
 #include "shell/MessageWinRoutines_RemindAgain.h"
 #include "shell/Module1.h"
 #include "shell/Module1_Settings.h"
-#include "widgets/Module1_Tooltips.h"
 #include "shell/Settings.h"
 #include "shell/frmMissedReminders.h"
 #include "shell/frmTextbox.h"
 #include "shell/mdlTray.h"
 #include "widgets/Module1_ClockFace.h"
+#include "widgets/Module1_Tooltips.h"
 #include "widgets/wbButton.h"
-
-#include <QCoreApplication>
 
 namespace {
 
@@ -103,7 +101,7 @@ void MainForm::Form_Unload()
         CloseProgram();
     // Ends the event loops without closing the other windows: an editor does not commit the
     // reminder it shows.
-    QCoreApplication::exit(0);
+    platform::services().eventPump->exitLoops(0);
 }
 
 void MainForm::CloseProgram()

@@ -3,6 +3,7 @@
 #include "engine/ReminderClass.h"
 #include "engine/RemindersModule.h"
 #include "platform/Services.h"
+#include "shell/AlertHost.h"
 #include "shell/MCIClass.h"
 #include "shell/MainForm.h"
 
@@ -14,7 +15,6 @@
 namespace MessageWinRoutines {
 
 namespace {
-std::function<void(qint32)> g_showReminderHook;
 QPointer<MainForm> g_toolbar;
 
 // The path without leading and trailing spaces (other white space is part of the name).
@@ -42,10 +42,11 @@ void setToolbar(MainForm* form)
 
 void ShowReminder(qint32 Index)
 {
-    if (g_showReminderHook) {
-        g_showReminderHook(Index);
-        return;
-    }
+    alertHost().showReminder(Index);
+}
+
+void DeliverReminder(qint32 Index)
+{
     using RemindersModule::ReminderTable;
     if (Index < 0 || static_cast<size_t>(Index) >= ReminderTable.size() ||
         !ReminderTable[size_t(Index)].Reminder)
@@ -82,11 +83,6 @@ void ShowReminder(qint32 Index)
     default:
         break;
     }
-}
-
-void setShowReminderHook(std::function<void(qint32 Index)> hook)
-{
-    g_showReminderHook = std::move(hook);
 }
 
 } // namespace MessageWinRoutines

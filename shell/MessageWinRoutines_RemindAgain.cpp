@@ -156,8 +156,6 @@ void LoadRemindAgainOptions()
     RemindAgainLastIndex = -1;
 
     frmContainer::instance().Build_RemindAgainMenu(RemindAgainCaptions());
-    // A right click on the toolbar line opens the options menu from now on.
-    setTickerMenuHook([](qint32 TickerIndex) { frmContainer::instance().ShowTickerOptions(TickerIndex); });
 }
 
 void AddRemindAgainEntry(qint32 rs_ID, qint32 rs_ID2, qint32 DueDay, qint32 DueMinute)

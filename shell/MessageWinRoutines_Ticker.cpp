@@ -4,12 +4,11 @@
 #include "engine/RemindersModule.h"
 #include "engine/TimeRoutines.h"
 #include "platform/Services.h"
+#include "shell/AlertHost.h"
 #include "shell/MainForm.h"
 
 #include <QLabel>
 #include <QTextDocument>
-
-#include <utility>
 
 namespace MessageWinRoutines {
 
@@ -18,9 +17,6 @@ qint32 TickerCurrent = -1;
 qint16 TickerPaused = 0;
 
 namespace {
-
-std::function<void(qint32)> g_tickerMenuHook;
-std::function<void()> g_toolbarShowHook;
 
 // A line that was just picked stands still for this long before its first step.
 constexpr quint32 kStandStillMs = 100;
@@ -166,8 +162,7 @@ bool SelectNextTickerReminder()
     }
 
     putOnLabel(winner);
-    if (g_toolbarShowHook)
-        g_toolbarShowHook();
+    alertHost().showToolbar();
     return true;
 }
 
@@ -242,19 +237,8 @@ void openTickerOptionsMenu()
     if (TickerCurrent == -1)
         return;
     TickerPaused = -1;
-    if (g_tickerMenuHook)
-        g_tickerMenuHook(TickerCurrent);
+    alertHost().runTickerOptionsMenu(TickerCurrent);
     TickerPaused = 0;
-}
-
-void setTickerMenuHook(std::function<void(qint32 TickerIndex)> hook)
-{
-    g_tickerMenuHook = std::move(hook);
-}
-
-void setToolbarShowHook(std::function<void()> hook)
-{
-    g_toolbarShowHook = std::move(hook);
 }
 
 } // namespace MessageWinRoutines

@@ -3,10 +3,10 @@
 #include "engine/RemindersModule.h"
 #include "platform/Geometry.h"
 #include "platform/Services.h"
+#include "shell/AlertHost.h"
 #include "shell/MainForm.h"
 #include "shell/Module1.h"
 #include "shell/Settings.h"
-#include "shell/frmContainer.h"
 #include "shell/frmImportantRWin.h"
 #include "widgets/TransparencyClass.h"
 
@@ -23,7 +23,6 @@ std::vector<CenteredWindowEntry> CenteredWindowQueue(kAlertTableStartupLastPlace
 namespace {
 
 QPointer<frmImportantRWin> g_centered;
-std::function<void(qint32, frmImportantRWin*, QPoint)> g_optionsMenuHook;
 
 constexpr quint8 kLeft = 0;
 constexpr quint8 kRight = 1;
@@ -312,29 +311,9 @@ void resetMessageWindows()
     g_centered = nullptr;
 }
 
-void setWindowOptionsMenuHook(std::function<void(qint32 SlotIndex, frmImportantRWin* Window, QPoint At)> hook)
-{
-    g_optionsMenuHook = std::move(hook);
-}
-
 void RunWindowOptionsMenu(qint32 SlotIndex, frmImportantRWin* Window, QPoint At)
 {
-    if (g_optionsMenuHook) {
-        g_optionsMenuHook(SlotIndex, Window, At);
-        return;
-    }
-    if (!Window)
-        return;
-    // The window may go while the menu is open (the desktop closes it): its "X" is then skipped.
-    const QPointer<frmImportantRWin> guarded(Window);
-    frmContainer::RWinCaller caller;
-    caller.r_ID = Window->r_ID;
-    caller.r_ID2 = Window->r_ID2;
-    caller.wbButton3_Click = [guarded] {
-        if (guarded)
-            guarded->wbButton3_Click();
-    };
-    frmContainer::instance().ShowWindowOptions(std::move(caller), SlotIndex, At);
+    alertHost().runWindowOptionsMenu(SlotIndex, Window, At);
 }
 
 } // namespace MessageWinRoutines

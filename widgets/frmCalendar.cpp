@@ -1,5 +1,7 @@
 #include "widgets/frmCalendar.h"
 
+#include "widgets/CalendarHost.h"
+
 #include "engine/TimeRoutines.h"
 #include "platform/Geometry.h"
 #include "platform/Services.h"
@@ -225,8 +227,8 @@ void frmCalendar::wbButton1_Click()
         static_cast<qint32>(widgets::leadingNumber(m_captions[static_cast<size_t>(m_markerIndex)]));
     const QString text = TimeRoutines::FormatDateText(day, m_shownMonth, m_shownYear, false);
     QPointer<frmCalendar> self(this);
-    if (UpdateREonExit && m_editorDelivery)
-        m_editorDelivery(WorkI, text);
+    if (UpdateREonExit && m_host)
+        m_host->deliverCalendarDate(WorkI, text);
     if (!self)
         return;
     emit DateSelected(text);

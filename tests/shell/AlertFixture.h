@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AlertHostDouble.h"
 #include "TempEnv.h"
 #include "TestServices.h"
 
@@ -63,9 +64,6 @@ protected:
 
     ~AlertFixture() override
     {
-        MessageWinRoutines::setTickerMenuHook({});
-        MessageWinRoutines::setToolbarShowHook({});
-        MessageWinRoutines::setShowReminderHook({});
         MessageWinRoutines::resetMessageWindows();
         MessageWinRoutines::setToolbar(nullptr);
         form.reset();
@@ -116,6 +114,7 @@ protected:
 
     testsupport::TempEnv env;
     testsupport::TestServices ts;
+    AlertHostDouble host;
     std::unique_ptr<MainForm> form;
     QString wav, mp3;
 };

@@ -40,7 +40,6 @@ protected:
     {
         form.reset();
         ResetGlobalTransparency();
-        MessageWinRoutines::setToolbarShowHook({});
         MessageWinRoutines::resetTickerQueue();
     }
 

@@ -34,7 +34,6 @@ protected:
     }
     ~MessageWindowsTest() override
     {
-        MessageWinRoutines::setWindowOptionsMenuHook({});
         MessageWinRoutines::resetMessageWindows();
         ResetGlobalTransparency();
         Settings::ResetSettings();
@@ -447,9 +446,9 @@ TEST_F(MessageWindowsTest, OptionsButtonFindsTheReminderFirst)
         QPoint at;
     };
     std::vector<Call> calls;
-    MessageWinRoutines::setWindowOptionsMenuHook([&](qint32 slot, frmImportantRWin* window, QPoint at) {
+    host.onWindowOptionsMenu = [&](qint32 slot, frmImportantRWin* window, QPoint at) {
         calls.push_back({slot, window, at});
-    });
+    };
 
     // The reminder moved to slot 2.
     RemindersModule::ReminderTable[2] = RemindersModule::ReminderTable[3];

@@ -1,3 +1,4 @@
+#include "AlertHostDouble.h"
 #include "TempEnv.h"
 #include "TestServices.h"
 
@@ -355,16 +356,16 @@ protected:
             r->rs_ID2 = 7;
             RemindersModule::ReminderTable[static_cast<size_t>(slot)] = {-1, 0, r};
         }
-        setShowReminderHook([this](qint32 slot) { delivered.push_back(slot); });
+        host.onShowReminder = [this](qint32 slot) { delivered.push_back(slot); };
     }
     ~RemindAgainCheckTest() override
     {
-        setShowReminderHook({});
         RemindersModule::resetReminderTable();
         resetRemindAgain();
     }
 
     testsupport::TestServices ts;
+    alerttest::AlertHostDouble host;
     qint32 today = 0;
     std::vector<qint32> delivered;
 };

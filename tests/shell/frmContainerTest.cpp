@@ -316,7 +316,7 @@ TEST_F(OptionsMenuTest, DisableForTodayAndDisable)
         ReminderClass& r = place(0, 42, "Stretch");
         r.AddNewHourSetup(-1, 10 * 60, 20 * 60, 60); // every hour from 10:00 to 20:00
         std::vector<QDateTime> deliveries;
-        setShowReminderHook([&](qint32) { deliveries.push_back(ts.clock.now()); });
+        host.onShowReminder = [&](qint32) { deliveries.push_back(ts.clock.now()); };
         form->R_CheckDate_Timer.fire();
         ASSERT_EQ(deliveries.size(), 1u);
         AddTickerReminder(0); // what the delivery does with a toolbar line
@@ -334,7 +334,7 @@ TEST_F(OptionsMenuTest, DisableForTodayAndDisable)
             ts.clock.set(at);
             form->R_CheckDate_Timer.fire();
         }
-        setShowReminderHook({});
+        host.onShowReminder = {};
         std::vector<QDateTime> expected{QDateTime(QDate(2026, 3, 18), QTime(10, 0))};
         if (QString::fromLatin1(caption) == "Disable for today") {
             for (int hour = 10; hour <= 20; ++hour)

@@ -5,7 +5,8 @@
 
 namespace testsupport {
 
-// sleep() advances the fake clock instead of waiting; both calls are counted.
+// sleep() advances the fake clock instead of waiting; exitLoops() only records the code, so later
+// waits in the same test process still wait. Every call is counted.
 class FakeEventPump : public platform::EventPump
 {
 public:
@@ -17,9 +18,16 @@ public:
             m_clock.advanceMs(ms);
     }
     void processEvents() override { ++pumps; }
+    void exitLoops(int code) override
+    {
+        ++exits;
+        exitCode = code;
+    }
 
     int sleeps = 0;
     int pumps = 0;
+    int exits = 0;
+    int exitCode = -1;
 
 private:
     FakeClock& m_clock;

@@ -1,0 +1,21 @@
+#include "ProgramState.h"
+
+#include "engine/RemindersModule.h"
+#include "engine/TimeRoutines.h"
+#include "links/Module1_Links.h"
+#include "links/Module1_LinksTree.h"
+#include "notes/NotesModule.h"
+
+namespace testsupport {
+
+void resetCoreProgramState()
+{
+    TimeRoutines::ResetTimeRoutines();
+    RemindersModule::resetReminderTable();
+    RemindersModule::resetCategoryTable();
+    Module1::resetLinkGlobals();
+    Module1::Links_Root.reset();
+    NotesModule::resetNotesGlobals();
+}
+
+} // namespace testsupport

@@ -1,0 +1,39 @@
+#include "ProgramState.h"
+
+#include "shell/MCIClass.h"
+#include "shell/MessageWinRoutines.h"
+#include "shell/MessageWinRoutines_RemindAgain.h"
+#include "shell/Module1.h"
+#include "shell/Module1_Help.h"
+#include "shell/Settings.h"
+#include "shell/frmContainer.h"
+#include "widgets/FileOpenDialog.h"
+#include "widgets/Module1_ClockFace.h"
+#include "widgets/Module1_Tooltips.h"
+#include "widgets/TransparencyClass.h"
+#include "widgets/frmClock.h"
+
+namespace testsupport {
+
+void resetProgramState()
+{
+    resetCoreProgramState();
+    // widgets
+    Module1::resetClockFaceCache();
+    Module1::resetTooltips();
+    FileOpenDialog::resetFileOpenDialog();
+    frmClock::resetInstance();
+    ResetGlobalTransparency();
+    // shell
+    Settings::ResetSettings();
+    Module1::resetHelp();
+    Module1::resetWindowRoutines();
+    MessageWinRoutines::resetMessageWindows();
+    MessageWinRoutines::resetTickerQueue();
+    MessageWinRoutines::resetRemindAgain();
+    MessageWinRoutines::MCIAliasCounter = 0;
+    MessageWinRoutines::setToolbar(nullptr);
+    frmContainer::instance().Build_RemindAgainMenu({});
+}
+
+} // namespace testsupport
