@@ -7,6 +7,7 @@
 #include "platform/gui/Colors.h"
 #include "shell/MessageWinRoutines.h"
 #include "shell/frmTextbox.h"
+#include "widgets/DesignFont.h"
 #include "widgets/wbButton.h"
 
 #include <QCloseEvent>
@@ -34,14 +35,6 @@ constexpr quint32 kMessageBack = 0xC0FFFF;
 constexpr int kGripWidth = 4;
 
 const QString kMessageTip = QStringLiteral("Click and hold down the mouse button to move the toolbar");
-
-// The caption font of the toolbar's design ("MS Sans Serif" 8.25 point).
-QFont toolbarFont()
-{
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(8.25);
-    return f;
-}
 
 void setBackground(QWidget* w, quint32 ref)
 {
@@ -120,7 +113,7 @@ QPixmap textboxPicture()
 MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setWindowTitle(QString::fromLatin1(Caption));
-    setFont(toolbarFont());
+    setFont(widgets::designFont());
     setMouseTracking(true);
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(DesignWidth, DesignHeight);

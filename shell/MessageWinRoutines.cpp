@@ -47,12 +47,10 @@ void ShowReminder(qint32 Index)
 
 void DeliverReminder(qint32 Index)
 {
-    using RemindersModule::ReminderTable;
-    if (Index < 0 || static_cast<size_t>(Index) >= ReminderTable.size() ||
-        !ReminderTable[size_t(Index)].Reminder)
-        return;
     // Held by value: a delivery may run events that change the table.
-    const std::shared_ptr<ReminderClass> reminder = ReminderTable[size_t(Index)].Reminder;
+    const std::shared_ptr<ReminderClass> reminder = RemindersModule::reminderAt(Index);
+    if (!reminder)
+        return;
 
     // Every delivery gets a new player, also a silent one: storing it releases the player of the
     // alert before, which stops that sound. Without a toolbar the player goes with this call.

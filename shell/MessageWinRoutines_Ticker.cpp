@@ -88,11 +88,10 @@ void resetTickerQueue()
 
 void AddTickerReminder(qint32 SlotIndex)
 {
-    using RemindersModule::ReminderTable;
-    if (SlotIndex < 0 || static_cast<size_t>(SlotIndex) >= ReminderTable.size() ||
-        !ReminderTable[size_t(SlotIndex)].Reminder)
+    const std::shared_ptr<const ReminderClass> held = RemindersModule::reminderAt(SlotIndex);
+    if (!held)
         return;
-    const ReminderClass& reminder = *ReminderTable[size_t(SlotIndex)].Reminder;
+    const ReminderClass& reminder = *held;
 
     qint32 freePlace = -1;
     for (size_t i = 0; i < TickerQueue.size(); ++i) {

@@ -59,14 +59,6 @@ QRect toolbarRect(const QRect& screen)
                  MainForm::DesignHeight);
 }
 
-const ReminderClass* reminderAt(qint32 SlotIndex)
-{
-    using RemindersModule::ReminderTable;
-    if (SlotIndex < 0 || size_t(SlotIndex) >= ReminderTable.size())
-        return nullptr;
-    return ReminderTable[size_t(SlotIndex)].Reminder.get();
-}
-
 // Shows a new alert window: faded in when fades are on, then kept above other windows.
 void showAlertWindow(frmImportantRWin* w)
 {
@@ -216,7 +208,7 @@ void fillEntry(qint32 placeIndex, const MessageWindowPlace& place, qint16 isJoin
 
 void ShowMessageWindow(qint32 SlotIndex)
 {
-    const ReminderClass* r = reminderAt(SlotIndex);
+    const std::shared_ptr<const ReminderClass> r = RemindersModule::reminderAt(SlotIndex);
     if (!r)
         return;
     const qint32 rs_ID = r->rs_ID;
@@ -254,7 +246,7 @@ void ShowMessageWindow(qint32 SlotIndex)
 
 void ShowCenteredWindow(qint32 SlotIndex, qint16 MinimizeApps)
 {
-    const ReminderClass* r = reminderAt(SlotIndex);
+    const std::shared_ptr<const ReminderClass> r = RemindersModule::reminderAt(SlotIndex);
     if (!r)
         return;
     const qint32 placeIndex = takePlace(CenteredWindowQueue, r->rs_ID, r->rs_ID2);

@@ -4,13 +4,13 @@
 #include "platform/gui/Colors.h"
 #include "shell/Module1.h"
 #include "shell/Settings.h"
+#include "widgets/SharedWindow.h"
 
 #include <QCloseEvent>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -18,7 +18,7 @@
 
 namespace {
 
-QPointer<frmTextbox> g_window;
+SharedWindow<frmTextbox> g_window;
 
 // The text box with a click: its handler runs after the release has placed the caret, so a
 // selection made there stays.
@@ -50,19 +50,17 @@ QString frmTextbox::InitialText()
 
 frmTextbox& frmTextbox::instance()
 {
-    if (!g_window)
-        g_window = new frmTextbox();
-    return *g_window;
+    return *g_window.get([] { return new frmTextbox(); });
 }
 
 frmTextbox* frmTextbox::loaded()
 {
-    return g_window.data();
+    return g_window.loaded();
 }
 
 void frmTextbox::Unload()
 {
-    delete g_window.data();
+    g_window.destroyNow();
 }
 
 void frmTextbox::ToggleVisible()
@@ -102,8 +100,8 @@ void frmTextbox::PlaceFromSettings()
 QPoint frmTextbox::SettingsTopLeft()
 {
     // pos() is the outer corner, the one move() places, so a stored place comes back unchanged.
-    if (g_window)
-        return g_window->pos();
+    if (const frmTextbox* w = g_window.loaded())
+        return w->pos();
     return QPoint(platform::twipsToPixels(Settings::Global_Config_Textbox_Left),
                   platform::twipsToPixels(Settings::Global_Config_Textbox_Top));
 }

@@ -6,6 +6,7 @@
 #include "platform/Geometry.h"
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
+#include "widgets/DesignFont.h"
 #include "widgets/LeadingNumber.h"
 #include "widgets/wbButton.h"
 
@@ -26,13 +27,6 @@ constexpr int kWidth = 185;
 constexpr int kHeight = 181;
 const char* const kHeadings[7] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
 const QString kDayTip = QStringLiteral("Click on a day to select it");
-
-QFont calendarFont()
-{
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(8.25);
-    return f;
-}
 
 QColor c(quint32 ref)
 {
@@ -59,7 +53,7 @@ QRect labelRect(int i)
 frmCalendar::frmCalendar(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("Calendar"));
-    setFont(calendarFont());
+    setFont(widgets::designFont());
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
 }

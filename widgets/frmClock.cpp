@@ -3,6 +3,7 @@
 #include "engine/TimeRoutines.h"
 #include "platform/Geometry.h"
 #include "platform/gui/Colors.h"
+#include "widgets/DesignFont.h"
 #include "widgets/LeadingNumber.h"
 #include "widgets/Module1_ClockFace.h"
 #include "widgets/modAALine.h"
@@ -73,9 +74,8 @@ QImage clockFacePicture()
         p.drawLine(centre + dir * 42, centre + dir * 47);
     }
 
-    QFont numbers(QStringLiteral("Liberation Sans"));
+    QFont numbers = widgets::designFont(QStringLiteral("Arial"), 8.25, true);
     numbers.setPixelSize(13);
-    numbers.setBold(true);
     p.setFont(numbers);
     p.setPen(QColor(0x1E, 0x8C, 0x32));
     const struct
@@ -178,9 +178,7 @@ void frmClock::Load()
     w->setPalette(pal);
     w->setAutoFillBackground(true);
 
-    QFont boxFont(QStringLiteral("Liberation Serif"));
-    boxFont.setPointSize(12);
-    boxFont.setBold(true);
+    const QFont boxFont = widgets::designFont(QStringLiteral("Times New Roman"), 12, true);
     const auto makeBox = [&](int x) {
         auto* box = new QLineEdit(w);
         box->setGeometry(x, 112, 25, 25);
