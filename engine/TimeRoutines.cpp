@@ -119,7 +119,7 @@ void InitTimeRoutines()
     DayNumberOffset = todayNumber == -1 ? FixedDayNumberOffset : GetTodaySerial() - todayNumber;
 }
 
-void ResetTimeRoutines()
+void resetTimeRoutines()
 {
     MonthLengths.fill(0);
     MonthNames.fill(QString());

@@ -36,7 +36,7 @@ inline constexpr auto DefaultDateFormat = "mm/dd/yyyy";
 // Called once at start-up, before anything else here: fills the tables and fixes the offset.
 void InitTimeRoutines();
 // For tests: the state before InitTimeRoutines (empty tables, offset 0, default format).
-void ResetTimeRoutines();
+void resetTimeRoutines();
 
 qint32 GetTodaySerial();
 qint32 GetTodayDayNumber();

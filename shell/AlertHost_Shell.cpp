@@ -16,7 +16,7 @@ namespace {
 class ShellAlertHost : public AlertHost
 {
 public:
-    void showReminder(qint32 Index) override { DeliverReminder(Index); }
+    void showReminder(qint32 Index) override { deliverReminder(Index); }
 
     void runWindowOptionsMenu(qint32 SlotIndex, frmImportantRWin* Window, QPoint At) override
     {
@@ -32,12 +32,12 @@ public:
             if (guarded)
                 guarded->wbButton3_Click();
         };
-        frmContainer::instance().ShowWindowOptions(std::move(caller), SlotIndex, At);
+        frmContainer::instance().showWindowOptions(std::move(caller), SlotIndex, At);
     }
 
     void runTickerOptionsMenu(qint32 TickerIndex) override
     {
-        frmContainer::instance().ShowTickerOptions(TickerIndex);
+        frmContainer::instance().showTickerOptions(TickerIndex);
     }
 
     void showToolbar() override

@@ -244,14 +244,14 @@ void MainForm::createButtons()
 
 // ---- Geometry -----------------------------------------------------------------------------------
 
-void MainForm::ApplyStartupGeometry(qint32 topTwips, qint32 leftTwips, qint32 widthTwips)
+void MainForm::applyStartupGeometry(qint32 topTwips, qint32 leftTwips, qint32 widthTwips)
 {
     widthTwips = std::max(widthTwips, MinimumWidth * kTwipsPerPixel);
     setGeometry(platform::twipsToPixels(leftTwips), platform::twipsToPixels(topTwips),
                 platform::twipsToPixels(widthTwips), Shape1.rect.height());
 }
 
-qint32 MainForm::DefaultLeftTwips(int screenWidthPixels)
+qint32 MainForm::defaultLeftTwips(int screenWidthPixels)
 {
     return platform::roundHalfEven(screenWidthPixels * kTwipsPerPixel / 2.0 -
                                    DesignWidth * kTwipsPerPixel / 2.0);
@@ -510,13 +510,13 @@ void MainForm::wbButton1_Click()
 {
     if (CloseButtonMouseButton == 1) {
         if (CloseButtonShift & 1)
-            CloseButton_TrayHide();
+            closeButtonTrayHide();
         else if (CloseButtonShift & 2)
             Unload();
         else
-            CloseButton_Shrink();
+            closeButtonShrink();
     } else if (CloseButtonMouseButton == 2) {
-        CloseButton_Menu();
+        closeButtonMenu();
     }
 }
 
@@ -543,5 +543,5 @@ void MainForm::wbButton6_Click()
 
 void MainForm::wbButton4_Click()
 {
-    frmTextbox::ToggleVisible();
+    frmTextbox::toggleVisible();
 }

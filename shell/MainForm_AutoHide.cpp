@@ -83,7 +83,7 @@ void MainForm::HideLock::release()
     m_form = nullptr;
 }
 
-MainForm::HideLock MainForm::Lock_AutoHide(const QString& ErrStr)
+MainForm::HideLock MainForm::lockAutoHide(const QString& ErrStr)
 {
     ++m_hideLocks;
     DisableAutoHide_Method_ErrStr = ErrStr;
@@ -129,7 +129,7 @@ void MainForm::AutoHide_HideProc(qint32 Mode, qint32, qint32, bool ForceHide)
         return;
     // Without a notification area the toolbar could not be brought back from it: it shrinks
     // upwards instead.
-    if (Mode == HideMode_Tray && !mdlTray::Tray_Available())
+    if (Mode == HideMode_Tray && !mdlTray::trayAvailable())
         Mode = HideMode_Up;
     // Module1::Unload_All_LinksMenus() closes the link menu cascade here once the link menus exist.
     HidingNow = true;
@@ -312,7 +312,7 @@ qint32 MainForm::Get_Best_Auto_HideMode(bool Force_BestMode)
     return HideMode_Right;
 }
 
-void MainForm::AutoHide_Check()
+void MainForm::autoHideCheck()
 {
     if (!Picture2->isHidden() || !Settings::Global_Autohide_Enabled || MessageWinRoutines::IsTickerActive())
         return;
@@ -358,7 +358,7 @@ void MainForm::Picture2_Click()
     AutoHide_ShowProc(false);
 }
 
-void MainForm::CloseButton_Shrink()
+void MainForm::closeButtonShrink()
 {
     if (!Picture2->isHidden())
         return;
@@ -369,7 +369,7 @@ void MainForm::CloseButton_Shrink()
     Show_AutoHide_Disabled_Message();
 }
 
-void MainForm::CloseButton_TrayHide()
+void MainForm::closeButtonTrayHide()
 {
     if (!isVisible())
         return;

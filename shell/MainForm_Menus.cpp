@@ -53,7 +53,7 @@ void MainForm::mnuHideOptions_Click(int Index)
 
 // The close button's right click: the hide options at the pointer; the choice acts once the
 // menu has closed.
-void MainForm::CloseButton_Menu()
+void MainForm::closeButtonMenu()
 {
     HideMenu_Choice = -1;
     const std::optional<QPoint> at = platform::services().pointer->position();
@@ -65,10 +65,10 @@ void MainForm::CloseButton_Menu()
         mnuHideOptions_Click(id);
     switch (HideMenu_Choice) {
     case 0:
-        CloseButton_Shrink();
+        closeButtonShrink();
         break;
     case 1:
-        CloseButton_TrayHide();
+        closeButtonTrayHide();
         break;
     case 3:
         Unload();

@@ -47,10 +47,10 @@ void MainForm::Form_Load()
 
     if (Settings::Global_TopForm)
         Module1::Set_TopMost(this);
-    ApplyStartupGeometry(Settings::Global_Config_MainForm_Top, Settings::Global_Config_MainForm_Left,
+    applyStartupGeometry(Settings::Global_Config_MainForm_Top, Settings::Global_Config_MainForm_Left,
                          Settings::Global_Config_MainForm_Width);
     SavedHeight = platform::pixelsToTwips(height());
-    frmTextbox::instance().PlaceFromSettings(); // stays hidden
+    frmTextbox::instance().placeFromSettings(); // stays hidden
     if (Settings::IsWindowsXP) {
         if (Settings::Global_UseShadows)
             Module1::Enable_DropShadow(this);
@@ -82,10 +82,10 @@ void MainForm::Load_Configuration()
 {
     const int screenWidth = platform::services().screens->primaryGeometry().width();
     // The default left edge of the text box loads its window, hidden, for its width.
-    Settings::Load_Configuration(screenWidth, [] { return frmTextbox::instance().OuterWidth(); });
+    Settings::Load_Configuration(screenWidth, [] { return frmTextbox::instance().outerWidth(); });
     Module1::Build_SystemLinks();
     RemindersModule::LoadCategories(Settings::UserDataPath);
-    DataFiles::LoadDataFiles(Settings::UserDataPath, platform::resourceDir());
+    DataFiles::loadDataFiles(Settings::UserDataPath, platform::resourceDir());
 }
 
 void MainForm::Form_Unload()
@@ -106,7 +106,7 @@ void MainForm::Form_Unload()
 
 void MainForm::CloseProgram()
 {
-    DataFiles::SaveDataFiles(Settings::UserDataPath);
+    DataFiles::saveDataFiles(Settings::UserDataPath);
     Save_Configuration();
     if (!isVisible() && CurrentHideMode == 4)
         mdlTray::Tray_RemoveIcon();
@@ -114,5 +114,5 @@ void MainForm::CloseProgram()
 
 void MainForm::Save_Configuration()
 {
-    Settings::Save_Configuration(geometry(), frmTextbox::SettingsTopLeft());
+    Settings::Save_Configuration(geometry(), frmTextbox::settingsTopLeft());
 }

@@ -60,7 +60,7 @@ void MainForm::S_Reminder_Timer_Timer()
 
 void MainForm::AutoHideTimer_Timer()
 {
-    AutoHide_Check();
+    autoHideCheck();
 }
 
 void MainForm::TransHandlerTimer_Timer()

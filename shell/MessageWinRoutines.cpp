@@ -45,7 +45,7 @@ void ShowReminder(qint32 Index)
     alertHost().showReminder(Index);
 }
 
-void DeliverReminder(qint32 Index)
+void deliverReminder(qint32 Index)
 {
     // Held by value: a delivery may run events that change the table.
     const std::shared_ptr<ReminderClass> reminder = RemindersModule::reminderAt(Index);

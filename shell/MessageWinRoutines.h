@@ -34,9 +34,9 @@ void setToolbar(MainForm* form);
 // or beeps, then hands it to the delivery of its display mode (0 the toolbar line, 1 a message
 // window, 2 the centred window; any other mode gets its sound only). A delivery that already
 // shows this reminder does not add it again; its sound plays all the same.
-// ShowReminder goes through the alert host (AlertHost.h), whose own delivery is DeliverReminder.
+// ShowReminder goes through the alert host (AlertHost.h), whose own delivery is deliverReminder.
 void ShowReminder(qint32 Index);
-void DeliverReminder(qint32 Index);
+void deliverReminder(qint32 Index);
 
 // ---- Message windows (MessageWinRoutines_Windows.cpp) -------------------------------------------
 
@@ -92,7 +92,7 @@ void ShowCenteredWindow(qint32 SlotIndex, qint16 MinimizeApps);
 // Asks the desktop to minimise every application window.
 void MinimizeAllWindows();
 // The centred window while it exists; nullptr otherwise.
-frmImportantRWin* CenteredWindow();
+frmImportantRWin* centeredWindow();
 
 // Where a new message window goes, worked out from the table, the toolbar's screen rectangle and
 // the screen (pixels). Join means no column fits: the reminder waits in the window of entry
@@ -106,14 +106,14 @@ struct MessageWindowPlace
     qint16 Column = 0;
     qint32 Left = 0; // the window's left edge
 };
-MessageWindowPlace PlaceMessageWindow(const QRect& toolbar, const QRect& screen);
+MessageWindowPlace placeMessageWindow(const QRect& toolbar, const QRect& screen);
 
 // A window's "Options" button: the reminder options menu (frmContainer) at the screen point At
 // (the button's lower left corner) for the reminder in ReminderTable slot SlotIndex, which the
 // window has just found by its id pair. A choice ends with the window's "X" (it closes or shows
 // its next reminder).
 // Goes through the alert host.
-void RunWindowOptionsMenu(qint32 SlotIndex, frmImportantRWin* Window, QPoint At);
+void runWindowOptionsMenu(qint32 SlotIndex, frmImportantRWin* Window, QPoint At);
 
 // ---- The toolbar line (MessageWinRoutines_Ticker.cpp) -------------------------------------------
 

@@ -79,7 +79,7 @@ void clearHeads()
 
 } // namespace
 
-MessageWindowPlace PlaceMessageWindow(const QRect& toolbar, const QRect& screen)
+MessageWindowPlace placeMessageWindow(const QRect& toolbar, const QRect& screen)
 {
     const qint32 tbLeft = toolbar.x();
     const qint32 tbRight = toolbar.x() + toolbar.width();
@@ -219,7 +219,7 @@ void ShowMessageWindow(qint32 SlotIndex)
 
     const QRect screen = platform::services().screens->primaryGeometry();
     const QRect tb = toolbarRect(screen);
-    MessageWindowPlace place = PlaceMessageWindow(tb, screen);
+    MessageWindowPlace place = placeMessageWindow(tb, screen);
     if (place.Join) {
         MessageWindowEntry& owner = MessageWindowTable[size_t(place.JoinPlace)];
         if (owner.Window && !owner.Window->isUnloading()) {
@@ -230,7 +230,7 @@ void ShowMessageWindow(qint32 SlotIndex)
         }
         // The window that would hold it is gone: a window of its own in the first column.
         owner.InUse = 0;
-        place = PlaceMessageWindow(tb, screen);
+        place = placeMessageWindow(tb, screen);
         if (place.Join)
             return;
     }
@@ -284,7 +284,7 @@ void MinimizeAllWindows()
     platform::services().desktop->minimizeAll();
 }
 
-frmImportantRWin* CenteredWindow()
+frmImportantRWin* centeredWindow()
 {
     return g_centered.data();
 }
@@ -303,7 +303,7 @@ void resetMessageWindows()
     g_centered = nullptr;
 }
 
-void RunWindowOptionsMenu(qint32 SlotIndex, frmImportantRWin* Window, QPoint At)
+void runWindowOptionsMenu(qint32 SlotIndex, frmImportantRWin* Window, QPoint At)
 {
     alertHost().runWindowOptionsMenu(SlotIndex, Window, At);
 }

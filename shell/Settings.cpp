@@ -15,7 +15,7 @@ namespace Settings {
 
 namespace defaults {
 
-// The settings before Load_Configuration (also what ResetSettings puts back), and the values it
+// The settings before Load_Configuration (also what resetSettings puts back), and the values it
 // reads for a setting that is not stored; the left edges depend on the screen and the shadows
 // follow IsWindowsXP, so those are worked out there.
 constexpr bool TopForm = true;
@@ -91,7 +91,7 @@ qint32 flagValue(bool flag)
 
 } // namespace
 
-QString StartupCommand()
+QString startupCommand()
 {
     return QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
 }
@@ -180,7 +180,7 @@ void Save_Configuration(const QRect& toolbar, const QPoint& textboxTopLeft)
     reg.WriteBinary(user, QStringLiteral("DateFormat"), TimeRoutines::DateFormat);
 }
 
-void ResetSettings()
+void resetSettings()
 {
     Global_TopForm = defaults::TopForm;
     Global_UseShadows = defaults::UseShadows;

@@ -293,7 +293,7 @@ void frmImportantRWin::wbButton2_Click()
                                              platform::vbExclamation);
         return;
     }
-    MessageWinRoutines::RunWindowOptionsMenu(slot, this,
+    MessageWinRoutines::runWindowOptionsMenu(slot, this,
                                              wbButton2->mapToGlobal(QPoint(0, wbButton2->height())));
 }
 

@@ -303,7 +303,7 @@ bool frmProgramSetup::SaveSettings()
     const QString key = QLatin1String(Settings::kStartupKey);
     const QString name = QLatin1String(Settings::kStartupValueName);
     if (p2Chk->box(RunAtStartUp)->ticked())
-        registry().WriteString(key, name, Settings::StartupCommand());
+        registry().WriteString(key, name, Settings::startupCommand());
     else
         registry().KillValue(key, name);
     return true;

@@ -43,7 +43,7 @@ private:
 
 } // namespace
 
-QString frmTextbox::InitialText()
+QString frmTextbox::initialText()
 {
     return QStringLiteral("This textbox will stay on top of other windows\nClick to change the text\n");
 }
@@ -63,7 +63,7 @@ void frmTextbox::Unload()
     g_window.destroyNow();
 }
 
-void frmTextbox::ToggleVisible()
+void frmTextbox::toggleVisible()
 {
     frmTextbox& w = instance();
     if (w.isVisible())
@@ -84,20 +84,20 @@ frmTextbox::frmTextbox()
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1->setPlainText(InitialText());
+    Text1->setPlainText(initialText());
 
     Shape1 = QRect(0, 0, DesignClientWidth, DesignClientHeight);
     Text1->setGeometry(1, 1, DesignClientWidth - 2, DesignClientHeight - 2);
     resize(DesignClientWidth, DesignClientHeight);
 }
 
-void frmTextbox::PlaceFromSettings()
+void frmTextbox::placeFromSettings()
 {
     move(platform::twipsToPixels(Settings::Global_Config_Textbox_Left),
          platform::twipsToPixels(Settings::Global_Config_Textbox_Top));
 }
 
-QPoint frmTextbox::SettingsTopLeft()
+QPoint frmTextbox::settingsTopLeft()
 {
     // pos() is the outer corner, the one move() places, so a stored place comes back unchanged.
     if (const frmTextbox* w = g_window.loaded())
@@ -106,7 +106,7 @@ QPoint frmTextbox::SettingsTopLeft()
                   platform::twipsToPixels(Settings::Global_Config_Textbox_Top));
 }
 
-int frmTextbox::OuterWidth() const
+int frmTextbox::outerWidth() const
 {
     return frameGeometry().width();
 }
@@ -139,7 +139,7 @@ void frmTextbox::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setPen(platform::colorFromRef(Shape1Color));
     p.setBrush(Qt::NoBrush);
-    // The outline covers the rectangle's outer pixels, as the toolkit's shape control draws it.
+    // The outline covers the rectangle's outer pixels: its right and bottom edges lie inside Shape1.
     p.drawRect(Shape1.adjusted(0, 0, -1, -1));
 }
 

@@ -6,7 +6,7 @@
 
 namespace widgets {
 
-// The number at the start of a text, as the form toolkit's Val reads it: leading blanks skipped,
+// The number at the start of a text, as the number fields read their text: leading blanks skipped,
 // an optional sign, digits with an optional fraction and exponent. 0 when the text does not start
 // with a number ("12abc" gives 12, "abc" and "" give 0).
 double leadingNumber(QStringView text);

@@ -140,7 +140,7 @@ frmClock& frmClock::instance()
 {
     if (!g_instance) {
         g_instance = new frmClock(QCoreApplication::instance());
-        // The window must go while the toolkit still stands.
+        // The window must go while the application object still exists.
         if (QCoreApplication* app = QCoreApplication::instance())
             QObject::connect(app, &QCoreApplication::aboutToQuit, g_instance, [] {
                 if (g_instance)
@@ -330,7 +330,7 @@ void frmClock::paintWindow(QWidget* target)
     p.drawRect(QRect(0, 0, kWidth - 1, kHeight - 1));
 }
 
-frmClock::HandPoints frmClock::HandCorners(double angle, double b, double L)
+frmClock::HandPoints frmClock::handCorners(double angle, double b, double L)
 {
     const auto px = [](double v) { return roundHalfEven(v); };
     HandPoints h;
@@ -345,18 +345,18 @@ frmClock::HandPoints frmClock::HandCorners(double angle, double b, double L)
 
 void frmClock::DrawMinuteHand(QImage* hdc, double angle)
 {
-    DrawHand(hdc, angle, 14.0 / 2, 38, kMinuteHandColour);
+    drawHand(hdc, angle, 14.0 / 2, 38, kMinuteHandColour);
 }
 
 void frmClock::DrawHourHand(QImage* hdc, double angle)
 {
-    DrawHand(hdc, angle, 12.0 / 2, 25, kHourHandColour);
+    drawHand(hdc, angle, 12.0 / 2, 25, kHourHandColour);
 }
 
 // An outlined triangle: its edges A-T, B-T and A-B.
-void frmClock::DrawHand(QImage* hdc, double angle, double b, double L, quint32 colour)
+void frmClock::drawHand(QImage* hdc, double angle, double b, double L, quint32 colour)
 {
-    const HandPoints h = HandCorners(angle, b, L);
+    const HandPoints h = handCorners(angle, b, L);
     DrawHandLine(hdc, h.A.x(), h.A.y(), h.T.x(), h.T.y(), colour, kHandLineWidth);
     DrawHandLine(hdc, h.B.x(), h.B.y(), h.T.x(), h.T.y(), colour, kHandLineWidth);
     DrawHandLine(hdc, h.A.x(), h.A.y(), h.B.x(), h.B.y(), colour, kHandLineWidth);
@@ -411,7 +411,7 @@ void frmClock::writeBoundBox()
             SetTime(minutes);
     }
     if (self)
-        emit TimeChosen(text);
+        emit timeChosen(text);
 }
 
 void frmClock::wbButton1_Click(int Index)

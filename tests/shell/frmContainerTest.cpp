@@ -112,7 +112,7 @@ TEST_F(OptionsMenuTest, RemindAgainDueTimes)
         setTime(row.hour, row.minute);
         qint32 day = 0;
         qint32 minute = 0;
-        frmContainer::RemindAgainDueTime(row.choice, day, minute);
+        frmContainer::remindAgainDueTime(row.choice, day, minute);
         EXPECT_EQ(day, today() + row.days) << row.name;
         EXPECT_EQ(minute, row.dueMinute) << row.name;
     }
@@ -224,7 +224,7 @@ TEST_F(OptionsMenuTest, ChoicesOfAWindow)
             else
                 RemindersModule::DeleteReminderSlot(1); // moves the window's reminder down
         };
-        menu().ShowWindowOptions({42, 7, [&] { ++advanced; }}, 4, QPoint(300, 200));
+        menu().showWindowOptions({42, 7, [&] { ++advanced; }}, 4, QPoint(300, 200));
         ts.menus.onShow = {};
         ASSERT_FALSE(ts.menus.shown.isEmpty());
         EXPECT_EQ(texts(ts.menus.shown.last().items).first(), "Remind me again in");

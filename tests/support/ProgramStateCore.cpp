@@ -10,7 +10,7 @@ namespace testsupport {
 
 void resetCoreProgramState()
 {
-    TimeRoutines::ResetTimeRoutines();
+    TimeRoutines::resetTimeRoutines();
     RemindersModule::resetReminderTable();
     RemindersModule::resetCategoryTable();
     Module1::resetLinkGlobals();

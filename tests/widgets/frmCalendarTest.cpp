@@ -34,7 +34,7 @@ protected:
         TimeRoutines::InitTimeRoutines();
         TimeRoutines::DateFormat = QStringLiteral("dd.mm.yyyy");
     }
-    ~CalendarFixture() { TimeRoutines::ResetTimeRoutines(); }
+    ~CalendarFixture() { TimeRoutines::resetTimeRoutines(); }
 
     testsupport::TestServices ts; // the clock stands on 15 May 2024
 };

@@ -23,9 +23,9 @@ void resetProgramState()
     Module1::resetTooltips();
     FileOpenDialog::resetFileOpenDialog();
     frmClock::resetInstance();
-    ResetGlobalTransparency();
+    resetGlobalTransparency();
     // shell
-    Settings::ResetSettings();
+    Settings::resetSettings();
     Module1::resetHelp();
     Module1::resetWindowRoutines();
     MessageWinRoutines::resetMessageWindows();
@@ -33,7 +33,7 @@ void resetProgramState()
     MessageWinRoutines::resetRemindAgain();
     MessageWinRoutines::MCIAliasCounter = 0;
     MessageWinRoutines::setToolbar(nullptr);
-    frmContainer::instance().Build_RemindAgainMenu({});
+    frmContainer::instance().buildRemindAgainMenu({});
 }
 
 } // namespace testsupport
