@@ -51,8 +51,10 @@ bool writeRemindersFile(QIODevice& device)
 bool Save_Reminders(const QString& FileName)
 {
     if (s_failedLoad.maySave(FileName) &&
-        platform::writeFileSafely(FileName, [](QIODevice& device) { return writeRemindersFile(device); }))
+        platform::writeFileSafely(FileName, [](QIODevice& device) { return writeRemindersFile(device); })) {
+        s_failedLoad.saved(FileName);
         return true;
+    }
     platform::services().dialogs->msgBox(QStringLiteral("Error saving reminders"),
                                          platform::vbCritical + platform::vbOKOnly);
     return false;
@@ -107,8 +109,7 @@ qint32 loadRemindersAtStartup(const QString& userFolder, const QString& exampleF
     }
     const qint32 result = Load_Reminders(path);
     if (result == 0) {
-        platform::copyFileSafely(path,
-                                 platform::joinPath(userFolder, QString::fromLatin1(kRemindersBackupName)));
+        s_failedLoad.loadedWell(path); // "reminders.bak"
         return 0;
     }
     // Kept before anything can be saved over it: the exit writes the (now empty) table back.

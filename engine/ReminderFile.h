@@ -42,8 +42,10 @@ qint32 Load_Reminders(const QString& FileName);
 qint32 Load_Reminders_Data(platform::BinaryReader& FileN);
 
 // The reminders step of start-up. When `userFolder` holds "reminders.dat" it is read; on success
-// it is copied to "reminders.bak" (replacing the older copy); on failure the file is kept aside
-// as "reminders.dat.unreadable", the table is emptied to slots 0 to 20 and the user is told why.
+// it is copied to "reminders.bak" (replacing the older copy) unless the backup is held; on
+// failure the file is kept aside as "reminders.dat.unreadable" (or a numbered copy beside an
+// older one), "reminders.bak" is held, the table is emptied to slots 0 to 20 and the user is
+// told why.
 // Without "reminders.dat", "examplereminders.dat" in `exampleFolder` is read when present (its
 // result is not reported). Returns the result of the read of "reminders.dat", or 0 when there was
 // none.

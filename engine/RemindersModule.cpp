@@ -5,6 +5,8 @@
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace RemindersModule {
@@ -93,6 +95,9 @@ void DeleteReminderSlot(qint32 SlotIndex)
 
 namespace {
 
+// The user's "rcategories.txt" while it could not be read whole.
+platform::FailedLoadGuard s_categoriesGuard;
+
 const CategoryEntry kDefaultCategories[] = {
     {QStringLiteral("Work"), QStringLiteral("Write")},
     {QStringLiteral("Hobbies"), QStringLiteral("Laptop")},
@@ -140,12 +145,17 @@ void resetCategoryTable()
 void LoadCategories(const QString& userFolder)
 {
     resetCategoryTable();
-    const std::optional<QByteArray> data =
-        platform::readWholeFile(platform::joinPath(userFolder, QString::fromLatin1(kCategoriesFileName)));
+    const QString path = platform::joinPath(userFolder, QString::fromLatin1(kCategoriesFileName));
+    s_categoriesGuard.clear();
+    const std::optional<QByteArray> data = platform::readWholeFile(path);
     if (!data) {
+        // A file that is there but cannot be read is kept before the exit writes the defaults.
+        if (QFileInfo::exists(path))
+            s_categoriesGuard.failedToLoad(path);
         putDefaults();
         return;
     }
+    bool skipped = false;
     const QStringList lines = platform::decodeText(*data).split(u'\n');
     size_t i = 0;
     for (QString line : lines) {
@@ -154,12 +164,19 @@ void LoadCategories(const QString& userFolder)
         const QStringList parts = line.split(u';');
         // An empty name would end the list here and hide every later line, so such a line is
         // skipped like any other unusable one.
-        if (parts.size() != 2 || parts[0].isEmpty())
+        if (parts.size() != 2 || parts[0].isEmpty()) {
+            skipped = skipped || !line.trimmed().isEmpty();
             continue;
+        }
         CategoryTable[i] = {parts[0], parts[1]};
         ++i;
         makeRoomFor(i);
     }
+    // The exit writes only the lines that were understood: the whole file is kept first.
+    if (skipped)
+        s_categoriesGuard.failedToLoad(path);
+    else
+        s_categoriesGuard.loadedWell(path); // "rcategories.bak"
     if (i == 0)
         putDefaults();
 }
@@ -173,8 +190,11 @@ bool SaveCategories(const QString& userFolder)
         out += platform::encodeText(e.Name + u';' + e.Icon);
         out += "\r\n";
     }
-    return platform::writeFileSafely(platform::joinPath(userFolder, QString::fromLatin1(kCategoriesFileName)),
-                                     out);
+    const QString path = platform::joinPath(userFolder, QString::fromLatin1(kCategoriesFileName));
+    if (!s_categoriesGuard.maySave(path) || !platform::writeFileSafely(path, out))
+        return false;
+    s_categoriesGuard.saved(path);
+    return true;
 }
 
 qint32 FindCategory(const QString& Name)

@@ -125,7 +125,9 @@ void Save_Links(const QString& path)
         Global_LinkArray.resize(static_cast<size_t>(lastIndex) + 1);
     const bool saved = platform::writeFileSafely(
         path, [lastIndex](QIODevice& device) { return writeLinksFile(device, Global_LinkArray, lastIndex); });
-    if (!saved)
+    if (saved)
+        s_failedLoad.saved(path);
+    else
         platform::services().dialogs->msgBox(QStringLiteral("Error saving links"),
                                              platform::vbCritical + platform::vbOKOnly);
 }
@@ -197,8 +199,10 @@ void loadLinksAtStartup(const QString& userDataPath)
         return;
     }
     const qint32 result = Load_Links(path);
-    if (result == 0)
+    if (result == 0) {
+        s_failedLoad.loadedWell(path); // "links.bak"
         return;
+    }
     // The exit save writes the built-in list over this file; keep what the user had.
     s_failedLoad.failedToLoad(path);
     platform::services().dialogs->msgBox(

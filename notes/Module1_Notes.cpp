@@ -132,7 +132,9 @@ void Save_Notes(const QString& FileName)
     const bool saved = platform::writeFileSafely(FileName, [&notes, lastIndex](QIODevice& device) {
         return writeNotesFile(device, NotesModule::NoteCategories, notes, lastIndex);
     });
-    if (!saved)
+    if (saved)
+        s_failedLoad.saved(FileName);
+    else
         platform::services().dialogs->msgBox(QStringLiteral("Error saving notes"),
                                              platform::vbCritical + platform::vbOKOnly);
 }
@@ -143,8 +145,10 @@ void loadNotesAtStartUp(const QString& userDataPath, const QString& programDir)
     s_failedLoad.clear();
     if (isFile(userFile)) {
         const qint32 result = Load_Notes(userFile);
-        if (result == 0)
+        if (result == 0) {
+            s_failedLoad.loadedWell(userFile); // "notes.bak"
             return;
+        }
         // The exit save writes the example notes over this file; keep what the user had.
         s_failedLoad.failedToLoad(userFile);
         platform::services().dialogs->msgBox(

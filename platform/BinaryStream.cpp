@@ -52,14 +52,7 @@ void BinaryWriter::text32(const QString& text)
 
 void BinaryWriter::text16(const QString& text)
 {
-    QByteArray bytes = encodeText(text);
-    if (bytes.size() > 32767) {
-        qsizetype cut = 32767;
-        // Step back over UTF-8 continuation bytes so no character is split.
-        while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
-            --cut;
-        bytes.truncate(cut);
-    }
+    const QByteArray bytes = encodeTextWithin(text, 32767);
     i16(static_cast<qint16>(bytes.size()));
     raw(bytes);
 }
@@ -72,13 +65,7 @@ void BinaryWriter::u16(quint16 v)
 
 void BinaryWriter::textU16(const QString& text)
 {
-    QByteArray bytes = encodeText(text);
-    if (bytes.size() > 65535) {
-        qsizetype cut = 65535;
-        while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
-            --cut;
-        bytes.truncate(cut);
-    }
+    const QByteArray bytes = encodeTextWithin(text, 65535);
     u16(static_cast<quint16>(bytes.size()));
     raw(bytes);
 }

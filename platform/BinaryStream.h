@@ -23,12 +23,12 @@ public:
     void raw(const QByteArray& bytes);
     // A signed 32-bit byte count followed by the text's UTF-8 bytes.
     void text32(const QString& text);
-    // A signed 16-bit byte count followed by the UTF-8 bytes; a text longer than 32767 bytes is
-    // cut at a character boundary so that the file stays readable.
+    // A signed 16-bit byte count followed by the text's bytes (encodeTextWithin 32767: UTF-8, or
+    // Windows-1252 when only that fits, else cut at a character boundary).
     void text16(const QString& text);
     void u16(quint16 v);
-    // An unsigned 16-bit byte count followed by the UTF-8 bytes; a text longer than 65535 bytes
-    // is cut at a character boundary (the links and notes files).
+    // An unsigned 16-bit byte count followed by the text's bytes as text16 writes them, within
+    // 65535 bytes (the links and notes files).
     void textU16(const QString& text);
 
     bool ok() const { return m_ok; }

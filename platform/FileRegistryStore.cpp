@@ -30,25 +30,24 @@ void FileRegistryStore::load(const QString& hive)
     const QString path = hivePath(hive);
     if (!QFileInfo::exists(path))
         return;
-    QString error;
+    QStringList problems;
     std::optional<QByteArray> bytes = readWholeFile(path);
-    std::optional<RegistryHive> contents;
     if (!bytes)
-        error = QStringLiteral("cannot be read");
+        problems << QStringLiteral("cannot be read");
     else
-        contents = RegistryHive::fromText(*bytes, rootName(hive), &error);
-    if (contents) {
-        replaceHive(hive, std::move(*contents));
+        replaceHive(hive, RegistryHive::salvageText(*bytes, rootName(hive), &problems));
+    if (problems.isEmpty())
         return;
-    }
+    // What could be read is used; the damaged file is kept before the first change rewrites it.
     m_unreadable << path;
-    if (keepAside(path)) {
-        qWarning().noquote() << "Settings file" << path << "is damaged (" + error + "); kept as"
-                             << asideName(path) << "and starting from the defaults";
+    const QString why = problems.first() + (problems.size() > 1 ? QStringLiteral(", ...") : QString());
+    if (bytes && keepAside(path)) {
+        qWarning().noquote() << "Settings file" << path << "is damaged (" + why + "); kept as"
+                             << asideName(path) << "and reading what it still holds";
     } else {
         m_readOnly.insert(hive);
         qWarning().noquote() << "Settings file" << path
-                             << "is damaged (" + error +
+                             << "is damaged (" + why +
                                     ") and could not be copied aside; settings will not be saved";
     }
 }

@@ -8,10 +8,12 @@
 namespace platform {
 
 // The registry kept in two REGEDIT4 files, "hkcu.reg" and "hklm.reg" in the settings folder
-// (mode 0600), each rewritten whole through the safe-file writer after every change. A hive
-// file that cannot be read or understood is copied aside as "NAME.unreadable" and the hive
-// starts empty, so the program starts from its defaults; when even that copy cannot be made,
-// the hive stays empty and refuses every change, so the damaged file is never overwritten.
+// (mode 0600), each rewritten whole through the safe-file writer after every change (or once
+// at the end of a batch). A damaged hive file is copied aside as "NAME.unreadable" (numbered
+// beside older copies) and every line that can still be read is used, so the user keeps the
+// settings that survived; when the file cannot be read at all the hive starts empty. When even
+// the copy cannot be made, the hive refuses every change, so the damaged file is never
+// overwritten.
 class FileRegistryStore : public HiveRegistryStore
 {
 public:
@@ -21,6 +23,7 @@ public:
     QString hivePath(const QString& hive) const;
     // The hive files that could not be read at load, for the start-up log.
     const QStringList& unreadableFiles() const { return m_unreadable; }
+    QStringList damagedFiles() const override { return m_unreadable; }
 
 protected:
     bool persist(const QString& hive, const RegistryHive& contents) override;

@@ -41,6 +41,12 @@ bool HiveRegistryStore::change(const QString& hive, Change&& apply)
     auto it = m_hives.find(hive.toUpper());
     if (it == m_hives.end())
         return false;
+    if (m_batchDepth > 0) {
+        if (!apply(it->second))
+            return false;
+        m_unwritten.insert(it->first);
+        return true;
+    }
     RegistryHive before = it->second;
     if (!apply(it->second))
         return false;
@@ -49,6 +55,25 @@ bool HiveRegistryStore::change(const QString& hive, Change&& apply)
         return false;
     }
     return true;
+}
+
+void HiveRegistryStore::beginBatch()
+{
+    ++m_batchDepth;
+}
+
+bool HiveRegistryStore::endBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return true;
+    bool ok = true;
+    for (const QString& hive : m_unwritten) {
+        auto it = m_hives.find(hive);
+        if (it != m_hives.end() && !persist(it->first, it->second))
+            ok = false;
+    }
+    m_unwritten.clear();
+    return ok;
 }
 
 bool HiveRegistryStore::keyExists(const QString& hive, const QString& key) const

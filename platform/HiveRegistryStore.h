@@ -4,6 +4,7 @@
 #include "platform/RegistryStore.h"
 
 #include <map>
+#include <set>
 
 namespace platform {
 
@@ -23,6 +24,8 @@ public:
                                        const QString& name) const override;
     bool setValue(const QString& hive, const QString& key, const RegistryValue& value) override;
     bool deleteValue(const QString& hive, const QString& key, const QString& name) override;
+    void beginBatch() override;
+    bool endBatch() override;
 
     // The hive's long root name as its text form writes it ("HKEY_CURRENT_USER"), "" for others.
     static QString rootName(const QString& hive);
@@ -41,6 +44,8 @@ private:
     bool change(const QString& hive, Change&& apply);
 
     std::map<QString, RegistryHive> m_hives; // keyed by the upper-case short name
+    int m_batchDepth = 0;
+    std::set<QString> m_unwritten; // hives changed during the batch
 };
 
 } // namespace platform

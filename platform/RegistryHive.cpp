@@ -1,5 +1,6 @@
 #include "platform/RegistryHive.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -80,14 +81,33 @@ QString valueLine(const RegistryValue& v)
     return name + QStringLiteral("=hex(%1):").arg(v.type, 0, 16) + hexList(v.data);
 }
 
-void writeKey(const RegistryHive::Key& key, const QString& path, QString& out)
+// Writes every key depth first, parents before their subkeys, without recursion.
+void writeKeys(const RegistryHive::Key& root, const QString& rootPath, QString& out)
 {
-    out += QLatin1Char('[') + path + QStringLiteral("]\r\n");
-    for (const RegistryValue& v : key.values)
-        out += valueLine(v) + QStringLiteral("\r\n");
-    out += QStringLiteral("\r\n");
-    for (const RegistryHive::Key& sub : key.subkeys)
-        writeKey(sub, path + kSep + sub.name, out);
+    std::vector<std::pair<const RegistryHive::Key*, QString>> pending{{&root, rootPath}};
+    while (!pending.empty()) {
+        auto [key, path] = std::move(pending.back());
+        pending.pop_back();
+        out += QLatin1Char('[') + path + QStringLiteral("]\r\n");
+        for (const RegistryValue& v : key->values)
+            out += valueLine(v) + QStringLiteral("\r\n");
+        out += QStringLiteral("\r\n");
+        for (auto it = key->subkeys.rbegin(); it != key->subkeys.rend(); ++it)
+            pending.emplace_back(&*it, path + kSep + it->name);
+    }
+}
+
+int compareNames(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive);
+}
+
+// The subkey of `key` named `name`, by binary search over the sorted subkeys.
+std::vector<RegistryHive::Key>::iterator lowerBound(RegistryHive::Key& key, const QString& name)
+{
+    return std::lower_bound(
+        key.subkeys.begin(), key.subkeys.end(), name,
+        [](const RegistryHive::Key& k, const QString& n) { return compareNames(k.name, n) < 0; });
 }
 
 // Reads a quoted text at `pos` (on the opening quote); leaves `pos` after the closing one.
@@ -195,9 +215,8 @@ RegistryHive::Key* RegistryHive::find(const QString& path)
     if (path.isEmpty())
         return key;
     for (const QString& name : path.split(kSep)) {
-        auto it = std::find_if(key->subkeys.begin(), key->subkeys.end(),
-                               [&](const Key& k) { return sameName(k.name, name); });
-        if (it == key->subkeys.end())
+        auto it = lowerBound(*key, name);
+        if (it == key->subkeys.end() || compareNames(it->name, name) != 0)
             return nullptr;
         key = &*it;
     }
@@ -210,18 +229,14 @@ RegistryHive::Key* RegistryHive::create(const QString& path)
     if (path.isEmpty())
         return key;
     const QStringList names = path.split(kSep);
-    if (std::any_of(names.begin(), names.end(),
-                    [](const QString& n) { return n.isEmpty() || !validName(n); }))
+    if (names.size() > kMaxDepth || std::any_of(names.begin(), names.end(), [](const QString& n) {
+            return n.isEmpty() || !validName(n);
+        }))
         return nullptr;
     for (const QString& name : names) {
-        auto it = std::find_if(key->subkeys.begin(), key->subkeys.end(),
-                               [&](const Key& k) { return sameName(k.name, name); });
-        if (it == key->subkeys.end()) {
-            auto at = std::find_if(key->subkeys.begin(), key->subkeys.end(), [&](const Key& k) {
-                return k.name.compare(name, Qt::CaseInsensitive) > 0;
-            });
-            it = key->subkeys.insert(at, Key{name, {}, {}});
-        }
+        auto it = lowerBound(*key, name);
+        if (it == key->subkeys.end() || compareNames(it->name, name) != 0)
+            it = key->subkeys.insert(it, Key{name, {}, {}});
         key = &*it;
     }
     return key;
@@ -282,21 +297,32 @@ bool RegistryHive::removeValue(Key& key, const QString& name)
 QByteArray RegistryHive::toText(const QString& rootName) const
 {
     QString out = QStringLiteral("REGEDIT4\r\n\r\n");
-    writeKey(root, rootName, out);
+    writeKeys(root, rootName, out);
     return out.toUtf8();
 }
 
 std::optional<RegistryHive> RegistryHive::fromText(const QByteArray& text, const QString& rootName,
                                                    QString* error)
 {
-    auto fail = [error](const QString& why, qsizetype line) -> std::optional<RegistryHive> {
+    QStringList problems;
+    RegistryHive hive = salvageText(text, rootName, &problems);
+    if (!problems.isEmpty()) {
         if (error)
-            *error = QStringLiteral("line %1: %2").arg(line + 1).arg(why);
+            *error = problems.first();
         return std::nullopt;
+    }
+    return hive;
+}
+
+RegistryHive RegistryHive::salvageText(const QByteArray& text, const QString& rootName, QStringList* problems)
+{
+    auto problem = [problems](const QString& why, qsizetype line) {
+        if (problems)
+            *problems << QStringLiteral("line %1: %2").arg(line + 1).arg(why);
     };
     QString decoded = QString::fromUtf8(text);
     if (decoded.toUtf8() != text)
-        return fail(QStringLiteral("not UTF-8 text"), 0);
+        problem(QStringLiteral("not UTF-8 text"), 0);
     if (decoded.startsWith(QChar(0xFEFF)))
         decoded.remove(0, 1);
     QStringList lines = decoded.split(QLatin1Char('\n'));
@@ -305,39 +331,110 @@ std::optional<RegistryHive> RegistryHive::fromText(const QByteArray& text, const
             l.chop(1);
     }
     if (lines.isEmpty() || lines[0].trimmed() != QLatin1String("REGEDIT4"))
-        return fail(QStringLiteral("no REGEDIT4 header"), 0);
+        problem(QStringLiteral("no REGEDIT4 header"), 0);
 
-    RegistryHive hive;
-    Key* current = nullptr;
+    // The key sections as the file gives them; the tree is built once they are sorted, so a file
+    // of any size loads in n log n.
+    struct Section
+    {
+        QStringList names;
+        QList<RegistryValue> values;
+        QHash<QString, qsizetype> index; // value name, folded, to its place in `values`
+    };
+    std::vector<Section> sections;
+    enum class Current { None, Refused, Section } current = Current::None;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         QString line = lines[i].trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('['))) {
-            if (!line.endsWith(QLatin1Char(']')))
-                return fail(QStringLiteral("bad key line"), i);
-            QString path = line.mid(1, line.size() - 2);
-            if (path.compare(rootName, Qt::CaseInsensitive) == 0) {
-                current = &hive.root;
-            } else if (path.startsWith(rootName + kSep, Qt::CaseInsensitive)) {
-                current = hive.create(path.mid(rootName.size() + 1));
-                if (!current)
-                    return fail(QStringLiteral("bad key name"), i);
-            } else {
-                return fail(QStringLiteral("key outside %1").arg(rootName), i);
+            current = Current::Refused;
+            if (!line.endsWith(QLatin1Char(']'))) {
+                problem(QStringLiteral("bad key line"), i);
+                continue;
             }
+            const QString path = line.mid(1, line.size() - 2);
+            QStringList names;
+            if (path.startsWith(rootName + kSep, Qt::CaseInsensitive)) {
+                names = path.mid(rootName.size() + 1).split(kSep);
+            } else if (path.compare(rootName, Qt::CaseInsensitive) != 0) {
+                problem(QStringLiteral("key outside %1").arg(rootName), i);
+                continue;
+            }
+            if (names.size() > kMaxDepth) {
+                problem(QStringLiteral("key deeper than %1 levels").arg(kMaxDepth), i);
+                continue;
+            }
+            if (std::any_of(names.begin(), names.end(),
+                            [](const QString& n) { return n.isEmpty() || !validName(n); })) {
+                problem(QStringLiteral("bad key name"), i);
+                continue;
+            }
+            sections.push_back(Section{std::move(names), {}, {}});
+            current = Current::Section;
             continue;
         }
-        if (!current)
-            return fail(QStringLiteral("value before the first key"), i);
-        qsizetype first = i;
+        const qsizetype first = i;
         while (line.endsWith(kSep) && i + 1 < lines.size()) {
             line.chop(1);
             line += lines[++i].trimmed();
         }
-        auto value = readValueLine(line);
-        if (!value || !setValue(*current, *value))
-            return fail(QStringLiteral("bad value line"), first);
+        if (current == Current::Refused)
+            continue; // the values of a refused key go with it
+        if (current == Current::None) {
+            problem(QStringLiteral("value before the first key"), first);
+            continue;
+        }
+        std::optional<RegistryValue> value = readValueLine(line);
+        if (!value || !validName(value->name)) {
+            problem(QStringLiteral("bad value line"), first);
+            continue;
+        }
+        Section& section = sections.back();
+        const QString folded = value->name.toCaseFolded();
+        if (auto at = section.index.constFind(folded); at != section.index.constEnd()) {
+            section.values[*at].type = value->type;
+            section.values[*at].data = value->data;
+        } else {
+            section.index.insert(folded, section.values.size());
+            section.values.append(std::move(*value));
+        }
+    }
+
+    std::stable_sort(sections.begin(), sections.end(), [](const Section& a, const Section& b) {
+        const qsizetype n = std::min(a.names.size(), b.names.size());
+        for (qsizetype k = 0; k < n; ++k) {
+            if (const int c = compareNames(a.names[k], b.names[k]); c != 0)
+                return c < 0;
+        }
+        return a.names.size() < b.names.size();
+    });
+    RegistryHive hive;
+    QHash<QString, qsizetype> lastIndex; // the value index of the key last given values
+    for (Section& section : sections) {
+        // In sorted order a new key always comes after its parent's last subkey.
+        Key* key = &hive.root;
+        for (const QString& name : section.names) {
+            if (key->subkeys.empty() || compareNames(key->subkeys.back().name, name) != 0)
+                key->subkeys.push_back(Key{name, {}, {}});
+            key = &key->subkeys.back();
+        }
+        if (key->values.isEmpty()) {
+            key->values = std::move(section.values);
+            lastIndex = std::move(section.index);
+            continue;
+        }
+        // A later section of the key just given values (sections of one key sort together): a
+        // value of the same name takes the old one's place.
+        for (RegistryValue& v : section.values) {
+            const QString folded = v.name.toCaseFolded();
+            if (auto at = lastIndex.constFind(folded); at != lastIndex.constEnd()) {
+                key->values[*at] = std::move(v);
+            } else {
+                lastIndex.insert(folded, key->values.size());
+                key->values.append(std::move(v));
+            }
+        }
     }
     return hive;
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -43,6 +44,13 @@ public:
     // Nothing, with the reason in `error`, when the text is not such a file.
     static std::optional<RegistryHive> fromText(const QByteArray& text, const QString& rootName,
                                                 QString* error = nullptr);
+    // Reads what it can of a damaged text: every line that is not understood is skipped (with the
+    // values of a key line that is refused) and described in `problems`; the rest is kept.
+    static RegistryHive salvageText(const QByteArray& text, const QString& rootName,
+                                    QStringList* problems = nullptr);
+
+    // Keys deeper than this are refused, as the registry itself refuses them.
+    static constexpr qsizetype kMaxDepth = 512;
 
     Key root;
 };

@@ -54,6 +54,40 @@ public:
     virtual bool setValue(const QString& hive, const QString& key, const RegistryValue& value) = 0;
     // Deletes a value; false when the key or the value is missing.
     virtual bool deleteValue(const QString& hive, const QString& key, const QString& name) = 0;
+
+    // Between beginBatch and the matching endBatch, changes are made in memory and written out
+    // once, by endBatch, so that a series of changes (the settings at exit) reaches the disk as
+    // one write of each changed hive. endBatch is false when a hive could not be written; its
+    // changes then stay in memory only. Batches nest.
+    virtual void beginBatch() {}
+    virtual bool endBatch() { return true; }
+
+    // Settings files that were damaged at load, kept aside; what could be read of them is used.
+    virtual QStringList damagedFiles() const { return {}; }
+};
+
+// Holds a batch of registry changes for a scope.
+class RegistryBatch
+{
+public:
+    explicit RegistryBatch(RegistryStore& store) : m_store(store) { m_store.beginBatch(); }
+    ~RegistryBatch()
+    {
+        if (!m_ended)
+            m_store.endBatch();
+    }
+    RegistryBatch(const RegistryBatch&) = delete;
+    RegistryBatch& operator=(const RegistryBatch&) = delete;
+    // Ends the batch now; its result.
+    bool end()
+    {
+        m_ended = true;
+        return m_store.endBatch();
+    }
+
+private:
+    RegistryStore& m_store;
+    bool m_ended = false;
 };
 
 } // namespace platform

@@ -1,39 +1,66 @@
 #include "platform/SafeFile.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringList>
+
+#include <algorithm>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
+
+namespace {
+
+constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// Flushes a folder's entries to the disk, so that a rename in it survives a power cut.
+void syncFolder(const QString& folder)
+{
+    const QByteArray native = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool fail(QFileDevice& file, QString* error, const QString& fallback = QString())
+{
+    if (error)
+        *error = file.error() != QFileDevice::NoError || fallback.isEmpty() ? file.errorString() : fallback;
+    return false;
+}
+
+} // namespace
 
 bool writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>& writer, QString* error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file, error);
+    // The temporary file is made with the umask's mode; the user's data is for the user alone.
+    file.setPermissions(kPrivateFile);
     if (!writer(file)) {
-        if (error)
-            *error =
-                file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("write failed");
+        fail(file, error, QStringLiteral("write failed"));
         file.cancelWriting();
         return false;
     }
     // QSaveFile::commit() (Qt 6.4) replaces the file even when flushing its buffer failed (a full
-    // disk, a file size limit), so the flush is checked here first.
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
+    // disk, a file size limit), so the flush is checked here first; then the data goes to the
+    // disk before the rename can make it the file.
+    if (!file.flush() || file.error() != QFileDevice::NoError || ::fsync(file.handle()) != 0) {
+        fail(file, error, QStringLiteral("flush failed"));
         file.cancelWriting();
         return false;
     }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    if (!file.commit())
+        return fail(file, error);
+    syncFolder(QFileInfo(path).absolutePath());
     return true;
 }
 
@@ -67,17 +94,89 @@ QString asideName(const QString& path)
     return path + QStringLiteral(".unreadable");
 }
 
+bool keepNumberedCopy(const QString& path, const QString& suffix)
+{
+    const std::optional<QByteArray> data = readWholeFile(path);
+    if (!data)
+        return false;
+    for (int n = 1; n < 10000; ++n) {
+        const QString name = path + suffix + (n == 1 ? QString() : QStringLiteral(".%1").arg(n));
+        const QFileInfo info(name);
+        if (!info.exists() && !info.isSymLink())
+            return writeFileSafely(name, *data);
+        if (!info.isFile())
+            return false; // something else stands there: nothing is guessed
+        if (readWholeFile(name) == data)
+            return true;
+    }
+    return false;
+}
+
 bool keepAside(const QString& path)
 {
     if (!QFileInfo::exists(path))
         return false;
-    return copyFileSafely(path, asideName(path));
+    return keepNumberedCopy(path, QStringLiteral(".unreadable"));
+}
+
+void removeStaleTemporaries(const QString& folder, const QStringList& names)
+{
+    const QDir dir(folder);
+    for (const QString& name : names) {
+        // QSaveFile names its temporary file after the target with six random letters or digits.
+        const QStringList found =
+            dir.entryList({name + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& entry : found) {
+            const QString tail = entry.mid(name.size() + 1);
+            const bool random = std::all_of(
+                tail.begin(), tail.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; });
+            if (random)
+                QFile::remove(dir.filePath(entry));
+        }
+    }
+}
+
+QString lastGoodName(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot > 0 ? name.left(dot) : name;
+    return QDir(info.path()).filePath(base + QStringLiteral(".bak"));
+}
+
+QString FailedLoadGuard::holdName(const QString& path)
+{
+    return lastGoodName(path) + QStringLiteral(".hold");
+}
+
+namespace {
+
+QByteArray fingerprintOf(const QString& path)
+{
+    const std::optional<QByteArray> data = readWholeFile(path);
+    return data ? QCryptographicHash::hash(*data, QCryptographicHash::Sha256).toHex() : QByteArray();
+}
+
+} // namespace
+
+void FailedLoadGuard::loadedWell(const QString& path)
+{
+    const QString hold = holdName(path);
+    const std::optional<QByteArray> held = readWholeFile(hold);
+    if (held && !held->isEmpty() && *held == fingerprintOf(path))
+        return;
+    if (copyFileSafely(path, lastGoodName(path)) && held)
+        QFile::remove(hold);
 }
 
 void FailedLoadGuard::failedToLoad(const QString& path)
 {
     if (!keepAside(path))
         m_uncopied = path;
+    const QString hold = holdName(path);
+    if (!QFileInfo::exists(hold))
+        writeFileSafely(hold, QByteArray());
 }
 
 bool FailedLoadGuard::maySave(const QString& path)
@@ -88,6 +187,13 @@ bool FailedLoadGuard::maySave(const QString& path)
         return false;
     m_uncopied.clear();
     return true;
+}
+
+void FailedLoadGuard::saved(const QString& path)
+{
+    const QString hold = holdName(path);
+    if (QFileInfo::exists(hold))
+        writeFileSafely(hold, fingerprintOf(path));
 }
 
 } // namespace platform

@@ -2,6 +2,10 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+
 namespace platform {
 
 namespace {
@@ -14,11 +18,56 @@ constexpr char16_t kCp1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+// The Windows-1252 bytes of `text`, or nothing when a character has none.
+std::optional<QByteArray> encodeWindows1252(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out.append(static_cast<char>(u));
+            continue;
+        }
+        const auto* at = std::find(std::begin(kCp1252High), std::end(kCp1252High), u);
+        if (at == std::end(kCp1252High))
+            return std::nullopt;
+        out.append(static_cast<char>(0x80 + (at - std::begin(kCp1252High))));
+    }
+    return out;
+}
+
+bool isUtf8(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(bytes); // decoding happens on conversion
+    return !utf8.hasError();
+}
+
 } // namespace
 
 QByteArray encodeText(const QString& text)
 {
     return text.toUtf8();
+}
+
+QByteArray encodeTextWithin(const QString& text, qsizetype limit)
+{
+    QByteArray bytes = text.toUtf8();
+    if (bytes.size() <= limit)
+        return bytes;
+    // Windows-1252 takes one byte a character. It is read back as such only when its bytes are
+    // not also valid UTF-8, which holds for any text of this length but a contrived one.
+    if (text.size() <= limit) {
+        if (std::optional<QByteArray> narrow = encodeWindows1252(text); narrow && !isUtf8(*narrow))
+            return *narrow;
+    }
+    qsizetype cut = limit;
+    // Step back over UTF-8 continuation bytes so no character is split.
+    while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
+        --cut;
+    bytes.truncate(cut);
+    return bytes;
 }
 
 QString decodeWindows1252(const QByteArray& bytes)

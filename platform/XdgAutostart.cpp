@@ -72,7 +72,7 @@ QString XdgAutostart::entryPath() const
 
 std::optional<QString> XdgAutostart::execValue(const QString& programPath)
 {
-    if (programPath.isEmpty() || programPath.contains(QLatin1Char('=')) || hasControl(programPath))
+    if (programPath.isEmpty() || hasControl(programPath))
         return std::nullopt;
     QString arg = QStringLiteral("\"");
     for (QChar c : programPath) {

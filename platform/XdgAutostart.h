@@ -6,7 +6,8 @@ namespace platform {
 
 // The XDG autostart entry "$XDG_CONFIG_HOME/autostart/tolvane.desktop". The program path is
 // written as one quoted argument of Exec by the desktop-entry rules, so nothing in it can add
-// arguments or commands. A path holding "=" or a control character cannot be written.
+// arguments or commands ("%" is doubled, "=" needs nothing). A path holding a control character
+// cannot be written.
 class XdgAutostart : public Autostart
 {
 public:

@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev libgtest-dev libgmock-dev libbenchmark-dev
-          gstreamer1.0-plugins-good fonts-liberation clang-format libxcb1-dev)
+          gstreamer1.0-plugins-good fonts-liberation clang-format libxcb1-dev
+          desktop-file-utils)
 
 missing=()
 for p in "${packages[@]}"; do

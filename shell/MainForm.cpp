@@ -6,8 +6,10 @@
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
 #include "shell/MessageWinRoutines.h"
+#include "shell/NotesEditorHost_Shell.h"
 #include "shell/frmTextbox.h"
 #include "widgets/DesignFont.h"
+#include "widgets/WindowHelpers.h"
 #include "widgets/wbButton.h"
 
 #include <QCloseEvent>
@@ -61,11 +63,7 @@ QRect screenGeometry()
 // The button pictures: small glyphs drawn in the toolbar's dark grey and blue.
 QPixmap makePicture(int w, int h, const std::function<void(QPainter&)>& draw)
 {
-    QPixmap pm(w, h);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    draw(p);
-    return pm;
+    return widgets::drawnPicture(w, h, draw);
 }
 
 QPixmap addReminderPicture()
@@ -538,7 +536,7 @@ void MainForm::wbButton5_Click()
 
 void MainForm::wbButton6_Click()
 {
-    // Shows the notes editor (frmNotesEditor), modeless, once it exists.
+    NotesEditorShell::showNotesEditor(false);
 }
 
 void MainForm::wbButton4_Click()

@@ -4,6 +4,7 @@
 
 #include "platform/EventPump.h"
 #include "platform/Services.h"
+#include "shell/NotesEditorHost_Shell.h"
 #include "shell/frmProgramSetup.h"
 
 #include <optional>
@@ -93,7 +94,7 @@ void MainForm::mnuTrayIcon_Click(int Index)
         // Shows the reminder editor (frmReminderEdit) with the focus, once it exists.
         break;
     case 5:
-        // Shows the notes editor (frmNotesEditor) with the focus, once it exists.
+        NotesEditorShell::showNotesEditor(true);
         break;
     case 7:
         frmProgramSetup::Show(true);

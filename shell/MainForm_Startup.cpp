@@ -16,6 +16,7 @@
 #include "shell/MessageWinRoutines_RemindAgain.h"
 #include "shell/Module1.h"
 #include "shell/Module1_Settings.h"
+#include "shell/NotesEditorHost_Shell.h"
 #include "shell/Settings.h"
 #include "shell/frmMissedReminders.h"
 #include "shell/frmTextbox.h"
@@ -106,6 +107,8 @@ void MainForm::Form_Unload()
 
 void MainForm::CloseProgram()
 {
+    // What the user typed into an open editor belongs in the files written below.
+    NotesEditorShell::storeOpenNote();
     DataFiles::saveDataFiles(Settings::UserDataPath);
     Save_Configuration();
     if (!isVisible() && CurrentHideMode == 4)

@@ -5,6 +5,7 @@
 #include "platform/Services.h"
 #include "shell/MessageWinRoutines.h"
 #include "shell/MessageWinRoutines_RemindAgain.h"
+#include "shell/frmWizard.h"
 #include "widgets/TransparencyClass.h"
 
 #include <optional>
@@ -98,5 +99,5 @@ void MainForm::ResizeForm_Timer_Timer()
 void MainForm::RunWizard_Timer_Timer()
 {
     RunWizard_Timer.setEnabled(false);
-    // Shows the setup wizard (frmWizard) and gives it the focus, errors ignored, once it exists.
+    frmWizard::showWizard(true);
 }

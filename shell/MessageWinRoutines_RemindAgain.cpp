@@ -202,7 +202,7 @@ bool SaveRemindAgainQueue(const QString& FileName)
 {
     if (!g_failedLoad.maySave(FileName))
         return false;
-    return platform::writeFileSafely(FileName, [](QIODevice& device) {
+    const bool saved = platform::writeFileSafely(FileName, [](QIODevice& device) {
         platform::BinaryWriter w(device);
         w.raw(kQueueTag);
         w.i32(RemindAgainLastIndex);
@@ -215,6 +215,9 @@ bool SaveRemindAgainQueue(const QString& FileName)
         }
         return w.ok();
     });
+    if (saved)
+        g_failedLoad.saved(FileName);
+    return saved;
 }
 
 bool LoadRemindAgainQueue(const QString& FileName)
@@ -248,6 +251,7 @@ bool LoadRemindAgainQueue(const QString& FileName)
         keepCopy();
         return false;
     }
+    g_failedLoad.loadedWell(FileName); // "rareminders.bak"
     return true;
 }
 

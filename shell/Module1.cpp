@@ -1,6 +1,7 @@
 #include "shell/Module1.h"
 
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
 #include "shell/ExitSignals.h"
 #include "shell/MainForm.h"
 #include "shell/SingleInstance.h"
@@ -9,6 +10,7 @@
 #include <QSessionManager>
 #include <QWidget>
 
+#include <csignal>
 #include <cstdlib>
 
 namespace Module1 {
@@ -40,6 +42,17 @@ int Main()
     SingleInstance instance(platform::dataDir());
     if (!instance.acquire())
         return 0;
+    // A file size limit makes a write fail with its error instead of ending the program, so the
+    // exit still reports the failed save and writes every other file.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // What a run killed between writing and renaming a settings file left behind.
+    platform::removeStaleTemporaries(platform::configDir(),
+                                     {QStringLiteral("hkcu.reg"), QStringLiteral("hklm.reg")});
+    platform::removeStaleTemporaries(platform::dataDir(),
+                                     {QStringLiteral("temp.dat"), QStringLiteral("runagain.txt")});
+    platform::removeStaleTemporaries(
+        platform::joinPath(platform::xdgConfigHome(), QStringLiteral("autostart")),
+        {QStringLiteral("tolvane.desktop")});
 
     QApplication::setQuitOnLastWindowClosed(false);
     MainForm form;

@@ -3,12 +3,17 @@
 #include "engine/TimeRoutines.h"
 #include "platform/Geometry.h"
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
+#include "platform/Services.h"
 #include "shell/Module1_Settings.h"
 #include "shell/clsRegistryAccess.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 
 namespace Settings {
@@ -57,8 +62,12 @@ namespace {
 
 // The files the program keeps in the user folder: a marker file of one of these names would
 // stand in for a missing data file and make it fail to load.
-constexpr std::array<const char*, 6> kUserFiles = {"reminders.dat", "reminders.bak", "rareminders.dat",
-                                                   "links.dat",     "notes.dat",     "rcategories.txt"};
+constexpr std::array<const char*, 15> kUserFiles = {
+    "reminders.dat",   "reminders.bak",   "reminders.bak.hold",
+    "rareminders.dat", "rareminders.bak", "rareminders.bak.hold",
+    "links.dat",       "links.bak",       "links.bak.hold",
+    "notes.dat",       "notes.bak",       "notes.bak.hold",
+    "rcategories.txt", "rcategories.bak", "rcategories.bak.hold"};
 
 // A user name that can be a file name in the user folder without naming anything else.
 bool isMarkerName(const QString& name)
@@ -80,13 +89,68 @@ void createMarkerFile(const QString& folder, const QString& userName)
     if (!isMarkerName(userName))
         return;
     QFile marker(platform::joinPath(folder, userName));
-    if (marker.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (marker.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        marker.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         marker.close();
+    }
 }
 
 qint32 flagValue(bool flag)
 {
     return flag ? -1 : 0;
+}
+
+// The number of the user folder "User-N" in `dataFolder` that holds the marker file of
+// `userName`, the lowest when several do; -1 when none does.
+qint32 markedUserFolder(const QString& dataFolder, const QString& userName)
+{
+    if (!isMarkerName(userName))
+        return -1;
+    qint32 found = -1;
+    const QStringList folders = QDir(dataFolder).entryList({QStringLiteral("User-*")}, QDir::Dirs);
+    for (const QString& name : folders) {
+        bool ok = false;
+        const qint32 n = name.mid(5).toInt(&ok);
+        if (ok && n > 0 && (found == -1 || n < found) &&
+            QFileInfo(platform::joinPath(platform::joinPath(dataFolder, name), userName)).isFile())
+            found = n;
+    }
+    return found;
+}
+
+// The highest number of a user folder "User-N" in `dataFolder`; 0 when there is none.
+qint32 highestUserFolder(const QString& dataFolder)
+{
+    qint32 highest = 0;
+    const QStringList folders = QDir(dataFolder).entryList({QStringLiteral("User-*")}, QDir::Dirs);
+    for (const QString& name : folders) {
+        bool ok = false;
+        const qint32 n = name.mid(5).toInt(&ok);
+        if (ok && n > highest)
+            highest = n;
+    }
+    return highest;
+}
+
+// A damaged settings file is not a first use: the user is told, the values that could be read
+// stand, and the user keeps the folder that the marker file names, instead of getting a new,
+// empty one because the folder number was among the lost lines.
+void recoverFromDamagedSettings(const QStringList& damaged)
+{
+    QString prompt = QStringLiteral("Some of Tolvane's settings could not be read; those were set to their "
+                                    "defaults. A copy of each damaged settings file was kept beside it:");
+    for (const QString& file : damaged)
+        prompt += QStringLiteral("\r\n") + file + QStringLiteral(".unreadable");
+    platform::services().dialogs->msgBox(prompt, platform::vbExclamation + platform::vbOKOnly);
+
+    const QString dataFolder = platform::dataDir();
+    if (Global_CurID == -1) {
+        const qint32 marked = markedUserFolder(dataFolder, Module1::Get_WindowsUserName());
+        if (marked > 0)
+            Global_CurID = marked;
+    }
+    // A new user folder must not take the number of one already there.
+    Global_MaxAccountID = std::max(Global_MaxAccountID, highestUserFolder(dataFolder) + 1);
 }
 
 } // namespace
@@ -137,6 +201,9 @@ void Load_Configuration(int screenWidthPixels, const std::function<int()>& textb
     Global_MaxAccountID =
         reg.ReadDWORD(machine, QStringLiteral("Global_MaxAccountID"), defaults::MaxAccountID);
 
+    if (const QStringList damaged = platform::services().registry->damagedFiles(); !damaged.isEmpty())
+        recoverFromDamagedSettings(damaged);
+
     const qint32 leastWidth = platform::pixelsToTwips(kMinimumWidthPixels);
     if (Global_Config_MainForm_Width < leastWidth)
         Global_Config_MainForm_Width = leastWidth;
@@ -149,6 +216,10 @@ void Load_Configuration(int screenWidthPixels, const std::function<int()>& textb
     UserDataPath =
         platform::joinPath(platform::dataDir(), QStringLiteral("User-") + QString::number(Global_CurID));
     platform::ensurePrivateDir(UserDataPath);
+    QStringList userFiles;
+    for (const char* file : kUserFiles)
+        userFiles << QLatin1String(file);
+    platform::removeStaleTemporaries(UserDataPath, userFiles);
     createMarkerFile(UserDataPath, Module1::Get_WindowsUserName());
 }
 
@@ -158,6 +229,9 @@ void Save_Configuration(const QRect& toolbar, const QPoint& textboxTopLeft)
     const QString user = QLatin1String(kUserKey);
     const QString machine = QLatin1String(kMachineKey);
     auto write = [&](const char* name, qint32 value) { reg.WriteDWORD(user, QLatin1String(name), value); };
+    // Every value of the exit reaches each settings file in one write, so a run killed during
+    // the exit leaves either the old or the new settings, never a mix.
+    platform::RegistryBatch batch(*platform::services().registry);
 
     reg.CreateKey(user);
     write("Global_TopForm", flagValue(Global_TopForm));

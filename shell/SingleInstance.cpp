@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A Unix socket path holds at most 107 bytes; longer data folders fall back to a name that Qt
@@ -56,7 +58,12 @@ bool SingleInstance::acquire()
     m_lock = std::make_unique<QLockFile>(lockPath());
     // Never give up a lock because of its age: only a lock whose process is gone is stale.
     m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
+    // The lock file is the user's alone, whatever the umask (the program runs single-threaded
+    // here, so the process-wide mask is put back before anything else can create a file).
+    const mode_t previousMask = ::umask(077);
+    const bool locked = m_lock->tryLock(0);
+    ::umask(previousMask);
+    if (!locked) {
         QLockFile::LockError error = m_lock->error();
         m_lock.reset();
         if (error == QLockFile::LockFailedError) {

@@ -168,6 +168,12 @@ void DrawnCheckBox::disable()
     setTicked(false);
 }
 
+void DrawnCheckBox::enable()
+{
+    m_tag.clear();
+    m_frame->setFilled(false);
+}
+
 void DrawnCheckBox::setPressed(bool on)
 {
     m_pressed = on;

@@ -48,6 +48,8 @@ public:
     bool isDisabled() const { return !m_tag.isEmpty(); }
     // Tag "-", the frame filled grey and the tick hidden.
     void disable();
+    // An empty tag and a transparent frame; the tick is left as it is.
+    void enable();
 
     // Drawn pressed: the frame 1 pixel right and down.
     bool isPressed() const { return m_pressed; }

@@ -19,6 +19,8 @@
 #include <QMessageBox>
 #include <QThread>
 
+#include <cstdio>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -44,6 +46,13 @@ class QtDialogs : public Dialogs
 public:
     int msgBox(const QString& prompt, int style, const QString& title) override
     {
+        const std::vector<Choice> offered = choicesOf(style);
+        // Unattended runs (TOLVANE_UNATTENDED=1, as the program tests start it) write the text to
+        // standard error and take the first button, since nobody is there to answer.
+        if (m_unattended) {
+            std::fprintf(stderr, "Tolvane message: %s\n", prompt.toUtf8().constData());
+            return offered.front().result;
+        }
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(title.isEmpty() ? QStringLiteral("Tolvane") : title);
         box.setTextFormat(Qt::PlainText);
@@ -64,11 +73,51 @@ public:
         default:
             break;
         }
-        struct Choice
-        {
-            QMessageBox::StandardButton button;
-            int result;
-        };
+        const std::vector<Choice>& choices = offered;
+        QMessageBox::StandardButtons buttons;
+        for (const Choice& c : choices)
+            buttons |= c.button;
+        box.setStandardButtons(buttons);
+        auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
+        for (const Choice& c : choices) {
+            if (c.button == clicked)
+                return c.result;
+        }
+        // Closed without a button: Cancel where offered, else the only (or first) button.
+        for (const Choice& c : choices) {
+            if (c.result == vbCancel)
+                return vbCancel;
+        }
+        return choices.front().result;
+    }
+
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                     bool* cancelled) override
+    {
+        if (m_unattended) {
+            std::fprintf(stderr, "Tolvane question: %s\n", prompt.toUtf8().constData());
+            if (cancelled)
+                *cancelled = false;
+            return defaultText;
+        }
+        bool ok = false;
+        QString text = QInputDialog::getText(QApplication::activeWindow(),
+                                             title.isEmpty() ? QStringLiteral("Tolvane") : title, prompt,
+                                             QLineEdit::Normal, defaultText, &ok);
+        if (cancelled)
+            *cancelled = !ok;
+        return ok ? text : QString();
+    }
+
+private:
+    struct Choice
+    {
+        QMessageBox::StandardButton button;
+        int result;
+    };
+
+    static std::vector<Choice> choicesOf(int style)
+    {
         std::vector<Choice> choices;
         switch (msgBoxButtons(style)) {
         case vbOKCancel:
@@ -92,34 +141,10 @@ public:
             choices = {{QMessageBox::Ok, vbOK}};
             break;
         }
-        QMessageBox::StandardButtons buttons;
-        for (const Choice& c : choices)
-            buttons |= c.button;
-        box.setStandardButtons(buttons);
-        auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
-        for (const Choice& c : choices) {
-            if (c.button == clicked)
-                return c.result;
-        }
-        // Closed without a button: Cancel where offered, else the only (or first) button.
-        for (const Choice& c : choices) {
-            if (c.result == vbCancel)
-                return vbCancel;
-        }
-        return choices.front().result;
+        return choices;
     }
 
-    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
-                     bool* cancelled) override
-    {
-        bool ok = false;
-        QString text = QInputDialog::getText(QApplication::activeWindow(),
-                                             title.isEmpty() ? QStringLiteral("Tolvane") : title, prompt,
-                                             QLineEdit::Normal, defaultText, &ok);
-        if (cancelled)
-            *cancelled = !ok;
-        return ok ? text : QString();
-    }
+    const bool m_unattended = qEnvironmentVariableIntValue("TOLVANE_UNATTENDED") == 1;
 };
 
 class PosixAccount : public Account

@@ -251,6 +251,9 @@ TEST_F(RemindersFile, AFailedStartUpLoadKeepsTheFileAsideAndTellsWhy)
         services.dialogs.clear();
         RemindersModule::resetReminderTable();
         put(3, valuesWithId(3));
+        // Each row starts without kept copies (a later damaged file would get a numbered one).
+        QFile::remove(path("reminders.dat.unreadable"));
+        QFile::remove(path("reminders.bak.hold"));
         writeFile(path(), row.file);
         writeFile(path("reminders.bak"), "last good copy");
         EXPECT_EQ(Module1::loadRemindersAtStartup(folder, examples), row.result);

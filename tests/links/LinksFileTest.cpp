@@ -180,13 +180,13 @@ TEST_F(LinksFile, WindowsTextIsReadAsWindows1252)
 
 TEST_F(LinksFile, TextsLongerThanTheLengthFieldAreCutAtACharacter)
 {
-    // 40000 two-byte characters: 80000 bytes, past the 16-bit length.
-    Global_LinkArray[0] = link("0x", QString(40000, QChar(0x00e9)));
+    // 40000 two-byte characters that Windows-1252 lacks: 80000 bytes, past the 16-bit length.
+    Global_LinkArray[0] = link("0x", QString(40000, QChar(0x0101)));
     Global_LinkArray[1] = link("0after", "after");
     Module1::Save_Links(path());
     ASSERT_EQ(Module1::Load_Links(path()), 0);
     ASSERT_EQ(Global_LinkArray.size(), 2u);
-    EXPECT_EQ(Global_LinkArray[0].LinkName, QString(32767, QChar(0x00e9)));
+    EXPECT_EQ(Global_LinkArray[0].LinkName, QString(32767, QChar(0x0101)));
     EXPECT_EQ(Global_LinkArray[1].URL, "0after") << "the records behind it are still whole";
 
     // Up to 65535 bytes the length field holds the text (more than a signed 16-bit count).

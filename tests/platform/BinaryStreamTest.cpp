@@ -86,13 +86,44 @@ TEST(BinaryStream, BytesThatAreNotUtf8AreReadAsWindows1252)
 
 TEST(BinaryStream, Text16CutsOverlongTextAtACharacterBoundary)
 {
-    QString longText(20000, QChar(0x00E9)); // 40000 UTF-8 bytes
+    QString longText(20000, QChar(0x0101)); // 40000 UTF-8 bytes, and none in Windows-1252
     QByteArray bytes = write([&](BinaryWriter& w) { w.text16(longText); });
     BinaryReader r(bytes);
     QString s;
     ASSERT_TRUE(r.text16(s));
-    EXPECT_EQ(s, QString(16383, QChar(0x00E9)));
+    EXPECT_EQ(s, QString(16383, QChar(0x0101)));
     EXPECT_TRUE(r.atEnd());
+}
+
+// A text whose UTF-8 form passes the length field is written in Windows-1252 when that fits, so
+// it is read back whole; otherwise it is cut.
+TEST(BinaryStream, LongTextsFallBackToWindows1252)
+{
+    struct Row
+    {
+        const char* name;
+        QString text;
+        qsizetype limit;
+        QByteArray expected;
+    };
+    const Row rows[] = {
+        {"fits in UTF-8", QStringLiteral("caf\u00e9"), 10, QByteArray("caf\xc3\xa9")},
+        {"only Windows-1252 fits", QStringLiteral("\u00e9\u20ac\u00e9"), 4, QByteArray("\xe9\x80\xe9")},
+        {"neither fits", QStringLiteral("\u00e9\u0101\u00e9"), 4, QByteArray("\xc3\xa9\xc4\x81")},
+        {"too long either way", QStringLiteral("\u00e9\u00e9\u00e9"), 2, QByteArray("\xc3\xa9")},
+        // Windows-1252 bytes that also read as UTF-8 would come back as other text: cut instead.
+        {"ambiguous", QStringLiteral("\u00c3\u00a9\u00c3\u00a9"), 5, QByteArray("\xc3\x83\xc2\xa9")},
+    };
+    for (const Row& row : rows) {
+        const QByteArray bytes = platform::encodeTextWithin(row.text, row.limit);
+        EXPECT_EQ(bytes, row.expected) << row.name;
+        if (bytes.size() <= row.limit && bytes.size() == row.text.toUtf8().size()) {
+            EXPECT_EQ(platform::decodeText(bytes), row.text) << row.name;
+        }
+        if (row.name == std::string("only Windows-1252 fits")) {
+            EXPECT_EQ(platform::decodeText(bytes), row.text) << row.name;
+        }
+    }
 }
 
 struct BadLength

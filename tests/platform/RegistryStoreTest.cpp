@@ -195,7 +195,7 @@ TEST_F(FileRegistryStoreTest, ChangesAreOnDiskAtOnce)
               bytes({2, 0, 0, 0}));
 }
 
-TEST_F(FileRegistryStoreTest, DamagedHiveIsKeptAsideAndStartsEmpty)
+TEST_F(FileRegistryStoreTest, DamagedHiveIsKeptAsideAndKeepsWhatCanBeRead)
 {
     QDir().mkpath(folder());
     const QByteArray damaged("REGEDIT4\r\n[HKEY_CURRENT_USER\\Software\\Tolvane]\r\n\"Global_TopF");
@@ -203,13 +203,71 @@ TEST_F(FileRegistryStoreTest, DamagedHiveIsKeptAsideAndStartsEmpty)
 
     platform::FileRegistryStore store(folder());
     EXPECT_EQ(store.unreadableFiles(), QStringList{hkcu()});
-    EXPECT_FALSE(store.keyExists(QStringLiteral("HKCU"), QStringLiteral("Software")));
+    EXPECT_EQ(store.damagedFiles(), QStringList{hkcu()});
+    EXPECT_TRUE(store.keyExists(QStringLiteral("HKCU"), QStringLiteral("Software\\Tolvane")));
+    EXPECT_TRUE(store.values(QStringLiteral("HKCU"), QStringLiteral("Software\\Tolvane")).isEmpty());
     EXPECT_EQ(platform::readWholeFile(hkcu() + QStringLiteral(".unreadable")), damaged);
     EXPECT_EQ(platform::readWholeFile(hkcu()), damaged); // untouched until the next change
 
-    ASSERT_TRUE(store.createKey(QStringLiteral("HKCU"), QStringLiteral("Software\\Tolvane")));
+    ASSERT_TRUE(store.createKey(QStringLiteral("HKCU"), QStringLiteral("Software\\Other")));
     EXPECT_TRUE(platform::FileRegistryStore(folder()).unreadableFiles().isEmpty());
     EXPECT_EQ(platform::readWholeFile(hkcu() + QStringLiteral(".unreadable")), damaged);
+}
+
+// One bad line costs only that line; a key deeper than the registry allows is refused with its
+// values, and a hive of any depth the file could hold is written without recursion.
+TEST_F(FileRegistryStoreTest, DamagedLinesAndDeepKeysAreSkipped)
+{
+    QDir().mkpath(folder());
+    QByteArray text("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Tolvane]\r\n"
+                    "\"Global_CurID\"=dword:00000001\r\n"
+                    "\"Global_TopForm\"=dword:zz\r\n"
+                    "\"Global_Autohide_WaitTime\"=dword:00002710\r\n");
+    QByteArray deep("[HKEY_CURRENT_USER");
+    for (int i = 0; i < 1000; ++i)
+        deep += "\\k";
+    text += deep + "]\r\n\"deep\"=dword:00000001\r\n";
+    ASSERT_TRUE(platform::writeFileSafely(hkcu(), text));
+
+    platform::FileRegistryStore store(folder());
+    const QString key = QStringLiteral("Software\\Tolvane");
+    EXPECT_EQ(store.damagedFiles(), QStringList{hkcu()});
+    EXPECT_EQ(store.value(QStringLiteral("HKCU"), key, QStringLiteral("Global_CurID"))->data,
+              bytes({1, 0, 0, 0}));
+    EXPECT_FALSE(store.value(QStringLiteral("HKCU"), key, QStringLiteral("Global_TopForm")));
+    EXPECT_TRUE(store.value(QStringLiteral("HKCU"), key, QStringLiteral("Global_Autohide_WaitTime")));
+    EXPECT_FALSE(store.keyExists(QStringLiteral("HKCU"), QStringLiteral("k")));
+
+    // 512 levels are the most a key may have.
+    QString path = QStringLiteral("k");
+    for (int i = 1; i < 512; ++i)
+        path += QStringLiteral("\\k");
+    EXPECT_TRUE(store.createKey(QStringLiteral("HKCU"), path));
+    EXPECT_FALSE(store.createKey(QStringLiteral("HKCU"), path + QStringLiteral("\\k")));
+    platform::FileRegistryStore again(folder());
+    EXPECT_TRUE(again.damagedFiles().isEmpty());
+    EXPECT_TRUE(again.keyExists(QStringLiteral("HKCU"), path));
+}
+
+// The settings of the exit reach each hive file in one write.
+TEST_F(FileRegistryStoreTest, ABatchWritesEachHiveOnce)
+{
+    platform::FileRegistryStore store(folder());
+    ASSERT_TRUE(store.createKey(QStringLiteral("HKCU"), QStringLiteral("Software")));
+    {
+        platform::RegistryBatch batch(store);
+        ASSERT_TRUE(
+            store.setValue(QStringLiteral("HKCU"), QStringLiteral("Software"), {"a", platform::RegSz, "1"}));
+        ASSERT_TRUE(
+            store.setValue(QStringLiteral("HKCU"), QStringLiteral("Software"), {"b", platform::RegSz, "2"}));
+        EXPECT_FALSE(platform::FileRegistryStore(folder()).value(
+            QStringLiteral("HKCU"), QStringLiteral("Software"), QStringLiteral("a")))
+            << "nothing written before the batch ends";
+        EXPECT_TRUE(batch.end());
+    }
+    platform::FileRegistryStore again(folder());
+    EXPECT_TRUE(again.value(QStringLiteral("HKCU"), QStringLiteral("Software"), QStringLiteral("a")));
+    EXPECT_TRUE(again.value(QStringLiteral("HKCU"), QStringLiteral("Software"), QStringLiteral("b")));
 }
 
 TEST_F(FileRegistryStoreTest, HiveThatCannotBeCopiedAsideIsNeverOverwritten)

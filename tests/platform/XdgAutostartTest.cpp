@@ -5,6 +5,8 @@
 #include "TempEnv.h"
 
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -27,12 +29,13 @@ TEST(XdgAutostartTest, ExecQuotesThePathAsOneArgument)
         {QStringLiteral("/x/back\\slash"), QStringLiteral("\"/x/back\\\\\\\\slash\"")},
         {QStringLiteral("/x/100%/%u"), QStringLiteral("\"/x/100%%/%%u\"")},
         {QStringLiteral("/x/caf\u00e9;rm -rf ~"), QStringLiteral("\"/x/caf\u00e9;rm -rf ~\"")},
+        {QStringLiteral("/x/a=b"), QStringLiteral("\"/x/a=b\"")},
+        {QStringLiteral("/x/50% off=deal/tolvane"), QStringLiteral("\"/x/50%% off=deal/tolvane\"")},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(XdgAutostart::execValue(row.path), row.exec) << row.path.toStdString();
         EXPECT_EQ(XdgAutostart::programOfExec(row.exec), row.path) << row.path.toStdString();
     }
-    EXPECT_FALSE(XdgAutostart::execValue(QStringLiteral("/x/a=b")));
     EXPECT_FALSE(XdgAutostart::execValue(QStringLiteral("/x/line\nbreak")));
     EXPECT_FALSE(XdgAutostart::execValue(QString()));
     EXPECT_EQ(XdgAutostart::programOfExec(QStringLiteral("/usr/bin/tolvane --flag")),
@@ -55,13 +58,34 @@ TEST(XdgAutostartTest, EnableWritesTheEntryAndDisableRemovesIt)
     EXPECT_TRUE(entry.contains("\nExec=\"/opt/my apps/tolvane\"\n"));
     EXPECT_EQ(XdgAutostart().command(), path);
 
-    EXPECT_FALSE(autostart.enable(QStringLiteral("/x/a=b")));
+    EXPECT_FALSE(autostart.enable(QStringLiteral("/x/line\nbreak")));
     EXPECT_EQ(autostart.command(), path);
 
     EXPECT_TRUE(autostart.disable());
     EXPECT_FALSE(QFileInfo::exists(autostart.entryPath()));
     EXPECT_FALSE(autostart.command());
     EXPECT_TRUE(autostart.disable());
+}
+
+// What desktop launchers read: the entry passes the desktop-entry validator and gives back the
+// exact program path for paths with every character that quoting or field codes could change.
+TEST(XdgAutostartTest, EntriesPassTheValidatorAndNameExactlyThePath)
+{
+    testsupport::TempEnv env;
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    ASSERT_FALSE(validator.isEmpty()) << "desktop-file-validate is missing (scripts/deps.sh installs it)";
+    for (const char* raw : {"/usr/bin/tolvane", "/opt/100%/%u/tolvane", "/opt/a=b/tolvane",
+                            "/opt/my apps/$HOME \"q\" `x` \\ ;|&/tolvane", "/opt/-dash/50% = half"}) {
+        const QString path = QString::fromUtf8(raw);
+        XdgAutostart autostart;
+        ASSERT_TRUE(autostart.enable(path)) << raw;
+        QProcess run;
+        run.start(validator, {autostart.entryPath()});
+        ASSERT_TRUE(run.waitForFinished(30000)) << raw;
+        EXPECT_EQ(run.exitCode(), 0) << raw;
+        EXPECT_EQ(run.readAll().trimmed(), QByteArray()) << raw;
+        EXPECT_EQ(XdgAutostart().command(), path) << raw;
+    }
 }
 
 TEST(XdgAutostartTest, HiddenOrDisabledEntryDoesNotCount)

@@ -15,12 +15,16 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QMap>
 #include <QProcess>
 #include <QThread>
 
 #include <csignal>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -49,13 +53,15 @@ protected:
         }
     }
 
-    // The environment of the test (the temporary HOME, XDG and resource folders) goes along.
-    void start(QProcess& p)
+    // The environment of the test (the temporary HOME, XDG and resource folders) goes along;
+    // message boxes are written to standard error, as nobody is there to answer them.
+    void start(QProcess& p, QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel)
     {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert("QT_QPA_PLATFORM", "offscreen");
+        e.insert("TOLVANE_UNATTENDED", "1");
         p.setProcessEnvironment(e);
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.setProcessChannelMode(channels);
         p.start(kProgram, {});
         ASSERT_TRUE(p.waitForStarted(10000)) << p.errorString().toStdString();
     }
@@ -158,6 +164,88 @@ TEST_F(ProgramRun, ACrashedRunDoesNotBlockTheNextStart)
     stop(first, SIGHUP);
     EXPECT_EQ(first.exitCode(), 0);
     expectEveryDataFileWritten();
+}
+
+// A file size limit (as on a full disk) fails the large reminders file's save with its message,
+// keeps the old file whole, and every other file is still written.
+TEST_F(ProgramRun, AFileSizeLimitFailsOnlyTheSaveThatPassesIt)
+{
+    const QString user = platform::dataDir() + "/User-1/";
+    ASSERT_TRUE(platform::ensurePrivateDir(user));
+    RemindersModule::resetReminderTable(400);
+    for (int i = 0; i < 400; ++i) {
+        auto r = std::make_shared<ReminderClass>();
+        r->SetDefaultValues();
+        r->rs_ID = i + 1;
+        r->rs_Text = QString(300, QLatin1Char('x'));
+        RemindersModule::ReminderTable[static_cast<size_t>(i)] = {-1, 0, r};
+    }
+    ASSERT_TRUE(Module1::Save_Reminders(user + "reminders.dat"));
+    const std::optional<QByteArray> reminders = platform::readWholeFile(user + "reminders.dat");
+    ASSERT_GT(reminders->size(), 128 * 1024);
+
+    first.setChildProcessModifier([] {
+        rlimit limit{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    start(first, QProcess::SeparateChannels);
+    ASSERT_TRUE(waitUntilRunning());
+    stop(first);
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit) << "not ended by SIGXFSZ";
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_TRUE(first.readAllStandardError().contains("Tolvane message: Error saving reminders"));
+    EXPECT_EQ(platform::readWholeFile(user + "reminders.dat"), reminders) << "the old file stays whole";
+    EXPECT_EQ(Module1::Load_Links(user + "links.dat"), 0);
+    EXPECT_EQ(Module1::Load_Notes(user + "notes.dat"), 0);
+    EXPECT_TRUE(QFileInfo(user + "rareminders.dat").isFile());
+    EXPECT_TRUE(QFileInfo(user + "rcategories.txt").isFile());
+    EXPECT_TRUE(platform::readWholeFile(platform::configDir() + "/hkcu.reg")
+                    ->contains("\"First Time\"=dword:00000000"));
+}
+
+// Under umask 000 every file the program makes is the user's alone, and the temporary files of
+// a run killed while saving are cleared at the next start.
+TEST_F(ProgramRun, EveryFileIsPrivateAndStaleTemporariesGo)
+{
+    ASSERT_TRUE(platform::ensurePrivateDir(platform::dataDir() + "/User-1"));
+    const QStringList stale = {platform::configDir() + "/hkcu.reg.KzeLJF",
+                               platform::dataDir() + "/User-1/reminders.dat.a1B2c3"};
+    for (const QString& f : stale)
+        ASSERT_TRUE(platform::writeFileSafely(f, "half written"));
+    const QString keep = platform::dataDir() + "/User-1/reminders.dat.unreadable";
+    ASSERT_TRUE(platform::writeFileSafely(keep, "kept"));
+
+    first.setChildProcessModifier([] { ::umask(0); });
+    start(first);
+    ASSERT_TRUE(waitUntilRunning());
+    auto expectPrivate = [&](const char* when) {
+        for (const QString& root : {env.dataHome(), env.configHome()}) {
+            QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                it.next();
+                const QFileInfo info = it.fileInfo();
+                if (info.isSymLink() || (!info.isFile() && !info.isDir()))
+                    continue; // the socket restricts itself
+                if (info.isDir() && !info.filePath().contains("/tolvane"))
+                    continue; // the test's own folders
+                const auto mode = QFile::permissions(info.filePath()) &
+                                  (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                   QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                   QFile::WriteOther | QFile::ExeOther);
+                const auto wanted = info.isDir() ? (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+                                                 : (QFile::ReadOwner | QFile::WriteOwner);
+                EXPECT_EQ(int(mode), int(wanted)) << info.filePath().toStdString() << " " << when;
+            }
+        }
+    };
+    expectPrivate("while running");
+    EXPECT_TRUE(QFile::exists(platform::dataDir() + "/tolvane.lock"));
+    stop(first);
+    expectPrivate("after the exit");
+    for (const QString& f : stale)
+        EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
+    EXPECT_EQ(platform::readWholeFile(keep), QByteArray("kept"));
 }
 
 } // namespace

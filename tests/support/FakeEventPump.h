@@ -3,10 +3,13 @@
 #include "FakeClock.h"
 #include "platform/EventPump.h"
 
+#include <functional>
+
 namespace testsupport {
 
 // sleep() advances the fake clock instead of waiting; exitLoops() only records the code, so later
-// waits in the same test process still wait. Every call is counted.
+// waits in the same test process still wait. `onProcessEvents`, when set, runs at each
+// processEvents() as the events that arrive during a wait. Every call is counted.
 class FakeEventPump : public platform::EventPump
 {
 public:
@@ -17,7 +20,12 @@ public:
         if (ms > 0)
             m_clock.advanceMs(ms);
     }
-    void processEvents() override { ++pumps; }
+    void processEvents() override
+    {
+        ++pumps;
+        if (onProcessEvents)
+            onProcessEvents();
+    }
     void exitLoops(int code) override
     {
         ++exits;
@@ -28,6 +36,7 @@ public:
     int pumps = 0;
     int exits = 0;
     int exitCode = -1;
+    std::function<void()> onProcessEvents;
 
 private:
     FakeClock& m_clock;

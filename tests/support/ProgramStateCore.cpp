@@ -2,6 +2,7 @@
 
 #include "engine/RemindersModule.h"
 #include "engine/TimeRoutines.h"
+#include "links/LinksEditorModel.h"
 #include "links/Module1_Links.h"
 #include "links/Module1_LinksTree.h"
 #include "notes/NotesModule.h"
@@ -15,6 +16,7 @@ void resetCoreProgramState()
     RemindersModule::resetCategoryTable();
     Module1::resetLinkGlobals();
     Module1::Links_Root.reset();
+    resetLinksEditor();
     NotesModule::resetNotesGlobals();
 }
 

@@ -1,5 +1,8 @@
 #include "ProgramState.h"
 
+#include "links/gui/TestForm.h"
+#include "links/gui/frmLinksEdit.h"
+#include "notes/gui/frmNotesEditor.h"
 #include "shell/MCIClass.h"
 #include "shell/MessageWinRoutines.h"
 #include "shell/MessageWinRoutines_RemindAgain.h"
@@ -7,6 +10,10 @@
 #include "shell/Module1_Help.h"
 #include "shell/Settings.h"
 #include "shell/frmContainer.h"
+#include "shell/frmMissedReminders.h"
+#include "shell/frmProgramSetup.h"
+#include "shell/frmTextbox.h"
+#include "shell/frmWizard.h"
 #include "widgets/FileOpenDialog.h"
 #include "widgets/Module1_ClockFace.h"
 #include "widgets/Module1_Tooltips.h"
@@ -24,7 +31,15 @@ void resetProgramState()
     FileOpenDialog::resetFileOpenDialog();
     frmClock::resetInstance();
     resetGlobalTransparency();
+    // windows of the areas below the shell
+    frmLinksEdit::Unload();
+    TestForm::Unload();
+    frmNotesEditor::Unload();
     // shell
+    frmWizard::Unload();
+    frmProgramSetup::Unload();
+    frmMissedReminders::Unload();
+    frmTextbox::Unload();
     Settings::resetSettings();
     Module1::resetHelp();
     Module1::resetWindowRoutines();

@@ -1,0 +1,368 @@
+// The notes editor's lists: the categories with their counts, the paged note list, opening and
+// storing a note, scrolling and the hover looks.
+#include "notes/gui/frmNotesEditor.h"
+
+#include "engine/TimeRoutines.h"
+#include "notes/NotesEditing.h"
+#include "notes/NotesModule.h"
+#include "notes/gui/NotesEditorColors.h"
+#include "platform/Geometry.h"
+#include "platform/Services.h"
+#include "platform/gui/Colors.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+using NotesModule::Notes;
+
+NoteRecord* noteAt(qint32 slot)
+{
+    if (slot < 0 || size_t(slot) >= Notes.size())
+        return nullptr;
+    return &Notes[size_t(slot)];
+}
+
+void setColors(QWidget* w, quint32 text, std::optional<quint32> back = std::nullopt)
+{
+    notesgui::setTextColor(w, text);
+    if (back)
+        notesgui::setBackColor(w, *back);
+}
+
+} // namespace
+
+// ---- Categories ---------------------------------------------------------------------------------
+
+void frmNotesEditor::UpdateCategoryList()
+{
+    for (CategoryRow& row : categoryRows) {
+        row.Label1->hide();
+        row.CatImg->hide();
+        row.Label6->hide();
+    }
+    int shown = 0;
+    for (int i = 0; i < NotesModule::NoteCategoryCount && !NotesModule::NoteCategories[size_t(i)].isEmpty();
+         ++i) {
+        CategoryRow& row = categoryRow(i);
+        setNameLook(i, false);
+        row.Label1->move(40, 32 + 20 * i);
+        row.Label1->setText(NotesModule::NoteCategories[size_t(i)]);
+        row.Label6->move(152, row.Label1->y());
+        row.CatImg->move(8, 30 + 20 * i);
+        UpdateCategoryCount(i);
+        row.Label1->show();
+        row.CatImg->show();
+        row.Label1->raise();
+        row.CatImg->raise();
+        shown = i + 1;
+    }
+    if (shown > 0)
+        Shape5.rect.setHeight(categoryRows[size_t(shown - 1)].Label1->y() + 20);
+    Text3->raise();
+    Picture1->update();
+}
+
+void frmNotesEditor::UpdateCategoryCount(int Index)
+{
+    if (Index < 0 || Index >= int(categoryRows.size()))
+        return;
+    QLabel* count = categoryRows[size_t(Index)].Label6;
+    const int n = NotesEditing::noteCount(Notes, Index);
+    if (n > 0) {
+        count->setText(QStringLiteral("(%1)").arg(n));
+        count->show();
+    } else {
+        count->hide();
+    }
+}
+
+void frmNotesEditor::setNameLook(int Index, bool hover)
+{
+    if (Index < 0 || Index >= int(categoryRows.size()))
+        return;
+    QLabel* name = categoryRows[size_t(Index)].Label1;
+    setColors(name, hover ? NameHoverColor : NameColor);
+    QFont f = name->font();
+    f.setUnderline(hover);
+    name->setFont(f);
+}
+
+void frmNotesEditor::selectCategory(int Index)
+{
+    SaveNote(SelectedNoteRow);
+    UpdateNotesList(Index, 0, -1);
+    SelectedCategory = Index;
+    if (Index >= 0 && Index < int(categoryRows.size())) {
+        SelCategoryShape.rect.moveTop(categoryRows[size_t(Index)].Label1->y() - 2);
+        SelCategoryShape.visible = true;
+        Picture1->update();
+    }
+    ClearNoteView();
+}
+
+void frmNotesEditor::Label1_MouseUp(int, int Button)
+{
+    CategoryMouseButton = Button;
+}
+
+void frmNotesEditor::Label1_Click(int Index)
+{
+    if (CategoryMouseButton == 2)
+        categoryMenu(Index);
+    else
+        selectCategory(Index);
+}
+
+void frmNotesEditor::Label1_MouseMove(int Index)
+{
+    setNameLook(HoverCategory, false);
+    setNameLook(Index, true);
+    HoverCategory = Index;
+    Timer1.setEnabled(true);
+}
+
+void frmNotesEditor::Timer1_Timer()
+{
+    const std::optional<QPoint> p = platform::services().pointer->position();
+    const QRect background(Picture1->mapToGlobal(Shape5.rect.topLeft()), Shape5.rect.size());
+    if (p && platform::pointInWindowRect(*p, background))
+        return;
+    setNameLook(HoverCategory, false);
+    if (SelectedCategory != -1) {
+        setNameLook(SelectedCategory, true);
+        HoverCategory = SelectedCategory;
+    }
+    Timer1.setEnabled(false);
+}
+
+// ---- Note list ----------------------------------------------------------------------------------
+
+void frmNotesEditor::parkFocus()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->property("notesKind").isValid())
+        Picture2->setFocus(Qt::OtherFocusReason);
+}
+
+void frmNotesEditor::setRowFill(int Row, quint32 fill)
+{
+    if (Row < 0 || Row >= int(noteRows.size()))
+        return;
+    NoteRow& row = noteRows[size_t(Row)];
+    setColors(row.Text1, 0x303030, fill);
+    row.Shape3->fill = fill;
+    Picture2->update();
+}
+
+void frmNotesEditor::UpdateNotesList(int Category, int FirstRow, qint32 SelectIndex)
+{
+    if (FirstRow == -1)
+        FirstRow = ListFirstRow;
+    const std::vector<qint32> order = NotesEditing::sortedSlots(Notes, Category);
+    const int k = int(order.size());
+    const NotesEditing::NotePage page = NotesEditing::notePage(k, FirstRow);
+    FirstRow = page.firstRow;
+    ListFirstRow = FirstRow;
+
+    parkFocus();
+    m_rebuilding = true;
+    for (NoteRow& row : noteRows) {
+        row.Text1->hide();
+        row.Label2->hide();
+        row.Label7->hide();
+        row.Shape3->visible = false;
+    }
+    int selectRow = -1;
+    for (int r = 0; r < page.rows; ++r) {
+        NoteRow& row = noteRow(r);
+        const qint32 slot = order[size_t(FirstRow + r)];
+        const NoteRecord& n = Notes[size_t(slot)];
+        if (slot == SelectIndex)
+            selectRow = r;
+        row.Text1->setText(n.NoteTitle);
+        row.Text1->setCursorPosition(0);
+        row.slot = slot;
+        row.Label2->setText(TimeRoutines::DayNumberToDateText(n.CreatedDay));
+        const bool even = (FirstRow + r) % 2 == 0;
+        row.Shape3->border = even ? EvenBorder : OddBorder;
+        row.bandColor = even ? EvenFill : OddFill;
+        setRowFill(r, row.bandColor);
+        row.Text1->show();
+        row.Label2->show();
+        row.Label7->raise();
+        setColors(row.Label7, MarkText, MarkBack);
+        row.Label7->show();
+        row.Shape3->visible = true;
+    }
+    m_rebuilding = false;
+
+    const QSignalBlocker block(VScroll1);
+    if (page.scrollEnabled) {
+        VScroll1->setMaximum(page.scrollMax);
+        VScroll1->setEnabled(true);
+    } else {
+        VScroll1->setEnabled(false);
+    }
+    VScroll1->setValue(FirstRow);
+    Picture2->update();
+
+    if (SelectIndex != -1 && selectRow != -1) {
+        QLineEdit* title = noteRows[size_t(selectRow)].Text1;
+        title->selectAll();
+        setRowFill(selectRow, SelectedNoteColor);
+        title->setFocus(Qt::OtherFocusReason);
+        // The focus opens the note; a window that is not active gets no focus event.
+        if (SelectedNoteRow != selectRow)
+            SelectNote(selectRow);
+    }
+}
+
+void frmNotesEditor::SelectNote(int Row)
+{
+    if (Row < 0 || Row >= int(noteRows.size()))
+        return;
+    SaveNote(SelectedNoteRow);
+    if (SelectedNoteRow >= 0 && SelectedNoteRow < int(noteRows.size()))
+        setRowFill(SelectedNoteRow, noteRows[size_t(SelectedNoteRow)].bandColor);
+    SelectedNoteRow = Row;
+    const NoteRecord* n = noteAt(noteRows[size_t(Row)].slot);
+    if (!n)
+        return;
+    m_limiting = true;
+    Text2->setPlainText(NotesEditing::toBoxText(n->NoteText));
+    m_limiting = false;
+    m_shownText = Text2->toPlainText();
+    m_lastNoteText = m_shownText;
+    m_shownTitle = noteRows[size_t(Row)].Text1->text();
+    Label3->setText(QStringLiteral("Last Modified:") + TimeRoutines::DayNumberToDateText(n->ModifiedDay));
+    Label4->setText(QStringLiteral("At: ") + TimeRoutines::MinutesToTimeText(n->ModifiedMinutes));
+    setRowFill(Row, SelectedNoteColor);
+}
+
+QString frmNotesEditor::noteTextToStore(const QString& stored) const
+{
+    const QString box = Text2->toPlainText();
+    // A box left as it was shown stores the note's own text, whatever line breaks it holds.
+    return box == m_shownText ? stored : NotesEditing::fromBoxText(box);
+}
+
+QString frmNotesEditor::titleToStore(int Row, const QString& stored) const
+{
+    const QString box = noteRows[size_t(Row)].Text1->text();
+    return box == m_shownTitle ? stored : box;
+}
+
+void frmNotesEditor::SaveNote(int Row)
+{
+    if (Row < 0 || Row >= int(noteRows.size()))
+        return;
+    NoteRecord* n = noteAt(noteRows[size_t(Row)].slot);
+    if (!n || n->InUse != -1)
+        return;
+    const QString title = titleToStore(Row, n->NoteTitle);
+    const QString text = noteTextToStore(n->NoteText);
+    if (NotesEditing::SaveNote(*n, title, text, TimeRoutines::GetTodayDayNumber(),
+                               TimeRoutines::GetCurrentMinute())) {
+        m_shownText = Text2->toPlainText();
+        m_shownTitle = noteRows[size_t(Row)].Text1->text();
+    }
+}
+
+void frmNotesEditor::ClearNoteView()
+{
+    m_limiting = true;
+    Text2->clear();
+    m_limiting = false;
+    m_lastNoteText.clear();
+    m_shownText.clear();
+    m_shownTitle.clear();
+    Label3->setText(QStringLiteral("Last Modified:"));
+    Label4->setText(QStringLiteral("At: "));
+    SelectedNoteRow = -1;
+}
+
+// Refuses typing that would make the stored text longer than NoteTextMaxLength characters (a
+// line break counts two); a longer text put in by the program is kept whole.
+void frmNotesEditor::limitNoteText()
+{
+    if (m_limiting)
+        return;
+    const QString now = Text2->toPlainText();
+    const qsizetype stored = NotesEditing::fromBoxText(now).size();
+    if (stored > NoteTextMaxLength && stored > NotesEditing::fromBoxText(m_lastNoteText).size()) {
+        QTextCursor cursor = Text2->textCursor();
+        const int position = cursor.position() - int(now.size() - m_lastNoteText.size());
+        m_limiting = true;
+        Text2->setPlainText(m_lastNoteText);
+        m_limiting = false;
+        cursor = Text2->textCursor();
+        cursor.setPosition(std::clamp(position, 0, int(m_lastNoteText.size())));
+        Text2->setTextCursor(cursor);
+        return;
+    }
+    m_lastNoteText = now;
+}
+
+void frmNotesEditor::VScroll1_Change(int value)
+{
+    SaveNote(SelectedNoteRow);
+    ClearNoteView();
+    UpdateNotesList(SelectedCategory, value, -1);
+}
+
+// ---- Delete-mark hover --------------------------------------------------------------------------
+
+void frmNotesEditor::setMarkLook(int Row, bool hover)
+{
+    if (Row < 0 || Row >= int(noteRows.size()))
+        return;
+    QLabel* mark = noteRows[size_t(Row)].Label7;
+    setColors(mark, hover ? MarkHoverText : MarkText);
+    QFont f = mark->font();
+    f.setBold(hover);
+    mark->setFont(f);
+}
+
+void frmNotesEditor::Label7_MouseMove(int Index, const QPoint&)
+{
+    if (Timer2Tag == Index)
+        return;
+    Timer2_Timer();
+    QLabel* mark = noteRows[size_t(Index)].Label7;
+    DeleteHoverRect = QRect(mark->mapToGlobal(QPoint(0, 0)), mark->size());
+    Timer2Tag = Index;
+    Timer2.setEnabled(true);
+    setMarkLook(Index, true);
+}
+
+void frmNotesEditor::Timer2_Timer()
+{
+    if (Timer2Tag == -1)
+        return;
+    const std::optional<QPoint> p = platform::services().pointer->position();
+    if (p && platform::pointInWindowRect(*p, DeleteHoverRect))
+        return;
+    setMarkLook(Timer2Tag, false);
+    Timer2Tag = -1;
+    Timer2.setEnabled(false);
+}
+
+void frmNotesEditor::Label7_MouseDown(int Index)
+{
+    if (Index >= 0 && Index < int(noteRows.size()))
+        setColors(noteRows[size_t(Index)].Label7, Timer2Tag == Index ? MarkHoverText : MarkText, MarkPressed);
+}
+
+void frmNotesEditor::Label7_MouseUp(int Index)
+{
+    if (Index >= 0 && Index < int(noteRows.size()))
+        setColors(noteRows[size_t(Index)].Label7, Timer2Tag == Index ? MarkHoverText : MarkText, MarkBack);
+}
