@@ -1,3 +1,4 @@
+#include "platform/DisplayPlatform.h"
 #include "platform/gui/RealServices.h"
 #include "shell/Module1.h"
 
@@ -5,6 +6,9 @@
 
 int main(int argc, char** argv)
 {
+    const QString qpa = platform::preferredQpaPlatform(platform::currentDisplayEnvironment());
+    if (!qpa.isEmpty())
+        qputenv("QT_QPA_PLATFORM", qpa.toLatin1());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvane"));
     platform::ScopedServices services(platform::makeRealServices());

@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QtGlobal>
 
 #include <cmath>
 
@@ -25,6 +26,16 @@ inline int pixelsToTwips(int pixels)
 {
     return pixels * kTwipsPerPixel;
 }
+
+// A window's rectangle on the screen in whole pixels, as the pointer tests compare it: right and
+// bottom are left + width and top + height, and count as inside.
+struct Rect32
+{
+    qint32 Left = 0;
+    qint32 Right = 0;
+    qint32 Top = 0;
+    qint32 Bottom = 0;
+};
 
 // Whether (x, y) lies in the rectangle from (left, top) to (right, bottom), edges included.
 inline bool pointInRect(int x, int y, int left, int top, int right, int bottom)

@@ -5,8 +5,9 @@
 
 namespace platform {
 
-// How a started program's window should first appear (a wish the desktop may ignore).
-enum class WindowMode { Normal = 0, Minimized = 1, Maximized = 2 };
+// How a started program's window should first appear (a wish the desktop may ignore; Linux
+// desktops take none of them from the starter).
+enum class WindowMode { Normal = 0, Minimized = 1, Maximized = 2, Hidden = 3 };
 
 // Opens pages and documents, and starts programs. Never goes through a command shell: a path
 // is one argument, whatever characters it holds.

@@ -2,11 +2,17 @@
 
 #include "widgets/ToolkitEvents.h"
 
+#include "links/Module1_LinksMenus.h"
+#include "links/Module1_LinksTree.h"
+#include "links/gui/LinksMenuV2.h"
 #include "platform/Geometry.h"
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
+#include "shell/LinksHost_Shell.h"
 #include "shell/MessageWinRoutines.h"
 #include "shell/NotesEditorHost_Shell.h"
+#include "shell/Settings.h"
+#include "shell/WizardHost_Shell.h"
 #include "shell/frmTextbox.h"
 #include "widgets/DesignFont.h"
 #include "widgets/WindowHelpers.h"
@@ -355,7 +361,7 @@ void MainForm::Form_MouseDown(int Button, int, double X, double)
 {
     if (Button != 1)
         return;
-    // Module1::Unload_All_LinksMenus() closes an open link menu cascade here once it exists.
+    Module1::Unload_All_LinksMenus();
     const QPoint pointer = pointerPos();
     if (X < width() - kGripWidth) {
         DragOffsetX = pointer.x() - x();
@@ -518,15 +524,39 @@ void MainForm::wbButton1_Click()
     }
 }
 
+LinksHost& MainForm::linksHost()
+{
+    if (!m_linksHost)
+        m_linksHost = std::make_unique<LinksHost_Shell>(*this);
+    return *m_linksHost;
+}
+
+// "My Links": opens the top link menu below the toolbar, or above it when it would pass the
+// screen's bottom. Menus already open stay until the unload timer or the next press.
 void MainForm::wbButton2_Click()
 {
-    // "My Links": runs a pending UnloadFormsTimer event, then opens the top link menu below the
-    // toolbar (above it when it would pass the screen's bottom), once the link menus exist.
+    const std::shared_ptr<LinksData> root = Module1::Links_Root;
+    if (!root || (root->Get_TotalLinks() == -1 && root->Get_TotalCategories() == -1))
+        return;
+    if (UnloadFormsTimer.isEnabled())
+        UnloadFormsTimer_Timer();
+    auto* window = new LinksMenuV2(linksHost(), this);
+    LinksMenuProtocol& menu = window->protocol();
+    Module1::Main_LinksMenu = &menu;
+    Module1::Register_LinksMenu(&menu);
+    menu.setLeft(x());
+    menu.UseTransparencyOnThisForm = Settings::Global_UseTransparency;
+    menu.LoadLinksData(root, false);
+    menu.IsMainForm = true;
+    const QRect screen = platform::services().screens->primaryGeometry();
+    const int below = y() + height();
+    menu.setTop(below + menu.Height() > screen.y() + screen.height() ? y() - menu.Height() : below);
+    menu.ShowForm();
 }
 
 void MainForm::wbButton3_Click()
 {
-    // Shows the add-reminder wizard (frmAddReminderWizard), modeless, once it exists.
+    WizardHost_Shell::showAddReminderWizard(this, false);
 }
 
 void MainForm::wbButton5_Click()

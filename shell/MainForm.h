@@ -18,6 +18,7 @@
 class QLabel;
 class wbButton;
 class MCIClass;
+class LinksHost;
 
 // The toolbar window: a borderless, always-on-top strip 20 pixels high with the link, reminder,
 // notes and text box buttons, the message area in which due reminders scroll by, and the close
@@ -52,6 +53,8 @@ public:
     void Unload();
     // Records user activity on the toolbar for auto-hide's idle time.
     void MouseOver();
+    // What the link menus opened from this toolbar reach it through (LinksHost_Shell).
+    LinksHost& linksHost();
 
     // ---- Start-up and shutdown (MainForm_Startup.cpp) ------------------------------------------
 
@@ -134,13 +137,7 @@ public:
 
     // The toolbar's screen rectangle in whole pixels; refreshed on resize, on moves and on every
     // drag step.
-    struct Rect32
-    {
-        qint32 Left = 0;
-        qint32 Right = 0;
-        qint32 Top = 0;
-        qint32 Bottom = 0;
-    };
+    using Rect32 = platform::Rect32;
     Rect32 ToolbarRect;
     void Update_ToolbarRect();
 
@@ -322,6 +319,7 @@ private:
     };
     ShrinkAnimation m_shrink;
     qint32 m_hideLocks = 0;
+    std::unique_ptr<LinksHost> m_linksHost;
     // A hide has put the toolbar away (shrunk, in the notification area or on its way there).
     bool m_hideDone = false;
 };

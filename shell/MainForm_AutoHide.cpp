@@ -2,6 +2,7 @@
 // auto-hide check and the hide locks of the wizards.
 #include "shell/MainForm.h"
 
+#include "links/Module1_LinksMenus.h"
 #include "platform/Dialogs.h"
 #include "platform/Geometry.h"
 #include "platform/Services.h"
@@ -131,7 +132,7 @@ void MainForm::AutoHide_HideProc(qint32 Mode, qint32, qint32, bool ForceHide)
     // upwards instead.
     if (Mode == HideMode_Tray && !mdlTray::trayAvailable())
         Mode = HideMode_Up;
-    // Module1::Unload_All_LinksMenus() closes the link menu cascade here once the link menus exist.
+    Module1::Unload_All_LinksMenus();
     HidingNow = true;
     m_hideDone = true;
     SavedWidth = width() * kTwipsPerPixel;
@@ -324,7 +325,8 @@ void MainForm::autoHideCheck()
     if (pointer && platform::pointInRect(pointer->x(), pointer->y(), ToolbarRect.Left, ToolbarRect.Top,
                                          ToolbarRect.Right, ToolbarRect.Bottom))
         return;
-    // The open top link menu (Main_LinksMenu) keeps the toolbar up here once the link menus exist.
+    if (Module1::mainLinksMenuVisible())
+        return;
     // A lock held by a wizard refuses the hide without a word.
     AutoHide_HideProc(Get_Best_Auto_HideMode(false), -1, -1, false);
 }

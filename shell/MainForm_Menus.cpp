@@ -5,6 +5,7 @@
 #include "platform/EventPump.h"
 #include "platform/Services.h"
 #include "shell/NotesEditorHost_Shell.h"
+#include "shell/WizardHost_Shell.h"
 #include "shell/frmProgramSetup.h"
 
 #include <optional>
@@ -88,7 +89,7 @@ void MainForm::mnuTrayIcon_Click(int Index)
     }
     switch (Index) {
     case 2:
-        // Shows the add-reminder wizard (frmAddReminderWizard) with the focus, once it exists.
+        WizardHost_Shell::showAddReminderWizard(this, true);
         break;
     case 4:
         // Shows the reminder editor (frmReminderEdit) with the focus, once it exists.

@@ -2,6 +2,7 @@
 
 #include "engine/ReminderClass.h"
 #include "engine/RemindersModule.h"
+#include "links/Module1_LinksMenus.h"
 #include "platform/Services.h"
 #include "shell/MessageWinRoutines.h"
 #include "shell/MessageWinRoutines_RemindAgain.h"
@@ -72,15 +73,17 @@ void MainForm::TransHandlerTimer_Timer()
 
 void MainForm::UnloadFormsTimer_Timer()
 {
-    // Module1::Unload_All_LinksMenus() runs here once the link menus exist. The timer stops after
-    // that work, so a restart during it is cancelled.
+    // The timer stops after the unload, so a restart during it is cancelled.
+    Module1::Unload_All_LinksMenus();
     UnloadFormsTimer.setEnabled(false);
 }
 
 void MainForm::Win98HideForms_Timer()
 {
     Win98HideForms.setEnabled(false);
-    // Main_LinksMenu's HideForm() runs here once the link menus exist.
+    // The menus may have been unloaded meanwhile (a press on the toolbar).
+    if (LinksMenuProtocol* menu = Module1::Main_LinksMenu.data())
+        menu->HideForm();
 }
 
 // The grip check: the sizing arrow goes back once the pointer has left the toolbar's right

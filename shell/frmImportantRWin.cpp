@@ -2,10 +2,10 @@
 
 #include "engine/RemindersModule.h"
 #include "platform/Services.h"
+#include "platform/ShellOpen.h"
 #include "platform/gui/Colors.h"
 #include "shell/MainForm.h"
 #include "shell/MessageWinRoutines.h"
-#include "shell/ShellOpen.h"
 #include "widgets/DesignFont.h"
 #include "widgets/wbButton.h"
 
@@ -304,8 +304,9 @@ void frmImportantRWin::wbButton1_Click(int Index)
     const QString& path = ButtonFunctionPath[size_t(Index)];
     if (path.isEmpty())
         return;
-    // Pages and files open alike; a path that cannot be opened leaves the window as it is.
-    ShellOpen::openPath(path, ButtonWindowMode[size_t(Index)]);
+    // Pages and files open alike; a path that cannot be opened is named in a message and leaves
+    // the window as it is.
+    ShellOpen::openPathOrSay(path, ButtonWindowMode[size_t(Index)]);
 }
 
 void frmImportantRWin::Unload()

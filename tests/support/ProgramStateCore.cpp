@@ -4,6 +4,7 @@
 #include "engine/TimeRoutines.h"
 #include "links/LinksEditorModel.h"
 #include "links/Module1_Links.h"
+#include "links/Module1_LinksMenus.h"
 #include "links/Module1_LinksTree.h"
 #include "notes/NotesModule.h"
 
@@ -17,6 +18,7 @@ void resetCoreProgramState()
     Module1::resetLinkGlobals();
     Module1::Links_Root.reset();
     resetLinksEditor();
+    Module1::resetLinksMenus();
     NotesModule::resetNotesGlobals();
 }
 

@@ -1,5 +1,7 @@
 #include "ProgramState.h"
 
+#include "editing/gui/frmAddReminderWizard.h"
+#include "editing/gui/frmQuickAddReminder.h"
 #include "links/gui/TestForm.h"
 #include "links/gui/frmLinksEdit.h"
 #include "notes/gui/frmNotesEditor.h"
@@ -32,6 +34,8 @@ void resetProgramState()
     frmClock::resetInstance();
     resetGlobalTransparency();
     // windows of the areas below the shell
+    frmQuickAddReminder::Unload();
+    frmAddReminderWizard::Unload();
     frmLinksEdit::Unload();
     TestForm::Unload();
     frmNotesEditor::Unload();

@@ -1,0 +1,167 @@
+#include "editing/gui/EditingControls.h"
+
+#include "engine/RemindersModule.h"
+#include "platform/gui/Colors.h"
+#include "widgets/DesignFont.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+
+namespace editinggui {
+
+ClickLabel::ClickLabel(QWidget* parent, const QString& text, quint32 color, const QPoint& at,
+                       const QSize& size)
+    : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setText(text);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setTextColor(this, color);
+    if (size.isValid()) {
+        setWordWrap(true);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setGeometry(QRect(at, size));
+    } else {
+        adjustSize();
+        move(at);
+    }
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick)
+        onClick();
+}
+
+Qt::WindowFlags fixedDialogFlags()
+{
+    return Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint;
+}
+
+void setUpFixedDialog(QWidget* w, const QString& caption, int width, int height)
+{
+    w->setWindowTitle(caption);
+    w->setFixedSize(width, height);
+    w->setFont(formFont());
+}
+
+QString toCrLf(const QString& text)
+{
+    QString out = fromCrLf(text);
+    return out.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+QString fromCrLf(const QString& text)
+{
+    return QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+void fillCategoryChoice(QComboBox* box)
+{
+    RemindersModule::SyncCategoriesFromReminders();
+    box->clear();
+    box->addItem(QStringLiteral("--"));
+    for (const RemindersModule::CategoryEntry& c : RemindersModule::CategoryTable) {
+        if (c.Name.isEmpty())
+            break;
+        box->addItem(c.Name);
+    }
+}
+
+void setTextColor(QWidget* w, quint32 color)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, platform::colorFromRef(color));
+    pal.setColor(QPalette::Text, platform::colorFromRef(color));
+    pal.setColor(QPalette::ButtonText, platform::colorFromRef(color));
+    w->setPalette(pal);
+}
+
+QFont headingFont()
+{
+    QFont f = widgets::designFont(QStringLiteral("MS Sans Serif"), 8.25);
+    f.setUnderline(true);
+    return f;
+}
+
+QFont optionFont()
+{
+    return widgets::designFont(QStringLiteral("Times New Roman"), 9.75, true);
+}
+
+QFont formFont()
+{
+    return widgets::designFont(QStringLiteral("MS Sans Serif"), 8.25);
+}
+
+TypingRule::TypingRule(QWidget* box, int maxTyped, std::function<bool(QChar)> allow,
+                       std::function<void(QChar)> typed)
+    : QObject(box), m_max(maxTyped), m_allow(std::move(allow)), m_typed(std::move(typed))
+{
+    box->installEventFilter(this);
+}
+
+bool TypingRule::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    if (text.size() != 1 || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    QChar c = text.at(0);
+    if (key->key() == Qt::Key_Backspace)
+        c = QChar(8);
+    else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        c = QChar(13);
+    else if (!c.isPrint())
+        return false;
+    if (m_allow && !m_allow(c))
+        return true;
+    if (m_max > 0 && c != QChar(8)) {
+        qsizetype length = 0;
+        qsizetype selected = 0;
+        if (auto* line = qobject_cast<QLineEdit*>(watched)) {
+            length = line->text().size();
+            selected = line->selectedText().size();
+        } else if (auto* edit = qobject_cast<QPlainTextEdit*>(watched)) {
+            length = edit->toPlainText().size();
+            selected = edit->textCursor().selectedText().size();
+        }
+        if (length - selected >= m_max)
+            return true;
+    }
+    if (m_typed)
+        m_typed(c);
+    return false;
+}
+
+QPixmap samplePicture(const QSize& size, quint32 face, quint32 frame, const QString& caption)
+{
+    QPixmap pix(size);
+    pix.fill(platform::colorFromRef(face));
+    QPainter p(&pix);
+    p.setPen(platform::colorFromRef(frame));
+    p.drawRect(0, 0, size.width() - 1, size.height() - 1);
+    if (size.height() > 24) {
+        // A title band and two lines of text.
+        p.fillRect(1, 1, size.width() - 2, 8, platform::colorFromRef(frame));
+        p.setPen(platform::colorFromRef(0x808080));
+        const int lines = std::min(3, (size.height() - 14) / 8);
+        for (int i = 0; i < lines; ++i)
+            p.drawLine(6, 16 + 8 * i, size.width() - 12 - 20 * (i % 2), 16 + 8 * i);
+    }
+    if (!caption.isEmpty()) {
+        p.setPen(platform::colorFromRef(0x800000));
+        p.setFont(formFont());
+        p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, caption);
+    }
+    return pix;
+}
+
+} // namespace editinggui

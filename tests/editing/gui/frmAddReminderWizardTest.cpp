@@ -1,0 +1,389 @@
+// The add-reminder wizard's window, offscreen: its load state, the pages walked with the real
+// buttons, the close box, a second show, and what its controls do while the user fills it in.
+#include "editing/gui/frmAddReminderWizard.h"
+
+#include "QtPrinters.h"
+#include "TempEnv.h"
+#include "TestServices.h"
+#include "editing/EditingGlobals.h"
+#include "editing/FakeWizardHost.h"
+#include "editing/gui/EditingControls.h"
+#include "engine/RemindersModule.h"
+#include "engine/TimeRoutines.h"
+#include "platform/Dialogs.h"
+#include "widgets/frmCalendar.h"
+#include "widgets/wbButton.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using RemindersModule::ReminderTable;
+using W = frmAddReminderWizard;
+
+class WizardWindow : public ::testing::Test
+{
+protected:
+    ~WizardWindow() override
+    {
+        W::Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    W& open(bool focus = false) { return *W::Show(host, focus); }
+    static void click(QWidget* w, QPoint at = QPoint(-1, -1))
+    {
+        if (at == QPoint(-1, -1))
+            at = w->rect().center();
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void next(W& w) { click(w.wbButton3[1]); }
+    static void back(W& w) { click(w.wbButton3[0]); }
+    static int shownPage(W& w)
+    {
+        int shown = -1;
+        for (int i = 0; i < 8; ++i) {
+            if (w.PagesPicBox[size_t(i)]->isVisible()) {
+                EXPECT_EQ(shown, -1) << "two pages shown";
+                shown = i;
+            }
+        }
+        return shown;
+    }
+    static void type(QWidget* box, const QString& text)
+    {
+        if (auto* line = qobject_cast<QLineEdit*>(box))
+            line->selectAll();
+        else
+            qobject_cast<QPlainTextEdit*>(box)->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+    }
+    static int slotsInUse()
+    {
+        int n = 0;
+        for (const auto& s : ReminderTable)
+            n += s.InUse == -1 ? 1 : 0;
+        return n;
+    }
+
+    testsupport::TempEnv env;
+    testsupport::TestServices ts;
+    editingtest::EditingGlobals globals;
+    std::shared_ptr<editingtest::FakeWizardHost> host = std::make_shared<editingtest::FakeWizardHost>();
+};
+
+TEST_F(WizardWindow, LoadsWithTheDesignStateAndLocksHiding)
+{
+    W& w = open();
+    EXPECT_EQ(w.windowTitle(), "Add new reminder");
+    EXPECT_EQ(shownPage(w), 0);
+    EXPECT_FALSE(w.wbButton3[0]->isVisible());
+    EXPECT_EQ(w.wbButton3[1]->Caption(), "Next >");
+    EXPECT_EQ(w.Label3[0]->text(), "1- Type");
+    EXPECT_TRUE(w.Label3[0]->font().bold());
+    EXPECT_FALSE(w.Label3[1]->font().bold());
+    EXPECT_TRUE(w.Option2[0]->isChecked());
+    EXPECT_TRUE(w.DateParsPictureBox[0]->isVisibleTo(w.PagesPicBox[1]));
+    EXPECT_FALSE(w.DateParsPictureBox[3]->isVisibleTo(w.PagesPicBox[1]));
+    EXPECT_EQ(w.Text1->text(), "15/05/2024");
+    EXPECT_EQ(w.Label20->text(), "The reminder will be displayed on: 15/05/2024");
+    EXPECT_EQ(w.Text3->text(), "15/05");
+    EXPECT_EQ(w.Label22->text(), "(dd/mm)");
+    EXPECT_EQ(w.Label21->text(), "(dd/mm/yyyy)");
+    EXPECT_EQ(w.Label13->text(), "The reminder will be displayed the 15th day of each month.");
+    EXPECT_TRUE(w.Shape4->isVisibleTo(w.DateParsPictureBox[3]));
+    EXPECT_EQ(w.Label16->text(), "The reminder will be displayed every 2 day(s)");
+    EXPECT_EQ(w.Label26->text(), "");
+    EXPECT_EQ(w.Text6->toPlainText(), "Message\n");
+    EXPECT_EQ(w.Label32->text(), "Message. ");
+    EXPECT_TRUE(w.samplePicture1->isVisibleTo(w.PagesPicBox[4]));
+    EXPECT_FALSE(w.samplePicture2->isVisibleTo(w.PagesPicBox[4]));
+    ASSERT_EQ(w.Combo1->count(), 3);
+    EXPECT_EQ(w.Combo1->itemText(1), "Work");
+    EXPECT_EQ(w.Combo1->itemText(2), "Home");
+    EXPECT_EQ(w.Combo1->currentText(), "--");
+    EXPECT_TRUE(w.Option1[0]->isChecked());
+    EXPECT_EQ(host->locksHeld, 1);
+    EXPECT_EQ(host->refusals, QStringList{"The Hide/Minimize are disabled during the setup Wizard"});
+    EXPECT_EQ(host->toolbarShown, 1);
+}
+
+// Every page with "Next >", a few back with "< Previous" and on again, then "Finish".
+TEST_F(WizardWindow, AWalkThroughEveryPageStoresTheReminder)
+{
+    W& w = open();
+    click(w.Option2[2]);
+    EXPECT_TRUE(w.DateParsPictureBox[2]->isVisibleTo(w.PagesPicBox[1]));
+    next(w);
+    EXPECT_EQ(shownPage(w), 1);
+    EXPECT_TRUE(w.wbButton3[0]->isVisible());
+    // Weekday with no day: refused, the page stays.
+    ts.dialogs.nextAnswer(platform::vbOK);
+    next(w);
+    EXPECT_EQ(ts.dialogs.prompts(), QStringList{"Select at least one day"});
+    EXPECT_EQ(shownPage(w), 1);
+    click(w.Check1[1]);
+    click(w.Check1[4]);
+    next(w);
+    EXPECT_EQ(shownPage(w), 2);
+    type(w.Text4[3], "7:05");
+    EXPECT_TRUE(w.Check3[3]->isChecked());
+    EXPECT_EQ(w.Label26->text(), "07:05");
+    next(w);
+    click(w.Option3[0]);
+    EXPECT_TRUE(w.samplePicture2->isVisibleTo(w.PagesPicBox[4]));
+    next(w);
+    EXPECT_EQ(shownPage(w), 4);
+    type(w.Text5, "Take the bins out");
+    QTest::keyClick(w.Text5, Qt::Key_Return);
+    QTest::keyClicks(w.Text5, "tonight");
+    next(w);
+    EXPECT_EQ(shownPage(w), 5);
+    EXPECT_EQ(w.Text7->text(), "Take the bins out....");
+    back(w);
+    back(w);
+    EXPECT_EQ(shownPage(w), 3);
+    next(w);
+    next(w);
+    EXPECT_EQ(shownPage(w), 5);
+    w.Combo1->setCurrentIndex(1);
+    next(w);
+    EXPECT_EQ(shownPage(w), 6);
+    next(w);
+    EXPECT_EQ(shownPage(w), 7);
+    EXPECT_EQ(w.wbButton3[1]->Caption(), "Finish");
+    back(w);
+    EXPECT_EQ(w.wbButton3[1]->Caption(), "Next >");
+    next(w);
+    ASSERT_EQ(slotsInUse(), 0);
+    QPointer<W> before(&w);
+    next(w);
+
+    EXPECT_TRUE(before.isNull());
+    EXPECT_EQ(W::instance(), nullptr);
+    EXPECT_EQ(host->locksHeld, 0);
+    ASSERT_EQ(slotsInUse(), 1);
+    const ReminderClass& r = *ReminderTable[0].Reminder;
+    EXPECT_EQ(r.rs_DateType_Used, 1);
+    std::array<quint8, 8> days{};
+    r.Get_Rs_Rdays(days);
+    EXPECT_EQ(days, (std::array<quint8, 8>{0, 1, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(r.HourSetupList_Size, 0);
+    EXPECT_EQ(r.rs_Reminder_Type, 0);
+    EXPECT_EQ(r.rs_Text, "Take the bins out\r\ntonight");
+    EXPECT_EQ(r.rs_Title, "Take the bins out....");
+    EXPECT_EQ(r.rs_Category, "Work");
+    EXPECT_EQ(r.rs_Icon, "Write");
+    EXPECT_EQ(r.rs_ActivationDay, 0);
+    // "Finish" asked nothing; only the weekday refusal was shown.
+    EXPECT_EQ(ts.dialogs.calls().size(), 1);
+}
+
+TEST_F(WizardWindow, TheCloseBoxAsksAndYesDropsTheReminder)
+{
+    W& w = open();
+    click(w.Option2[1]);
+    next(w);
+    next(w);
+    ts.dialogs.nextAnswer(platform::vbNo);
+    EXPECT_FALSE(w.close());
+    ASSERT_EQ(ts.dialogs.calls().size(), 1);
+    EXPECT_EQ(ts.dialogs.calls()[0].prompt,
+              "The new reminder hasn't been created yet.\r\nDo you want to quit the wizard ?");
+    EXPECT_EQ(ts.dialogs.calls()[0].style, platform::vbYesNo + platform::vbExclamation);
+    EXPECT_EQ(W::instance(), &w);
+    EXPECT_EQ(shownPage(w), 2);
+    EXPECT_EQ(host->locksHeld, 1);
+
+    ts.dialogs.nextAnswer(platform::vbYes);
+    EXPECT_TRUE(w.close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(W::instance(), nullptr);
+    EXPECT_EQ(host->locksHeld, 0);
+    EXPECT_EQ(slotsInUse(), 0);
+    // The next show starts from the load state.
+    W& again = open();
+    EXPECT_EQ(shownPage(again), 0);
+    EXPECT_TRUE(again.Option2[0]->isChecked());
+    EXPECT_EQ(host->locksHeld, 1);
+}
+
+TEST_F(WizardWindow, ShownAgainItKeepsItsPagesAndItsOneLock)
+{
+    W& w = open();
+    click(w.Option2[4]);
+    next(w);
+    type(w.Text2, "9");
+    next(w);
+    W& again = open(true);
+    EXPECT_EQ(&again, &w);
+    EXPECT_EQ(shownPage(w), 2);
+    EXPECT_EQ(w.Text2->text(), "9");
+    EXPECT_TRUE(w.Option2[4]->isChecked());
+    EXPECT_EQ(host->locksHeld, 1);
+    EXPECT_EQ(host->toolbarShown, 1);
+}
+
+TEST_F(WizardWindow, DescriptionsFlipTheTypeAndTheTimeDescriptionTicksItsBox)
+{
+    W& w = open();
+    click(w.Label5[4]); // the exact date's description, while it is chosen
+    for (QRadioButton* o : w.Option2)
+        EXPECT_FALSE(o->isChecked());
+    ts.dialogs.nextAnswer(platform::vbOK);
+    next(w);
+    EXPECT_EQ(ts.dialogs.prompts(), QStringList{"Please select a type"});
+    EXPECT_EQ(ts.dialogs.calls()[0].style, platform::vbOKOnly);
+    click(w.Label5[11]); // an every-month example
+    EXPECT_TRUE(w.Option2[3]->isChecked());
+    EXPECT_TRUE(w.DateParsPictureBox[3]->isVisibleTo(w.PagesPicBox[1]));
+    click(w.Label5[14]);
+    EXPECT_TRUE(w.Check2->isChecked());
+    EXPECT_TRUE(w.Option2[3]->isChecked());
+    EXPECT_EQ(w.Label26->text(), "start up");
+}
+
+TEST_F(WizardWindow, TimeBoxesTickOnADigitAndSelectOnTheFirstClick)
+{
+    W& w = open();
+    QLineEdit* box = w.Text4[5];
+    w.PagesPicBox[2]->show();
+    click(box);
+    EXPECT_EQ(box->selectedText(), "16:00");
+    QTest::keyClick(box, Qt::Key_A);
+    EXPECT_FALSE(w.Check3[5]->isChecked());
+    click(box, QPoint(2, 5));
+    EXPECT_EQ(box->selectedText(), "");
+    type(box, "25:00");
+    EXPECT_TRUE(w.Check3[5]->isChecked());
+    EXPECT_EQ(w.Label26->text(), "");
+    EXPECT_EQ(box->palette().color(QPalette::Text), QColor(Qt::red));
+    type(box, "6:5");
+    EXPECT_EQ(box->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(w.Label26->text(), "06:05");
+}
+
+TEST_F(WizardWindow, DateBoxesTakeDigitsAndTheFormatsSeparators)
+{
+    TimeRoutines::DateFormat = QStringLiteral("dd.mm.yyyy");
+    W& w = open();
+    EXPECT_EQ(w.Text3->text(), "15.05");
+    EXPECT_EQ(w.Label22->text(), "(dd.mm)");
+    type(w.Text3, "2x9.0-2");
+    EXPECT_EQ(w.Text3->text(), "29.02");
+    EXPECT_EQ(w.Label19->text(), "The reminder will be displayed every year on: 29.02");
+    type(w.Text2, "1a2");
+    EXPECT_EQ(w.Text2->text(), "12");
+    type(w.Text2, "123456");
+    EXPECT_EQ(w.Text2->text(), "12345");
+    type(w.Text2, "");
+    EXPECT_EQ(w.Label16->text(), "Invalid value");
+}
+
+TEST_F(WizardWindow, TheTitleBoxLimitsTypingButKeepsTheDerivedTitleWhole)
+{
+    W& w = open();
+    click(w.Option2[1]);
+    next(w);
+    next(w);
+    click(w.Check2);
+    next(w);
+    next(w);
+    type(w.Text5, "An appointment with the dentist");
+    next(w);
+    EXPECT_EQ(w.Text7->text(), "An appointment wit...");
+    EXPECT_EQ(w.Text7->text().size(), 21);
+    type(w.Text7, "A title that is much too long");
+    EXPECT_EQ(w.Text7->text(), "A title that is much");
+}
+
+TEST_F(WizardWindow, StartOnIsResetForExactDatesAndBirthdays)
+{
+    W& w = open();
+    w.Option1[1]->setChecked(true);
+    next(w); // exact date
+    EXPECT_FALSE(w.Option1[1]->isEnabled());
+    EXPECT_TRUE(w.Option1[0]->isChecked());
+    back(w);
+    click(w.Option2[4]);
+    next(w);
+    EXPECT_TRUE(w.Option1[1]->isEnabled());
+}
+
+TEST_F(WizardWindow, TheGridChoosesTheDayClicked)
+{
+    W& w = open();
+    click(w.DaysLabel[30]);
+    EXPECT_EQ(w.Label13->text(), "The reminder will be displayed the 31st day of each month.");
+    EXPECT_EQ(w.Shape4->pos(),
+              QPoint(AddReminderWizardModel::gridCellLeft(30), AddReminderWizardModel::gridCellTop(30)));
+    EXPECT_EQ(w.model.page.monthDayCell, 30);
+    // Between columns 1 and 2 the later one; outside the cells nothing changes.
+    w.Grid_Click(108, 90);
+    EXPECT_EQ(w.model.page.monthDayCell, 2);
+    w.Grid_Click(200, 170);
+    EXPECT_EQ(w.model.page.monthDayCell, 2);
+}
+
+TEST_F(WizardWindow, CalendarsOpenBelowTheirButtonsWithTheBoxesDate)
+{
+    W& w = open();
+    w.Text1->setText("03/07/2024");
+    click(w.wbButton1);
+    ASSERT_TRUE(w.frmCalendarCopy->isLoaded());
+    EXPECT_EQ(w.frmCalendarCopy->pos(),
+              QPoint(w.frameGeometry().x() + 113 + 160, w.frameGeometry().y() + 29 + 44 + 22));
+    EXPECT_EQ(w.frmCalendarCopy->ShownMonth(), 7);
+    EXPECT_EQ(w.frmCalendarCopy->dayCaption(w.frmCalendarCopy->selectedIndex()), "3");
+    emit w.frmCalendarCopy->DateSelected("09/08/2024");
+    EXPECT_EQ(w.Text1->text(), "09/08/2024");
+
+    w.Text3->setText("24/12");
+    click(w.wbButton2);
+    EXPECT_EQ(w.FrmCalendarCopy2->ShownMonth(), 12);
+    EXPECT_EQ(w.FrmCalendarCopy2->ShownYear(), 2024);
+    emit w.FrmCalendarCopy2->DateSelected("01/02/2025");
+    EXPECT_EQ(w.Text3->text(), "01/02");
+
+    w.Text8->setText("dd/mm/yyyy");
+    click(w.wbButton5);
+    EXPECT_EQ(w.FrmCalendarCopy3->ShownMonth(), 5);
+    EXPECT_EQ(w.FrmCalendarCopy3->selectedIndex(), -1);
+    emit w.FrmCalendarCopy3->DateSelected("02/06/2024");
+    EXPECT_EQ(w.Text8->text(), "02/06/2024");
+    EXPECT_EQ(w.Label42->text(), "The reminder will be activated on: 02/06/2024");
+}
+
+TEST_F(WizardWindow, TodayAndTomorrowFillTheExactDate)
+{
+    W& w = open();
+    click(w.wbButton4[1]);
+    EXPECT_EQ(w.Text1->text(), "16/05/2024");
+    click(w.wbButton4[0]);
+    EXPECT_EQ(w.Text1->text(), "15/05/2024");
+}
+
+TEST_F(WizardWindow, MinimizeIsOnlyForVeryImportant)
+{
+    W& w = open();
+    EXPECT_FALSE(w.Check4->isEnabled());
+    click(w.Label28[2]);
+    EXPECT_TRUE(w.Option3[2]->isChecked());
+    EXPECT_TRUE(w.Check4->isEnabled());
+    w.Check4->setChecked(true);
+    click(w.Label28[1]);
+    EXPECT_FALSE(w.Check4->isEnabled());
+    EXPECT_TRUE(w.Check4->isChecked());
+}
+
+} // namespace
