@@ -433,6 +433,18 @@ void ReminderClass::GetFuncion(qint32 Index, qint16& Enabled, quint8& Function_T
     Window_Mode = slot.Window_Mode;
 }
 
+FunctionSlot ReminderClass::functionSlot(qint32 Index) const
+{
+    if (Index < 0 || Index >= static_cast<qint32>(FunctionSlots.size()))
+        return FunctionSlot{};
+    return FunctionSlots[static_cast<size_t>(Index)];
+}
+
+void ReminderClass::setFunctionSlot(qint32 Index, const FunctionSlot& slot)
+{
+    SetFuncion(Index, slot.Enabled, slot.Function_Type, slot.Function_Path, slot.Title, slot.Window_Mode);
+}
+
 void ReminderClass::AddNewHourSetup(qint16 Enabled, qint16 StartMinute, qint16 EndMinute,
                                     qint16 EveryXMinutes)
 {

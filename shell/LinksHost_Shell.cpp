@@ -1,6 +1,8 @@
 #include "shell/LinksHost_Shell.h"
 
+#include "editing/gui/frmReminderEdit.h"
 #include "links/gui/frmLinksEdit.h"
+#include "shell/EditorHost_Shell.h"
 #include "shell/LinksEditorHost_Shell.h"
 #include "shell/MainForm.h"
 #include "shell/Module1_Help.h"
@@ -41,7 +43,7 @@ bool LinksHost_Shell::isWindowsXP() const
 
 void LinksHost_Shell::showReminderEditor()
 {
-    // Shows the reminder editor (frmReminderEdit) once it is built; until then nothing opens.
+    frmReminderEdit::Show(&shellEditorHost());
 }
 
 void LinksHost_Shell::showLinksEditor()

@@ -2,12 +2,14 @@
 
 #include "widgets/ToolkitEvents.h"
 
+#include "editing/gui/frmReminderEdit.h"
 #include "links/Module1_LinksMenus.h"
 #include "links/Module1_LinksTree.h"
 #include "links/gui/LinksMenuV2.h"
 #include "platform/Geometry.h"
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
+#include "shell/EditorHost_Shell.h"
 #include "shell/LinksHost_Shell.h"
 #include "shell/MessageWinRoutines.h"
 #include "shell/NotesEditorHost_Shell.h"
@@ -561,7 +563,7 @@ void MainForm::wbButton3_Click()
 
 void MainForm::wbButton5_Click()
 {
-    // Shows the reminder editor (frmReminderEdit), modeless, once it exists.
+    frmReminderEdit::Show(&shellEditorHost());
 }
 
 void MainForm::wbButton6_Click()

@@ -2,8 +2,10 @@
 // menu. The item ids are the items' indexes.
 #include "shell/MainForm.h"
 
+#include "editing/gui/frmReminderEdit.h"
 #include "platform/EventPump.h"
 #include "platform/Services.h"
+#include "shell/EditorHost_Shell.h"
 #include "shell/NotesEditorHost_Shell.h"
 #include "shell/WizardHost_Shell.h"
 #include "shell/frmProgramSetup.h"
@@ -92,7 +94,7 @@ void MainForm::mnuTrayIcon_Click(int Index)
         WizardHost_Shell::showAddReminderWizard(this, true);
         break;
     case 4:
-        // Shows the reminder editor (frmReminderEdit) with the focus, once it exists.
+        frmReminderEdit::Show(&shellEditorHost(), true);
         break;
     case 5:
         NotesEditorShell::showNotesEditor(true);

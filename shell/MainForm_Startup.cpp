@@ -2,6 +2,7 @@
 // saves at the end of the run.
 #include "shell/MainForm.h"
 
+#include "editing/gui/frmReminderEdit.h"
 #include "engine/RemindersModule.h"
 #include "engine/TimeRoutines.h"
 #include "links/Module1_Links.h"
@@ -100,14 +101,16 @@ void MainForm::Form_Unload()
     PlayerClass.reset();
     if (s_loaded)
         CloseProgram();
-    // Ends the event loops without closing the other windows: an editor does not commit the
-    // reminder it shows.
+    // Ends the event loops without closing the other windows (an open reminder editor has
+    // committed what it could in CloseProgram).
     platform::services().eventPump->exitLoops(0);
 }
 
 void MainForm::CloseProgram()
 {
-    // What the user typed into an open editor belongs in the files written below.
+    // What the user typed into an open editor belongs in the files written below: the reminder
+    // editor's reminder when it passes every check, and the notes editor's open note.
+    frmReminderEdit::CommitOnExit();
     NotesEditorShell::storeOpenNote();
     DataFiles::saveDataFiles(Settings::UserDataPath);
     Save_Configuration();

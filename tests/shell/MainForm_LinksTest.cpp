@@ -1,5 +1,6 @@
 #include "TestServices.h"
 
+#include "editing/gui/frmReminderEdit.h"
 #include "links/LinksHost.h"
 #include "links/Module1_LinksMenus.h"
 #include "links/Module1_LinksTree.h"
@@ -149,13 +150,15 @@ TEST_F(ToolbarLinks, APressOnTheToolbarUnloadsAndAPendingUnloadRunsFirst)
     EXPECT_NE(topWindow(), first.data());
 }
 
-// The commands' windows as the toolbar opens them; the reminder editor, not built yet, opens
-// nothing.
+// The commands' windows as the toolbar opens them.
 TEST_F(ToolbarLinks, TheHostOpensTheProgramsWindows)
 {
     LinksHost& host = form->linksHost();
     host.showReminderEditor();
     EXPECT_TRUE(ts.dialogs.calls().isEmpty());
+    ASSERT_NE(frmReminderEdit::instance(), nullptr);
+    EXPECT_TRUE(frmReminderEdit::instance()->isVisible());
+    frmReminderEdit::Unload();
 
     host.showLinksEditor();
     ASSERT_NE(frmLinksEdit::loaded(), nullptr);

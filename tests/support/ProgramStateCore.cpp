@@ -1,5 +1,6 @@
 #include "ProgramState.h"
 
+#include "editing/ReminderCopyBuffer.h"
 #include "engine/RemindersModule.h"
 #include "engine/TimeRoutines.h"
 #include "links/LinksEditorModel.h"
@@ -18,6 +19,7 @@ void resetCoreProgramState()
     Module1::resetLinkGlobals();
     Module1::Links_Root.reset();
     resetLinksEditor();
+    ReminderCopyBuffer::resetCopyBuffer();
     Module1::resetLinksMenus();
     NotesModule::resetNotesGlobals();
 }

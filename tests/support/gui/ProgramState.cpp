@@ -2,6 +2,7 @@
 
 #include "editing/gui/frmAddReminderWizard.h"
 #include "editing/gui/frmQuickAddReminder.h"
+#include "editing/gui/frmReminderEdit.h"
 #include "links/gui/TestForm.h"
 #include "links/gui/frmLinksEdit.h"
 #include "notes/gui/frmNotesEditor.h"
@@ -36,6 +37,7 @@ void resetProgramState()
     // windows of the areas below the shell
     frmQuickAddReminder::Unload();
     frmAddReminderWizard::Unload();
+    frmReminderEdit::Unload(); // its function editor is its child and goes with it
     frmLinksEdit::Unload();
     TestForm::Unload();
     frmNotesEditor::Unload();
