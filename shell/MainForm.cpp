@@ -16,6 +16,7 @@
 #include "shell/Settings.h"
 #include "shell/WizardHost_Shell.h"
 #include "shell/frmTextbox.h"
+#include "widgets/DesignFont.h"
 #include "widgets/WindowHelpers.h"
 #include "widgets/wbButton.h"
 
@@ -44,14 +45,6 @@ constexpr quint32 kMessageBack = 0xC0FFFF;
 constexpr int kGripWidth = 4;
 
 const QString kMessageTip = QStringLiteral("Click and hold down the mouse button to move the toolbar");
-
-// The caption font of the toolbar's design ("MS Sans Serif" 8.25 point).
-QFont toolbarFont()
-{
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(8.25);
-    return f;
-}
 
 void setBackground(QWidget* w, quint32 ref)
 {
@@ -126,7 +119,7 @@ QPixmap textboxPicture()
 MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setWindowTitle(QString::fromLatin1(Caption));
-    setFont(toolbarFont());
+    setFont(widgets::designFont());
     setMouseTracking(true);
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(DesignWidth, DesignHeight);
@@ -257,14 +250,14 @@ void MainForm::createButtons()
 
 // ---- Geometry -----------------------------------------------------------------------------------
 
-void MainForm::ApplyStartupGeometry(qint32 topTwips, qint32 leftTwips, qint32 widthTwips)
+void MainForm::applyStartupGeometry(qint32 topTwips, qint32 leftTwips, qint32 widthTwips)
 {
     widthTwips = std::max(widthTwips, MinimumWidth * kTwipsPerPixel);
     setGeometry(platform::twipsToPixels(leftTwips), platform::twipsToPixels(topTwips),
                 platform::twipsToPixels(widthTwips), Shape1.rect.height());
 }
 
-qint32 MainForm::DefaultLeftTwips(int screenWidthPixels)
+qint32 MainForm::defaultLeftTwips(int screenWidthPixels)
 {
     return platform::roundHalfEven(screenWidthPixels * kTwipsPerPixel / 2.0 -
                                    DesignWidth * kTwipsPerPixel / 2.0);
@@ -523,13 +516,13 @@ void MainForm::wbButton1_Click()
 {
     if (CloseButtonMouseButton == 1) {
         if (CloseButtonShift & 1)
-            CloseButton_TrayHide();
+            closeButtonTrayHide();
         else if (CloseButtonShift & 2)
             Unload();
         else
-            CloseButton_Shrink();
+            closeButtonShrink();
     } else if (CloseButtonMouseButton == 2) {
-        CloseButton_Menu();
+        closeButtonMenu();
     }
 }
 
@@ -565,7 +558,7 @@ void MainForm::wbButton2_Click()
 
 void MainForm::wbButton3_Click()
 {
-    WizardHost_Shell::Show_AddReminderWizard(this, false);
+    WizardHost_Shell::showAddReminderWizard(this, false);
 }
 
 void MainForm::wbButton5_Click()
@@ -575,10 +568,10 @@ void MainForm::wbButton5_Click()
 
 void MainForm::wbButton6_Click()
 {
-    NotesEditorShell::ShowNotesEditor(false);
+    NotesEditorShell::showNotesEditor(false);
 }
 
 void MainForm::wbButton4_Click()
 {
-    frmTextbox::ToggleVisible();
+    frmTextbox::toggleVisible();
 }

@@ -282,7 +282,7 @@ TransparencyClass& GlobalTransparency()
     return *g_globalTransparency;
 }
 
-void ResetGlobalTransparency()
+void resetGlobalTransparency()
 {
     delete g_globalTransparency.data();
 }
