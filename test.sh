@@ -8,6 +8,10 @@ jobs=$(nproc)
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOLVANE_SANITIZE=ON -DTOLVANE_WERROR=ON >/dev/null
 cmake --build build-test -j"$jobs"
 
+# Every source file is formatted as .clang-format says.
+find . \( -path './build*' -o -path './.git' \) -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print0 |
+    xargs -0 clang-format --dry-run -Werror
+
 # Headless, fixed time zone and language; the tests never touch the real home folder.
 scratch=$(mktemp -d)
 xpids=()

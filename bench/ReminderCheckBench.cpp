@@ -120,7 +120,7 @@ struct CheckFixture
         for (ReminderClass& r : table)
             benchmark::DoNotOptimize(r.Engine_CheckRunReminder());
     }
-    ~CheckFixture() { TimeRoutines::ResetTimeRoutines(); }
+    ~CheckFixture() { TimeRoutines::resetTimeRoutines(); }
 
     // One second later, staying within the day.
     void tick()

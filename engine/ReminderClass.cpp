@@ -11,8 +11,6 @@
 
 namespace {
 
-// Julian day of 30 December 1899, day 0 of the system calendar's DateSerial.
-constexpr qint64 DateSerialJulianBase = 2415019;
 // 31 December 3000, the last day the calendar knows.
 constexpr qint64 LastDayNumber = 365616;
 
@@ -25,8 +23,8 @@ struct CalendarDate
 
 CalendarDate calendarDateOfDay(qint32 dayNumber)
 {
-    const QDate date =
-        QDate::fromJulianDay(qint64(TimeRoutines::DayNumberToDate(dayNumber)) + DateSerialJulianBase);
+    const QDate date = QDate::fromJulianDay(qint64(TimeRoutines::DayNumberToDate(dayNumber)) +
+                                            TimeRoutines::kDateSerialZeroJulianDay);
     return {date.day(), date.month(), date.year()};
 }
 
@@ -71,7 +69,7 @@ EngineMoment EngineMoment::fromDateTime(const QDateTime& localTime)
     EngineMoment m;
     const QDate date = localTime.date();
     const QTime time = localTime.time();
-    m.serial = static_cast<qint32>(date.toJulianDay() - DateSerialJulianBase);
+    m.serial = static_cast<qint32>(date.toJulianDay() - TimeRoutines::kDateSerialZeroJulianDay);
     m.day = TimeRoutines::DateToDayNumber(m.serial);
     m.minute = time.hour() * 60 + time.minute();
     m.dayOfMonth = date.day();
@@ -437,6 +435,18 @@ void ReminderClass::GetFuncion(qint32 Index, qint16& Enabled, quint8& Function_T
     Function_Path = slot.Function_Path;
     Title = slot.Title;
     Window_Mode = slot.Window_Mode;
+}
+
+FunctionSlot ReminderClass::functionSlot(qint32 Index) const
+{
+    if (Index < 0 || Index >= static_cast<qint32>(FunctionSlots.size()))
+        return FunctionSlot{};
+    return FunctionSlots[static_cast<size_t>(Index)];
+}
+
+void ReminderClass::setFunctionSlot(qint32 Index, const FunctionSlot& slot)
+{
+    SetFuncion(Index, slot.Enabled, slot.Function_Type, slot.Function_Path, slot.Title, slot.Window_Mode);
 }
 
 void ReminderClass::AddNewHourSetup(qint16 Enabled, qint16 StartMinute, qint16 EndMinute,

@@ -126,6 +126,9 @@ public:
                     const QString& Title, qint32 Window_Mode);
     void GetFuncion(qint32 Index, qint16& Enabled, quint8& Function_Type, QString& Function_Path,
                     QString& Title, qint32& Window_Mode) const;
+    // The same slot as one value, and written back whole.
+    FunctionSlot functionSlot(qint32 Index) const;
+    void setFunctionSlot(qint32 Index, const FunctionSlot& slot);
     void AddNewHourSetup(qint16 Enabled, qint16 StartMinute, qint16 EndMinute, qint16 EveryXMinutes);
     // Read and write any place of the list's room, also beyond HourSetupList_Size; an index
     // outside the room reads zeros and writes nothing.

@@ -13,10 +13,10 @@ namespace DataFiles {
 // (or the built-in example links), the notes (or the example notes of `programFolder`, or the
 // built-in ones). A failed read of the user's reminders, links or notes shows the one message
 // box of that file.
-void LoadDataFiles(const QString& userFolder, const QString& programFolder);
+void loadDataFiles(const QString& userFolder, const QString& programFolder);
 
 // The five data saves of the exit, in order: reminders, remind-again queue, links, notes and
 // categories. Each save reports its own failure; a failed save does not stop the next one.
-void SaveDataFiles(const QString& userFolder);
+void saveDataFiles(const QString& userFolder);
 
 } // namespace DataFiles

@@ -1,6 +1,8 @@
 #include "shell/LinksHost_Shell.h"
 
+#include "editing/gui/frmReminderEdit.h"
 #include "links/gui/frmLinksEdit.h"
+#include "shell/EditorHost_Shell.h"
 #include "shell/LinksEditorHost_Shell.h"
 #include "shell/MainForm.h"
 #include "shell/Module1_Help.h"
@@ -41,12 +43,12 @@ bool LinksHost_Shell::isWindowsXP() const
 
 void LinksHost_Shell::showReminderEditor()
 {
-    // Shows the reminder editor (frmReminderEdit) once it is built; until then nothing opens.
+    frmReminderEdit::Show(&shellEditorHost());
 }
 
 void LinksHost_Shell::showLinksEditor()
 {
-    frmLinksEdit::ShowEditor(shellLinksEditorHost());
+    frmLinksEdit::showEditor(shellLinksEditorHost());
 }
 
 void LinksHost_Shell::showProgramSetup()
@@ -56,17 +58,17 @@ void LinksHost_Shell::showProgramSetup()
 
 void LinksHost_Shell::showNotesEditor()
 {
-    NotesEditorShell::ShowNotesEditor(false);
+    NotesEditorShell::showNotesEditor(false);
 }
 
 void LinksHost_Shell::showSetupWizard()
 {
-    frmWizard::ShowWizard(false);
+    frmWizard::showWizard(false);
 }
 
 void LinksHost_Shell::showHelpContents()
 {
-    Module1::Show_HelpPage(QStringLiteral("contents.html"), true);
+    Module1::showHelpPage(QStringLiteral("contents.html"), true);
 }
 
 void LinksHost_Shell::showAboutBox()

@@ -2,18 +2,21 @@
 
 #include "widgets/ToolkitEvents.h"
 
+#include "editing/gui/frmReminderEdit.h"
 #include "links/Module1_LinksMenus.h"
 #include "links/Module1_LinksTree.h"
 #include "links/gui/LinksMenuV2.h"
 #include "platform/Geometry.h"
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
+#include "shell/EditorHost_Shell.h"
 #include "shell/LinksHost_Shell.h"
 #include "shell/MessageWinRoutines.h"
 #include "shell/NotesEditorHost_Shell.h"
 #include "shell/Settings.h"
 #include "shell/WizardHost_Shell.h"
 #include "shell/frmTextbox.h"
+#include "widgets/DesignFont.h"
 #include "widgets/WindowHelpers.h"
 #include "widgets/wbButton.h"
 
@@ -43,14 +46,6 @@ constexpr quint32 kMessageBack = 0xC0FFFF;
 constexpr int kGripWidth = 4;
 
 const QString kMessageTip = QStringLiteral("Click and hold down the mouse button to move the toolbar");
-
-// The caption font of the toolbar's design ("MS Sans Serif" 8.25 point).
-QFont toolbarFont()
-{
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(8.25);
-    return f;
-}
 
 void setBackground(QWidget* w, quint32 ref)
 {
@@ -125,7 +120,7 @@ QPixmap textboxPicture()
 MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setWindowTitle(QString::fromLatin1(Caption));
-    setFont(toolbarFont());
+    setFont(widgets::designFont());
     setMouseTracking(true);
     setAttribute(Qt::WA_QuitOnClose, false);
     // The toolbar is rarely the active window; its tooltips (the scrolling line's text among
@@ -259,7 +254,7 @@ void MainForm::createButtons()
 
 // ---- Geometry -----------------------------------------------------------------------------------
 
-void MainForm::ApplyStartupGeometry(qint32 topTwips, qint32 leftTwips, qint32 widthTwips)
+void MainForm::applyStartupGeometry(qint32 topTwips, qint32 leftTwips, qint32 widthTwips)
 {
     widthTwips = std::max(widthTwips, MinimumWidth * kTwipsPerPixel);
     placeToolbar(QRect(platform::twipsToPixels(leftTwips), platform::twipsToPixels(topTwips),
@@ -278,7 +273,7 @@ void MainForm::placeToolbar(const QRect& place)
     setGeometry(place);
 }
 
-qint32 MainForm::DefaultLeftTwips(int screenWidthPixels)
+qint32 MainForm::defaultLeftTwips(int screenWidthPixels)
 {
     return platform::roundHalfEven(screenWidthPixels * kTwipsPerPixel / 2.0 -
                                    DesignWidth * kTwipsPerPixel / 2.0);
@@ -554,13 +549,13 @@ void MainForm::wbButton1_Click()
 {
     if (CloseButtonMouseButton == 1) {
         if (CloseButtonShift & 1)
-            CloseButton_TrayHide();
+            closeButtonTrayHide();
         else if (CloseButtonShift & 2)
             Unload();
         else
-            CloseButton_Shrink();
+            closeButtonShrink();
     } else if (CloseButtonMouseButton == 2) {
-        CloseButton_Menu();
+        closeButtonMenu();
     }
 }
 
@@ -597,20 +592,20 @@ void MainForm::wbButton2_Click()
 
 void MainForm::wbButton3_Click()
 {
-    WizardHost_Shell::Show_AddReminderWizard(this, false);
+    WizardHost_Shell::showAddReminderWizard(this, false);
 }
 
 void MainForm::wbButton5_Click()
 {
-    // Shows the reminder editor (frmReminderEdit), modeless, once it exists.
+    frmReminderEdit::Show(&shellEditorHost());
 }
 
 void MainForm::wbButton6_Click()
 {
-    NotesEditorShell::ShowNotesEditor(false);
+    NotesEditorShell::showNotesEditor(false);
 }
 
 void MainForm::wbButton4_Click()
 {
-    frmTextbox::ToggleVisible();
+    frmTextbox::toggleVisible();
 }

@@ -84,7 +84,7 @@ void MainForm::HideLock::release()
     m_form = nullptr;
 }
 
-MainForm::HideLock MainForm::Lock_AutoHide(const QString& ErrStr)
+MainForm::HideLock MainForm::lockAutoHide(const QString& ErrStr)
 {
     ++m_hideLocks;
     DisableAutoHide_Method_ErrStr = ErrStr;
@@ -103,14 +103,6 @@ void MainForm::Show_AutoHide_Disabled_Message()
 void MainForm::connectAutoHide()
 {
     ShrinkStepTimer.setHandler([this] { shrinkStep(); });
-    // A toolbar line that starts brings the toolbar back.
-    if (MessageWinRoutines::toolbar() == this) {
-        QPointer<MainForm> self(this);
-        MessageWinRoutines::setToolbarShowHook([self] {
-            if (self)
-                self->AutoHide_ShowProc(false);
-        });
-    }
 }
 
 bool MainForm::Toolbar_Visible() const
@@ -138,7 +130,7 @@ void MainForm::AutoHide_HideProc(qint32 Mode, qint32, qint32, bool ForceHide)
         return;
     // Without a notification area the toolbar could not be brought back from it: it shrinks
     // upwards instead.
-    if (Mode == HideMode_Tray && !mdlTray::Tray_Available())
+    if (Mode == HideMode_Tray && !mdlTray::trayAvailable())
         Mode = HideMode_Up;
     Module1::Unload_All_LinksMenus();
     HidingNow = true;
@@ -321,7 +313,7 @@ qint32 MainForm::Get_Best_Auto_HideMode(bool Force_BestMode)
     return HideMode_Right;
 }
 
-void MainForm::AutoHide_Check()
+void MainForm::autoHideCheck()
 {
     if (!Picture2->isHidden() || !Settings::Global_Autohide_Enabled || MessageWinRoutines::IsTickerActive())
         return;
@@ -368,7 +360,7 @@ void MainForm::Picture2_Click()
     AutoHide_ShowProc(false);
 }
 
-void MainForm::CloseButton_Shrink()
+void MainForm::closeButtonShrink()
 {
     if (!Picture2->isHidden())
         return;
@@ -379,7 +371,7 @@ void MainForm::CloseButton_Shrink()
     Show_AutoHide_Disabled_Message();
 }
 
-void MainForm::CloseButton_TrayHide()
+void MainForm::closeButtonTrayHide()
 {
     if (!isVisible())
         return;

@@ -2,6 +2,7 @@
 // saves at the end of the run.
 #include "shell/MainForm.h"
 
+#include "editing/gui/frmReminderEdit.h"
 #include "engine/RemindersModule.h"
 #include "engine/TimeRoutines.h"
 #include "links/Module1_Links.h"
@@ -24,8 +25,6 @@
 #include "widgets/Module1_ClockFace.h"
 #include "widgets/Module1_Tooltips.h"
 #include "widgets/wbButton.h"
-
-#include <QCoreApplication>
 
 namespace {
 
@@ -50,10 +49,10 @@ void MainForm::Form_Load()
 
     if (Settings::Global_TopForm)
         Module1::Set_TopMost(this);
-    ApplyStartupGeometry(Settings::Global_Config_MainForm_Top, Settings::Global_Config_MainForm_Left,
+    applyStartupGeometry(Settings::Global_Config_MainForm_Top, Settings::Global_Config_MainForm_Left,
                          Settings::Global_Config_MainForm_Width);
     SavedHeight = platform::pixelsToTwips(height());
-    frmTextbox::instance().PlaceFromSettings(); // stays hidden
+    frmTextbox::instance().placeFromSettings(); // stays hidden
     if (Settings::IsWindowsXP) {
         if (Settings::Global_UseShadows)
             Module1::Enable_DropShadow(this);
@@ -85,10 +84,10 @@ void MainForm::Load_Configuration()
 {
     const int screenWidth = platform::services().screens->primaryGeometry().width();
     // The default left edge of the text box loads its window, hidden, for its width.
-    Settings::Load_Configuration(screenWidth, [] { return frmTextbox::instance().OuterWidth(); });
+    Settings::Load_Configuration(screenWidth, [] { return frmTextbox::instance().outerWidth(); });
     Module1::Build_SystemLinks();
     RemindersModule::LoadCategories(Settings::UserDataPath);
-    DataFiles::LoadDataFiles(Settings::UserDataPath, platform::resourceDir());
+    DataFiles::loadDataFiles(Settings::UserDataPath, platform::resourceDir());
 }
 
 void MainForm::Form_Unload()
@@ -102,16 +101,18 @@ void MainForm::Form_Unload()
     PlayerClass.reset();
     if (s_loaded)
         CloseProgram();
-    // Ends the event loops without closing the other windows: an editor does not commit the
-    // reminder it shows.
-    QCoreApplication::exit(0);
+    // Ends the event loops without closing the other windows (an open reminder editor has
+    // committed what it could in CloseProgram).
+    platform::services().eventPump->exitLoops(0);
 }
 
 void MainForm::CloseProgram()
 {
-    // What the user typed into an open editor belongs in the files written below.
-    NotesEditorShell::StoreOpenNote();
-    DataFiles::SaveDataFiles(Settings::UserDataPath);
+    // What the user typed into an open editor belongs in the files written below: the reminder
+    // editor's reminder when it passes every check, and the notes editor's open note.
+    frmReminderEdit::CommitOnExit();
+    NotesEditorShell::storeOpenNote();
+    DataFiles::saveDataFiles(Settings::UserDataPath);
     Save_Configuration();
     if (!isVisible() && CurrentHideMode == 4)
         mdlTray::Tray_RemoveIcon();
@@ -119,5 +120,5 @@ void MainForm::CloseProgram()
 
 void MainForm::Save_Configuration()
 {
-    Settings::Save_Configuration(placedGeometry(), frmTextbox::SettingsTopLeft());
+    Settings::Save_Configuration(placedGeometry(), frmTextbox::settingsTopLeft());
 }

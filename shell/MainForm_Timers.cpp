@@ -62,7 +62,7 @@ void MainForm::S_Reminder_Timer_Timer()
 
 void MainForm::AutoHideTimer_Timer()
 {
-    AutoHide_Check();
+    autoHideCheck();
 }
 
 void MainForm::TransHandlerTimer_Timer()
@@ -102,5 +102,5 @@ void MainForm::ResizeForm_Timer_Timer()
 void MainForm::RunWizard_Timer_Timer()
 {
     RunWizard_Timer.setEnabled(false);
-    frmWizard::ShowWizard(true);
+    frmWizard::showWizard(true);
 }

@@ -1,6 +1,8 @@
 #include "shell/WizardHost_Shell.h"
 
 #include "editing/gui/frmAddReminderWizard.h"
+#include "editing/gui/frmReminderEdit.h"
+#include "shell/EditorHost_Shell.h"
 #include "shell/MainForm.h"
 #include "shell/MessageWinRoutines.h"
 #include "shell/Module1_Help.h"
@@ -29,7 +31,7 @@ std::unique_ptr<WizardHost::HideLock> WizardHost_Shell::lockHiding(const QString
 {
     if (!m_form)
         return std::make_unique<NoHideLock>();
-    return std::make_unique<ShellHideLock>(m_form->Lock_AutoHide(refusal));
+    return std::make_unique<ShellHideLock>(m_form->lockAutoHide(refusal));
 }
 
 void WizardHost_Shell::showToolbar()
@@ -50,12 +52,14 @@ void WizardHost_Shell::deliverNow(qint32 slot)
 
 void WizardHost_Shell::editReminder(qint32 slot)
 {
-    // The reminder editor shows itself, rebuilds its list and selects the card of `slot` here
-    // once that window is built; until then the reminder stays in the table as made.
-    Q_UNUSED(slot);
+    // The editor shows every card again and selects the new reminder's.
+    if (frmReminderEdit* editor = frmReminderEdit::Show(&shellEditorHost(), true)) {
+        editor->UpdateReminderView();
+        editor->SelectReminder_Using_RListIndex(slot);
+    }
 }
 
-void WizardHost_Shell::Show_AddReminderWizard(MainForm* form, bool giveFocus)
+void WizardHost_Shell::showAddReminderWizard(MainForm* form, bool giveFocus)
 {
     frmAddReminderWizard::Show(std::make_shared<WizardHost_Shell>(form), giveFocus);
 }

@@ -49,7 +49,7 @@ void frmWizard::Form_Load()
     m_finished = false;
     m_closed = false;
     if (MainForm* tb = m_toolbar.data()) {
-        m_lock = tb->Lock_AutoHide(QLatin1String(MainForm::HideLockedText));
+        m_lock = tb->lockAutoHide(QLatin1String(MainForm::HideLockedText));
         tb->AutoHide_ShowProc(false);
         m_savedTop = tb->placedGeometry().y() * kTwipsPerPixel;
         m_savedLeft = tb->placedGeometry().x() * kTwipsPerPixel;
@@ -218,7 +218,7 @@ void frmWizard::SaveWizardSettings()
     const QString key = QLatin1String(Settings::kStartupKey);
     const QString name = QLatin1String(Settings::kStartupValueName);
     if (Check2->isChecked())
-        registry().WriteString(key, name, Settings::StartupCommand());
+        registry().WriteString(key, name, Settings::startupCommand());
     else
         registry().KillValue(key, name);
 }
@@ -249,5 +249,5 @@ void frmWizard::closeEvent(QCloseEvent* event)
     event->accept();
     if (shared().loaded() == this)
         shared().unload();
-    Module1::Show_HelpPage(QLatin1String(HelpPage));
+    Module1::showHelpPage(QLatin1String(HelpPage));
 }

@@ -1,18 +1,10 @@
 #pragma once
 
-#include <QStringView>
-
-#include <optional>
+// The number readers live with the platform's core helpers, so the editors' rules (Qt Core
+// only) read numbers as the windows do.
+#include "platform/LeadingNumber.h"
 
 namespace widgets {
-
-// The number at the start of a text, as the form toolkit's Val reads it: leading blanks skipped,
-// an optional sign, digits with an optional fraction and exponent. 0 when the text does not start
-// with a number ("12abc" gives 12, "abc" and "" give 0).
-double leadingNumber(QStringView text);
-
-// The whole text as a number (blanks around it allowed), or nothing when any of it is not part
-// of one: "2.5" and " 7 " read, "7a", "" and "a" do not.
-std::optional<double> wholeNumber(QStringView text);
-
+using platform::leadingNumber;
+using platform::wholeNumber;
 } // namespace widgets

@@ -283,7 +283,7 @@ TransparencyClass& GlobalTransparency()
     return *g_globalTransparency;
 }
 
-void ResetGlobalTransparency()
+void resetGlobalTransparency()
 {
     delete g_globalTransparency.data();
 }

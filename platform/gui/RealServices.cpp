@@ -173,6 +173,7 @@ public:
             QThread::msleep(static_cast<unsigned long>(ms));
     }
     void processEvents() override { QCoreApplication::processEvents(); }
+    void exitLoops(int code) override { QCoreApplication::exit(code); }
 };
 
 } // namespace

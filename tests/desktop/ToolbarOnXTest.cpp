@@ -41,7 +41,7 @@ class ToolbarOnX : public ::testing::Test
 protected:
     ToolbarOnX()
     {
-        Settings::ResetSettings();
+        Settings::resetSettings();
         Settings::Global_UseTransparency = false;
         Settings::Global_Autohide_Enabled = true;
         Settings::Global_Autohide_WaitTime = 10000;
@@ -50,7 +50,7 @@ protected:
         MessageWinRoutines::resetTickerQueue();
         form = std::make_unique<MainForm>();
         using platform::kTwipsPerPixel;
-        form->ApplyStartupGeometry(kPlace.y() * kTwipsPerPixel, kPlace.x() * kTwipsPerPixel,
+        form->applyStartupGeometry(kPlace.y() * kTwipsPerPixel, kPlace.x() * kTwipsPerPixel,
                                    kPlace.width() * kTwipsPerPixel);
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -60,7 +60,7 @@ protected:
     ~ToolbarOnX() override
     {
         form.reset();
-        ResetGlobalTransparency();
+        resetGlobalTransparency();
         MessageWinRoutines::resetTickerQueue();
     }
 
@@ -224,7 +224,7 @@ TEST_F(ToolbarOnX, MinimisingForACentredReminderLeavesOurWindows)
     for (int i = 0; i < 200 && xs.wmState(other) != 1; ++i)
         run(10);
     ASSERT_EQ(xs.wmState(other), 1) << "the window manager manages the other program's window";
-    frmTextbox::ToggleVisible();
+    frmTextbox::toggleVisible();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frmTextbox::instance()));
 
     TimeRoutines::InitTimeRoutines();
@@ -242,14 +242,14 @@ TEST_F(ToolbarOnX, MinimisingForACentredReminderLeavesOurWindows)
     EXPECT_EQ(xs.wmState(other), 3) << "the other program's window is minimised";
     run(300);
     for (QWidget* w : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(&frmTextbox::instance()),
-                       static_cast<QWidget*>(MessageWinRoutines::CenteredWindow())}) {
+                       static_cast<QWidget*>(MessageWinRoutines::centeredWindow())}) {
         ASSERT_TRUE(w);
         const auto id = static_cast<uint32_t>(w->winId());
         EXPECT_TRUE(xs.isViewable(id)) << w->windowTitle().toStdString();
         EXPECT_NE(xs.wmState(id), 3) << w->windowTitle().toStdString();
     }
     MessageWinRoutines::resetMessageWindows();
-    frmTextbox::ToggleVisible();
+    frmTextbox::toggleVisible();
 }
 
 // The scrolling line's tooltip shows its text on hover, though the toolbar is not active.
@@ -305,13 +305,13 @@ TEST_F(ToolbarOnX, TheCalendarTakesTheKeyboard)
 TEST_F(ToolbarOnX, TheTextBoxFrameStaysOnTheScreen)
 {
     frmTextbox& box = frmTextbox::instance();
-    box.move(kScreen.width() - box.OuterWidth(), 30);
-    frmTextbox::ToggleVisible();
+    box.move(kScreen.width() - box.outerWidth(), 30);
+    frmTextbox::toggleVisible();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     run(500);
     EXPECT_GT(box.frameGeometry().width(), box.width()) << "the window manager frames it";
     EXPECT_EQ(box.frameGeometry().right(), kScreen.right());
-    frmTextbox::ToggleVisible();
+    frmTextbox::toggleVisible();
 }
 
 // The steady clock the fades measure their passes with.

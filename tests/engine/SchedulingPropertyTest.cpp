@@ -17,7 +17,8 @@ constexpr int HorizonDays = 1500;
 
 QDate calendarDate(qint32 dayNumber)
 {
-    return QDate::fromJulianDay(qint64(TimeRoutines::DayNumberToDate(dayNumber)) + 2415019);
+    return QDate::fromJulianDay(qint64(TimeRoutines::DayNumberToDate(dayNumber)) +
+                                TimeRoutines::kDateSerialZeroJulianDay);
 }
 
 class Generator

@@ -1,5 +1,7 @@
 #include "AutoHideFixture.h"
+#include "editing/gui/frmReminderEdit.h"
 #include "shell/frmProgramSetup.h"
+#include "widgets/wbButton.h"
 
 namespace {
 
@@ -78,6 +80,28 @@ TEST_F(TrayMenuTest, SetupOpensTheSetupDialog)
     ASSERT_NE(frmProgramSetup::instance(), nullptr);
     EXPECT_TRUE(frmProgramSetup::instance()->isVisible());
     frmProgramSetup::Unload();
+}
+
+TEST_F(TrayMenuTest, ViewRemindersOpensTheReminderEditor)
+{
+    chooseFromTrayMenu(4);
+    ASSERT_NE(frmReminderEdit::instance(), nullptr);
+    EXPECT_TRUE(frmReminderEdit::instance()->isVisible());
+    frmReminderEdit::Unload();
+}
+
+// The toolbar's "Reminders" button opens the same shared editor, again on a second click.
+TEST_F(AutoHideFixture, RemindersButtonOpensTheReminderEditor)
+{
+    showForm();
+    emit form->wbButton5->Click();
+    frmReminderEdit* editor = frmReminderEdit::instance();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Reminders"));
+    emit form->wbButton5->Click();
+    EXPECT_EQ(frmReminderEdit::instance(), editor);
+    frmReminderEdit::Unload();
 }
 
 TEST_F(TrayMenuTest, ExitUnloadsWithoutShowingTheToolbar)

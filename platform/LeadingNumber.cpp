@@ -1,8 +1,8 @@
-#include "widgets/LeadingNumber.h"
+#include "platform/LeadingNumber.h"
 
 #include <QString>
 
-namespace widgets {
+namespace platform {
 
 namespace {
 
@@ -72,4 +72,4 @@ std::optional<double> wholeNumber(QStringView text)
     return text.mid(start, len).toString().toDouble();
 }
 
-} // namespace widgets
+} // namespace platform

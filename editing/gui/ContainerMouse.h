@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+
+class DrawnCheckGroup;
+class QWidget;
+
+// Hands the left presses and releases that reach a page container itself (its drawn boxes'
+// frames let them through) to the page's DrawnCheckGroup, at the container's pixels. Owned by
+// the container.
+class ContainerMouse : public QObject
+{
+public:
+    ContainerMouse(QWidget* container, DrawnCheckGroup* group);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* m_container;
+    DrawnCheckGroup* m_group;
+};

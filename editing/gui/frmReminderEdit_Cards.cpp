@@ -1,0 +1,547 @@
+// The card list of the reminder editor: one card per reminder of the chosen category, rebuilt
+// from ReminderTable, with its Enabled box, its clicks and its text edited in place.
+
+#include "editing/gui/frmReminderEdit.h"
+
+#include "editing/CategoryFilter.h"
+#include "editing/ReminderCardList.h"
+#include "editing/gui/EditorControls.h"
+#include "editing/gui/ReminderIconArt.h"
+#include "engine/RemindersModule.h"
+#include "engine/TimeRoutines.h"
+#include "platform/Geometry.h"
+#include "platform/gui/Colors.h"
+#include "widgets/DesignFont.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTimer>
+
+using namespace ReminderCardList;
+
+namespace {
+
+// The card's text box: a borderless multi-line box that reports a left click released over it
+// after its own handling (so a selection made then is not undone by the click).
+class CardTextBox : public QPlainTextEdit
+{
+public:
+    explicit CardTextBox(QWidget* parent) : QPlainTextEdit(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setFocusPolicy(Qt::ClickFocus);
+        document()->setDocumentMargin(1);
+    }
+    std::function<void()> onClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        QPlainTextEdit::mouseReleaseEvent(e);
+        if (e->button() == Qt::LeftButton && onClick)
+            onClick();
+    }
+};
+
+void setBack(QWidget* w, quint32 ref)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Base, platform::colorFromRef(ref));
+    pal.setColor(QPalette::Window, platform::colorFromRef(ref));
+    w->setPalette(pal);
+}
+
+void setFore(QWidget* w, quint32 ref)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, platform::colorFromRef(ref));
+    w->setPalette(pal);
+}
+
+QString toCrLf(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text;
+}
+
+void setLook(frmReminderEdit::CardControls& c, bool selected)
+{
+    setBack(c.Text12, selected ? kTextBackSelected : kTextBack);
+    c.Shape2->setFill(selected ? kIconBackSelected : kIconBack);
+    c.Shape1->setFillSolid(selected);
+}
+
+// Shows or hides a card's controls; the tick and the note only when `on` and their own flag.
+void setShown(frmReminderEdit::CardControls& c, bool on, bool tick, bool note)
+{
+    const std::initializer_list<QWidget*> always{c.Shape1, c.Shape2,     c.ReminderIconIMG,
+                                                 c.Image1, c.Label1,     c.nextrunLabel,
+                                                 c.Text12, c.P1ChkShape, c.Label3};
+    for (QWidget* w : always)
+        w->setVisible(on);
+    c.p1ChkImage->setVisible(on && tick);
+    c.Label38->setVisible(on && note);
+    c.shown = on;
+}
+
+QString fromCrLf(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text;
+}
+
+} // namespace
+
+// ---- Card rows ----------------------------------------------------------------------------------
+
+bool frmReminderEdit::cardMade(qint32 row) const
+{
+    return row >= 0 && row < static_cast<qint32>(m_cards.size()) && m_cards[static_cast<size_t>(row)].Shape1;
+}
+
+frmReminderEdit::CardControls& frmReminderEdit::card(qint32 row)
+{
+    if (!cardMade(row)) {
+        if (row >= static_cast<qint32>(m_cards.size()))
+            m_cards.resize(static_cast<size_t>(row) + 1);
+        makeCard(row);
+        applyCard(row);
+    }
+    return m_cards[static_cast<size_t>(row)];
+}
+
+void frmReminderEdit::makeCard(int row)
+{
+    CardControls& c = m_cards[static_cast<size_t>(row)];
+    QWidget* s = Picture1;
+    // Made from the back to the front: the frame behind everything, the icon in front of its
+    // backdrop and click target, the next-run label in front of the title, the tick in front
+    // of its frame. Cards never overlap, so no control is raised or lowered afterwards.
+    c.Shape1 = new ShapeWidget(s, QRect(0, 0, 293, kCardHeight));
+    c.Shape1->setBorder(kFrameBorder);
+    c.Shape1->setFill(kFrameFill);
+    c.Shape2 = new ShapeWidget(s, QRect(1, 1, 56, 68));
+    c.Shape2->setBorderVisible(false);
+    c.Shape2->setFill(kIconBack);
+    c.Shape2->setFillSolid(true);
+    // The click target behind the icon; the icon itself lets a click through to the list,
+    // whose hit test then selects the card as well.
+    auto* image1 = new ClickLabel(s);
+    image1->setGeometry(4, 8, 45, 49);
+    connect(image1, &ClickLabel::clicked, this, [this, row] { SelectReminderRow(row); });
+    c.Image1 = image1;
+    c.ReminderIconIMG = new QLabel(s);
+    c.ReminderIconIMG->setGeometry(4, 8, 48, 48);
+    c.ReminderIconIMG->setAttribute(Qt::WA_TransparentForMouseEvents);
+    c.Label1 = new ClickLabel(s);
+    c.Label1->setGeometry(56, 1, 236, 13);
+    // A title longer than the card is cut at its edge.
+    c.Label1->setProperty("userText", true);
+    c.Label1->setFont(widgets::designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    c.Label1->setAutoFillBackground(true);
+    setBack(c.Label1, kTitleBack);
+    setFore(c.Label1, kTitleText);
+    connect(c.Label1, &ClickLabel::clicked, this, [this, row] { SelectReminderRow(row); });
+    c.nextrunLabel = new QLabel(s);
+    c.nextrunLabel->setTextFormat(Qt::PlainText);
+    c.nextrunLabel->setFont(widgets::designFont(QStringLiteral("Times New Roman"), 9));
+    c.nextrunLabel->setAlignment(Qt::AlignCenter);
+    c.nextrunLabel->setAutoFillBackground(true);
+    c.nextrunLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setBack(c.nextrunLabel, kNextRunBack);
+    auto* text = new CardTextBox(s);
+    text->setGeometry(64, 16, 221, 35);
+    text->onClick = [this, row] { Text12_Click(row); };
+    connect(text, &QPlainTextEdit::textChanged, this, [this, row] { Text12_Change(row); });
+    c.Text12 = text;
+    c.P1ChkShape = new ShapeWidget(s, QRect(224, 52, 13, 13));
+    c.P1ChkShape->setBorder(0x808080);
+    c.p1ChkImage = new ClickLabel(s);
+    c.p1ChkImage->setGeometry(222, 48, 16, 16);
+    c.p1ChkImage->setPixmap(ReminderIconArt::tickPicture());
+    connect(c.p1ChkImage, &ClickLabel::clicked, this, [this, row] { p1ChkImage_Click(row); });
+    c.Label3 = new ClickLabel(s, QStringLiteral("Enabled"));
+    c.Label3->setGeometry(240, 52, 48, 13);
+    setFore(c.Label3, 0x404040);
+    connect(c.Label3, &ClickLabel::clicked, this, [this, row] { Label3_Click(row); });
+    c.Label38 =
+        EditorControls::label(s, QStringLiteral("Disabled for the rest of the day"), 64, 52, kDisabledNote);
+    // At least the designed width; the design font may need a few pixels more, which the card
+    // has to spare before its Enabled box.
+    c.Label38->resize(std::max(144, c.Label38->sizeHint().width()), 13);
+    c.Label38->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setShown(c, false, false, false);
+}
+
+void frmReminderEdit::applyCard(int row)
+{
+    if (!cardMade(row) || row >= static_cast<int>(CardRows.size()))
+        return;
+    CardControls& c = m_cards[static_cast<size_t>(row)];
+    const CardRow& rowData = CardRows[static_cast<size_t>(row)];
+    const ReminderEditState::Card& place = State.cards[static_cast<size_t>(row)];
+    const CardView& v = rowData.view;
+    ++m_cardTextGuard;
+    c.Label1->setText(v.title);
+    if (c.Text12->toPlainText() != fromCrLf(v.text))
+        c.Text12->setPlainText(fromCrLf(v.text));
+    --m_cardTextGuard;
+    c.nextrunLabel->setText(v.nextRunText);
+    setFore(c.nextrunLabel, v.nextRunToday ? kNextRunToday : kNextRunOther);
+    const int w = c.nextrunLabel->sizeHint().width();
+    c.nextrunLabel->setGeometry(293 - (w + 1), place.top + 1, w, 13);
+    Set_PIC_By_ImageName(v.icon, c.ReminderIconIMG, v.iconGrey ? 1 : 0);
+    setLook(c, rowData.selectedLook);
+    placeCard(row, place.top);
+    setShown(c, place.visible, v.tickShown, v.noteShown);
+}
+
+void frmReminderEdit::showCard(int row, bool on)
+{
+    if (row < static_cast<int>(State.cards.size()))
+        State.cards[static_cast<size_t>(row)].visible = on;
+    if (!cardMade(row))
+        return;
+    CardControls& c = m_cards[static_cast<size_t>(row)];
+    if (!on && !c.shown)
+        return;
+    if (on) {
+        applyCard(row);
+        return;
+    }
+    setShown(c, false, false, false);
+    c.shown = false;
+}
+
+void frmReminderEdit::placeCard(int row, int top)
+{
+    if (row < static_cast<int>(State.cards.size()))
+        State.cards[static_cast<size_t>(row)].top = top;
+    if (!cardMade(row))
+        return;
+    CardControls& c = m_cards[static_cast<size_t>(row)];
+    const int pressed =
+        row < static_cast<int>(CardRows.size()) && CardRows[static_cast<size_t>(row)].pressed ? 1 : 0;
+    c.Shape1->move(0, top);
+    c.Shape2->move(1, top + 1);
+    c.Image1->move(4, top + 8);
+    c.ReminderIconIMG->move(4, top + 8);
+    c.Label1->move(56, top + 1);
+    c.nextrunLabel->move(c.nextrunLabel->x(), top + 1);
+    c.Text12->move(64, top + 16);
+    c.P1ChkShape->move(224 + pressed, top + 52 + pressed);
+    c.p1ChkImage->move(222, top + 48);
+    c.Label3->move(240, top + 52);
+    c.Label38->move(64, top + 52);
+}
+
+void frmReminderEdit::showRowsInView()
+{
+    const int top = -Picture1->y();
+    const int bottom = top + VScroll2->height();
+    for (int row = 0; row < static_cast<int>(State.cards.size()); ++row) {
+        const ReminderEditState::Card& c = State.cards[static_cast<size_t>(row)];
+        if (!c.visible || c.top + kCardHeight < top || c.top > bottom)
+            continue;
+        if (!cardMade(row))
+            card(row);
+        else if (!m_cards[static_cast<size_t>(row)].shown)
+            applyCard(row);
+    }
+}
+
+void frmReminderEdit::drawTick(int row, bool shown)
+{
+    if (row < 0 || row >= static_cast<int>(CardRows.size()))
+        return;
+    CardRows[static_cast<size_t>(row)].view.tickShown = shown;
+    if (cardMade(row))
+        m_cards[static_cast<size_t>(row)].p1ChkImage->setVisible(
+            shown && State.cards[static_cast<size_t>(row)].visible);
+}
+
+void frmReminderEdit::drawCardIcon(int row, const QString& name, bool grey)
+{
+    if (row < 0 || row >= static_cast<int>(CardRows.size()))
+        return;
+    CardView& v = CardRows[static_cast<size_t>(row)].view;
+    v.icon = name.trimmed().toLower();
+    v.iconGrey = grey;
+    if (cardMade(row))
+        Set_PIC_By_ImageName(v.icon, m_cards[static_cast<size_t>(row)].ReminderIconIMG, grey ? 1 : 0);
+}
+
+// ---- Rebuild ------------------------------------------------------------------------------------
+
+void frmReminderEdit::UpdateReminderView()
+{
+    setUpdatesEnabled(false);
+    m_appliedFilter = filterText();
+    const qint32 today = TimeRoutines::GetTodayDayNumber();
+    std::vector<CardView> views = build(filterText(), today);
+    const int n = static_cast<int>(views.size());
+    for (int row = 0; row < static_cast<int>(State.cards.size()); ++row)
+        showCard(row, false);
+    if (static_cast<int>(CardRows.size()) < n)
+        CardRows.resize(static_cast<size_t>(n));
+    if (static_cast<int>(State.cards.size()) < n)
+        State.cards.resize(static_cast<size_t>(n));
+    for (int row = 0; row < n; ++row) {
+        CardRow& rowData = CardRows[static_cast<size_t>(row)];
+        rowData.view = std::move(views[static_cast<size_t>(row)]);
+        rowData.view.icon = rowData.view.icon.trimmed().toLower();
+        rowData.selectedLook = false;
+        rowData.pressed = false;
+        ReminderEditState::Card& place = State.cards[static_cast<size_t>(row)];
+        place.slot = rowData.view.slot;
+        place.top = rowData.view.top;
+        place.visible = true;
+    }
+    const int inner = VScroll2->height();
+    if (n > 0) {
+        Label12->hide();
+        Label15->hide();
+        Picture1->resize(Picture1->width(), std::max(listHeight(n), inner));
+        const int maximum = scrollMaximum(n, inner);
+        if (maximum > 0) {
+            VScroll2->setEnabled(true);
+            VScroll2->setRange(0, maximum);
+            Picture1->move(0, -VScroll2->value());
+        } else {
+            VScroll2->setRange(0, 0);
+            VScroll2->setEnabled(false);
+            Picture1->move(0, 0);
+        }
+    } else {
+        Picture1->resize(Picture1->width(), inner);
+        Picture1->move(0, 0);
+        VScroll2->setRange(0, 0);
+        VScroll2->setEnabled(false);
+        Label12->show();
+        Label15->show();
+    }
+    if (State.SelectedRow != -1)
+        HighlightRow(State.SelectedRow);
+    showRowsInView();
+    setUpdatesEnabled(true);
+}
+
+// ---- Looks --------------------------------------------------------------------------------------
+
+void frmReminderEdit::HighlightRow(qint32 Row)
+{
+    setCardLook(Row, true);
+}
+
+void frmReminderEdit::NormalLook(qint32 Row)
+{
+    setCardLook(Row, false);
+}
+
+void frmReminderEdit::setCardLook(qint32 Row, bool selected)
+{
+    if (Row < 0 || Row >= static_cast<qint32>(CardRows.size()))
+        return;
+    CardRows[static_cast<size_t>(Row)].selectedLook = selected;
+    if (cardMade(Row))
+        setLook(m_cards[static_cast<size_t>(Row)], selected);
+}
+
+// ---- Live changes from the pages ----------------------------------------------------------------
+
+void frmReminderEdit::setSelectedCardTitle(const QString& title)
+{
+    const qint32 row = State.SelectedRow;
+    if (row < 0 || row >= static_cast<qint32>(CardRows.size()))
+        return;
+    CardRows[static_cast<size_t>(row)].view.title = title;
+    if (cardMade(row))
+        m_cards[static_cast<size_t>(row)].Label1->setText(title);
+}
+
+void frmReminderEdit::setSelectedCardText(const QString& textCrLf)
+{
+    const qint32 row = State.SelectedRow;
+    if (row < 0 || row >= static_cast<qint32>(CardRows.size()))
+        return;
+    QPlainTextEdit* box = card(row).Text12;
+    const QString shown = fromCrLf(textCrLf);
+    if (box->toPlainText() != shown)
+        box->setPlainText(shown); // its change writes rs_Text
+}
+
+void frmReminderEdit::setSelectedCardNextRun(const ReminderClass& reminder)
+{
+    const qint32 row = State.SelectedRow;
+    if (row < 0 || row >= static_cast<qint32>(CardRows.size()))
+        return;
+    CardView& v = CardRows[static_cast<size_t>(row)].view;
+    const qint32 today = TimeRoutines::GetTodayDayNumber();
+    const qint32 next = reminder.GetNext_RunDate();
+    v.nextRunText = nextRunText(next, today);
+    v.nextRunToday = next != -1 && next == today;
+    if (!cardMade(row))
+        return;
+    QLabel* l = m_cards[static_cast<size_t>(row)].nextrunLabel;
+    l->setText(v.nextRunText);
+    setFore(l, v.nextRunToday ? kNextRunToday : kNextRunOther);
+    const int w = l->sizeHint().width();
+    l->setGeometry(293 - (w + 1), l->y(), w, 13);
+}
+
+void frmReminderEdit::Text12_Change(int row)
+{
+    if (m_cardTextGuard > 0 || row != State.SelectedRow)
+        return;
+    const auto reminder = State.SelectedReminder();
+    if (!reminder)
+        return;
+    const QString text = toCrLf(m_cards[static_cast<size_t>(row)].Text12->toPlainText());
+    reminder->rs_Text = text;
+    CardRows[static_cast<size_t>(row)].view.text = text;
+    if (Text8 && fromCrLf(text) != Text8->toPlainText()) {
+        ++m_cardTextGuard;
+        Text8->setPlainText(fromCrLf(text));
+        --m_cardTextGuard;
+    }
+}
+
+// ---- Clicks -------------------------------------------------------------------------------------
+
+void frmReminderEdit::Text12_Click(qint32 row)
+{
+    SelectReminderRow(row);
+    if (row != State.SelectedRow)
+        return;
+    QPlainTextEdit* box = card(row).Text12;
+    const QString text = box->toPlainText();
+    if (text.toLower() == QLatin1String("insert text here") || text.isEmpty() ||
+        text == QLatin1String("...")) {
+        QTextCursor cur = box->textCursor();
+        cur.setPosition(0);
+        cur.setPosition(std::min<int>(100, static_cast<int>(text.size())), QTextCursor::KeepAnchor);
+        box->setTextCursor(cur);
+    }
+}
+
+int frmReminderEdit::hitEnabledFrame(const QPoint& p) const
+{
+    for (int i = 0; i < static_cast<int>(State.cards.size()); ++i) {
+        if (!State.cards[static_cast<size_t>(i)].visible)
+            continue;
+        const QRect frame(224, State.cards[static_cast<size_t>(i)].top + 52, 13, 13);
+        if (platform::pointInWindowRect(p, frame))
+            return i;
+    }
+    return -1;
+}
+
+int frmReminderEdit::hitCard(const QPoint& p) const
+{
+    for (int i = 0; i < static_cast<int>(State.cards.size()); ++i) {
+        const ReminderEditState::Card& c = State.cards[static_cast<size_t>(i)];
+        if (c.visible && platform::pointInWindowRect(p, QRect(0, c.top, 293, kCardHeight)))
+            return i;
+    }
+    return -1;
+}
+
+void frmReminderEdit::pressListBox(int row, bool pressed)
+{
+    if (row < 0 || row >= static_cast<int>(CardRows.size()))
+        return;
+    CardRows[static_cast<size_t>(row)].pressed = pressed;
+    placeCard(row, State.cards[static_cast<size_t>(row)].top);
+}
+
+void frmReminderEdit::Picture1_MouseDown(Qt::MouseButton button, const QPoint& p)
+{
+    if (button != Qt::LeftButton)
+        return;
+    if (PressedListBox != -1)
+        pressListBox(PressedListBox, false);
+    PressedListBox = hitEnabledFrame(p);
+    if (PressedListBox != -1)
+        pressListBox(PressedListBox, true);
+}
+
+void frmReminderEdit::Picture1_MouseUp(Qt::MouseButton button, const QPoint& p)
+{
+    ListMouseUpX = p.x();
+    ListMouseUpY = p.y();
+    if (button != Qt::LeftButton)
+        return;
+    if (PressedListBox != -1) {
+        pressListBox(PressedListBox, false);
+        PressedListBox = -1;
+    }
+    const int row = hitEnabledFrame(p);
+    if (row != -1) {
+        drawTick(row, true);
+        ApplyEnabledBox(row);
+    }
+}
+
+void frmReminderEdit::Picture1_Click(const QPoint&)
+{
+    const int row = hitCard(QPoint(ListMouseUpX, ListMouseUpY));
+    if (row != -1)
+        SelectReminderRow(row);
+}
+
+void frmReminderEdit::p1ChkImage_Click(qint32 row)
+{
+    drawTick(row, false);
+    ApplyEnabledBox(row);
+}
+
+void frmReminderEdit::Label3_Click(qint32 row)
+{
+    if (row < 0 || row >= static_cast<qint32>(CardRows.size()))
+        return;
+    if (CardRows[static_cast<size_t>(row)].view.tickShown) {
+        drawTick(row, false);
+        ApplyEnabledBox(row);
+    } else {
+        const QPoint corner(224, State.cards[static_cast<size_t>(row)].top + 52);
+        Picture1_MouseUp(Qt::LeftButton, corner);
+    }
+    SelectReminderRow(row);
+}
+
+void frmReminderEdit::Label15_Click()
+{
+    const int all = Combo2->findText(QLatin1String(CategoryFilter::kAll), Qt::MatchFixedString);
+    chooseFilterItem(all < 0 ? 0 : all, true);
+}
+
+void frmReminderEdit::ApplyEnabledBox(qint32 row)
+{
+    if (row < 0 || row >= static_cast<qint32>(CardRows.size()))
+        return;
+    const qint32 slot = State.slotOfRow(row);
+    if (slot < 0 || slot >= static_cast<qint32>(RemindersModule::ReminderTable.size()))
+        return;
+    const auto reminder = RemindersModule::ReminderTable[static_cast<size_t>(slot)].Reminder;
+    if (!reminder)
+        return;
+    CardView& v = CardRows[static_cast<size_t>(row)].view;
+    if (v.tickShown) {
+        reminder->rs_DisabledForToday = 0;
+        reminder->rs_Enabled = -1;
+        v.noteShown = false;
+        if (cardMade(row))
+            m_cards[static_cast<size_t>(row)].Label38->hide();
+    } else {
+        reminder->rs_Enabled = 0;
+    }
+    // Redrawn from the name the card shows, which "No icon" may have cleared.
+    drawCardIcon(row, v.icon, !v.tickShown);
+}

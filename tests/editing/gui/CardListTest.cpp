@@ -1,0 +1,284 @@
+// The editor's card list: what a card shows, selection, the Enabled box, text in place, scrolling.
+
+#include "EditorFixture.h"
+
+#include "editing/ReminderIcons.h"
+#include "editing/gui/EditorControls.h"
+#include "editing/gui/ReminderIconArt.h"
+#include "platform/gui/Colors.h"
+
+#include <QScrollBar>
+
+using namespace editortest;
+
+namespace {
+
+QImage imageOf(const QLabel* l)
+{
+    return l->pixmap().toImage();
+}
+
+QImage colour(const char* name)
+{
+    return ReminderIconArt::colourIcon(ReminderIcons::pickerIndex(QLatin1String(name))).toImage();
+}
+
+QImage grey(const char* name)
+{
+    return ReminderIconArt::greyIcon(ReminderIcons::greyIndex(QLatin1String(name))).toImage();
+}
+
+} // namespace
+
+TEST_F(EditorTest, FreeAndPendingSlotsAreNotListed)
+{
+    add({QStringLiteral("a"), {}, {}});
+    const int pending = add({QStringLiteral("pending"), {}, {}});
+    add({QStringLiteral("b"), {}, {}});
+    slotAt(pending).Pending = -1;
+    const int freed = add({QStringLiteral("freed"), {}, {}});
+    slotAt(freed).InUse = 0;
+    open();
+    EXPECT_EQ(visibleSlots(), (std::vector<qint32>{0, 2}));
+    EXPECT_EQ(editor->card(1).Label1->text(), QStringLiteral("b"));
+    EXPECT_EQ(editor->card(1).Shape1->y(), 73);
+}
+
+TEST_F(EditorTest, ACardShowsItsReminder)
+{
+    const qint32 today = TimeRoutines::GetTodayDayNumber();
+    add({QStringLiteral("Every day"), {}, QStringLiteral("gift")});
+    const int tomorrow = add({QStringLiteral("Tomorrow"), {}, QStringLiteral("  TV "), false});
+    reminderAt(tomorrow).rs_ActivationDay = today + 1;
+    const int never = add({QStringLiteral("Never"), {}, QStringLiteral("nothing")});
+    reminderAt(never).rs_DateType_Used = 3;
+    reminderAt(never).rs_SRLongday = 1; // an exact day long past
+    reminderAt(never).rs_SRDay = 1;
+    reminderAt(never).rs_SRMonth = 1;
+    reminderAt(never).rs_SRYear = 2000;
+    const int off = add({QStringLiteral("Off today"), {}, QStringLiteral("Home")});
+    reminderAt(off).rs_DisabledForToday = today;
+    auto& e = open();
+
+    const auto& c0 = e.card(0);
+    EXPECT_EQ(c0.Label1->text(), QStringLiteral("Every day"));
+    EXPECT_EQ(c0.Text12->toPlainText(), QStringLiteral("Every day text"));
+    EXPECT_EQ(c0.nextrunLabel->text(), QStringLiteral("(Today)"));
+    EXPECT_EQ(c0.nextrunLabel->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(c0.nextrunLabel->geometry().right() + 1, 292); // one pixel inside the frame
+    EXPECT_FALSE(c0.p1ChkImage->isHidden());
+    EXPECT_TRUE(c0.Label38->isHidden());
+    EXPECT_EQ(imageOf(c0.ReminderIconIMG), colour("Gift"));
+    EXPECT_EQ(c0.ReminderIconIMG->property("Tag").toString(), QStringLiteral("gift"));
+
+    const auto& c1 = e.card(1);
+    EXPECT_EQ(c1.nextrunLabel->text(), QStringLiteral("(Tomorrow)"));
+    EXPECT_EQ(c1.nextrunLabel->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    EXPECT_TRUE(c1.p1ChkImage->isHidden());
+    EXPECT_EQ(imageOf(c1.ReminderIconIMG), grey("TV"));
+
+    const auto& c2 = e.card(2);
+    EXPECT_EQ(c2.nextrunLabel->text(), QStringLiteral("( )"));
+    EXPECT_TRUE(c2.ReminderIconIMG->pixmap().isNull());
+
+    // Disabled for today: the note, an empty box and the icon in colour.
+    const auto& c3 = e.card(3);
+    EXPECT_FALSE(c3.Label38->isHidden());
+    EXPECT_EQ(c3.Label38->text(), QStringLiteral("Disabled for the rest of the day"));
+    EXPECT_TRUE(c3.p1ChkImage->isHidden());
+    EXPECT_EQ(imageOf(c3.ReminderIconIMG), colour("Home"));
+}
+
+TEST_F(EditorTest, SelectingACardGivesItTheSelectedLook)
+{
+    addStandardTable();
+    auto& e = open();
+    clickTitle(2);
+    EXPECT_EQ(e.State.SelectedRow, 2);
+    EXPECT_EQ(e.State.HighlightedRow, 2);
+    EXPECT_EQ(e.State.SelectedSlot(), 2);
+    EXPECT_TRUE(e.card(2).Shape1->fillSolid());
+    EXPECT_EQ(e.card(2).Shape2->fillColour(), 0xEFE2E0u);
+    EXPECT_EQ(e.card(2).Text12->palette().color(QPalette::Base), platform::colorFromRef(0xE0C0C0));
+    EXPECT_FALSE(e.Picture2->isHidden());
+    // Another card: the first goes back to the normal look.
+    QTest::mouseClick(e.card(4).Text12->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(e.State.SelectedRow, 4);
+    EXPECT_FALSE(e.card(2).Shape1->fillSolid());
+    EXPECT_EQ(e.card(2).Shape2->fillColour(), 0xE0FFFFu);
+    EXPECT_EQ(e.card(2).Text12->palette().color(QPalette::Base), QColor(Qt::white));
+    // The selected look as drawn: frame fill and backdrop.
+    e.show();
+    const QImage shot = e.Picture1->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(100, 4 * 73 + 60)), QColor(0xC0, 0xC0, 0xE0));
+    EXPECT_EQ(QColor(shot.pixel(3, 4 * 73 + 64)), QColor(0xE0, 0xE2, 0xEF));
+}
+
+TEST_F(EditorTest, ClickingTheSelectedCardAgainDoesNothing)
+{
+    addStandardTable();
+    auto& e = open();
+    clickTitle(1);
+    const int commits = e.commits;
+    clickTitle(1);
+    EXPECT_EQ(e.commits, commits);
+}
+
+TEST_F(EditorTest, ARefusedCommitKeepsTheOldCardSelected)
+{
+    addStandardTable();
+    auto& e = open();
+    clickTitle(1);
+    e.refuse = true;
+    clickTitle(3);
+    EXPECT_EQ(ts.dialogs.prompts(), QStringList{"Refused"});
+    EXPECT_EQ(e.State.SelectedRow, 1);
+    EXPECT_TRUE(e.card(1).Shape1->fillSolid());
+    EXPECT_FALSE(e.card(3).Shape1->fillSolid());
+}
+
+TEST_F(EditorTest, AClickOnTheListSurfaceSelectsTheCardUnderIt)
+{
+    addStandardTable();
+    auto& e = open();
+    e.show();
+    // Between the controls of card 3 (its frame's edge is included).
+    QTest::mouseClick(e.Picture1, Qt::LeftButton, Qt::NoModifier, QPoint(292, 3 * 73 + 68));
+    EXPECT_EQ(e.State.SelectedRow, 3);
+    // Between two cards nothing is selected.
+    QTest::mouseClick(e.Picture1, Qt::LeftButton, Qt::NoModifier, QPoint(100, 73 + 71));
+    EXPECT_EQ(e.State.SelectedRow, 3);
+    // A right click selects nothing either, but its point is kept.
+    QTest::mouseClick(e.Picture1, Qt::RightButton, Qt::NoModifier, QPoint(100, 10));
+    EXPECT_EQ(e.State.SelectedRow, 3);
+    EXPECT_EQ(e.ListMouseUpY, 10);
+}
+
+TEST_F(EditorTest, TheEnabledBoxSwitchesTheReminderAtOnce)
+{
+    const qint32 today = TimeRoutines::GetTodayDayNumber();
+    add({QStringLiteral("a"), {}, QStringLiteral("Gift")});
+    const int off = add({QStringLiteral("b"), {}, QStringLiteral("Gift")});
+    reminderAt(off).rs_DisabledForToday = today;
+    auto& e = open();
+    e.show();
+
+    // Unticking: rs_Enabled 0, a grey icon, and the card is not selected.
+    QTest::mouseClick(e.card(0).p1ChkImage, Qt::LeftButton, Qt::NoModifier, QPoint(8, 10));
+    EXPECT_EQ(reminderAt(0).rs_Enabled, 0);
+    EXPECT_TRUE(e.card(0).p1ChkImage->isHidden());
+    EXPECT_EQ(imageOf(e.card(0).ReminderIconIMG), grey("Gift"));
+    EXPECT_EQ(e.State.SelectedRow, -1);
+
+    // Ticking by a press and release on the frame: on again, the card selected after it.
+    const QPoint frame(227, 73 * 1 + 55);
+    QTest::mousePress(e.Picture1, Qt::LeftButton, Qt::NoModifier, frame);
+    EXPECT_EQ(e.PressedListBox, 1);
+    EXPECT_EQ(e.card(1).P1ChkShape->pos(), QPoint(225, 73 + 53));
+    QTest::mouseRelease(e.Picture1, Qt::LeftButton, Qt::NoModifier, frame);
+    EXPECT_EQ(e.PressedListBox, -1);
+    EXPECT_EQ(e.card(1).P1ChkShape->pos(), QPoint(224, 73 + 52));
+    EXPECT_EQ(reminderAt(off).rs_Enabled, -1);
+    EXPECT_EQ(reminderAt(off).rs_DisabledForToday, 0);
+    EXPECT_TRUE(e.card(1).Label38->isHidden());
+    EXPECT_EQ(imageOf(e.card(1).ReminderIconIMG), colour("Gift"));
+    EXPECT_EQ(e.State.SelectedRow, 1);
+
+    // The caption toggles and then selects.
+    e.Label3_Click(0);
+    EXPECT_EQ(reminderAt(0).rs_Enabled, -1);
+    EXPECT_FALSE(e.card(0).p1ChkImage->isHidden());
+    EXPECT_EQ(e.State.SelectedRow, 0);
+    e.Label3_Click(0);
+    EXPECT_EQ(reminderAt(0).rs_Enabled, 0);
+}
+
+TEST_F(EditorTest, TypingInTheSelectedCardWritesTheTextAtOnce)
+{
+    addStandardTable();
+    auto& e = open();
+    // An unselected card's box changes only the box.
+    e.card(1).Text12->setPlainText(QStringLiteral("elsewhere"));
+    EXPECT_EQ(reminderAt(1).rs_Text, QStringLiteral("Plants text"));
+    clickTitle(0);
+    e.card(0).Text12->setPlainText(QStringLiteral("line one\nline two"));
+    EXPECT_EQ(reminderAt(0).rs_Text, QStringLiteral("line one\r\nline two"));
+    // The page's live change reaches the card without looping back.
+    e.setSelectedCardText(QStringLiteral("from the page\r\nsecond"));
+    EXPECT_EQ(e.card(0).Text12->toPlainText(), QStringLiteral("from the page\nsecond"));
+    EXPECT_EQ(reminderAt(0).rs_Text, QStringLiteral("from the page\r\nsecond"));
+    e.setSelectedCardTitle(QStringLiteral("New title"));
+    EXPECT_EQ(e.card(0).Label1->text(), QStringLiteral("New title"));
+}
+
+TEST_F(EditorTest, APlaceholderTextIsSelectedForTyping)
+{
+    const int slot = add({QStringLiteral("a"), {}, {}});
+    reminderAt(slot).rs_Text = QStringLiteral("Insert text here");
+    add({QStringLiteral("b"), {}, {}});
+    auto& e = open();
+    e.show();
+    e.Text12_Click(0);
+    EXPECT_EQ(e.card(0).Text12->textCursor().selectedText(), QStringLiteral("Insert text here"));
+    e.Text12_Click(1);
+    EXPECT_TRUE(e.card(1).Text12->textCursor().selectedText().isEmpty());
+}
+
+TEST_F(EditorTest, TheListScrollsWhenItIsTallerThanItsViewport)
+{
+    for (int i = 0; i < 7; ++i)
+        add({QStringLiteral("r%1").arg(i), {}, {}});
+    auto& e = open();
+    EXPECT_FALSE(e.VScroll2->isEnabled());
+    e.wbButton5_Click(); // the eighth
+    EXPECT_TRUE(e.VScroll2->isEnabled());
+    EXPECT_EQ(e.VScroll2->maximum(), 8 * 73 - 560);
+    e.VScroll2->setValue(24);
+    EXPECT_EQ(e.Picture1->y(), -24);
+    // A rebuild keeps the place; a list that fits again goes back to the top.
+    e.UpdateReminderView();
+    EXPECT_EQ(e.Picture1->y(), -24);
+    chooseFilter(QStringLiteral("-- (No category)"));
+    RemindersModule::DeleteReminderSlot(0);
+    e.UpdateReminderView();
+    EXPECT_FALSE(e.VScroll2->isEnabled());
+    EXPECT_EQ(e.Picture1->y(), 0);
+    EXPECT_EQ(e.VScroll2->value(), 0);
+}
+
+TEST_F(EditorTest, ListsLongerThanASixteenBitRangeScrollToTheEnd)
+{
+    for (int i = 0; i < 600; ++i)
+        add({QStringLiteral("r%1").arg(i), {}, {}});
+    auto& e = open();
+    // Beyond the old 16-bit limit of a scroll range.
+    EXPECT_EQ(e.VScroll2->maximum(), 600 * 73 - 560);
+}
+
+TEST_F(EditorTest, OnlyTheCardsInViewAreMade)
+{
+    for (int i = 0; i < 100; ++i)
+        add({QStringLiteral("r%1").arg(i), {}, QStringLiteral("Gift")});
+    auto& e = open();
+    EXPECT_EQ(e.CardRows.size(), 100u);
+    EXPECT_TRUE(e.cardMade(0));
+    EXPECT_TRUE(e.cardMade(7));
+    EXPECT_FALSE(e.cardMade(9));
+    EXPECT_FALSE(e.cardMade(99));
+    // Scrolled to the end: the last cards are made, showing their reminders.
+    e.VScroll2->setValue(e.VScroll2->maximum());
+    EXPECT_TRUE(e.cardMade(99));
+    EXPECT_FALSE(e.cardMade(50));
+    EXPECT_FALSE(e.card(99).Shape1->isHidden());
+    EXPECT_EQ(e.card(99).Label1->text(), QStringLiteral("r99"));
+    EXPECT_EQ(e.card(99).Shape1->y(), 99 * 73);
+    // A card made on demand out of view shows what its row holds, the selected look included.
+    e.SelectReminder_Using_RListIndex(50);
+    EXPECT_EQ(e.State.SelectedRow, 50);
+    EXPECT_TRUE(e.card(50).Shape1->fillSolid());
+    EXPECT_EQ(e.card(50).Label1->text(), QStringLiteral("r50"));
+    // Unticked while its controls were not made yet, a card comes into view unticked.
+    e.p1ChkImage_Click(60);
+    EXPECT_EQ(reminderAt(60).rs_Enabled, 0);
+    EXPECT_TRUE(e.card(60).p1ChkImage->isHidden());
+}
