@@ -139,24 +139,28 @@ qint32 ReminderClass::GetNext_RunDate(const EngineMoment& now) const
     case 3:
         if (rs_SRYear != 0)
             return rs_SRLongday >= start ? toDayNumber(rs_SRLongday) : -1;
-        // A date every year; 29 February comes back within four years.
+        // A date every year; 29 February comes back within four years. The check compares the
+        // day with the date's number in the clock's year, so a day counts only when the clock
+        // shows that year on it (from 1 March 2100 the day numbers run a day ahead of the clock).
         for (qint32 year = startDate.year; year <= startDate.year + 4; ++year) {
             const qint32 day = TimeRoutines::DayNumberFromDate(rs_SRDay, rs_SRMonth, year);
-            if (day != -1 && day >= start)
+            if (day != -1 && day >= start && day <= LastDayNumber && calendarDateOfDay(day).year == year)
                 return day;
         }
         return -1;
     case 4: {
         if (rs_REDayOfMonth < 1)
             return -1;
-        const qint32 thisMonth =
-            std::min(rs_REDayOfMonth, TimeRoutines::DaysInMonth(startDate.month, startDate.year));
-        if (thisMonth >= startDate.day)
-            return TimeRoutines::DayNumberFromDate(thisMonth, startDate.month, startDate.year);
-        const qint32 month = startDate.month == 12 ? 1 : startDate.month + 1;
-        const qint32 year = startDate.month == 12 ? startDate.year + 1 : startDate.year;
-        return TimeRoutines::DayNumberFromDate(
-            std::min(rs_REDayOfMonth, TimeRoutines::DaysInMonth(month, year)), month, year);
+        // Day by day through the clock's calendar, as the check sees it: the first day whose date
+        // is the chosen day of its month (or the month's last day, by the month lengths the check
+        // uses). Every month has such a day but a February of 2100, so two months always suffice.
+        QDate date(startDate.year, startDate.month, startDate.day);
+        for (qint64 day = start; day <= std::min<qint64>(start + 92, LastDayNumber); ++day) {
+            if (std::min(rs_REDayOfMonth, TimeRoutines::DaysInMonth(date.month(), date.year())) == date.day())
+                return toDayNumber(day);
+            date = date.addDays(1);
+        }
+        return -1;
     }
     default:
         return -1;

@@ -6,6 +6,7 @@
 #include "platform/Tray.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QLine>
 #include <QPointer>
 #include <QRect>
@@ -141,6 +142,14 @@ public:
     Rect32 ToolbarRect;
     void Update_ToolbarRect();
 
+    // The toolbar's place and size as the program last set them. Under a window manager that
+    // reparents, a window just shown again reports 0, 0 for a while although it stands at its
+    // place (and such a report can even come after the right one), so a report of 0, 0 in the
+    // first seconds after a show is not taken as the place. Everything that reads the toolbar's
+    // place reads this; placeToolbar sets it with the geometry.
+    QRect placedGeometry() const;
+    void placeToolbar(const QRect& place);
+
     // A hide or show of the toolbar is running: layout and painting wait for it.
     bool HidingNow = false;
     // Clock tick of the user's last activity on the toolbar (MouseOver).
@@ -245,6 +254,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -277,6 +287,9 @@ private:
     void Init_Program();
     void Load_Configuration();
     void Save_Configuration();
+
+    QRect m_place;
+    QElapsedTimer m_sinceShow;
 
     bool Dragging = false;
     qint32 DragOffsetX = 0;

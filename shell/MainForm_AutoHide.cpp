@@ -135,9 +135,10 @@ void MainForm::AutoHide_HideProc(qint32 Mode, qint32, qint32, bool ForceHide)
     Module1::Unload_All_LinksMenus();
     HidingNow = true;
     m_hideDone = true;
-    SavedWidth = width() * kTwipsPerPixel;
-    SavedTop = y() * kTwipsPerPixel;
-    SavedLeft = x() * kTwipsPerPixel;
+    const QRect place = placedGeometry();
+    SavedWidth = place.width() * kTwipsPerPixel;
+    SavedTop = place.y() * kTwipsPerPixel;
+    SavedLeft = place.x() * kTwipsPerPixel;
     CurrentHideMode = Mode;
 
     if (Mode >= HideMode_Up && Mode <= HideMode_Down) {
@@ -152,8 +153,8 @@ void MainForm::AutoHide_HideProc(qint32 Mode, qint32, qint32, bool ForceHide)
         m_shrink.last = vertical ? kStripHeight : kStripWidth;
         m_shrink.stepPixels = vertical ? 1 : kHorizontalStep;
         m_shrink.capMs = vertical ? kVerticalCapMs : kHorizontalCapMs;
-        m_shrink.left0 = x();
-        m_shrink.top0 = y();
+        m_shrink.left0 = place.x();
+        m_shrink.top0 = place.y();
         m_shrink.width0 = width();
         m_shrink.height0 = height();
         m_shrink.startTick = tick();
@@ -193,23 +194,21 @@ bool MainForm::applyShrinkStep()
     switch (m_shrink.Mode) {
     case HideMode_Up:
     case HideMode_Down: {
-        const int h = height() - 1;
-        if (m_shrink.Mode == HideMode_Down)
-            setGeometry(x(), y() + 1, width(), h);
-        else
-            resize(width(), h);
+        const QRect place = placedGeometry();
+        const int h = place.height() - 1;
+        placeToolbar(
+            QRect(place.x(), place.y() + (m_shrink.Mode == HideMode_Down ? 1 : 0), place.width(), h));
         Picture2->resize(Picture2->width(), h);
         Shape3.rect.setHeight(h);
         return true;
     }
     default: {
-        const int w = width() - kHorizontalStep;
+        const QRect place = placedGeometry();
+        const int w = place.width() - kHorizontalStep;
         if (w * kTwipsPerPixel < 10)
             return false;
-        if (m_shrink.Mode == HideMode_Right)
-            setGeometry(x() + kHorizontalStep, y(), w, height());
-        else
-            resize(w, height());
+        placeToolbar(QRect(place.x() + (m_shrink.Mode == HideMode_Right ? kHorizontalStep : 0), place.y(), w,
+                           place.height()));
         Shape3.rect.setWidth(w);
         return true;
     }
@@ -236,18 +235,19 @@ void MainForm::shrinkStep()
 void MainForm::finishShrink()
 {
     ShrinkStepTimer.setEnabled(false);
+    const QRect place = placedGeometry();
     if (m_shrink.Mode == HideMode_Up || m_shrink.Mode == HideMode_Down) {
-        if (height() != kStripHeight) {
-            const int top =
-                m_shrink.Mode == HideMode_Down ? m_shrink.top0 + (m_shrink.height0 - kStripHeight) : y();
-            setGeometry(x(), top, width(), kStripHeight);
+        if (place.height() != kStripHeight) {
+            const int top = m_shrink.Mode == HideMode_Down ? m_shrink.top0 + (m_shrink.height0 - kStripHeight)
+                                                           : place.y();
+            placeToolbar(QRect(place.x(), top, place.width(), kStripHeight));
             Picture2->resize(Picture2->width(), kStripHeight);
             Shape3.rect.setHeight(kStripHeight);
         }
-    } else if (width() != kStripWidth) {
+    } else if (place.width() != kStripWidth) {
         const int left =
-            m_shrink.Mode == HideMode_Right ? m_shrink.left0 + (m_shrink.width0 - kStripWidth) : x();
-        setGeometry(left, y(), kStripWidth, height());
+            m_shrink.Mode == HideMode_Right ? m_shrink.left0 + (m_shrink.width0 - kStripWidth) : place.x();
+        placeToolbar(QRect(left, place.y(), kStripWidth, place.height()));
         Shape3.rect.setWidth(kStripWidth);
     }
     HidingNow = false;
@@ -258,8 +258,8 @@ void MainForm::finishShrink()
 
 void MainForm::restoreSavedGeometry()
 {
-    setGeometry(platform::twipsToPixels(SavedLeft), platform::twipsToPixels(SavedTop),
-                platform::twipsToPixels(SavedWidth), platform::twipsToPixels(SavedHeight));
+    placeToolbar(QRect(platform::twipsToPixels(SavedLeft), platform::twipsToPixels(SavedTop),
+                       platform::twipsToPixels(SavedWidth), platform::twipsToPixels(SavedHeight)));
     Picture2->hide();
 }
 

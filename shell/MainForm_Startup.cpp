@@ -120,5 +120,5 @@ void MainForm::CloseProgram()
 
 void MainForm::Save_Configuration()
 {
-    Settings::Save_Configuration(geometry(), frmTextbox::settingsTopLeft());
+    Settings::Save_Configuration(placedGeometry(), frmTextbox::settingsTopLeft());
 }

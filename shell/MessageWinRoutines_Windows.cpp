@@ -54,7 +54,7 @@ qint32 takePlace(std::vector<Entry>& table, qint32 rs_ID, qint32 rs_ID2)
 QRect toolbarRect(const QRect& screen)
 {
     if (MainForm* form = toolbar())
-        return form->geometry();
+        return form->placedGeometry();
     return QRect(screen.x() + (screen.width() - MainForm::DesignWidth) / 2, screen.y(), MainForm::DesignWidth,
                  MainForm::DesignHeight);
 }

@@ -132,7 +132,7 @@ void frmHTMLview::EnableTimer()
 QRect frmHTMLview::toolbarRect()
 {
     if (MainForm* form = MessageWinRoutines::toolbar())
-        return form->frameGeometry();
+        return form->placedGeometry();
     const QRect screen = platform::services().screens->primaryGeometry();
     return QRect(screen.x() + (screen.width() - MainForm::DesignWidth) / 2, screen.y(), MainForm::DesignWidth,
                  MainForm::DesignHeight);

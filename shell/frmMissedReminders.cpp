@@ -177,7 +177,7 @@ void frmMissedReminders::showRows()
 void frmMissedReminders::placeNextToToolbar()
 {
     const QRect toolbar =
-        MessageWinRoutines::toolbar() ? MessageWinRoutines::toolbar()->frameGeometry() : QRect();
+        MessageWinRoutines::toolbar() ? MessageWinRoutines::toolbar()->placedGeometry() : QRect();
     const QRect screen = platform::services().screens->primaryGeometry();
     const QSize frame = frameGeometry().size() - size();
     m_placedFrame = frame;

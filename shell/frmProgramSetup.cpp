@@ -47,8 +47,9 @@ constexpr std::array<QRect, 3> kBands{QRect(8, 64, 195, 21),    // Shape24(0) "E
                                       QRect(8, 136, 195, 21),   // Shape24(1) "Autohide:"
                                       QRect(32, 200, 109, 17)}; // Shape24(2) "Hide Mode:"
 constexpr QRect kHideModePanel(32, 216, 261, 81);               // Shape1
-constexpr std::array<int, 2> kOptionColumns{52, 156};
-constexpr std::array<int, 2> kOptionWidths{104, 135};
+// Columns a little wider than the design's 52 and 156, so the longest captions fit in the fonts we ship.
+constexpr std::array<int, 2> kOptionColumns{40, 152};
+constexpr std::array<int, 2> kOptionWidths{110, 138};
 constexpr std::array<int, 3> kOptionRows{228, 252, 276};
 constexpr int kOptionHeight = 17;
 

@@ -1,6 +1,8 @@
 #include "shell/frmTextbox.h"
 
 #include "platform/Geometry.h"
+#include "platform/Screens.h"
+#include "platform/Services.h"
 #include "platform/gui/Colors.h"
 #include "shell/Module1.h"
 #include "shell/Settings.h"
@@ -147,6 +149,7 @@ void frmTextbox::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     Form_Resize();
+    fitFrameOnScreen();
 }
 
 // Staying on top is asserted when the window appears and when it gains or loses the focus, not
@@ -156,6 +159,27 @@ void frmTextbox::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     Module1::Set_TopMost(this);
+    fitFrameOnScreen();
+}
+
+void frmTextbox::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    fitFrameOnScreen();
+}
+
+void frmTextbox::fitFrameOnScreen()
+{
+    const QRect frame = frameGeometry();
+    const int border = frame.width() - width();
+    if (m_frameFitted || !isVisible() || border <= 0)
+        return;
+    m_frameFitted = true;
+    const QRect screen = platform::services().screens->primaryGeometry();
+    const int past = frame.right() - screen.right();
+    // Only the frame's own overhang: a window the user put further out stays where it is.
+    if (past > 0 && past <= border)
+        move(pos().x() - past, pos().y());
 }
 
 void frmTextbox::changeEvent(QEvent* event)

@@ -66,9 +66,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     frmTextbox();
+    // Once the window manager has framed the window, a frame that its place (worked out before
+    // the frame was known) puts past the screen's right edge is brought back inside.
+    void fitFrameOnScreen();
+    bool m_frameFitted = false;
 };

@@ -115,7 +115,8 @@ void frmCalendar::Load()
     m_ok->applyDialogLook();
     m_ok->setCaption(QStringLiteral("Ok"));
 
-    connect(m_combo1, &QComboBox::activated, this, [this] { applyMonthYear(); });
+    // Every change of the month, by the user or by a caller's code, lays out that month.
+    connect(m_combo1, &QComboBox::currentIndexChanged, this, [this] { applyMonthYear(); });
     connect(m_combo2, &QComboBox::activated, this, [this] { applyMonthYear(); });
     connect(m_ok, &wbButton::Click, this, [this] { wbButton1_Click(); });
     for (QObject* o : std::initializer_list<QObject*>{m_combo1, m_combo2, m_combo2->lineEdit(), m_ok})
@@ -274,6 +275,13 @@ bool frmCalendar::previewKey(QObject* watched, QKeyEvent* key)
         return true;
     }
     return false;
+}
+
+void frmCalendar::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void frmCalendar::keyPressEvent(QKeyEvent* event)

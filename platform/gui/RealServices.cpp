@@ -191,7 +191,7 @@ std::unique_ptr<Services> makeRealServices()
     s->menus = std::make_unique<QtMenus>();
     s->pointer = makeQtPointer();
     s->screens = makeQtScreens();
-    s->registry = std::make_unique<FileRegistryStore>(configDir());
+    s->registry = std::make_unique<LazyFileRegistryStore>([] { return configDir(); });
     s->autostart = std::make_unique<XdgAutostart>();
     s->fileDialogs = makeQtFileDialogs();
     s->tray = std::make_unique<QtTray>();

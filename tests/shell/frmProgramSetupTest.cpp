@@ -359,3 +359,22 @@ TEST(ProgramSetupWaitTime, ReadsTheLeadingNumberInWholeSeconds)
 }
 
 } // namespace
+
+namespace {
+
+// Every hide-mode choice shows its whole caption inside its own column.
+TEST_F(ProgramSetupTest, HideModeChoicesFitTheirColumns)
+{
+    open();
+    for (QRadioButton* r : dlg().Option1) {
+        SCOPED_TRACE(r->text().toStdString());
+        EXPECT_LE(r->sizeHint().width(), r->width());
+        for (QRadioButton* other : dlg().Option1) {
+            if (other != r && other->y() == r->y()) {
+                EXPECT_FALSE(r->geometry().intersects(other->geometry()));
+            }
+        }
+    }
+}
+
+} // namespace

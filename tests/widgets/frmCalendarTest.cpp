@@ -274,3 +274,18 @@ TEST_F(CalendarTest, HoverHighlightStaysAndComesBackAfterReload)
 }
 
 } // namespace
+
+namespace {
+
+// A caller that sets the month list from code gets that month laid out, as a user's choice does.
+TEST_F(CalendarTest, MonthSetFromCodeIsLaidOut)
+{
+    open(QStringLiteral("17.05.2024"));
+    cal.Combo1()->setCurrentIndex(1); // February 2024: Thursday the 1st, 29 days
+    EXPECT_EQ(cal.ShownMonth(), 2);
+    EXPECT_EQ(cal.dayCaption(3), QStringLiteral("1"));
+    EXPECT_EQ(cal.dayCaption(31), QStringLiteral("29"));
+    EXPECT_FALSE(cal.dayVisible(32));
+}
+
+} // namespace
