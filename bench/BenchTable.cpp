@@ -18,7 +18,7 @@ BenchServices::BenchServices()
 
 BenchServices::~BenchServices()
 {
-    TimeRoutines::ResetTimeRoutines();
+    TimeRoutines::resetTimeRoutines();
 }
 
 void fillTable(int count, int setups)

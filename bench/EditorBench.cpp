@@ -21,7 +21,7 @@ class QuietHost : public EditorHost
 {
 public:
     void ShowReminder(qint32) override {}
-    void Show_HelpPage(const QString&) override {}
+    void showHelpPage(const QString&) override {}
     void Update_HelpTopic(const QString&) override {}
     bool SessionEnding() const override { return false; }
     bool PlayTestSound(const QString&) override { return true; }

@@ -17,7 +17,7 @@ public:
 
     // Opens the help viewer on the help page `page` ("reminders_Reminders_Setup.html"); the
     // viewer shows once the page has loaded.
-    virtual void Show_HelpPage(const QString& page) = 0;
+    virtual void showHelpPage(const QString& page) = 0;
 
     // Called when the editor loads: a help viewer that follows the context turns to `page`.
     virtual void Update_HelpTopic(const QString& page) = 0;

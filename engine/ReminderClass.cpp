@@ -11,8 +11,6 @@
 
 namespace {
 
-// Julian day of 30 December 1899, day 0 of the system calendar's DateSerial.
-constexpr qint64 DateSerialJulianBase = 2415019;
 // 31 December 3000, the last day the calendar knows.
 constexpr qint64 LastDayNumber = 365616;
 
@@ -25,8 +23,8 @@ struct CalendarDate
 
 CalendarDate calendarDateOfDay(qint32 dayNumber)
 {
-    const QDate date =
-        QDate::fromJulianDay(qint64(TimeRoutines::DayNumberToDate(dayNumber)) + DateSerialJulianBase);
+    const QDate date = QDate::fromJulianDay(qint64(TimeRoutines::DayNumberToDate(dayNumber)) +
+                                            TimeRoutines::kDateSerialZeroJulianDay);
     return {date.day(), date.month(), date.year()};
 }
 
@@ -76,7 +74,7 @@ EngineMoment EngineMoment::fromWallTime(const platform::WallTime& localTime)
     EngineMoment m;
     const QDate date = localTime.date();
     const QTime time = localTime.time();
-    m.serial = static_cast<qint32>(date.toJulianDay() - DateSerialJulianBase);
+    m.serial = static_cast<qint32>(date.toJulianDay() - TimeRoutines::kDateSerialZeroJulianDay);
     m.day = TimeRoutines::DateToDayNumber(m.serial);
     m.minute = time.hour() * 60 + time.minute();
     m.dayOfMonth = date.day();
@@ -141,24 +139,28 @@ qint32 ReminderClass::GetNext_RunDate(const EngineMoment& now) const
     case 3:
         if (rs_SRYear != 0)
             return rs_SRLongday >= start ? toDayNumber(rs_SRLongday) : -1;
-        // A date every year; 29 February comes back within four years.
+        // A date every year; 29 February comes back within four years. The check compares the
+        // day with the date's number in the clock's year, so a day counts only when the clock
+        // shows that year on it (from 1 March 2100 the day numbers run a day ahead of the clock).
         for (qint32 year = startDate.year; year <= startDate.year + 4; ++year) {
             const qint32 day = TimeRoutines::DayNumberFromDate(rs_SRDay, rs_SRMonth, year);
-            if (day != -1 && day >= start)
+            if (day != -1 && day >= start && day <= LastDayNumber && calendarDateOfDay(day).year == year)
                 return day;
         }
         return -1;
     case 4: {
         if (rs_REDayOfMonth < 1)
             return -1;
-        const qint32 thisMonth =
-            std::min(rs_REDayOfMonth, TimeRoutines::DaysInMonth(startDate.month, startDate.year));
-        if (thisMonth >= startDate.day)
-            return TimeRoutines::DayNumberFromDate(thisMonth, startDate.month, startDate.year);
-        const qint32 month = startDate.month == 12 ? 1 : startDate.month + 1;
-        const qint32 year = startDate.month == 12 ? startDate.year + 1 : startDate.year;
-        return TimeRoutines::DayNumberFromDate(
-            std::min(rs_REDayOfMonth, TimeRoutines::DaysInMonth(month, year)), month, year);
+        // Day by day through the clock's calendar, as the check sees it: the first day whose date
+        // is the chosen day of its month (or the month's last day, by the month lengths the check
+        // uses). Every month has such a day but a February of 2100, so two months always suffice.
+        QDate date(startDate.year, startDate.month, startDate.day);
+        for (qint64 day = start; day <= std::min<qint64>(start + 92, LastDayNumber); ++day) {
+            if (std::min(rs_REDayOfMonth, TimeRoutines::DaysInMonth(date.month(), date.year())) == date.day())
+                return toDayNumber(day);
+            date = date.addDays(1);
+        }
+        return -1;
     }
     default:
         return -1;

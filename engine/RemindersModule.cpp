@@ -77,6 +77,13 @@ qint32 FindReminderById(qint32 rs_ID, qint32 rs_ID2)
     return -1;
 }
 
+std::shared_ptr<ReminderClass> reminderAt(qint32 SlotIndex)
+{
+    if (SlotIndex < 0 || static_cast<size_t>(SlotIndex) >= ReminderTable.size())
+        return nullptr;
+    return ReminderTable[static_cast<size_t>(SlotIndex)].Reminder;
+}
+
 void DeleteReminderSlot(qint32 SlotIndex)
 {
     if (SlotIndex < 0 || static_cast<size_t>(SlotIndex) >= ReminderTable.size())

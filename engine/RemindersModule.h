@@ -50,6 +50,10 @@ qint32 NewReminderId(qint32& rs_ID2);
 // The first slot in use (pending ones included) whose reminder has this id pair; -1 when none.
 qint32 FindReminderById(qint32 rs_ID, qint32 rs_ID2);
 
+// The reminder of slot SlotIndex; nullptr for an index outside the table or a slot without one.
+// Shared, so a caller may keep it across events that change the table.
+std::shared_ptr<ReminderClass> reminderAt(qint32 SlotIndex);
+
 // Frees the slot and closes the used slots after it up behind it, keeping their order and the
 // table's size. Slot indexes held elsewhere for those reminders are stale afterwards. An index
 // outside the table does nothing.

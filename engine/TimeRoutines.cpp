@@ -19,8 +19,6 @@ QString DateFormat = QString::fromLatin1(DefaultDateFormat);
 
 namespace {
 
-// Julian day of 30 December 1899, day 0 of DateSerial.
-constexpr qint64 SerialEpochJulianDay = 2415019;
 // DateSerial of 31 December 1999, DayNumber 0; the offset for every day up to 28 February 2100.
 constexpr qint32 FixedDayNumberOffset = 36525;
 // Digit runs too long for a 32-bit value read as this; every range check refuses it.
@@ -91,7 +89,7 @@ void overwriteField(QString& text, qsizetype pos, qsizetype fieldWidth, const QS
 
 QDate dateOfSerial(qint32 serial)
 {
-    return QDate::fromJulianDay(serial + SerialEpochJulianDay);
+    return QDate::fromJulianDay(serial + kDateSerialZeroJulianDay);
 }
 
 enum class Field { Day, Month, Year };
@@ -121,7 +119,7 @@ void InitTimeRoutines()
     DayNumberOffset = todayNumber == -1 ? FixedDayNumberOffset : GetTodaySerial() - todayNumber;
 }
 
-void ResetTimeRoutines()
+void resetTimeRoutines()
 {
     MonthLengths.fill(0);
     MonthNames.fill(QString());
@@ -131,7 +129,7 @@ void ResetTimeRoutines()
 
 qint32 GetTodaySerial()
 {
-    return static_cast<qint32>(localNow().date().toJulianDay() - SerialEpochJulianDay);
+    return static_cast<qint32>(localNow().date().toJulianDay() - kDateSerialZeroJulianDay);
 }
 
 qint32 GetTodayDayNumber()
@@ -211,7 +209,7 @@ qint32 DayNumberOfWeekday(bool NextWeek, qint32 Weekday)
     if (!NextWeek && Weekday < w)
         return -1;
     const qint32 todayNumber =
-        DateToDayNumber(static_cast<qint32>(today.toJulianDay() - SerialEpochJulianDay));
+        DateToDayNumber(static_cast<qint32>(today.toJulianDay() - kDateSerialZeroJulianDay));
     return todayNumber + (Weekday - w) + (NextWeek ? 7 : 0);
 }
 

@@ -17,6 +17,9 @@
 // Today's date and the time of day come from platform::services().clock at each call.
 namespace TimeRoutines {
 
+// The Julian day of 30 December 1899, day 0 of DateSerial.
+inline constexpr qint64 kDateSerialZeroJulianDay = 2415019;
+
 // Index 0 holds 0, 1..12 the month lengths with February always 28 (DaysInMonth adds the leap day).
 extern std::array<qint32, 13> MonthLengths;
 // Index 1..12: "January" .. "December"; index 0 is empty.
@@ -33,7 +36,7 @@ inline constexpr auto DefaultDateFormat = "mm/dd/yyyy";
 // Called once at start-up, before anything else here: fills the tables and fixes the offset.
 void InitTimeRoutines();
 // For tests: the state before InitTimeRoutines (empty tables, offset 0, default format).
-void ResetTimeRoutines();
+void resetTimeRoutines();
 
 qint32 GetTodaySerial();
 qint32 GetTodayDayNumber();

@@ -240,7 +240,7 @@ void LinksEditorModel::AddLink(const QString& path)
     m_tickFromBoxes = true;
 }
 
-void LinksEditorModel::AddCategory()
+void LinksEditorModel::addCategory()
 {
     CommitProperties();
     SaveUndo();
@@ -263,7 +263,7 @@ void LinksEditorModel::AddCategory()
     m_shownTick = Panel.tick;
 }
 
-void LinksEditorModel::MoveUpDown(int direction)
+void LinksEditorModel::moveUpDown(int direction)
 {
     if (validSelection() < 0)
         return;
@@ -278,7 +278,7 @@ void LinksEditorModel::MoveUpDown(int direction)
     ListModified = true;
 }
 
-void LinksEditorModel::MoveLevel(bool inward)
+void LinksEditorModel::moveLevel(bool inward)
 {
     if (validSelection() < 0)
         return;
@@ -312,7 +312,7 @@ void LinksEditorModel::Delete()
     SelectedIndex = -1;
 }
 
-bool LinksEditorModel::Drop(const QList<QUrl>& urls)
+bool LinksEditorModel::drop(const QList<QUrl>& urls)
 {
     if (urls.size() != 1 || !urls.front().isLocalFile())
         return false;

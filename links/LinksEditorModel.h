@@ -78,14 +78,14 @@ public:
 
     // The buttons and the drop.
     void AddLink(const QString& path);
-    void AddCategory();
+    void addCategory();
     // Move up (0) or down (other values).
-    void MoveUpDown(int direction);
+    void moveUpDown(int direction);
     // Move to the previous (outward) or next (inward) category level.
-    void MoveLevel(bool inward);
+    void moveLevel(bool inward);
     void Delete();
     // A drop of `urls`: exactly one local file or folder is offered as a link. True when added.
-    bool Drop(const QList<QUrl>& urls);
+    bool drop(const QList<QUrl>& urls);
     void UndoLastAction();
     // The Save button: the pending panel edit, then SaveList.
     void Save();

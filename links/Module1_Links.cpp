@@ -190,7 +190,7 @@ void resetLinkGlobals()
     s_failedLoad.clear();
 }
 
-void loadLinksAtStartUp(const QString& userDataPath)
+void loadLinksAtStartup(const QString& userDataPath)
 {
     const QString path = platform::joinPath(userDataPath, QStringLiteral("links.dat"));
     s_failedLoad.clear();

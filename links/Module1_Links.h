@@ -42,7 +42,7 @@ void resetLinkGlobals();
 // The start-up step for the links: "links.dat" in `userDataPath` when it is there, with the
 // message and the built-in list when it cannot be read (the file is copied aside first, as
 // "links.dat.unreadable"), else the built-in list without a message.
-void loadLinksAtStartUp(const QString& userDataPath);
+void loadLinksAtStartup(const QString& userDataPath);
 
 // Index of the first entry with an empty URL, or list.size() when there is none.
 qsizetype linkListEnd(const LinkArray& list);

@@ -135,7 +135,7 @@ QString addCategoryName(const QString& answer)
     return name.isEmpty() ? QString::fromLatin1(NewCategoryName) : name;
 }
 
-int AddCategory(NotesModule::NoteCategoryNames& names, const QString& name)
+int addCategory(NotesModule::NoteCategoryNames& names, const QString& name)
 {
     const int index = firstFreeCategory(names);
     if (index >= 0 && !name.isEmpty())
@@ -143,7 +143,7 @@ int AddCategory(NotesModule::NoteCategoryNames& names, const QString& name)
     return name.isEmpty() ? -1 : index;
 }
 
-bool RenameCategory(NotesModule::NoteCategoryNames& names, int index, const QString& text)
+bool renameCategory(NotesModule::NoteCategoryNames& names, int index, const QString& text)
 {
     if (index < 0 || index >= NotesModule::NoteCategoryCount || isBlank(text))
         return false;

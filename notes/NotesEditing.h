@@ -63,10 +63,10 @@ int categoryCount(const NotesModule::NoteCategoryNames& names);
 // answer without its leading and trailing spaces, or NewCategoryName when only spaces were typed.
 QString addCategoryName(const QString& answer);
 // Stores `name` at the first empty index; returns it, or -1 when the list is full.
-int AddCategory(NotesModule::NoteCategoryNames& names, const QString& name);
+int addCategory(NotesModule::NoteCategoryNames& names, const QString& name);
 // Renames category `index` to `text` exactly as typed, unless it is blank (only spaces) or
 // the index names no category. True when it stored.
-bool RenameCategory(NotesModule::NoteCategoryNames& names, int index, const QString& text);
+bool renameCategory(NotesModule::NoteCategoryNames& names, int index, const QString& text);
 // Deletes category `index`: its notes are freed, the notes of the later categories move down by
 // one and the names close the gap.
 void DeleteCategory(std::vector<NoteRecord>& notes, NotesModule::NoteCategoryNames& names, int index);

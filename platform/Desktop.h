@@ -9,8 +9,8 @@ class Desktop
 {
 public:
     virtual ~Desktop() = default;
-    // Asks the window manager to show the desktop (every other window minimised). Does nothing
-    // where the window manager offers no such request.
+    // Asks the window manager to minimise every other program's window; the program's own
+    // windows stay as they are. Does nothing where the window manager offers no such request.
     virtual void minimizeAll() = 0;
     // The title of the window that has the focus ("" when none of ours, or unknown).
     virtual QString foregroundWindowTitle() const = 0;

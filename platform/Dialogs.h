@@ -4,7 +4,7 @@
 
 namespace platform {
 
-// Button and icon flags of a message box, combined by addition as the toolkit's MsgBox does.
+// Button and icon flags of a message box; a style is the sum of one button set and one icon.
 enum MsgBoxStyle : int {
     vbOKOnly = 0,
     vbOKCancel = 1,

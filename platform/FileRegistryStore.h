@@ -3,7 +3,11 @@
 #include "platform/HiveRegistryStore.h"
 
 #include <QSet>
+#include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <memory>
 
 namespace platform {
 
@@ -34,6 +38,64 @@ private:
     QString m_folder;
     QStringList m_unreadable;
     QSet<QString> m_readOnly;
+};
+
+} // namespace platform
+
+namespace platform {
+
+// A FileRegistryStore that reads its hive files only when the registry is first used, so that a
+// second start of the program, which ends at the single-instance check, touches no file.
+class LazyFileRegistryStore : public RegistryStore
+{
+public:
+    // `folder` is asked for when the files are first needed (platform::configDir in the program).
+    explicit LazyFileRegistryStore(std::function<QString()> folder) : m_folder(std::move(folder)) {}
+
+    bool keyExists(const QString& hive, const QString& key) const override
+    {
+        return store().keyExists(hive, key);
+    }
+    bool createKey(const QString& hive, const QString& key) override { return store().createKey(hive, key); }
+    bool deleteKey(const QString& hive, const QString& key) override { return store().deleteKey(hive, key); }
+    QStringList subkeys(const QString& hive, const QString& key) const override
+    {
+        return store().subkeys(hive, key);
+    }
+    QList<RegistryValue> values(const QString& hive, const QString& key) const override
+    {
+        return store().values(hive, key);
+    }
+    std::optional<RegistryValue> value(const QString& hive, const QString& key,
+                                       const QString& name) const override
+    {
+        return store().value(hive, key, name);
+    }
+    bool setValue(const QString& hive, const QString& key, const RegistryValue& v) override
+    {
+        return store().setValue(hive, key, v);
+    }
+    bool deleteValue(const QString& hive, const QString& key, const QString& name) override
+    {
+        return store().deleteValue(hive, key, name);
+    }
+    void beginBatch() override { store().beginBatch(); }
+    bool endBatch() override { return store().endBatch(); }
+    QStringList damagedFiles() const override { return store().damagedFiles(); }
+
+    // Whether the hive files have been read.
+    bool isLoaded() const { return m_store != nullptr; }
+
+private:
+    FileRegistryStore& store() const
+    {
+        if (!m_store)
+            m_store = std::make_unique<FileRegistryStore>(m_folder());
+        return *m_store;
+    }
+
+    std::function<QString()> m_folder;
+    mutable std::unique_ptr<FileRegistryStore> m_store;
 };
 
 } // namespace platform

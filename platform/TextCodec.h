@@ -6,8 +6,8 @@
 
 namespace platform {
 
-// Texts in the data files: written as UTF-8; bytes that are not valid UTF-8 (files of the
-// Windows program) are read as Windows-1252.
+// Texts in the data files: written as UTF-8; bytes that are not valid UTF-8 (data files written
+// on Windows in its ANSI code page) are read as Windows-1252.
 QByteArray encodeText(const QString& text);
 // The bytes of a text whose length field holds at most `limit`: UTF-8 when it fits; else its
 // Windows-1252 form when that fits (so a text read from such a file is never cut by a save);

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-// A timer with the form toolkit's rules: it fires every `Interval` ms while `Enabled`; an
+// A timer for the windows' periodic work: it fires every `Interval` ms while `Enabled`; an
 // interval of 0 never fires; enabling a running timer keeps its schedule; changing the interval
 // restarts the count. Tests call fire() to run the handler as a tick would.
 class Timer : public QObject

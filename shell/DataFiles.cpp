@@ -22,7 +22,7 @@ QString inFolder(const QString& folder, const char* name)
 
 } // namespace
 
-void LoadDataFiles(const QString& userFolder, const QString& programFolder, Module1::StartupBackup backup)
+void loadDataFiles(const QString& userFolder, const QString& programFolder, Module1::StartupBackup backup)
 {
     // Reminders: a failed read is kept aside, the table emptied to slots 0 to 20 and the user
     // told why; a good one is copied to "reminders.bak".
@@ -32,11 +32,11 @@ void LoadDataFiles(const QString& userFolder, const QString& programFolder, Modu
     if (QFileInfo(queue).isFile())
         MessageWinRoutines::LoadRemindAgainQueue(queue);
 
-    Module1::loadLinksAtStartUp(userFolder);
+    Module1::loadLinksAtStartup(userFolder);
     Module1::loadNotesAtStartUp(userFolder, programFolder);
 }
 
-void SaveDataFiles(const QString& userFolder)
+void saveDataFiles(const QString& userFolder)
 {
     Module1::Save_Reminders(inFolder(userFolder, Module1::kRemindersFileName));
     MessageWinRoutines::SaveRemindAgainQueue(inFolder(userFolder, MessageWinRoutines::kRemindAgainQueueFile));

@@ -17,11 +17,11 @@ namespace DataFiles {
 // box of that file.
 // With Module1::StartupBackup::AfterShow the "reminders.bak" copy waits for
 // Module1::copyDeferredRemindersBackup.
-void LoadDataFiles(const QString& userFolder, const QString& programFolder,
+void loadDataFiles(const QString& userFolder, const QString& programFolder,
                    Module1::StartupBackup backup = Module1::StartupBackup::Now);
 
 // The five data saves of the exit, in order: reminders, remind-again queue, links, notes and
 // categories. Each save reports its own failure; a failed save does not stop the next one.
-void SaveDataFiles(const QString& userFolder);
+void saveDataFiles(const QString& userFolder);
 
 } // namespace DataFiles

@@ -15,7 +15,7 @@ class ShellEditorHost final : public EditorHost
 {
 public:
     void ShowReminder(qint32 slot) override { MessageWinRoutines::ShowReminder(slot); }
-    void Show_HelpPage(const QString& page) override { Module1::Show_HelpPage(page); }
+    void showHelpPage(const QString& page) override { Module1::showHelpPage(page); }
     void Update_HelpTopic(const QString& page) override { Module1::Update_HelpTopic(page); }
     bool SessionEnding() const override { return qApp && qApp->isSavingSession(); }
     bool PlayTestSound(const QString& path) override

@@ -48,7 +48,7 @@ void LinksHost_Shell::showReminderEditor()
 
 void LinksHost_Shell::showLinksEditor()
 {
-    frmLinksEdit::ShowEditor(shellLinksEditorHost());
+    frmLinksEdit::showEditor(shellLinksEditorHost());
 }
 
 void LinksHost_Shell::showProgramSetup()
@@ -58,17 +58,17 @@ void LinksHost_Shell::showProgramSetup()
 
 void LinksHost_Shell::showNotesEditor()
 {
-    NotesEditorShell::ShowNotesEditor(false);
+    NotesEditorShell::showNotesEditor(false);
 }
 
 void LinksHost_Shell::showSetupWizard()
 {
-    frmWizard::ShowWizard(false);
+    frmWizard::showWizard(false);
 }
 
 void LinksHost_Shell::showHelpContents()
 {
-    Module1::Show_HelpPage(QStringLiteral("contents.html"), true);
+    Module1::showHelpPage(QStringLiteral("contents.html"), true);
 }
 
 void LinksHost_Shell::showAboutBox()

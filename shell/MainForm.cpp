@@ -16,6 +16,7 @@
 #include "shell/Settings.h"
 #include "shell/WizardHost_Shell.h"
 #include "shell/frmTextbox.h"
+#include "widgets/DesignFont.h"
 #include "widgets/WindowHelpers.h"
 #include "widgets/wbButton.h"
 
@@ -25,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cstdlib>
@@ -44,14 +46,6 @@ constexpr quint32 kMessageBack = 0xC0FFFF;
 constexpr int kGripWidth = 4;
 
 const QString kMessageTip = QStringLiteral("Click and hold down the mouse button to move the toolbar");
-
-// The caption font of the toolbar's design ("MS Sans Serif" 8.25 point).
-QFont toolbarFont()
-{
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(8.25);
-    return f;
-}
 
 void setBackground(QWidget* w, quint32 ref)
 {
@@ -126,9 +120,12 @@ QPixmap textboxPicture()
 MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setWindowTitle(QString::fromLatin1(Caption));
-    setFont(toolbarFont());
+    setFont(widgets::designFont());
     setMouseTracking(true);
     setAttribute(Qt::WA_QuitOnClose, false);
+    // The toolbar is rarely the active window; its tooltips (the scrolling line's text among
+    // them) show all the same.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     resize(DesignWidth, DesignHeight);
     createControls();
     createButtons();
@@ -257,14 +254,26 @@ void MainForm::createButtons()
 
 // ---- Geometry -----------------------------------------------------------------------------------
 
-void MainForm::ApplyStartupGeometry(qint32 topTwips, qint32 leftTwips, qint32 widthTwips)
+void MainForm::applyStartupGeometry(qint32 topTwips, qint32 leftTwips, qint32 widthTwips)
 {
     widthTwips = std::max(widthTwips, MinimumWidth * kTwipsPerPixel);
-    setGeometry(platform::twipsToPixels(leftTwips), platform::twipsToPixels(topTwips),
-                platform::twipsToPixels(widthTwips), Shape1.rect.height());
+    placeToolbar(QRect(platform::twipsToPixels(leftTwips), platform::twipsToPixels(topTwips),
+                       platform::twipsToPixels(widthTwips), Shape1.rect.height()));
 }
 
-qint32 MainForm::DefaultLeftTwips(int screenWidthPixels)
+QRect MainForm::placedGeometry() const
+{
+    // While hidden the window's own geometry is the one the program set.
+    return isVisible() && m_place.isValid() ? m_place : geometry();
+}
+
+void MainForm::placeToolbar(const QRect& place)
+{
+    m_place = place;
+    setGeometry(place);
+}
+
+qint32 MainForm::defaultLeftTwips(int screenWidthPixels)
 {
     return platform::roundHalfEven(screenWidthPixels * kTwipsPerPixel / 2.0 -
                                    DesignWidth * kTwipsPerPixel / 2.0);
@@ -272,7 +281,7 @@ qint32 MainForm::DefaultLeftTwips(int screenWidthPixels)
 
 void MainForm::Update_ToolbarRect()
 {
-    const QRect g = geometry();
+    const QRect g = placedGeometry();
     ToolbarRect.Left = g.x();
     ToolbarRect.Top = g.y();
     ToolbarRect.Right = g.x() + g.width();
@@ -300,11 +309,27 @@ void MainForm::Form_Resize()
 
 void MainForm::resizeEvent(QResizeEvent*)
 {
+    if (m_place.isValid())
+        m_place.setSize(size());
     Form_Resize();
+}
+
+void MainForm::showEvent(QShowEvent* event)
+{
+    m_place = geometry();
+    m_sinceShow.start();
+    QWidget::showEvent(event);
 }
 
 void MainForm::moveEvent(QMoveEvent*)
 {
+    // Any move counts (the setup wizard's, a test's, the window manager's), but the window
+    // manager's passing report of 0, 0 just after a show.
+    constexpr qint64 kShowSettleMs = 2000;
+    const bool passingZero = pos().isNull() && !m_place.topLeft().isNull() && m_sinceShow.isValid() &&
+                             m_sinceShow.elapsed() < kShowSettleMs;
+    if (m_place.isValid() && !passingZero)
+        m_place.moveTopLeft(pos());
     // Moves made by code (showing the toolbar again, the setup wizard) refresh it too, so that
     // auto-hide's edge choice and pointer test never use an old place.
     if (!HidingNow)
@@ -373,8 +398,8 @@ void MainForm::Form_MouseDown(int Button, int, double X, double)
     Module1::Unload_All_LinksMenus();
     const QPoint pointer = pointerPos();
     if (X < width() - kGripWidth) {
-        DragOffsetX = pointer.x() - x();
-        DragOffsetY = pointer.y() - y();
+        DragOffsetX = pointer.x() - placedGeometry().x();
+        DragOffsetY = pointer.y() - placedGeometry().y();
         Dragging = true;
         return;
     }
@@ -405,12 +430,13 @@ void MainForm::Form_MouseMove(int Button, int, double X, double)
             newTop = screen.height() - height();
         if (newLeft + width() > screen.width())
             newLeft = screen.width() - width();
-        move(newLeft, newTop);
+        placeToolbar(QRect(QPoint(newLeft, newTop), placedGeometry().size()));
         Update_ToolbarRect();
     } else if (Resizing) {
         const qint32 newWidth = (pointer.x() - ResizeStartX) * kTwipsPerPixel + ResizeStartWidth;
         if (newWidth >= MinimumWidth * kTwipsPerPixel)
-            resize(platform::twipsToPixels(newWidth), height());
+            placeToolbar(
+                QRect(placedGeometry().topLeft(), QSize(platform::twipsToPixels(newWidth), height())));
     }
 }
 
@@ -523,13 +549,13 @@ void MainForm::wbButton1_Click()
 {
     if (CloseButtonMouseButton == 1) {
         if (CloseButtonShift & 1)
-            CloseButton_TrayHide();
+            closeButtonTrayHide();
         else if (CloseButtonShift & 2)
             Unload();
         else
-            CloseButton_Shrink();
+            closeButtonShrink();
     } else if (CloseButtonMouseButton == 2) {
-        CloseButton_Menu();
+        closeButtonMenu();
     }
 }
 
@@ -553,19 +579,20 @@ void MainForm::wbButton2_Click()
     LinksMenuProtocol& menu = window->protocol();
     Module1::Main_LinksMenu = &menu;
     Module1::Register_LinksMenu(&menu);
-    menu.setLeft(x());
+    const QRect place = placedGeometry();
+    menu.setLeft(place.x());
     menu.UseTransparencyOnThisForm = Settings::Global_UseTransparency;
     menu.LoadLinksData(root, false);
     menu.IsMainForm = true;
     const QRect screen = platform::services().screens->primaryGeometry();
-    const int below = y() + height();
-    menu.setTop(below + menu.Height() > screen.y() + screen.height() ? y() - menu.Height() : below);
+    const int below = place.y() + place.height();
+    menu.setTop(below + menu.Height() > screen.y() + screen.height() ? place.y() - menu.Height() : below);
     menu.ShowForm();
 }
 
 void MainForm::wbButton3_Click()
 {
-    WizardHost_Shell::Show_AddReminderWizard(this, false);
+    WizardHost_Shell::showAddReminderWizard(this, false);
 }
 
 void MainForm::wbButton5_Click()
@@ -575,10 +602,10 @@ void MainForm::wbButton5_Click()
 
 void MainForm::wbButton6_Click()
 {
-    NotesEditorShell::ShowNotesEditor(false);
+    NotesEditorShell::showNotesEditor(false);
 }
 
 void MainForm::wbButton4_Click()
 {
-    frmTextbox::ToggleVisible();
+    frmTextbox::toggleVisible();
 }

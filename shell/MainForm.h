@@ -7,6 +7,7 @@
 #include "platform/Tray.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QLine>
 #include <QPointer>
 #include <QRect>
@@ -71,14 +72,14 @@ public:
 
     // Places the toolbar from stored geometry in twips. A width under MinimumWidth is raised to
     // it; the height becomes the height of Shape1.
-    void ApplyStartupGeometry(qint32 topTwips, qint32 leftTwips, qint32 widthTwips);
+    void applyStartupGeometry(qint32 topTwips, qint32 leftTwips, qint32 widthTwips);
     // The default left edge in twips: the design width centred on a screen of the given width.
-    static qint32 DefaultLeftTwips(int screenWidthPixels);
+    static qint32 defaultLeftTwips(int screenWidthPixels);
 
     // ---- Controls ------------------------------------------------------------------------------
 
-    // A rectangle outline or a line drawn on a surface (the toolkit's lightweight shape and
-    // line controls). A line covers its start point and stops one pixel short of its end point.
+    // A rectangle outline or a line that the form paints on its own surface rather than as a
+    // child widget. A line covers its start point and stops one pixel short of its end point.
     struct ShapeControl
     {
         QRect rect;
@@ -131,7 +132,7 @@ public:
 
     // ---- Event handlers (public so that tests can drive them with exact arguments) --------------
 
-    // Mouse events of the toolbar's own surface. Button and Shift are the toolkit's masks
+    // Mouse events of the toolbar's own surface. Button and Shift are masks (ToolkitEvents.h)
     // (buttons: 1 left, 2 right, 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt); X and Y in pixels.
     void Form_MouseDown(int Button, int Shift, double X, double Y);
     void Form_MouseMove(int Button, int Shift, double X, double Y);
@@ -144,6 +145,14 @@ public:
     using Rect32 = platform::Rect32;
     Rect32 ToolbarRect;
     void Update_ToolbarRect();
+
+    // The toolbar's place and size as the program last set them. Under a window manager that
+    // reparents, a window just shown again reports 0, 0 for a while although it stands at its
+    // place (and such a report can even come after the right one), so a report of 0, 0 in the
+    // first seconds after a show is not taken as the place. Everything that reads the toolbar's
+    // place reads this; placeToolbar sets it with the geometry.
+    QRect placedGeometry() const;
+    void placeToolbar(const QRect& place);
 
     // A hide or show of the toolbar is running: layout and painting wait for it.
     bool HidingNow = false;
@@ -186,7 +195,7 @@ public:
         QPointer<MainForm> m_form;
     };
     // Takes a lock; the close button then shows ErrStr (when not empty) instead of hiding.
-    [[nodiscard]] HideLock Lock_AutoHide(const QString& ErrStr);
+    [[nodiscard]] HideLock lockAutoHide(const QString& ErrStr);
     // Whether any lock is held.
     bool DisableAutoHide_Method() const { return m_hideLocks > 0; }
     QString DisableAutoHide_Method_ErrStr;
@@ -223,7 +232,7 @@ public:
     // current 30 ms step is over.
     platform::Timer ShrinkStepTimer{10, false};
     // The auto-hide check (AutoHideTimer's event).
-    void AutoHide_Check();
+    void autoHideCheck();
     // A click on the strip of a shrunk toolbar.
     void Picture2_Click();
     // What the user did with the notification-area icon.
@@ -249,6 +258,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -282,6 +292,9 @@ private:
     void Load_Configuration(Module1::StartupBackup backup);
     void Save_Configuration();
 
+    QRect m_place;
+    QElapsedTimer m_sinceShow;
+
     bool Dragging = false;
     qint32 DragOffsetX = 0;
     qint32 DragOffsetY = 0;
@@ -296,9 +309,9 @@ private:
     // Shrinking (MainForm_AutoHide.cpp).
     void connectAutoHide();
     void Show_AutoHide_Disabled_Message();
-    void CloseButton_Shrink();
-    void CloseButton_TrayHide();
-    void CloseButton_Menu();
+    void closeButtonShrink();
+    void closeButtonTrayHide();
+    void closeButtonMenu();
     void shrinkStep();
     bool applyShrinkStep();
     void finishShrink();

@@ -84,7 +84,7 @@ void MainForm::HideLock::release()
     m_form = nullptr;
 }
 
-MainForm::HideLock MainForm::Lock_AutoHide(const QString& ErrStr)
+MainForm::HideLock MainForm::lockAutoHide(const QString& ErrStr)
 {
     ++m_hideLocks;
     DisableAutoHide_Method_ErrStr = ErrStr;
@@ -103,14 +103,6 @@ void MainForm::Show_AutoHide_Disabled_Message()
 void MainForm::connectAutoHide()
 {
     ShrinkStepTimer.setHandler([this] { shrinkStep(); });
-    // A toolbar line that starts brings the toolbar back.
-    if (MessageWinRoutines::toolbar() == this) {
-        QPointer<MainForm> self(this);
-        MessageWinRoutines::setToolbarShowHook([self] {
-            if (self)
-                self->AutoHide_ShowProc(false);
-        });
-    }
 }
 
 bool MainForm::Toolbar_Visible() const
@@ -138,14 +130,15 @@ void MainForm::AutoHide_HideProc(qint32 Mode, qint32, qint32, bool ForceHide)
         return;
     // Without a notification area the toolbar could not be brought back from it: it shrinks
     // upwards instead.
-    if (Mode == HideMode_Tray && !mdlTray::Tray_Available())
+    if (Mode == HideMode_Tray && !mdlTray::trayAvailable())
         Mode = HideMode_Up;
     Module1::Unload_All_LinksMenus();
     HidingNow = true;
     m_hideDone = true;
-    SavedWidth = width() * kTwipsPerPixel;
-    SavedTop = y() * kTwipsPerPixel;
-    SavedLeft = x() * kTwipsPerPixel;
+    const QRect place = placedGeometry();
+    SavedWidth = place.width() * kTwipsPerPixel;
+    SavedTop = place.y() * kTwipsPerPixel;
+    SavedLeft = place.x() * kTwipsPerPixel;
     CurrentHideMode = Mode;
 
     if (Mode >= HideMode_Up && Mode <= HideMode_Down) {
@@ -160,8 +153,8 @@ void MainForm::AutoHide_HideProc(qint32 Mode, qint32, qint32, bool ForceHide)
         m_shrink.last = vertical ? kStripHeight : kStripWidth;
         m_shrink.stepPixels = vertical ? 1 : kHorizontalStep;
         m_shrink.capMs = vertical ? kVerticalCapMs : kHorizontalCapMs;
-        m_shrink.left0 = x();
-        m_shrink.top0 = y();
+        m_shrink.left0 = place.x();
+        m_shrink.top0 = place.y();
         m_shrink.width0 = width();
         m_shrink.height0 = height();
         m_shrink.startTick = tick();
@@ -201,23 +194,21 @@ bool MainForm::applyShrinkStep()
     switch (m_shrink.Mode) {
     case HideMode_Up:
     case HideMode_Down: {
-        const int h = height() - 1;
-        if (m_shrink.Mode == HideMode_Down)
-            setGeometry(x(), y() + 1, width(), h);
-        else
-            resize(width(), h);
+        const QRect place = placedGeometry();
+        const int h = place.height() - 1;
+        placeToolbar(
+            QRect(place.x(), place.y() + (m_shrink.Mode == HideMode_Down ? 1 : 0), place.width(), h));
         Picture2->resize(Picture2->width(), h);
         Shape3.rect.setHeight(h);
         return true;
     }
     default: {
-        const int w = width() - kHorizontalStep;
+        const QRect place = placedGeometry();
+        const int w = place.width() - kHorizontalStep;
         if (w * kTwipsPerPixel < 10)
             return false;
-        if (m_shrink.Mode == HideMode_Right)
-            setGeometry(x() + kHorizontalStep, y(), w, height());
-        else
-            resize(w, height());
+        placeToolbar(QRect(place.x() + (m_shrink.Mode == HideMode_Right ? kHorizontalStep : 0), place.y(), w,
+                           place.height()));
         Shape3.rect.setWidth(w);
         return true;
     }
@@ -244,18 +235,19 @@ void MainForm::shrinkStep()
 void MainForm::finishShrink()
 {
     ShrinkStepTimer.setEnabled(false);
+    const QRect place = placedGeometry();
     if (m_shrink.Mode == HideMode_Up || m_shrink.Mode == HideMode_Down) {
-        if (height() != kStripHeight) {
-            const int top =
-                m_shrink.Mode == HideMode_Down ? m_shrink.top0 + (m_shrink.height0 - kStripHeight) : y();
-            setGeometry(x(), top, width(), kStripHeight);
+        if (place.height() != kStripHeight) {
+            const int top = m_shrink.Mode == HideMode_Down ? m_shrink.top0 + (m_shrink.height0 - kStripHeight)
+                                                           : place.y();
+            placeToolbar(QRect(place.x(), top, place.width(), kStripHeight));
             Picture2->resize(Picture2->width(), kStripHeight);
             Shape3.rect.setHeight(kStripHeight);
         }
-    } else if (width() != kStripWidth) {
+    } else if (place.width() != kStripWidth) {
         const int left =
-            m_shrink.Mode == HideMode_Right ? m_shrink.left0 + (m_shrink.width0 - kStripWidth) : x();
-        setGeometry(left, y(), kStripWidth, height());
+            m_shrink.Mode == HideMode_Right ? m_shrink.left0 + (m_shrink.width0 - kStripWidth) : place.x();
+        placeToolbar(QRect(left, place.y(), kStripWidth, place.height()));
         Shape3.rect.setWidth(kStripWidth);
     }
     HidingNow = false;
@@ -266,8 +258,8 @@ void MainForm::finishShrink()
 
 void MainForm::restoreSavedGeometry()
 {
-    setGeometry(platform::twipsToPixels(SavedLeft), platform::twipsToPixels(SavedTop),
-                platform::twipsToPixels(SavedWidth), platform::twipsToPixels(SavedHeight));
+    placeToolbar(QRect(platform::twipsToPixels(SavedLeft), platform::twipsToPixels(SavedTop),
+                       platform::twipsToPixels(SavedWidth), platform::twipsToPixels(SavedHeight)));
     Picture2->hide();
 }
 
@@ -321,7 +313,7 @@ qint32 MainForm::Get_Best_Auto_HideMode(bool Force_BestMode)
     return HideMode_Right;
 }
 
-void MainForm::AutoHide_Check()
+void MainForm::autoHideCheck()
 {
     if (!Picture2->isHidden() || !Settings::Global_Autohide_Enabled || MessageWinRoutines::IsTickerActive())
         return;
@@ -368,7 +360,7 @@ void MainForm::Picture2_Click()
     AutoHide_ShowProc(false);
 }
 
-void MainForm::CloseButton_Shrink()
+void MainForm::closeButtonShrink()
 {
     if (!Picture2->isHidden())
         return;
@@ -379,7 +371,7 @@ void MainForm::CloseButton_Shrink()
     Show_AutoHide_Disabled_Message();
 }
 
-void MainForm::CloseButton_TrayHide()
+void MainForm::closeButtonTrayHide()
 {
     if (!isVisible())
         return;

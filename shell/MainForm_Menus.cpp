@@ -57,7 +57,7 @@ void MainForm::mnuHideOptions_Click(int Index)
 
 // The close button's right click: the hide options at the pointer; the choice acts once the
 // menu has closed.
-void MainForm::CloseButton_Menu()
+void MainForm::closeButtonMenu()
 {
     HideMenu_Choice = -1;
     const std::optional<QPoint> at = platform::services().pointer->position();
@@ -69,10 +69,10 @@ void MainForm::CloseButton_Menu()
         mnuHideOptions_Click(id);
     switch (HideMenu_Choice) {
     case 0:
-        CloseButton_Shrink();
+        closeButtonShrink();
         break;
     case 1:
-        CloseButton_TrayHide();
+        closeButtonTrayHide();
         break;
     case 3:
         Unload();
@@ -91,13 +91,13 @@ void MainForm::mnuTrayIcon_Click(int Index)
     }
     switch (Index) {
     case 2:
-        WizardHost_Shell::Show_AddReminderWizard(this, true);
+        WizardHost_Shell::showAddReminderWizard(this, true);
         break;
     case 4:
         frmReminderEdit::Show(&shellEditorHost(), true);
         break;
     case 5:
-        NotesEditorShell::ShowNotesEditor(true);
+        NotesEditorShell::showNotesEditor(true);
         break;
     case 7:
         frmProgramSetup::Show(true);

@@ -26,8 +26,6 @@
 #include "widgets/Module1_Tooltips.h"
 #include "widgets/wbButton.h"
 
-#include <QCoreApplication>
-
 namespace {
 
 // The load has run to its end: only then do the tables hold what the files held, so only then
@@ -56,10 +54,10 @@ void MainForm::Form_Load(Module1::StartupBackup backup)
 
     if (Settings::Global_TopForm)
         Module1::Set_TopMost(this);
-    ApplyStartupGeometry(Settings::Global_Config_MainForm_Top, Settings::Global_Config_MainForm_Left,
+    applyStartupGeometry(Settings::Global_Config_MainForm_Top, Settings::Global_Config_MainForm_Left,
                          Settings::Global_Config_MainForm_Width);
     SavedHeight = platform::pixelsToTwips(height());
-    frmTextbox::instance().PlaceFromSettings(); // stays hidden
+    frmTextbox::instance().placeFromSettings(); // stays hidden
     if (Settings::IsWindowsXP) {
         if (Settings::Global_UseShadows)
             Module1::Enable_DropShadow(this);
@@ -91,10 +89,10 @@ void MainForm::Load_Configuration(Module1::StartupBackup backup)
 {
     const int screenWidth = platform::services().screens->primaryGeometry().width();
     // The default left edge of the text box loads its window, hidden, for its width.
-    Settings::Load_Configuration(screenWidth, [] { return frmTextbox::instance().OuterWidth(); });
+    Settings::Load_Configuration(screenWidth, [] { return frmTextbox::instance().outerWidth(); });
     Module1::Build_SystemLinks();
     RemindersModule::LoadCategories(Settings::UserDataPath);
-    DataFiles::LoadDataFiles(Settings::UserDataPath, platform::resourceDir(), backup);
+    DataFiles::loadDataFiles(Settings::UserDataPath, platform::resourceDir(), backup);
 }
 
 void MainForm::Form_Unload()
@@ -110,7 +108,7 @@ void MainForm::Form_Unload()
         CloseProgram();
     // Ends the event loops without closing the other windows (an open reminder editor has
     // committed what it could in CloseProgram).
-    QCoreApplication::exit(0);
+    platform::services().eventPump->exitLoops(0);
 }
 
 void MainForm::CloseProgram()
@@ -118,8 +116,8 @@ void MainForm::CloseProgram()
     // What the user typed into an open editor belongs in the files written below: the reminder
     // editor's reminder when it passes every check, and the notes editor's open note.
     frmReminderEdit::CommitOnExit();
-    NotesEditorShell::StoreOpenNote();
-    DataFiles::SaveDataFiles(Settings::UserDataPath);
+    NotesEditorShell::storeOpenNote();
+    DataFiles::saveDataFiles(Settings::UserDataPath);
     Save_Configuration();
     if (!isVisible() && CurrentHideMode == 4)
         mdlTray::Tray_RemoveIcon();
@@ -127,5 +125,5 @@ void MainForm::CloseProgram()
 
 void MainForm::Save_Configuration()
 {
-    Settings::Save_Configuration(geometry(), frmTextbox::SettingsTopLeft());
+    Settings::Save_Configuration(placedGeometry(), frmTextbox::settingsTopLeft());
 }

@@ -49,7 +49,7 @@ void MainForm::S_Reminder_Timer_Timer()
 
 void MainForm::AutoHideTimer_Timer()
 {
-    AutoHide_Check();
+    autoHideCheck();
 }
 
 void MainForm::TransHandlerTimer_Timer()
@@ -89,5 +89,5 @@ void MainForm::ResizeForm_Timer_Timer()
 void MainForm::RunWizard_Timer_Timer()
 {
     RunWizard_Timer.setEnabled(false);
-    frmWizard::ShowWizard(true);
+    frmWizard::showWizard(true);
 }

@@ -3,6 +3,7 @@
 #include "engine/ReminderClass.h"
 #include "engine/RemindersModule.h"
 #include "platform/Services.h"
+#include "shell/AlertHost.h"
 #include "shell/MCIClass.h"
 #include "shell/MainForm.h"
 
@@ -14,7 +15,6 @@
 namespace MessageWinRoutines {
 
 namespace {
-std::function<void(qint32)> g_showReminderHook;
 QPointer<MainForm> g_toolbar;
 
 // The path without leading and trailing spaces (other white space is part of the name).
@@ -42,16 +42,15 @@ void setToolbar(MainForm* form)
 
 void ShowReminder(qint32 Index)
 {
-    if (g_showReminderHook) {
-        g_showReminderHook(Index);
-        return;
-    }
-    using RemindersModule::ReminderTable;
-    if (Index < 0 || static_cast<size_t>(Index) >= ReminderTable.size() ||
-        !ReminderTable[size_t(Index)].Reminder)
-        return;
+    alertHost().showReminder(Index);
+}
+
+void deliverReminder(qint32 Index)
+{
     // Held by value: a delivery may run events that change the table.
-    const std::shared_ptr<ReminderClass> reminder = ReminderTable[size_t(Index)].Reminder;
+    const std::shared_ptr<ReminderClass> reminder = RemindersModule::reminderAt(Index);
+    if (!reminder)
+        return;
 
     // Every delivery gets a new player, also a silent one: storing it releases the player of the
     // alert before, which stops that sound. Without a toolbar the player goes with this call.
@@ -82,11 +81,6 @@ void ShowReminder(qint32 Index)
     default:
         break;
     }
-}
-
-void setShowReminderHook(std::function<void(qint32 Index)> hook)
-{
-    g_showReminderHook = std::move(hook);
 }
 
 } // namespace MessageWinRoutines

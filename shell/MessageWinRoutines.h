@@ -6,7 +6,6 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <functional>
 #include <vector>
 
 class MainForm;
@@ -35,11 +34,9 @@ void setToolbar(MainForm* form);
 // or beeps, then hands it to the delivery of its display mode (0 the toolbar line, 1 a message
 // window, 2 the centred window; any other mode gets its sound only). A delivery that already
 // shows this reminder does not add it again; its sound plays all the same.
+// ShowReminder goes through the alert host (AlertHost.h), whose own delivery is deliverReminder.
 void ShowReminder(qint32 Index);
-
-// Replaces the delivery with `hook` (tests record the slots delivered); an empty function puts
-// the real delivery back.
-void setShowReminderHook(std::function<void(qint32 Index)> hook);
+void deliverReminder(qint32 Index);
 
 // ---- Message windows (MessageWinRoutines_Windows.cpp) -------------------------------------------
 
@@ -95,7 +92,7 @@ void ShowCenteredWindow(qint32 SlotIndex, qint16 MinimizeApps);
 // Asks the desktop to minimise every application window.
 void MinimizeAllWindows();
 // The centred window while it exists; nullptr otherwise.
-frmImportantRWin* CenteredWindow();
+frmImportantRWin* centeredWindow();
 
 // Where a new message window goes, worked out from the table, the toolbar's screen rectangle and
 // the screen (pixels). Join means no column fits: the reminder waits in the window of entry
@@ -109,16 +106,14 @@ struct MessageWindowPlace
     qint16 Column = 0;
     qint32 Left = 0; // the window's left edge
 };
-MessageWindowPlace PlaceMessageWindow(const QRect& toolbar, const QRect& screen);
+MessageWindowPlace placeMessageWindow(const QRect& toolbar, const QRect& screen);
 
 // A window's "Options" button: the reminder options menu (frmContainer) at the screen point At
 // (the button's lower left corner) for the reminder in ReminderTable slot SlotIndex, which the
 // window has just found by its id pair. A choice ends with the window's "X" (it closes or shows
 // its next reminder).
-void RunWindowOptionsMenu(qint32 SlotIndex, frmImportantRWin* Window, QPoint At);
-// Replaces that menu with `hook` (tests record the calls); an empty function puts it back.
-void setWindowOptionsMenuHook(
-    std::function<void(qint32 SlotIndex, frmImportantRWin* Window, QPoint At)> hook);
+// Goes through the alert host.
+void runWindowOptionsMenu(qint32 SlotIndex, frmImportantRWin* Window, QPoint At);
 
 // ---- The toolbar line (MessageWinRoutines_Ticker.cpp) -------------------------------------------
 
@@ -173,13 +168,9 @@ bool IsTickerActive();
 QString MakeSingleLine(const QString& Text);
 
 // The right click on the line: with a line on the label, pauses the line, runs the reminder
-// options menu for its place (TickerCurrent) and lets the line go on when the menu has closed.
+// options menu (the alert host's runTickerOptionsMenu, modal) for its place (TickerCurrent) and
+// lets the line go on when the menu has closed. Every line that starts asks the alert host to
+// bring a hidden or shrunk toolbar back (the toolbar's AutoHide_ShowProc, with its fade).
 void openTickerOptionsMenu();
-// The reminder options menu for the toolbar line; it runs modally and gets the TickerQueue place
-// of the line it was opened over. Nothing is shown while no menu is set.
-void setTickerMenuHook(std::function<void(qint32 TickerIndex)> hook);
-// Brings a hidden or shrunk toolbar back when a line starts (the toolbar's AutoHide_ShowProc
-// without a fade). Nothing is done while none is set.
-void setToolbarShowHook(std::function<void()> hook);
 
 } // namespace MessageWinRoutines

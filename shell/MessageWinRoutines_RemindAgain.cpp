@@ -70,7 +70,7 @@ void resetAlertTables()
 
 } // namespace
 
-QByteArray DefaultRemindAgainFile()
+QByteArray defaultRemindAgainFile()
 {
     QByteArray text = QByteArrayLiteral("// List of options in the \"Remind me again\" menu\r\n"
                                         "//\r\n"
@@ -81,7 +81,7 @@ QByteArray DefaultRemindAgainFile()
     return text;
 }
 
-std::vector<qint32> ParseRemindAgainOptions(const QByteArray& text)
+std::vector<qint32> parseRemindAgainOptions(const QByteArray& text)
 {
     std::vector<qint32> choices;
     static const QRegularExpression separators(QStringLiteral("[\\r\\n,]"));
@@ -105,10 +105,10 @@ void SetDefaultRemindAgainOptions(bool WriteToFile)
     // A file of the user's that held nothing usable is replaced, but not lost.
     if (isFile(path) && QFileInfo(path).size() > 0)
         platform::keepAside(path);
-    platform::writeFileSafely(path, DefaultRemindAgainFile());
+    platform::writeFileSafely(path, defaultRemindAgainFile());
 }
 
-QString RemindAgainCaption(qint32 Minutes)
+QString remindAgainCaption(qint32 Minutes)
 {
     QString caption = TimeRoutines::MinutesToHourMinuteText(Minutes);
     QString hours = Minutes / 60 < 2 ? QStringLiteral(" hour ") : QStringLiteral(" hours ");
@@ -119,11 +119,11 @@ QString RemindAgainCaption(qint32 Minutes)
     return caption;
 }
 
-QStringList RemindAgainCaptions()
+QStringList remindAgainCaptions()
 {
     QStringList captions;
     for (qint32 v : RemindAgainOptions)
-        captions.append(RemindAgainCaption(v));
+        captions.append(remindAgainCaption(v));
     return captions;
 }
 
@@ -145,7 +145,7 @@ void LoadRemindAgainOptions()
     std::vector<qint32> choices;
     if (isFile(path)) {
         if (std::optional<QByteArray> text = platform::readWholeFile(path))
-            choices = ParseRemindAgainOptions(*text);
+            choices = parseRemindAgainOptions(*text);
     }
     if (choices.empty())
         SetDefaultRemindAgainOptions(true);
@@ -155,9 +155,7 @@ void LoadRemindAgainOptions()
     RemindAgainQueue.assign(kRemindAgainStartupLastPlace + 1, RemindAgainEntry{});
     RemindAgainLastIndex = -1;
 
-    frmContainer::instance().Build_RemindAgainMenu(RemindAgainCaptions());
-    // A right click on the toolbar line opens the options menu from now on.
-    setTickerMenuHook([](qint32 TickerIndex) { frmContainer::instance().ShowTickerOptions(TickerIndex); });
+    frmContainer::instance().buildRemindAgainMenu(remindAgainCaptions());
 }
 
 void AddRemindAgainEntry(qint32 rs_ID, qint32 rs_ID2, qint32 DueDay, qint32 DueMinute)

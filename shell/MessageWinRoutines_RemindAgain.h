@@ -47,15 +47,15 @@ void LoadRemindAgainOptions();
 // replaces is kept aside first).
 void SetDefaultRemindAgainOptions(bool WriteToFile);
 // The bytes of the default "runagain.txt".
-QByteArray DefaultRemindAgainFile();
+QByteArray defaultRemindAgainFile();
 // The choices held in the text of a "runagain.txt": items separated by line ends or commas, each
 // trimmed; a plain decimal number (optional sign and fraction) rounded half to even counts when
 // it is from 1 to kMaxRemindAgainMinutes; at most kMaxRemindAgainOptions of them.
-std::vector<qint32> ParseRemindAgainOptions(const QByteArray& text);
+std::vector<qint32> parseRemindAgainOptions(const QByteArray& text);
 // The submenu caption of a choice of Minutes, e.g. "1 hour and 30 minutes", "2 hours ".
-QString RemindAgainCaption(qint32 Minutes);
+QString remindAgainCaption(qint32 Minutes);
 // The captions of RemindAgainOptions, in order (the submenu items).
-QStringList RemindAgainCaptions();
+QStringList remindAgainCaptions();
 
 // Appends an entry; the array grows to the new last index + 10 places when full.
 void AddRemindAgainEntry(qint32 rs_ID, qint32 rs_ID2, qint32 DueDay, qint32 DueMinute);

@@ -4,12 +4,11 @@
 #include "engine/RemindersModule.h"
 #include "engine/TimeRoutines.h"
 #include "platform/Services.h"
+#include "shell/AlertHost.h"
 #include "shell/MainForm.h"
 
 #include <QLabel>
 #include <QTextDocument>
-
-#include <utility>
 
 namespace MessageWinRoutines {
 
@@ -18,9 +17,6 @@ qint32 TickerCurrent = -1;
 qint16 TickerPaused = 0;
 
 namespace {
-
-std::function<void(qint32)> g_tickerMenuHook;
-std::function<void()> g_toolbarShowHook;
 
 // A line that was just picked stands still for this long before its first step.
 constexpr quint32 kStandStillMs = 100;
@@ -92,11 +88,10 @@ void resetTickerQueue()
 
 void AddTickerReminder(qint32 SlotIndex)
 {
-    using RemindersModule::ReminderTable;
-    if (SlotIndex < 0 || static_cast<size_t>(SlotIndex) >= ReminderTable.size() ||
-        !ReminderTable[size_t(SlotIndex)].Reminder)
+    const std::shared_ptr<const ReminderClass> held = RemindersModule::reminderAt(SlotIndex);
+    if (!held)
         return;
-    const ReminderClass& reminder = *ReminderTable[size_t(SlotIndex)].Reminder;
+    const ReminderClass& reminder = *held;
 
     qint32 freePlace = -1;
     for (size_t i = 0; i < TickerQueue.size(); ++i) {
@@ -166,8 +161,7 @@ bool SelectNextTickerReminder()
     }
 
     putOnLabel(winner);
-    if (g_toolbarShowHook)
-        g_toolbarShowHook();
+    alertHost().showToolbar();
     return true;
 }
 
@@ -242,19 +236,8 @@ void openTickerOptionsMenu()
     if (TickerCurrent == -1)
         return;
     TickerPaused = -1;
-    if (g_tickerMenuHook)
-        g_tickerMenuHook(TickerCurrent);
+    alertHost().runTickerOptionsMenu(TickerCurrent);
     TickerPaused = 0;
-}
-
-void setTickerMenuHook(std::function<void(qint32 TickerIndex)> hook)
-{
-    g_tickerMenuHook = std::move(hook);
-}
-
-void setToolbarShowHook(std::function<void()> hook)
-{
-    g_toolbarShowHook = std::move(hook);
 }
 
 } // namespace MessageWinRoutines

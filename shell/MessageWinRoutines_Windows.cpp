@@ -3,10 +3,10 @@
 #include "engine/RemindersModule.h"
 #include "platform/Geometry.h"
 #include "platform/Services.h"
+#include "shell/AlertHost.h"
 #include "shell/MainForm.h"
 #include "shell/Module1.h"
 #include "shell/Settings.h"
-#include "shell/frmContainer.h"
 #include "shell/frmImportantRWin.h"
 #include "widgets/TransparencyClass.h"
 
@@ -23,7 +23,6 @@ std::vector<CenteredWindowEntry> CenteredWindowQueue(kAlertTableStartupLastPlace
 namespace {
 
 QPointer<frmImportantRWin> g_centered;
-std::function<void(qint32, frmImportantRWin*, QPoint)> g_optionsMenuHook;
 
 constexpr quint8 kLeft = 0;
 constexpr quint8 kRight = 1;
@@ -55,17 +54,9 @@ qint32 takePlace(std::vector<Entry>& table, qint32 rs_ID, qint32 rs_ID2)
 QRect toolbarRect(const QRect& screen)
 {
     if (MainForm* form = toolbar())
-        return form->geometry();
+        return form->placedGeometry();
     return QRect(screen.x() + (screen.width() - MainForm::DesignWidth) / 2, screen.y(), MainForm::DesignWidth,
                  MainForm::DesignHeight);
-}
-
-const ReminderClass* reminderAt(qint32 SlotIndex)
-{
-    using RemindersModule::ReminderTable;
-    if (SlotIndex < 0 || size_t(SlotIndex) >= ReminderTable.size())
-        return nullptr;
-    return ReminderTable[size_t(SlotIndex)].Reminder.get();
 }
 
 // Shows a new alert window: faded in when fades are on, then kept above other windows.
@@ -88,7 +79,7 @@ void clearHeads()
 
 } // namespace
 
-MessageWindowPlace PlaceMessageWindow(const QRect& toolbar, const QRect& screen)
+MessageWindowPlace placeMessageWindow(const QRect& toolbar, const QRect& screen)
 {
     const qint32 tbLeft = toolbar.x();
     const qint32 tbRight = toolbar.x() + toolbar.width();
@@ -217,7 +208,7 @@ void fillEntry(qint32 placeIndex, const MessageWindowPlace& place, qint16 isJoin
 
 void ShowMessageWindow(qint32 SlotIndex)
 {
-    const ReminderClass* r = reminderAt(SlotIndex);
+    const std::shared_ptr<const ReminderClass> r = RemindersModule::reminderAt(SlotIndex);
     if (!r)
         return;
     const qint32 rs_ID = r->rs_ID;
@@ -228,7 +219,7 @@ void ShowMessageWindow(qint32 SlotIndex)
 
     const QRect screen = platform::services().screens->primaryGeometry();
     const QRect tb = toolbarRect(screen);
-    MessageWindowPlace place = PlaceMessageWindow(tb, screen);
+    MessageWindowPlace place = placeMessageWindow(tb, screen);
     if (place.Join) {
         MessageWindowEntry& owner = MessageWindowTable[size_t(place.JoinPlace)];
         if (owner.Window && !owner.Window->isUnloading()) {
@@ -239,7 +230,7 @@ void ShowMessageWindow(qint32 SlotIndex)
         }
         // The window that would hold it is gone: a window of its own in the first column.
         owner.InUse = 0;
-        place = PlaceMessageWindow(tb, screen);
+        place = placeMessageWindow(tb, screen);
         if (place.Join)
             return;
     }
@@ -255,7 +246,7 @@ void ShowMessageWindow(qint32 SlotIndex)
 
 void ShowCenteredWindow(qint32 SlotIndex, qint16 MinimizeApps)
 {
-    const ReminderClass* r = reminderAt(SlotIndex);
+    const std::shared_ptr<const ReminderClass> r = RemindersModule::reminderAt(SlotIndex);
     if (!r)
         return;
     const qint32 placeIndex = takePlace(CenteredWindowQueue, r->rs_ID, r->rs_ID2);
@@ -293,7 +284,7 @@ void MinimizeAllWindows()
     platform::services().desktop->minimizeAll();
 }
 
-frmImportantRWin* CenteredWindow()
+frmImportantRWin* centeredWindow()
 {
     return g_centered.data();
 }
@@ -312,29 +303,9 @@ void resetMessageWindows()
     g_centered = nullptr;
 }
 
-void setWindowOptionsMenuHook(std::function<void(qint32 SlotIndex, frmImportantRWin* Window, QPoint At)> hook)
+void runWindowOptionsMenu(qint32 SlotIndex, frmImportantRWin* Window, QPoint At)
 {
-    g_optionsMenuHook = std::move(hook);
-}
-
-void RunWindowOptionsMenu(qint32 SlotIndex, frmImportantRWin* Window, QPoint At)
-{
-    if (g_optionsMenuHook) {
-        g_optionsMenuHook(SlotIndex, Window, At);
-        return;
-    }
-    if (!Window)
-        return;
-    // The window may go while the menu is open (the desktop closes it): its "X" is then skipped.
-    const QPointer<frmImportantRWin> guarded(Window);
-    frmContainer::RWinCaller caller;
-    caller.r_ID = Window->r_ID;
-    caller.r_ID2 = Window->r_ID2;
-    caller.wbButton3_Click = [guarded] {
-        if (guarded)
-            guarded->wbButton3_Click();
-    };
-    frmContainer::instance().ShowWindowOptions(std::move(caller), SlotIndex, At);
+    alertHost().runWindowOptionsMenu(SlotIndex, Window, At);
 }
 
 } // namespace MessageWinRoutines

@@ -10,7 +10,7 @@ namespace Module1 {
 bool HelpViewerLoaded = false;
 qint32 HelpAutoUpdateTopic = 0;
 
-QString HelpPagePath(const QString& PageName)
+QString helpPagePath(const QString& PageName)
 {
     return platform::joinPath(platform::joinPath(platform::resourceDir(), QStringLiteral("help")), PageName);
 }
@@ -20,19 +20,19 @@ void Update_HelpTopic(const QString& PageName)
     if (!HelpViewerLoaded || HelpAutoUpdateTopic == 0)
         return;
     if (frmHTMLview* viewer = frmHTMLview::loaded())
-        viewer->SetHTMLFile(HelpPagePath(PageName));
+        viewer->SetHTMLFile(helpPagePath(PageName));
 }
 
-void Show_HelpPage(const QString& PageName, bool keepPlaceWhenVisible)
+void showHelpPage(const QString& PageName, bool keepPlaceWhenVisible)
 {
     frmHTMLview& viewer = frmHTMLview::instance();
     viewer.ShowFormWhenCompleted = true;
     if (!(keepPlaceWhenVisible && viewer.isVisible()))
         viewer.SetHelpPos();
-    viewer.SetHTMLFile(HelpPagePath(PageName));
+    viewer.SetHTMLFile(helpPagePath(PageName));
 }
 
-QString AboutText()
+QString aboutText()
 {
     return QStringLiteral("Tolvane\nVersion %1\n\n"
                           "A desktop reminder toolbar with link menus, a notes archive and a text box.\n\n"
@@ -42,7 +42,7 @@ QString AboutText()
 
 void Show_AboutBox()
 {
-    platform::services().dialogs->msgBox(AboutText(), platform::vbOKOnly + platform::vbInformation,
+    platform::services().dialogs->msgBox(aboutText(), platform::vbOKOnly + platform::vbInformation,
                                          QLatin1String(kAboutTitle));
 }
 

@@ -18,7 +18,7 @@ inline constexpr auto kAboutTitle = "About...";
 inline constexpr auto kProgramVersion = "1.1";
 
 // The local path of help page `PageName`.
-QString HelpPagePath(const QString& PageName);
+QString helpPagePath(const QString& PageName);
 
 // Called by every window with a help page when it loads: while the viewer is loaded and
 // "Auto Update topic" is ticked, turns the viewer to that page. It never loads, shows or moves
@@ -28,10 +28,10 @@ void Update_HelpTopic(const QString& PageName);
 // Opens the viewer on `PageName` as the setup wizard and the help commands do: the viewer shows
 // once the page has loaded. It is placed below the toolbar, unless `keepPlaceWhenVisible` is set
 // and it is already on screen (where the user may have put it).
-void Show_HelpPage(const QString& PageName, bool keepPlaceWhenVisible = false);
+void showHelpPage(const QString& PageName, bool keepPlaceWhenVisible = false);
 
 // The About box's text: the program's name and version.
-QString AboutText();
+QString aboutText();
 // The About box: an information message box with one OK button.
 void Show_AboutBox();
 

@@ -10,7 +10,7 @@ class ShellNotesEditorHost final : public NotesEditorHost
 {
 public:
     void updateHelpTopic(const QString& pageName) override { Module1::Update_HelpTopic(pageName); }
-    void showHelpPage(const QString& pageName) override { Module1::Show_HelpPage(pageName); }
+    void showHelpPage(const QString& pageName) override { Module1::showHelpPage(pageName); }
 };
 
 ShellNotesEditorHost& host()
@@ -23,15 +23,15 @@ ShellNotesEditorHost& host()
 
 namespace NotesEditorShell {
 
-void ShowNotesEditor(bool giveFocus)
+void showNotesEditor(bool giveFocus)
 {
     frmNotesEditor::Show(host(), giveFocus);
 }
 
-void StoreOpenNote()
+void storeOpenNote()
 {
     if (frmNotesEditor* editor = frmNotesEditor::loaded())
-        editor->StoreOpenNote();
+        editor->storeOpenNote();
 }
 
 } // namespace NotesEditorShell

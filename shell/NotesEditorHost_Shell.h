@@ -4,9 +4,9 @@
 namespace NotesEditorShell {
 
 // Opens the notes editor (the toolbar's notes button, "View Notes", the link command).
-void ShowNotesEditor(bool giveFocus);
+void showNotesEditor(bool giveFocus);
 // Stores the note open in the editor, when one is; the exit runs this before the notes file is
 // written.
-void StoreOpenNote();
+void storeOpenNote();
 
 } // namespace NotesEditorShell

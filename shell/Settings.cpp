@@ -18,22 +18,44 @@
 
 namespace Settings {
 
-// The first values are those of ResetSettings.
-bool Global_TopForm = true;
-bool Global_UseShadows = true;
-bool Global_UseTransparency = true;
-qint32 Global_Autohide_WaitTime = 10000;
-bool Global_Autohide_Enabled = false;
-qint32 Global_Autohide_SelectedHideMode = 4;
-qint32 Global_Config_MainForm_Width = kDesignWidthTwips;
-qint32 Global_Config_MainForm_Top = 0;
-qint32 Global_Config_MainForm_Left = 0;
-qint32 Global_Config_Textbox_Top = 30 * platform::kTwipsPerPixel;
-qint32 Global_Config_Textbox_Left = 0;
-qint32 Global_CurID = -1;
-qint32 FirstTimeValue = 1;
-qint32 Global_MaxAccountID = 1;
-bool IsWindowsXP = true;
+namespace defaults {
+
+// The settings before Load_Configuration (also what resetSettings puts back), and the values it
+// reads for a setting that is not stored; the left edges depend on the screen and the shadows
+// follow IsWindowsXP, so those are worked out there.
+constexpr bool TopForm = true;
+constexpr bool UseShadows = true;
+constexpr bool UseTransparency = true;
+constexpr qint32 AutohideWaitTime = 10000;
+constexpr bool AutohideEnabled = false;
+constexpr qint32 AutohideSelectedHideMode = 4;
+constexpr qint32 MainFormWidth = kDesignWidthTwips;
+constexpr qint32 MainFormTop = 0;
+constexpr qint32 MainFormLeft = 0;
+constexpr qint32 TextboxTop = 30 * platform::kTwipsPerPixel;
+constexpr qint32 TextboxLeft = 0;
+constexpr qint32 CurID = -1;
+constexpr qint32 FirstTime = 1;
+constexpr qint32 MaxAccountID = 1;
+constexpr bool WindowsXP = true;
+
+} // namespace defaults
+
+bool Global_TopForm = defaults::TopForm;
+bool Global_UseShadows = defaults::UseShadows;
+bool Global_UseTransparency = defaults::UseTransparency;
+qint32 Global_Autohide_WaitTime = defaults::AutohideWaitTime;
+bool Global_Autohide_Enabled = defaults::AutohideEnabled;
+qint32 Global_Autohide_SelectedHideMode = defaults::AutohideSelectedHideMode;
+qint32 Global_Config_MainForm_Width = defaults::MainFormWidth;
+qint32 Global_Config_MainForm_Top = defaults::MainFormTop;
+qint32 Global_Config_MainForm_Left = defaults::MainFormLeft;
+qint32 Global_Config_Textbox_Top = defaults::TextboxTop;
+qint32 Global_Config_Textbox_Left = defaults::TextboxLeft;
+qint32 Global_CurID = defaults::CurID;
+qint32 FirstTimeValue = defaults::FirstTime;
+qint32 Global_MaxAccountID = defaults::MaxAccountID;
+bool IsWindowsXP = defaults::WindowsXP;
 QString UserDataPath;
 
 namespace {
@@ -133,7 +155,7 @@ void recoverFromDamagedSettings(const QStringList& damaged)
 
 } // namespace
 
-QString StartupCommand()
+QString startupCommand()
 {
     return QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
 }
@@ -148,33 +170,36 @@ void Load_Configuration(int screenWidthPixels, const std::function<int()>& textb
     };
     const double screenTwips = platform::pixelsToTwips(screenWidthPixels);
 
-    Global_TopForm = readFlag("Global_TopForm", true);
+    Global_TopForm = readFlag("Global_TopForm", defaults::TopForm);
     Global_UseShadows = readFlag("Global_UseShadows", IsWindowsXP);
-    Global_UseTransparency = readFlag("Global_UseTransparency", true);
-    Global_Autohide_WaitTime = reg.ReadDWORD(user, QStringLiteral("Global_Autohide_WaitTime"), 10000);
-    Global_Autohide_Enabled = readFlag("Global_Autohide_Enabled", false);
-    Global_Autohide_SelectedHideMode =
-        reg.ReadDWORD(user, QStringLiteral("Global_Autohide_SelectedHideMode"), 4);
+    Global_UseTransparency = readFlag("Global_UseTransparency", defaults::UseTransparency);
+    Global_Autohide_WaitTime =
+        reg.ReadDWORD(user, QStringLiteral("Global_Autohide_WaitTime"), defaults::AutohideWaitTime);
+    Global_Autohide_Enabled = readFlag("Global_Autohide_Enabled", defaults::AutohideEnabled);
+    Global_Autohide_SelectedHideMode = reg.ReadDWORD(user, QStringLiteral("Global_Autohide_SelectedHideMode"),
+                                                     defaults::AutohideSelectedHideMode);
     Global_Config_MainForm_Width =
-        reg.ReadDWORD(user, QStringLiteral("Global_Config_MainForm_Width"), kDesignWidthTwips);
-    Global_Config_MainForm_Top = reg.ReadDWORD(user, QStringLiteral("Global_Config_MainForm_Top"), 0);
+        reg.ReadDWORD(user, QStringLiteral("Global_Config_MainForm_Width"), defaults::MainFormWidth);
+    Global_Config_MainForm_Top =
+        reg.ReadDWORD(user, QStringLiteral("Global_Config_MainForm_Top"), defaults::MainFormTop);
     Global_Config_MainForm_Left =
         reg.ReadDWORD(user, QStringLiteral("Global_Config_MainForm_Left"),
                       platform::roundHalfEven(screenTwips / 2 - kDesignWidthTwips / 2.0));
     Global_Config_Textbox_Top =
-        reg.ReadDWORD(user, QStringLiteral("Global_Config_Textbox_Top"), platform::pixelsToTwips(30));
+        reg.ReadDWORD(user, QStringLiteral("Global_Config_Textbox_Top"), defaults::TextboxTop);
     const qint32 textboxLeft =
         static_cast<qint32>(screenTwips) - platform::pixelsToTwips(textboxWindowWidthPixels());
     Global_Config_Textbox_Left =
         reg.ReadDWORD(user, QStringLiteral("Global_Config_Textbox_Left"), textboxLeft);
-    Global_CurID = reg.ReadDWORD(user, QStringLiteral("Global_CurID"), -1);
+    Global_CurID = reg.ReadDWORD(user, QStringLiteral("Global_CurID"), defaults::CurID);
     const QString defaultFormat = Module1::Get_Default_DateFormat();
     QString format = reg.ReadBinary(user, QStringLiteral("DateFormat"), defaultFormat);
     // A format stored from a padded buffer ends in NULs, which no date text should show.
     const qsizetype nul = format.indexOf(QChar(0));
     TimeRoutines::DateFormat = nul < 0 ? format : format.left(nul);
-    FirstTimeValue = reg.ReadDWORD(user, QStringLiteral("First Time"), 1);
-    Global_MaxAccountID = reg.ReadDWORD(machine, QStringLiteral("Global_MaxAccountID"), 1);
+    FirstTimeValue = reg.ReadDWORD(user, QStringLiteral("First Time"), defaults::FirstTime);
+    Global_MaxAccountID =
+        reg.ReadDWORD(machine, QStringLiteral("Global_MaxAccountID"), defaults::MaxAccountID);
 
     if (const QStringList damaged = platform::services().registry->damagedFiles(); !damaged.isEmpty())
         recoverFromDamagedSettings(damaged);
@@ -229,23 +254,23 @@ void Save_Configuration(const QRect& toolbar, const QPoint& textboxTopLeft)
     reg.WriteBinary(user, QStringLiteral("DateFormat"), TimeRoutines::DateFormat);
 }
 
-void ResetSettings()
+void resetSettings()
 {
-    Global_TopForm = true;
-    Global_UseShadows = true;
-    Global_UseTransparency = true;
-    Global_Autohide_WaitTime = 10000;
-    Global_Autohide_Enabled = false;
-    Global_Autohide_SelectedHideMode = 4;
-    Global_Config_MainForm_Width = kDesignWidthTwips;
-    Global_Config_MainForm_Top = 0;
-    Global_Config_MainForm_Left = 0;
-    Global_Config_Textbox_Top = platform::pixelsToTwips(30);
-    Global_Config_Textbox_Left = 0;
-    Global_CurID = -1;
-    FirstTimeValue = 1;
-    Global_MaxAccountID = 1;
-    IsWindowsXP = true;
+    Global_TopForm = defaults::TopForm;
+    Global_UseShadows = defaults::UseShadows;
+    Global_UseTransparency = defaults::UseTransparency;
+    Global_Autohide_WaitTime = defaults::AutohideWaitTime;
+    Global_Autohide_Enabled = defaults::AutohideEnabled;
+    Global_Autohide_SelectedHideMode = defaults::AutohideSelectedHideMode;
+    Global_Config_MainForm_Width = defaults::MainFormWidth;
+    Global_Config_MainForm_Top = defaults::MainFormTop;
+    Global_Config_MainForm_Left = defaults::MainFormLeft;
+    Global_Config_Textbox_Top = defaults::TextboxTop;
+    Global_Config_Textbox_Left = defaults::TextboxLeft;
+    Global_CurID = defaults::CurID;
+    FirstTimeValue = defaults::FirstTime;
+    Global_MaxAccountID = defaults::MaxAccountID;
+    IsWindowsXP = defaults::WindowsXP;
     UserDataPath.clear();
 }
 

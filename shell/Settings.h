@@ -39,11 +39,11 @@ inline constexpr int kMinimumWidthPixels = 280;
 inline constexpr auto kUserKey = "HKCU\\Software\\Tolvane";
 inline constexpr auto kMachineKey = "HKLM\\Software\\Tolvane";
 // The start-at-login value: a string named kStartupValueName under kStartupKey that holds
-// StartupCommand(). Written or deleted at once by the setup dialog and the setup wizard.
+// startupCommand(). Written or deleted at once by the setup dialog and the setup wizard.
 inline constexpr auto kStartupKey = "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 inline constexpr auto kStartupValueName = "Tolvane";
 // The program's own path (folder, "/" and file name, nothing appended).
-QString StartupCommand();
+QString startupCommand();
 
 // The settings part of the toolbar's Load_Configuration, called once at start-up after
 // IsWindowsXP is set: reads every setting with its default, raises a narrow toolbar width to
@@ -58,6 +58,6 @@ void Load_Configuration(int screenWidthPixels, const std::function<int()>& textb
 void Save_Configuration(const QRect& toolbar, const QPoint& textboxTopLeft);
 
 // For tests: the globals as before Load_Configuration, holding the defaults that need no screen.
-void ResetSettings();
+void resetSettings();
 
 } // namespace Settings

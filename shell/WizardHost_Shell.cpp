@@ -31,7 +31,7 @@ std::unique_ptr<WizardHost::HideLock> WizardHost_Shell::lockHiding(const QString
 {
     if (!m_form)
         return std::make_unique<NoHideLock>();
-    return std::make_unique<ShellHideLock>(m_form->Lock_AutoHide(refusal));
+    return std::make_unique<ShellHideLock>(m_form->lockAutoHide(refusal));
 }
 
 void WizardHost_Shell::showToolbar()
@@ -59,7 +59,7 @@ void WizardHost_Shell::editReminder(qint32 slot)
     }
 }
 
-void WizardHost_Shell::Show_AddReminderWizard(MainForm* form, bool giveFocus)
+void WizardHost_Shell::showAddReminderWizard(MainForm* form, bool giveFocus)
 {
     frmAddReminderWizard::Show(std::make_shared<WizardHost_Shell>(form), giveFocus);
 }

@@ -22,7 +22,7 @@ public:
 
     // Opens the add-reminder wizard for the toolbar: its picture button (without focus) and the
     // notification-area menu's "Add new reminder..." (with it).
-    static void Show_AddReminderWizard(MainForm* form, bool giveFocus);
+    static void showAddReminderWizard(MainForm* form, bool giveFocus);
 
 private:
     QPointer<MainForm> m_form;

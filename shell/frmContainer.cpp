@@ -25,7 +25,7 @@ frmContainer& frmContainer::instance()
     return form;
 }
 
-void frmContainer::Build_RemindAgainMenu(const QStringList& captions)
+void frmContainer::buildRemindAgainMenu(const QStringList& captions)
 {
     m_raCaptions = captions;
 }
@@ -48,7 +48,7 @@ QList<platform::MenuItem> frmContainer::mnuOptionsTop(bool SROnlyVisible) const
     return items;
 }
 
-void frmContainer::ShowTickerOptions(qint32 TickerIndex)
+void frmContainer::showTickerOptions(qint32 TickerIndex)
 {
     IsStandardReminder = true;
     wReminderListI = TickerIndex;
@@ -57,7 +57,7 @@ void frmContainer::ShowTickerOptions(qint32 TickerIndex)
     popupAndDispatch(true, at.value_or(QPoint()));
 }
 
-void frmContainer::ShowWindowOptions(RWinCaller caller, qint32 SlotIndex, const QPoint& at)
+void frmContainer::showWindowOptions(RWinCaller caller, qint32 SlotIndex, const QPoint& at)
 {
     IsStandardReminder = false;
     wReminderListI = SlotIndex;
@@ -137,7 +137,7 @@ void frmContainer::mnuOptionsRA_Click(int Index)
         return;
     qint32 dueDay = 0;
     qint32 dueMinute = 0;
-    RemindAgainDueTime(RemindAgainOptions[static_cast<size_t>(Index)], dueDay, dueMinute);
+    remindAgainDueTime(RemindAgainOptions[static_cast<size_t>(Index)], dueDay, dueMinute);
     const qint32 slot = findTarget();
     if (slot == -1)
         return;
@@ -146,7 +146,7 @@ void frmContainer::mnuOptionsRA_Click(int Index)
     endAlert();
 }
 
-void frmContainer::RemindAgainDueTime(qint32 Minutes, qint32& DueDay, qint32& DueMinute)
+void frmContainer::remindAgainDueTime(qint32 Minutes, qint32& DueDay, qint32& DueMinute)
 {
     // Choices are at most kMaxRemindAgainMinutes, so the sum fits; a day count that large is
     // never reached, but it is carried all the same rather than lost.

@@ -46,7 +46,7 @@ public:
     // ---- The menu ----
 
     // Start-up: the captions of the "Remind me again in" items, one per choice.
-    void Build_RemindAgainMenu(const QStringList& captions);
+    void buildRemindAgainMenu(const QStringList& captions);
     // The "Remind me again in" captions, in order.
     const QStringList& mnuOptionsRA() const { return m_raCaptions; }
     // The menu as it pops up; "Ok, I got it" and its separator only when SROnlyVisible.
@@ -54,10 +54,10 @@ public:
 
     // The right click on the toolbar line at TickerIndex (the line is paused by the caller):
     // the menu with "Ok, I got it", at the pointer.
-    void ShowTickerOptions(qint32 TickerIndex);
+    void showTickerOptions(qint32 TickerIndex);
     // A window's "Options": the menu without "Ok, I got it" at `at`, for the reminder in slot
     // SlotIndex, which the window has just found by its id pair.
-    void ShowWindowOptions(RWinCaller caller, qint32 SlotIndex, const QPoint& at);
+    void showWindowOptions(RWinCaller caller, qint32 SlotIndex, const QPoint& at);
 
     // ---- Click handlers ----
 
@@ -70,7 +70,7 @@ public:
 
     // When a remind-again choice of Minutes made now falls due: today plus the whole days the
     // sum reaches past midnight, at the minute that remains.
-    static void RemindAgainDueTime(qint32 Minutes, qint32& DueDay, qint32& DueMinute);
+    static void remindAgainDueTime(qint32 Minutes, qint32& DueDay, qint32& DueMinute);
 
 private:
     frmContainer() = default;

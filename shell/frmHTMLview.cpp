@@ -5,27 +5,21 @@
 #include "shell/MainForm.h"
 #include "shell/MessageWinRoutines.h"
 #include "shell/Module1_Help.h"
+#include "widgets/DesignFont.h"
+#include "widgets/SharedWindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
-#include <QPointer>
 #include <QTextDocument>
 
 #include <algorithm>
 
 namespace {
 
-QPointer<frmHTMLview> g_viewer;
-
-QFont formFont()
-{
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(8.25);
-    return f;
-}
+SharedWindow<frmHTMLview> g_viewer;
 
 // The help folder, absolute and without "." or "..", for comparing link targets with it.
 QString helpFolder()
@@ -66,19 +60,17 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name)
 
 frmHTMLview& frmHTMLview::instance()
 {
-    if (!g_viewer)
-        g_viewer = new frmHTMLview();
-    return *g_viewer;
+    return *g_viewer.get([] { return new frmHTMLview(); });
 }
 
 frmHTMLview* frmHTMLview::loaded()
 {
-    return g_viewer.data();
+    return g_viewer.loaded();
 }
 
 void frmHTMLview::Unload()
 {
-    delete g_viewer.data();
+    g_viewer.destroyNow();
 }
 
 frmHTMLview::frmHTMLview() : QWidget(nullptr, Qt::Tool)
@@ -86,7 +78,7 @@ frmHTMLview::frmHTMLview() : QWidget(nullptr, Qt::Tool)
     // The close box ends the viewer; the next caller loads it afresh.
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QLatin1String(Caption));
-    setFont(formFont());
+    setFont(widgets::designFont());
 
     WebBrowser1 = new HelpBrowser(this);
     WebBrowser1->move(0, 0);
@@ -110,7 +102,7 @@ frmHTMLview::frmHTMLview() : QWidget(nullptr, Qt::Tool)
 frmHTMLview::~frmHTMLview()
 {
     // A viewer closed earlier may go only now, after a new one has loaded.
-    if (!g_viewer || g_viewer == this)
+    if (!g_viewer.loaded() || g_viewer.loaded() == this)
         Module1::HelpViewerLoaded = false;
 }
 
@@ -119,8 +111,8 @@ void frmHTMLview::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
     // Unloaded from here on, although the window object goes only at the next turn of the event
     // loop: the next caller loads a new viewer rather than showing this one.
-    if (event->isAccepted() && g_viewer == this) {
-        g_viewer = nullptr;
+    if (event->isAccepted() && g_viewer.loaded() == this) {
+        g_viewer.forget();
         Module1::HelpViewerLoaded = false;
     }
 }
@@ -140,7 +132,7 @@ void frmHTMLview::EnableTimer()
 QRect frmHTMLview::toolbarRect()
 {
     if (MainForm* form = MessageWinRoutines::toolbar())
-        return form->frameGeometry();
+        return form->placedGeometry();
     const QRect screen = platform::services().screens->primaryGeometry();
     return QRect(screen.x() + (screen.width() - MainForm::DesignWidth) / 2, screen.y(), MainForm::DesignWidth,
                  MainForm::DesignHeight);

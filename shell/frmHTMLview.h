@@ -30,7 +30,7 @@ public:
 // ended (not hidden) by its close box.
 //
 // A caller opens it on a page in this order: ShowFormWhenCompleted = true on instance(), then
-// SetHelpPos(), then SetHTMLFile(Module1::HelpPagePath(page)); Module1::Show_HelpPage does this.
+// SetHelpPos(), then SetHTMLFile(Module1::helpPagePath(page)); Module1::showHelpPage does this.
 class frmHTMLview : public QWidget
 {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "platform/gui/Colors.h"
 #include "shell/MainForm.h"
 #include "shell/MessageWinRoutines.h"
+#include "widgets/DesignFont.h"
 #include "widgets/wbButton.h"
 
 #include <QCloseEvent>
@@ -117,9 +118,7 @@ frmImportantRWin::~frmImportantRWin() = default;
 
 QFont frmImportantRWin::designFont()
 {
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(8.25);
-    return f;
+    return widgets::designFont();
 }
 
 int frmImportantRWin::wrappedLineCount(const QString& text, const QFont& font, int width)
@@ -170,11 +169,10 @@ void frmImportantRWin::AddReminder(qint32 ReminderIndex)
 
 void frmImportantRWin::UpdateWindow(qint32 SlotIndex)
 {
-    using RemindersModule::ReminderTable;
-    if (SlotIndex < 0 || size_t(SlotIndex) >= ReminderTable.size() ||
-        !ReminderTable[size_t(SlotIndex)].Reminder)
+    const std::shared_ptr<const ReminderClass> held = RemindersModule::reminderAt(SlotIndex);
+    if (!held)
         return;
-    const ReminderClass& r = *ReminderTable[size_t(SlotIndex)].Reminder;
+    const ReminderClass& r = *held;
     r_ID = r.rs_ID;
     r_ID2 = r.rs_ID2;
 
@@ -295,7 +293,7 @@ void frmImportantRWin::wbButton2_Click()
                                              platform::vbExclamation);
         return;
     }
-    MessageWinRoutines::RunWindowOptionsMenu(slot, this,
+    MessageWinRoutines::runWindowOptionsMenu(slot, this,
                                              wbButton2->mapToGlobal(QPoint(0, wbButton2->height())));
 }
 

@@ -7,19 +7,20 @@
 #include "platform/gui/Colors.h"
 #include "shell/MainForm.h"
 #include "shell/MessageWinRoutines.h"
+#include "widgets/DesignFont.h"
+#include "widgets/SharedWindow.h"
 
 #include <QEvent>
 #include <QFont>
 #include <QLabel>
 #include <QListWidget>
 #include <QPalette>
-#include <QPointer>
 
 #include <algorithm>
 
 namespace {
 
-QPointer<frmMissedReminders> g_window;
+SharedWindow<frmMissedReminders> g_window;
 
 constexpr quint32 kBackColor = 0xF0F0F0;
 // Room the window gives beside the widest row, in pixels (the whole window).
@@ -31,13 +32,6 @@ constexpr int kMostRows = 10;
 constexpr int kHeightBesideRows = 20;
 // Smaller than this in either direction the layout is left as it is.
 constexpr int kSmallestLaidOut = 50;
-
-QFont formFont()
-{
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(8.25);
-    return f;
-}
 
 // The reminder text on one line: each CR LF pair, and any CR or LF on its own (texts from other
 // editors), becomes " - ".
@@ -104,7 +98,7 @@ frmMissedReminders::frmMissedReminders()
     // Closing the list must not end the program while the toolbar runs.
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QString::fromLatin1(Caption));
-    setFont(formFont());
+    setFont(widgets::designFont());
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, platform::colorFromRef(kBackColor));
@@ -131,23 +125,23 @@ frmMissedReminders::frmMissedReminders()
 
 frmMissedReminders* frmMissedReminders::instance()
 {
-    return g_window.data();
+    return g_window.loaded();
 }
 
 void frmMissedReminders::Unload()
 {
-    delete g_window.data();
+    g_window.destroyNow();
 }
 
 void frmMissedReminders::LoadAndShow_MissedReminders()
 {
-    if (!g_window) {
-        g_window = new frmMissedReminders();
-        // The list lives no longer than the toolbar it was placed next to.
+    bool made = false;
+    frmMissedReminders& form = *g_window.get([] { return new frmMissedReminders(); }, &made);
+    // The list lives no longer than the toolbar it was placed next to.
+    if (made) {
         if (MainForm* toolbar = MessageWinRoutines::toolbar())
-            connect(toolbar, &QObject::destroyed, g_window.data(), [] { frmMissedReminders::Unload(); });
+            connect(toolbar, &QObject::destroyed, &form, [] { frmMissedReminders::Unload(); });
     }
-    frmMissedReminders& form = *g_window;
     form.MissedList = collectMissedReminders(EngineMoment::now());
     form.showRows();
     if (!form.MissedList.empty()) {
@@ -183,7 +177,7 @@ void frmMissedReminders::showRows()
 void frmMissedReminders::placeNextToToolbar()
 {
     const QRect toolbar =
-        MessageWinRoutines::toolbar() ? MessageWinRoutines::toolbar()->frameGeometry() : QRect();
+        MessageWinRoutines::toolbar() ? MessageWinRoutines::toolbar()->placedGeometry() : QRect();
     const QRect screen = platform::services().screens->primaryGeometry();
     const QSize frame = frameGeometry().size() - size();
     m_placedFrame = frame;

@@ -7,8 +7,10 @@
 #include "platform/gui/Colors.h"
 #include "shell/Settings.h"
 #include "shell/clsRegistryAccess.h"
+#include "widgets/DesignFont.h"
 #include "widgets/DrawnCheckBox.h"
 #include "widgets/LeadingNumber.h"
+#include "widgets/SharedWindow.h"
 #include "widgets/wbButton.h"
 
 #include <QButtonGroup>
@@ -16,7 +18,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QRadioButton>
 #include <QVariantList>
 
@@ -24,7 +25,7 @@
 
 namespace {
 
-QPointer<frmProgramSetup> g_window;
+SharedWindow<frmProgramSetup> g_window;
 
 constexpr quint32 kBackColor = 0xF0F0F0;
 constexpr quint32 kPanelColor = 0xFFFFFF;
@@ -46,8 +47,9 @@ constexpr std::array<QRect, 3> kBands{QRect(8, 64, 195, 21),    // Shape24(0) "E
                                       QRect(8, 136, 195, 21),   // Shape24(1) "Autohide:"
                                       QRect(32, 200, 109, 17)}; // Shape24(2) "Hide Mode:"
 constexpr QRect kHideModePanel(32, 216, 261, 81);               // Shape1
-constexpr std::array<int, 2> kOptionColumns{52, 156};
-constexpr std::array<int, 2> kOptionWidths{104, 135};
+// Columns a little wider than the design's 52 and 156, so the longest captions fit in the fonts we ship.
+constexpr std::array<int, 2> kOptionColumns{40, 152};
+constexpr std::array<int, 2> kOptionWidths{110, 138};
 constexpr std::array<int, 3> kOptionRows{228, 252, 276};
 constexpr int kOptionHeight = 17;
 
@@ -71,13 +73,6 @@ constexpr std::array<OptionPlace, 6> kOptions{OptionPlace{"Auto", 0, 0},
                                               OptionPlace{"Minimize: Right", 1, 1},
                                               OptionPlace{"Minimize: Bottom", 0, 2},
                                               OptionPlace{"Hide: System tray Icon", 1, 2}};
-
-QFont formFont()
-{
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(8.25);
-    return f;
-}
 
 QLabel* makeLabel(QWidget* parent, const QString& text, quint32 color, const QPoint& at)
 {
@@ -142,28 +137,29 @@ std::optional<qint32> frmProgramSetup::parseWaitSeconds(const QString& text)
 
 frmProgramSetup* frmProgramSetup::Show(bool giveFocus)
 {
-    if (!g_window) {
-        g_window = new frmProgramSetup();
-        g_window->Form_Load();
+    bool made = false;
+    frmProgramSetup* window = g_window.get([] { return new frmProgramSetup(); }, &made);
+    if (made) {
+        window->Form_Load();
         const QRect screen = platform::services().screens->primaryGeometry();
-        g_window->move(screen.x() + (screen.width() - ClientWidth) / 2,
-                       screen.y() + (screen.height() - ClientHeight) / 2);
+        window->move(screen.x() + (screen.width() - ClientWidth) / 2,
+                     screen.y() + (screen.height() - ClientHeight) / 2);
     }
-    g_window->show();
-    g_window->raise();
+    window->show();
+    window->raise();
     if (giveFocus)
-        g_window->activateWindow();
-    return g_window;
+        window->activateWindow();
+    return window;
 }
 
 frmProgramSetup* frmProgramSetup::instance()
 {
-    return g_window;
+    return g_window.loaded();
 }
 
 void frmProgramSetup::Unload()
 {
-    delete g_window.data();
+    g_window.destroyNow();
 }
 
 frmProgramSetup::frmProgramSetup()
@@ -172,7 +168,7 @@ frmProgramSetup::frmProgramSetup()
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QLatin1String(Caption));
-    setFont(formFont());
+    setFont(widgets::designFont());
     QPalette pal = palette();
     pal.setColor(QPalette::Window, platform::colorFromRef(kBackColor));
     setPalette(pal);
@@ -186,7 +182,7 @@ frmProgramSetup::frmProgramSetup()
     Label3 = makeLabel(this, QStringLiteral("Date Format:"), kTextColor, QPoint(48, 41));
     Text1 = makeEntry(this, kDateEntry);
 
-    QFont heading = formFont();
+    QFont heading = widgets::designFont();
     heading.setUnderline(true);
     Label29[0] = makeLabel(this, QStringLiteral("Effects:"), kHeadingColor, QPoint(12, 67));
     Label29[0]->setFont(heading);
@@ -308,7 +304,7 @@ bool frmProgramSetup::SaveSettings()
     const QString key = QLatin1String(Settings::kStartupKey);
     const QString name = QLatin1String(Settings::kStartupValueName);
     if (p2Chk->box(RunAtStartUp)->ticked())
-        registry().WriteString(key, name, Settings::StartupCommand());
+        registry().WriteString(key, name, Settings::startupCommand());
     else
         registry().KillValue(key, name);
     return true;

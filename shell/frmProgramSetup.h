@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+template <typename Window>
+class SharedWindow;
 class DrawnCheckGroup;
 class QButtonGroup;
 class QLabel;
@@ -84,6 +86,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // Made and destroyed only through its shared instance.
+    friend class SharedWindow<frmProgramSetup>;
     frmProgramSetup();
     ~frmProgramSetup() override;
 

@@ -1,16 +1,18 @@
 #include "shell/frmTextbox.h"
 
 #include "platform/Geometry.h"
+#include "platform/Screens.h"
+#include "platform/Services.h"
 #include "platform/gui/Colors.h"
 #include "shell/Module1.h"
 #include "shell/Settings.h"
+#include "widgets/SharedWindow.h"
 
 #include <QCloseEvent>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -18,7 +20,7 @@
 
 namespace {
 
-QPointer<frmTextbox> g_window;
+SharedWindow<frmTextbox> g_window;
 
 // The text box with a click: its handler runs after the release has placed the caret, so a
 // selection made there stays.
@@ -43,29 +45,27 @@ private:
 
 } // namespace
 
-QString frmTextbox::InitialText()
+QString frmTextbox::initialText()
 {
     return QStringLiteral("This textbox will stay on top of other windows\nClick to change the text\n");
 }
 
 frmTextbox& frmTextbox::instance()
 {
-    if (!g_window)
-        g_window = new frmTextbox();
-    return *g_window;
+    return *g_window.get([] { return new frmTextbox(); });
 }
 
 frmTextbox* frmTextbox::loaded()
 {
-    return g_window.data();
+    return g_window.loaded();
 }
 
 void frmTextbox::Unload()
 {
-    delete g_window.data();
+    g_window.destroyNow();
 }
 
-void frmTextbox::ToggleVisible()
+void frmTextbox::toggleVisible()
 {
     frmTextbox& w = instance();
     if (w.isVisible())
@@ -86,29 +86,29 @@ frmTextbox::frmTextbox()
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1->setPlainText(InitialText());
+    Text1->setPlainText(initialText());
 
     Shape1 = QRect(0, 0, DesignClientWidth, DesignClientHeight);
     Text1->setGeometry(1, 1, DesignClientWidth - 2, DesignClientHeight - 2);
     resize(DesignClientWidth, DesignClientHeight);
 }
 
-void frmTextbox::PlaceFromSettings()
+void frmTextbox::placeFromSettings()
 {
     move(platform::twipsToPixels(Settings::Global_Config_Textbox_Left),
          platform::twipsToPixels(Settings::Global_Config_Textbox_Top));
 }
 
-QPoint frmTextbox::SettingsTopLeft()
+QPoint frmTextbox::settingsTopLeft()
 {
     // pos() is the outer corner, the one move() places, so a stored place comes back unchanged.
-    if (g_window)
-        return g_window->pos();
+    if (const frmTextbox* w = g_window.loaded())
+        return w->pos();
     return QPoint(platform::twipsToPixels(Settings::Global_Config_Textbox_Left),
                   platform::twipsToPixels(Settings::Global_Config_Textbox_Top));
 }
 
-int frmTextbox::OuterWidth() const
+int frmTextbox::outerWidth() const
 {
     return frameGeometry().width();
 }
@@ -141,7 +141,7 @@ void frmTextbox::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setPen(platform::colorFromRef(Shape1Color));
     p.setBrush(Qt::NoBrush);
-    // The outline covers the rectangle's outer pixels, as the toolkit's shape control draws it.
+    // The outline covers the rectangle's outer pixels: its right and bottom edges lie inside Shape1.
     p.drawRect(Shape1.adjusted(0, 0, -1, -1));
 }
 
@@ -149,6 +149,7 @@ void frmTextbox::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     Form_Resize();
+    fitFrameOnScreen();
 }
 
 // Staying on top is asserted when the window appears and when it gains or loses the focus, not
@@ -158,6 +159,27 @@ void frmTextbox::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     Module1::Set_TopMost(this);
+    fitFrameOnScreen();
+}
+
+void frmTextbox::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    fitFrameOnScreen();
+}
+
+void frmTextbox::fitFrameOnScreen()
+{
+    const QRect frame = frameGeometry();
+    const int border = frame.width() - width();
+    if (m_frameFitted || !isVisible() || border <= 0)
+        return;
+    m_frameFitted = true;
+    const QRect screen = platform::services().screens->primaryGeometry();
+    const int past = frame.right() - screen.right();
+    // Only the frame's own overhang: a window the user put further out stays where it is.
+    if (past > 0 && past <= border)
+        move(pos().x() - past, pos().y());
 }
 
 void frmTextbox::changeEvent(QEvent* event)

@@ -11,7 +11,7 @@ class QPlainTextEdit;
 // "Textbox": a small note pad that stays above the other windows, one multi-line text box in a
 // sizable tool window. It is loaded hidden at start-up and lives until the program ends; its close
 // box only hides it, so its text stays for the rest of the run. Its place is stored in the
-// settings, its text is not: every run starts with InitialText.
+// settings, its text is not: every run starts with initialText.
 class frmTextbox : public QWidget
 {
     Q_OBJECT
@@ -28,7 +28,7 @@ public:
     static constexpr quint32 Shape1Color = 0x808080;
 
     // The text of every new run, one "\n" per line break.
-    static QString InitialText();
+    static QString initialText();
 
     // The one window, loaded hidden on first use.
     static frmTextbox& instance();
@@ -38,15 +38,15 @@ public:
     static void Unload();
 
     // The toolbar's "Open Textbox" button: hides the window when it is visible, else shows it.
-    static void ToggleVisible();
+    static void toggleVisible();
 
     // Start-up: places the window's outer top-left corner at Global_Config_Textbox_Left/_Top.
-    void PlaceFromSettings();
+    void placeFromSettings();
     // Exit: the window's outer top-left corner in pixels, for Settings::Save_Configuration; the
     // stored place when the window is not loaded.
-    static QPoint SettingsTopLeft();
+    static QPoint settingsTopLeft();
     // The outer width in pixels, which start-up reads for the default left edge.
-    int OuterWidth() const;
+    int outerWidth() const;
 
     QPlainTextEdit* Text1 = nullptr;
     // The frame drawn around Text1.
@@ -66,9 +66,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     frmTextbox();
+    // Once the window manager has framed the window, a frame that its place (worked out before
+    // the frame was known) puts past the screen's right edge is brought back inside.
+    void fitFrameOnScreen();
+    bool m_frameFitted = false;
 };

@@ -116,7 +116,7 @@ SharedWindow<frmWizard>& frmWizard::shared()
     return window;
 }
 
-frmWizard* frmWizard::ShowWizard(bool giveFocus)
+frmWizard* frmWizard::showWizard(bool giveFocus)
 {
     bool made = false;
     frmWizard* w = shared().get([] { return new frmWizard(MessageWinRoutines::toolbar()); }, &made);

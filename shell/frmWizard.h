@@ -39,7 +39,7 @@ public:
     // Opens the wizard: one second after a first start, and for the link command
     // "config:setup_wizard". A closed wizard is loaded anew on page 1 (on the toolbar that the
     // alerts use) and centred on the screen; an open one is only shown and raised.
-    static frmWizard* ShowWizard(bool giveFocus = true);
+    static frmWizard* showWizard(bool giveFocus = true);
     // The loaded wizard, or nullptr.
     static frmWizard* instance();
     // Destroys the wizard at once without its closing steps (tests).
@@ -65,7 +65,7 @@ public:
 
     qint32 CurrentPage() const { return m_page; }
     bool Finished() const { return m_finished; }
-    bool TestBusy() const { return m_testBusy; }
+    bool testBusy() const { return m_testBusy; }
     // The toolbar's top and left when the wizard opened, in twips.
     qint32 SavedTop() const { return m_savedTop; }
     qint32 SavedLeft() const { return m_savedLeft; }

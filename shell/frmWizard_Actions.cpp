@@ -49,10 +49,10 @@ void frmWizard::Form_Load()
     m_finished = false;
     m_closed = false;
     if (MainForm* tb = m_toolbar.data()) {
-        m_lock = tb->Lock_AutoHide(QLatin1String(MainForm::HideLockedText));
+        m_lock = tb->lockAutoHide(QLatin1String(MainForm::HideLockedText));
         tb->AutoHide_ShowProc(false);
-        m_savedTop = tb->y() * kTwipsPerPixel;
-        m_savedLeft = tb->x() * kTwipsPerPixel;
+        m_savedTop = tb->placedGeometry().y() * kTwipsPerPixel;
+        m_savedLeft = tb->placedGeometry().x() * kTwipsPerPixel;
     }
     for (QWidget* page : PagesPicBox)
         page->hide();
@@ -120,19 +120,22 @@ void frmWizard::Option1_Click(int Index)
         return;
     tb->AutoHide_ShowProc(true);
     const QRect screen = platform::services().screens->primaryGeometry();
-    const int w = tb->width();
+    const QSize size = tb->placedGeometry().size();
+    const int w = size.width();
     switch (Index) {
     case 0:
-        tb->move(screen.x() + 30, screen.y());
+        tb->placeToolbar(QRect(QPoint(screen.x() + 30, screen.y()), size));
         break;
     case 1:
-        tb->move(screen.x() + platform::roundHalfEven(screen.width() / 2.0 - w / 2.0), screen.y());
+        tb->placeToolbar(QRect(
+            QPoint(screen.x() + platform::roundHalfEven(screen.width() / 2.0 - w / 2.0), screen.y()), size));
         break;
     case 2:
-        tb->move(screen.x() + screen.width() - w - 70, screen.y());
+        tb->placeToolbar(QRect(QPoint(screen.x() + screen.width() - w - 70, screen.y()), size));
         break;
     default:
-        tb->move(platform::twipsToPixels(m_savedLeft), platform::twipsToPixels(m_savedTop));
+        tb->placeToolbar(
+            QRect(QPoint(platform::twipsToPixels(m_savedLeft), platform::twipsToPixels(m_savedTop)), size));
         break;
     }
 }
@@ -215,7 +218,7 @@ void frmWizard::SaveWizardSettings()
     const QString key = QLatin1String(Settings::kStartupKey);
     const QString name = QLatin1String(Settings::kStartupValueName);
     if (Check2->isChecked())
-        registry().WriteString(key, name, Settings::StartupCommand());
+        registry().WriteString(key, name, Settings::startupCommand());
     else
         registry().KillValue(key, name);
 }
@@ -229,7 +232,9 @@ void frmWizard::Form_QueryUnload()
         // Back first: a shrunk or hidden toolbar would otherwise come back later at the place
         // that is being undone here.
         tb->AutoHide_ShowProc(true);
-        tb->move(platform::twipsToPixels(m_savedLeft), platform::twipsToPixels(m_savedTop));
+        tb->placeToolbar(
+            QRect(QPoint(platform::twipsToPixels(m_savedLeft), platform::twipsToPixels(m_savedTop)),
+                  tb->placedGeometry().size()));
     }
 }
 
@@ -244,5 +249,5 @@ void frmWizard::closeEvent(QCloseEvent* event)
     event->accept();
     if (shared().loaded() == this)
         shared().unload();
-    Module1::Show_HelpPage(QLatin1String(HelpPage));
+    Module1::showHelpPage(QLatin1String(HelpPage));
 }

@@ -18,12 +18,12 @@ void Tray_RemoveIcon()
     platform::services().tray->hide();
 }
 
-bool Tray_IconShown()
+bool trayIconShown()
 {
     return platform::services().tray->isShown();
 }
 
-bool Tray_Available()
+bool trayAvailable()
 {
     return platform::services().tray->isAvailable();
 }

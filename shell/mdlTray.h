@@ -19,8 +19,8 @@ bool Tray_AddIcon(const QString& Tip, std::function<void(platform::Tray::Event)>
 // Removes the icon; nothing when none is shown.
 void Tray_RemoveIcon();
 // Whether the icon is shown.
-bool Tray_IconShown();
+bool trayIconShown();
 // Whether the desktop has a notification area now.
-bool Tray_Available();
+bool trayAvailable();
 
 } // namespace mdlTray

@@ -3,6 +3,7 @@
 #include "platform/Geometry.h"
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
+#include "widgets/DesignFont.h"
 #include "widgets/LeadingNumber.h"
 
 #include <QMouseEvent>
@@ -12,13 +13,6 @@
 #include <cmath>
 
 namespace {
-
-QFont captionFont()
-{
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(8.25);
-    return f;
-}
 
 int clampByte(float v)
 {
@@ -30,7 +24,7 @@ int clampByte(float v)
 CoolTab::CoolTab(QWidget* parent) : QWidget(parent), m_timer1(10, false)
 {
     setMouseTracking(true);
-    setFont(captionFont());
+    setFont(widgets::designFont());
     m_timer1.setHandler([this] { hoverPoll(); });
     DrawTabs();
 }

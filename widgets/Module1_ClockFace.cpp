@@ -11,7 +11,7 @@ void Create_ClockFace_Cache()
     ClockFaceDC.Destroy();
     frmClock& clock = frmClock::instance();
     // An open picker (never the case at start-up) is left open.
-    const bool wasLoaded = clock.IsLoaded();
+    const bool wasLoaded = clock.isLoaded();
     clock.Load();
     const QImage& picture = clock.ClockPIC();
     ClockFaceDC.Create(clock.window(), picture.width(), picture.height());

@@ -33,6 +33,9 @@ public:
     }
     // Unloads the window at once; only from outside the window's own handlers (tests, exit).
     void destroyNow() { delete m_window.data(); }
+    // Forgets the window without unloading it, for a window that is closing and deletes itself:
+    // the next get() makes a new one.
+    void forget() { m_window.clear(); }
 
 private:
     QPointer<Window> m_window;

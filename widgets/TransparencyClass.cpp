@@ -1,5 +1,7 @@
 #include "widgets/TransparencyClass.h"
 
+#include "platform/gui/WindowSystem.h"
+
 #include "platform/Geometry.h"
 #include "platform/Services.h"
 
@@ -15,17 +17,16 @@ constexpr quint32 kFadeLimitMs = 600;
 constexpr int kPassMs = 3;
 constexpr int kStartDelayMs = 5;
 
+// Each pass's alpha reaches the display before the next pass, so the fade is seen as it runs.
 void applyAlpha(QWidget* window, int alpha)
 {
-    if (window)
-        window->setWindowOpacity(alpha / 255.0);
+    platform::setWindowOpacityNow(window, alpha / 255.0);
 }
 
 // The window without its fade: fully opaque.
 void removeTransparency(QWidget* window)
 {
-    if (window)
-        window->setWindowOpacity(1.0);
+    platform::setWindowOpacityNow(window, 1.0);
 }
 
 QPointer<TransparencyClass> g_globalTransparency;
@@ -282,7 +283,7 @@ TransparencyClass& GlobalTransparency()
     return *g_globalTransparency;
 }
 
-void ResetGlobalTransparency()
+void resetGlobalTransparency()
 {
     delete g_globalTransparency.data();
 }

@@ -102,4 +102,4 @@ private:
 // The program's one fade engine, created on first use (a QApplication must exist).
 TransparencyClass& GlobalTransparency();
 // Destroys it, so the next use creates it anew; for tests.
-void ResetGlobalTransparency();
+void resetGlobalTransparency();

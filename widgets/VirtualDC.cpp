@@ -2,6 +2,7 @@
 
 #include "platform/Geometry.h"
 #include "platform/gui/Colors.h"
+#include "widgets/DesignFont.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -32,17 +33,6 @@ quint32 translated(quint32 ref)
 QRgb toRgb(quint32 ref)
 {
     return toColor(ref).rgb();
-}
-
-// The faces the original's windows name, on the fonts we ship.
-QString mappedFace(const QString& name)
-{
-    if (name.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0 ||
-        name.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Liberation Sans");
-    if (name.compare(QLatin1String("Times New Roman"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Liberation Serif");
-    return name;
 }
 
 // a * b / c rounded to the nearest whole number, halves away from zero.
@@ -239,7 +229,7 @@ void VirtualDC::setFont(const StdFontDesc& NewFont)
     if (!IsCreated())
         return;
     const qint32 cell = mulDiv(roundHalfEven(NewFont.Size), kLogPixelsY, 72);
-    const QString family = mappedFace(NewFont.Name.left(31));
+    const QString family = widgets::mappedFace(NewFont.Name.left(31));
     const int weight =
         std::clamp(int(NewFont.Weight > 0 ? NewFont.Weight : (NewFont.Bold ? 700 : 400)), 1, 1000);
     int pixelSize = 0;

@@ -154,7 +154,7 @@ private:
     // when a surface is a global: a QFont is made from it whenever text is drawn or measured.
     QFont makeFont() const;
     QString m_fontFamily;
-    qint32 m_fontPixelSize = 0; // 0: the toolkit's default size
+    qint32 m_fontPixelSize = 0; // 0: QFont's default size for the family
     qint32 m_fontWeight = 400;
     bool m_fontItalic = false;
     bool m_fontUnderline = false;

@@ -1,9 +1,12 @@
 #include "widgets/frmCalendar.h"
 
+#include "widgets/CalendarHost.h"
+
 #include "engine/TimeRoutines.h"
 #include "platform/Geometry.h"
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
+#include "widgets/DesignFont.h"
 #include "widgets/LeadingNumber.h"
 #include "widgets/wbButton.h"
 
@@ -24,13 +27,6 @@ constexpr int kWidth = 185;
 constexpr int kHeight = 181;
 const char* const kHeadings[7] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
 const QString kDayTip = QStringLiteral("Click on a day to select it");
-
-QFont calendarFont()
-{
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(8.25);
-    return f;
-}
 
 QColor c(quint32 ref)
 {
@@ -57,7 +53,7 @@ QRect labelRect(int i)
 frmCalendar::frmCalendar(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("Calendar"));
-    setFont(calendarFont());
+    setFont(widgets::designFont());
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -119,7 +115,8 @@ void frmCalendar::Load()
     m_ok->applyDialogLook();
     m_ok->setCaption(QStringLiteral("Ok"));
 
-    connect(m_combo1, &QComboBox::activated, this, [this] { applyMonthYear(); });
+    // Every change of the month, by the user or by a caller's code, lays out that month.
+    connect(m_combo1, &QComboBox::currentIndexChanged, this, [this] { applyMonthYear(); });
     connect(m_combo2, &QComboBox::activated, this, [this] { applyMonthYear(); });
     connect(m_ok, &wbButton::Click, this, [this] { wbButton1_Click(); });
     for (QObject* o : std::initializer_list<QObject*>{m_combo1, m_combo2, m_combo2->lineEdit(), m_ok})
@@ -225,8 +222,8 @@ void frmCalendar::wbButton1_Click()
         static_cast<qint32>(widgets::leadingNumber(m_captions[static_cast<size_t>(m_markerIndex)]));
     const QString text = TimeRoutines::FormatDateText(day, m_shownMonth, m_shownYear, false);
     QPointer<frmCalendar> self(this);
-    if (UpdateREonExit && m_editorDelivery)
-        m_editorDelivery(WorkI, text);
+    if (UpdateREonExit && m_host)
+        m_host->deliverCalendarDate(WorkI, text);
     if (!self)
         return;
     emit DateSelected(text);
@@ -278,6 +275,13 @@ bool frmCalendar::previewKey(QObject* watched, QKeyEvent* key)
         return true;
     }
     return false;
+}
+
+void frmCalendar::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void frmCalendar::keyPressEvent(QKeyEvent* event)

@@ -5,8 +5,8 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 
+class CalendarHost;
 class QComboBox;
 class wbButton;
 
@@ -30,11 +30,8 @@ public:
     // (0 the exact-date box, 1 the start-date box).
     bool UpdateREonExit = false;
     qint32 WorkI = 0;
-    // How the date reaches the reminder editor (its Text4_SetDate_FromCalendar).
-    void setReminderEditorDelivery(std::function<void(qint32 WorkI, const QString& text)> deliver)
-    {
-        m_editorDelivery = std::move(deliver);
-    }
+    // How the date reaches the reminder editor (its Text4_SetDate_FromCalendar); nullptr for none.
+    void setHost(CalendarHost* host) { m_host = host; }
 
     // The whole opening: loads the picker owned by `owner`, places its top-left corner at
     // `topLeft` (screen pixels), shows the month of `dateText` (read in the user's date format)
@@ -83,6 +80,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A shown picker takes the keyboard, so Esc and a typed year work at once.
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -105,5 +104,5 @@ private:
     qint32 m_lastUpX = 0;
     qint32 m_lastUpY = 0;
     bool m_pressed = false;
-    std::function<void(qint32, const QString&)> m_editorDelivery;
+    CalendarHost* m_host = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "engine/TimeRoutines.h"
 #include "platform/Geometry.h"
 #include "platform/gui/Colors.h"
+#include "widgets/DesignFont.h"
 #include "widgets/LeadingNumber.h"
 #include "widgets/Module1_ClockFace.h"
 #include "widgets/modAALine.h"
@@ -73,9 +74,8 @@ QImage clockFacePicture()
         p.drawLine(centre + dir * 42, centre + dir * 47);
     }
 
-    QFont numbers(QStringLiteral("Liberation Sans"));
+    QFont numbers = widgets::designFont(QStringLiteral("Arial"), 8.25, true);
     numbers.setPixelSize(13);
-    numbers.setBold(true);
     p.setFont(numbers);
     p.setPen(QColor(0x1E, 0x8C, 0x32));
     const struct
@@ -140,7 +140,7 @@ frmClock& frmClock::instance()
 {
     if (!g_instance) {
         g_instance = new frmClock(QCoreApplication::instance());
-        // The window must go while the toolkit still stands.
+        // The window must go while the application object still exists.
         if (QCoreApplication* app = QCoreApplication::instance())
             QObject::connect(app, &QCoreApplication::aboutToQuit, g_instance, [] {
                 if (g_instance)
@@ -178,9 +178,7 @@ void frmClock::Load()
     w->setPalette(pal);
     w->setAutoFillBackground(true);
 
-    QFont boxFont(QStringLiteral("Liberation Serif"));
-    boxFont.setPointSize(12);
-    boxFont.setBold(true);
+    const QFont boxFont = widgets::designFont(QStringLiteral("Times New Roman"), 12, true);
     const auto makeBox = [&](int x) {
         auto* box = new QLineEdit(w);
         box->setGeometry(x, 112, 25, 25);
@@ -332,7 +330,7 @@ void frmClock::paintWindow(QWidget* target)
     p.drawRect(QRect(0, 0, kWidth - 1, kHeight - 1));
 }
 
-frmClock::HandPoints frmClock::HandCorners(double angle, double b, double L)
+frmClock::HandPoints frmClock::handCorners(double angle, double b, double L)
 {
     const auto px = [](double v) { return roundHalfEven(v); };
     HandPoints h;
@@ -347,18 +345,18 @@ frmClock::HandPoints frmClock::HandCorners(double angle, double b, double L)
 
 void frmClock::DrawMinuteHand(QImage* hdc, double angle)
 {
-    DrawHand(hdc, angle, 14.0 / 2, 38, kMinuteHandColour);
+    drawHand(hdc, angle, 14.0 / 2, 38, kMinuteHandColour);
 }
 
 void frmClock::DrawHourHand(QImage* hdc, double angle)
 {
-    DrawHand(hdc, angle, 12.0 / 2, 25, kHourHandColour);
+    drawHand(hdc, angle, 12.0 / 2, 25, kHourHandColour);
 }
 
 // An outlined triangle: its edges A-T, B-T and A-B.
-void frmClock::DrawHand(QImage* hdc, double angle, double b, double L, quint32 colour)
+void frmClock::drawHand(QImage* hdc, double angle, double b, double L, quint32 colour)
 {
-    const HandPoints h = HandCorners(angle, b, L);
+    const HandPoints h = handCorners(angle, b, L);
     DrawHandLine(hdc, h.A.x(), h.A.y(), h.T.x(), h.T.y(), colour, kHandLineWidth);
     DrawHandLine(hdc, h.B.x(), h.B.y(), h.T.x(), h.T.y(), colour, kHandLineWidth);
     DrawHandLine(hdc, h.A.x(), h.A.y(), h.B.x(), h.B.y(), colour, kHandLineWidth);
@@ -413,7 +411,7 @@ void frmClock::writeBoundBox()
             SetTime(minutes);
     }
     if (self)
-        emit TimeChosen(text);
+        emit timeChosen(text);
 }
 
 void frmClock::wbButton1_Click(int Index)

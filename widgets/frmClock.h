@@ -18,7 +18,7 @@ class wbButton;
 
 // The clock time picker: a small borderless popup, caption "Tolvane Clock", that sets a time of
 // day on an analog clock. It is bound to one text box of the window that opens it: every change
-// of its hour or minute writes "HH:MM" into that box (and raises TimeChosen), and every change
+// of its hour or minute writes "HH:MM" into that box (and raises timeChosen), and every change
 // of the box's text that reads as a time moves the hands and the two boxes.
 //
 // The picker is one shared object that lives for the whole run; its window is made by Load and
@@ -70,7 +70,7 @@ public:
     // Destroys the window and drops the working surface, the bound box, the time and
     // LoadedTextBox; stops the auto-repeat.
     void Unload();
-    bool IsLoaded() const { return m_window != nullptr; }
+    bool isLoaded() const { return m_window != nullptr; }
     // Loads, places the window at the screen point `at` as a window of `owner`, reads the bound
     // box and shows it without taking the focus.
     void Show(QWidget* owner, const QPoint& at);
@@ -84,11 +84,11 @@ public:
     QLineEdit* Text2() const { return m_text2; }
     wbButton* wbButton1(int Index) const;
     platform::Timer& AutoAddTimer() { return m_autoAddTimer; }
-    int AutoAddTimerTag() const { return m_autoAddTag; }
+    int autoAddTimerTag() const { return m_autoAddTag; }
     // The time shown, -1 before the first SetTime after a load.
-    qint32 CurrentTime() const { return m_currentTime; }
+    qint32 currentTime() const { return m_currentTime; }
     // The face, hands drawn, as the window shows it; null while unloaded.
-    const QImage* ComposedImage() const { return m_surface.hdc(); }
+    const QImage* composedImage() const { return m_surface.hdc(); }
     // The picture the face cache is made from (the picture box of the window).
     const QImage& ClockPIC() const { return m_clockPic; }
 
@@ -98,7 +98,7 @@ public:
     {
         QPoint A, B, T;
     };
-    static HandPoints HandCorners(double angle, double b, double L);
+    static HandPoints handCorners(double angle, double b, double L);
 
     // Paints the window (its paint event): the composed face, the boxes' backdrop, the frame.
     void paintWindow(QWidget* target);
@@ -113,12 +113,12 @@ public:
 
 signals:
     // The picker wrote TimeText ("HH:MM") into the bound box; also raised without a box.
-    void TimeChosen(const QString& TimeText);
+    void timeChosen(const QString& TimeText);
 
 private:
     void DrawMinuteHand(QImage* hdc, double angle);
     void DrawHourHand(QImage* hdc, double angle);
-    void DrawHand(QImage* hdc, double angle, double b, double L, quint32 colour);
+    void drawHand(QImage* hdc, double angle, double b, double L, quint32 colour);
     static void DrawHandLine(QImage* hdc, int x1, int y1, int x2, int y2, quint32 colour, double width);
     // Gives the bound box the two boxes' texts joined by ":".
     void writeBoundBox();

@@ -1,6 +1,7 @@
 #include "widgets/frmTooltip.h"
 
 #include "platform/gui/Colors.h"
+#include "widgets/DesignFont.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -12,16 +13,9 @@ constexpr int kFirstTop = 24;
 constexpr int kLineStep = 14;
 constexpr int kGap = 8;
 
-QFont tooltipFont()
-{
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(8.25);
-    return f;
-}
-
 QFont titleFont()
 {
-    QFont f = tooltipFont();
+    QFont f = widgets::designFont();
     f.setBold(true);
     f.setUnderline(true);
     return f;
@@ -35,7 +29,7 @@ frmTooltip::frmTooltip(QWidget* owner)
     setWindowTitle(QStringLiteral("Tooltip"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    setFont(tooltipFont());
+    setFont(widgets::designFont());
     resize(20, 32);
 }
 

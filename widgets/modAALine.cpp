@@ -41,7 +41,7 @@ quint32 plainRef(quint32 ref)
 
 } // namespace
 
-std::vector<AAPixel> LinePixels(double X1, double Y1, double X2, double Y2, double Width)
+std::vector<AAPixel> linePixels(double X1, double Y1, double X2, double Y2, double Width)
 {
     std::vector<AAPixel> out;
     if (X1 == X2 && Y1 == Y2)
@@ -96,7 +96,7 @@ void DrawAALine(QImage* hdc, double X1, double Y1, double X2, double Y2, quint32
     if (!hdc || hdc->isNull())
         return;
     const quint32 fore = plainRef(Color);
-    for (const AAPixel& p : LinePixels(X1, Y1, X2, Y2, Width)) {
+    for (const AAPixel& p : linePixels(X1, Y1, X2, Y2, Width)) {
         if (!hdc->valid(p.x, p.y))
             continue;
         const QRgb old = hdc->pixel(p.x, p.y);

@@ -22,9 +22,9 @@ struct AAPixel
 // Every row across the line gives a pixel, also one of weight 0; a line from a point to itself
 // gives none. The end points are whole pixels; a fractional major length is cut to its whole
 // steps.
-std::vector<AAPixel> LinePixels(double X1, double Y1, double X2, double Y2, double Width);
+std::vector<AAPixel> linePixels(double X1, double Y1, double X2, double Y2, double Width);
 
-// Blends the pixels of LinePixels into hdc, each with its weight times Opacity (0..1). Pixels
+// Blends the pixels of linePixels into hdc, each with its weight times Opacity (0..1). Pixels
 // outside the image are skipped. Color is 0xBBGGRR or a system colour.
 void DrawAALine(QImage* hdc, double X1, double Y1, double X2, double Y2, quint32 Color, double Width,
                 double Opacity);

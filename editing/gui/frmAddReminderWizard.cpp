@@ -99,7 +99,7 @@ void frmAddReminderWizard::InitWizard()
     editinggui::fillCategoryChoice(Combo1);
     showPages();
     Option2_Click(model.page.chosenType);
-    Time_Changed();
+    timeChanged();
     Text5_Change();
     UpdateMessagePreview();
 }

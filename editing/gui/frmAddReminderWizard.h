@@ -121,8 +121,8 @@ public:
     void wbButton4_Click(int Index);
     // The calendar buttons of the exact date (wbButton1), the birthday (wbButton2) and the start
     // date (wbButton5).
-    void OpenCalendar(int Which);
-    void Time_Changed();
+    void openCalendar(int Which);
+    void timeChanged();
     void Text5_Change();
     // The step list: the label of Page bold and blue, the others plain.
     void HighlightStepLabel(int Page);

@@ -50,9 +50,9 @@ void frmAddReminderWizard::connectHandlers()
         connect(box, &QLineEdit::textChanged, this, changed);
     connect(wbButton4[0], &wbButton::Click, this, [this] { wbButton4_Click(0); });
     connect(wbButton4[1], &wbButton::Click, this, [this] { wbButton4_Click(1); });
-    connect(wbButton1, &wbButton::Click, this, [this] { OpenCalendar(0); });
-    connect(wbButton2, &wbButton::Click, this, [this] { OpenCalendar(1); });
-    connect(wbButton5, &wbButton::Click, this, [this] { OpenCalendar(2); });
+    connect(wbButton1, &wbButton::Click, this, [this] { openCalendar(0); });
+    connect(wbButton2, &wbButton::Click, this, [this] { openCalendar(1); });
+    connect(wbButton5, &wbButton::Click, this, [this] { openCalendar(2); });
     connect(frmCalendarCopy, &frmCalendar::DateSelected, this,
             [this](const QString& d) { Text1->setText(d); });
     connect(FrmCalendarCopy2, &frmCalendar::DateSelected, this,
@@ -60,14 +60,14 @@ void frmAddReminderWizard::connectHandlers()
     connect(FrmCalendarCopy3, &frmCalendar::DateSelected, this,
             [this](const QString& d) { Text8->setText(d); });
 
-    connect(Check2, &QCheckBox::toggled, this, &frmAddReminderWizard::Time_Changed);
+    connect(Check2, &QCheckBox::toggled, this, &frmAddReminderWizard::timeChanged);
     for (size_t i = 0; i < Text4.size(); ++i) {
-        connect(Check3[i], &QCheckBox::toggled, this, &frmAddReminderWizard::Time_Changed);
+        connect(Check3[i], &QCheckBox::toggled, this, &frmAddReminderWizard::timeChanged);
         QLineEdit* box = Text4[i];
         connect(box, &QLineEdit::textEdited, this, [this, box] {
             box->setProperty("untouched", false);
             editinggui::setTextColor(box, 0x000000);
-            Time_Changed();
+            timeChanged();
         });
         // A digit typed into a time box chooses its "At:" box.
         new editinggui::TypingRule(box, 6, {}, [this, i](QChar c) {
@@ -133,7 +133,7 @@ void frmAddReminderWizard::Grid_Click(int x, int y)
     Label13->setText(Model::everyMonthText(cell));
 }
 
-void frmAddReminderWizard::OpenCalendar(int Which)
+void frmAddReminderWizard::openCalendar(int Which)
 {
     wbButton* const buttons[] = {wbButton1, wbButton2, wbButton5};
     frmCalendar* const pickers[] = {frmCalendarCopy, FrmCalendarCopy2, FrmCalendarCopy3};
@@ -157,7 +157,7 @@ void frmAddReminderWizard::OpenCalendar(int Which)
 
 // ---- Time page -----------------------------------------------------------------------------------
 
-void frmAddReminderWizard::Time_Changed()
+void frmAddReminderWizard::timeChanged()
 {
     if (m_filling)
         return;

@@ -473,6 +473,6 @@ void frmReminderEdit::UnloadClock()
 {
     frmClock& clock = frmClock::instance();
     clock.LoadedTextBox.clear();
-    if (clock.IsLoaded())
+    if (clock.isLoaded())
         clock.Unload();
 }

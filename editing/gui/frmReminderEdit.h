@@ -33,6 +33,7 @@
 #include "editing/ReminderCardList.h"
 #include "editing/ReminderEditState.h"
 #include "platform/Timer.h"
+#include "widgets/CalendarHost.h"
 
 #include <QPointer>
 #include <QString>
@@ -63,7 +64,7 @@ class ClickLabel;
 class frmCalendar;
 class wbButton;
 
-class frmReminderEdit : public QWidget
+class frmReminderEdit : public QWidget, private CalendarHost
 {
     Q_OBJECT
 public:
@@ -284,6 +285,11 @@ public:
     void Option1_Click(qint32 Index);
     qint32 SetExactDate_EveryYear(bool Enable);
     void Text4_SetDate_FromCalendar(qint32 Index, const QString& NewDate);
+    // The date picker's date for box WorkI (CalendarHost).
+    void deliverCalendarDate(qint32 WorkI, const QString& text) override
+    {
+        Text4_SetDate_FromCalendar(WorkI, text);
+    }
     void wbButton2_Click(qint32 Index);
     void LoadDateSetupPage(const ReminderClass& reminder);
     // Writes the page into `reminder`; false when a value is refused (with its message and

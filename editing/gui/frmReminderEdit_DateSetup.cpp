@@ -321,8 +321,7 @@ void frmReminderEdit::wbButton2_Click(qint32 Index)
     frmCalendar& cal = calendar();
     cal.UpdateREonExit = true;
     cal.WorkI = Index;
-    cal.setReminderEditorDelivery(
-        [this](qint32 WorkI, const QString& text) { Text4_SetDate_FromCalendar(WorkI, text); });
+    cal.setHost(this);
     const QPoint at = frameGeometry().topLeft() + QPoint(480, wbButton2[size_t(Index)]->y() - 100);
     cal.openFor(this, at, shown);
 }

@@ -314,7 +314,7 @@ void frmReminderEdit::UpdateHourSetupView(const ReminderClass& reminder)
 {
     // The row boxes are numbered anew, so a picker left open could serve another row's box: it
     // is closed whenever the rows are drawn.
-    if (frmClock::instance().IsLoaded()) {
+    if (frmClock::instance().isLoaded()) {
         UnloadClock();
         frmClockFocusTimer.setEnabled(false);
     }
@@ -508,7 +508,7 @@ void frmReminderEdit::ShowClockPicker(const QString& BoxName, qint32 Index)
 {
     frmClock& clock = frmClock::instance();
     const QString key = Index == -1 ? BoxName : BoxName + QString::number(Index);
-    if (clock.IsLoaded() && clock.LoadedTextBox.compare(key, Qt::CaseInsensitive) == 0)
+    if (clock.isLoaded() && clock.LoadedTextBox.compare(key, Qt::CaseInsensitive) == 0)
         return;
     const QString name = BoxName.toLower();
     QLineEdit* box = nullptr;

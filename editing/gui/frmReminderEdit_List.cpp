@@ -160,7 +160,7 @@ void frmReminderEdit::wbButton9_Click()
 void frmReminderEdit::wbButton14_Click()
 {
     if (m_host)
-        m_host->Show_HelpPage(QLatin1String(kHelpPage));
+        m_host->showHelpPage(QLatin1String(kHelpPage));
 }
 
 void frmReminderEdit::UpdateRList_ByCategory(const QString& wCategory)

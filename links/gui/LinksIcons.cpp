@@ -81,7 +81,7 @@ QPixmap buttonPicture(Button button)
     const QPen plusPen(QColor(0x20, 0x80, 0x20), 2.5);
     switch (button) {
     case Button::AddLink:
-    case Button::AddCategory:
+    case Button::addCategory:
         p.setPen(plusPen);
         p.drawLine(QPointF(7.5, 2), QPointF(7.5, 13));
         p.drawLine(QPointF(2, 7.5), QPointF(13, 7.5));

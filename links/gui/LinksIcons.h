@@ -9,7 +9,7 @@ namespace LinksIcons {
 
 QPixmap outlineIcon(LinksOutline::Icon icon);
 
-enum class Button { AddLink, AddCategory, Undo, Save, Browse, Up, Down, Delete, Left, Right };
+enum class Button { AddLink, addCategory, Undo, Save, Browse, Up, Down, Delete, Left, Right };
 QPixmap buttonPicture(Button button);
 
 } // namespace LinksIcons

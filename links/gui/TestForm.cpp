@@ -31,7 +31,7 @@ TestForm::TestForm() : QWidget(nullptr, Qt::Window)
     resize(482, 458);
 }
 
-TestForm* TestForm::ShowList()
+TestForm* TestForm::showList()
 {
     TestForm* w = sharedTestForm().get([] { return new TestForm; });
     w->show();

@@ -16,7 +16,7 @@ public:
     static constexpr auto Caption = "Global_LinkArray";
 
     // Shows the shared window and fills it with the list.
-    static TestForm* ShowList();
+    static TestForm* showList();
     static TestForm* loaded();
     static void Unload();
 

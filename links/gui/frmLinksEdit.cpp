@@ -130,7 +130,7 @@ void frmLinksEdit::makeCanvas(QWidget* w)
 
 // ---- Opening, closing and the shared instance ----
 
-frmLinksEdit* frmLinksEdit::ShowEditor(LinksEditorHost& host)
+frmLinksEdit* frmLinksEdit::showEditor(LinksEditorHost& host)
 {
     bool made = false;
     frmLinksEdit* w = sharedEditor().get([&host] { return new frmLinksEdit(host); }, &made);
@@ -201,7 +201,7 @@ frmLinksEdit::frmLinksEdit(LinksEditorHost& host)
 
     Command1 = new QPushButton(QStringLiteral("View List"), this);
     Command1->hide();
-    connect(Command1, &QPushButton::clicked, this, [] { TestForm::ShowList(); });
+    connect(Command1, &QPushButton::clicked, this, [] { TestForm::showList(); });
 
     resize(DesignWidth, DesignHeight);
 }
@@ -240,7 +240,7 @@ void frmLinksEdit::buildHeader()
     };
     const Spec specs[] = {
         {&wbButton8, "    Add Link", 6, 85, LinksIcons::Button::AddLink},
-        {&wbButton11, "    Add Category", 100, 100, LinksIcons::Button::AddCategory},
+        {&wbButton11, "    Add Category", 100, 100, LinksIcons::Button::addCategory},
         {&wbButton9, "    Undo last action", 208, 112, LinksIcons::Button::Undo},
         {&wbButton10, "    Save", DesignWidth - 78, 74, LinksIcons::Button::Save},
     };
@@ -265,10 +265,10 @@ void frmLinksEdit::buildHeader()
     wbButton10->setForeColor(0x000000);
     wbButton10->setbordercolor(0x808080);
     wbButton10->setHLcolor(0xF8EBDC);
-    connect(wbButton8, &wbButton::Click, this, &frmLinksEdit::AddLinkClick);
-    connect(wbButton11, &wbButton::Click, this, &frmLinksEdit::AddCategoryClick);
-    connect(wbButton9, &wbButton::Click, this, &frmLinksEdit::UndoClick);
-    connect(wbButton10, &wbButton::Click, this, &frmLinksEdit::SaveClick);
+    connect(wbButton8, &wbButton::Click, this, &frmLinksEdit::addLinkClick);
+    connect(wbButton11, &wbButton::Click, this, &frmLinksEdit::addCategoryClick);
+    connect(wbButton9, &wbButton::Click, this, &frmLinksEdit::undoClick);
+    connect(wbButton10, &wbButton::Click, this, &frmLinksEdit::saveClick);
 }
 
 void frmLinksEdit::DrawHeaderGradient()
@@ -500,25 +500,25 @@ qint32 frmLinksEdit::MoveLink(qint32 i, qint32 direction)
     return LinkListOps::MoveLink(Global_LinkArray, i, direction);
 }
 
-void frmLinksEdit::AddLinkClick()
+void frmLinksEdit::addLinkClick()
 {
     m_model.AddLink(QStringLiteral("http://"));
     refresh();
 }
 
-void frmLinksEdit::AddCategoryClick()
+void frmLinksEdit::addCategoryClick()
 {
-    m_model.AddCategory();
+    m_model.addCategory();
     refresh();
 }
 
-void frmLinksEdit::UndoClick()
+void frmLinksEdit::undoClick()
 {
     m_model.UndoLastAction();
     refresh();
 }
 
-void frmLinksEdit::SaveClick()
+void frmLinksEdit::saveClick()
 {
     m_model.Save();
     m_liveCaptionSet = false;
@@ -526,19 +526,19 @@ void frmLinksEdit::SaveClick()
     m_host.linksSaved();
 }
 
-void frmLinksEdit::MoveClick(int direction)
+void frmLinksEdit::moveClick(int direction)
 {
-    m_model.MoveUpDown(direction);
+    m_model.moveUpDown(direction);
     refresh();
 }
 
-void frmLinksEdit::LevelClick(bool inward)
+void frmLinksEdit::levelClick(bool inward)
 {
-    m_model.MoveLevel(inward);
+    m_model.moveLevel(inward);
     refresh();
 }
 
-void frmLinksEdit::DeleteClick()
+void frmLinksEdit::deleteClick()
 {
     m_model.Delete();
     refresh();
@@ -546,11 +546,11 @@ void frmLinksEdit::DeleteClick()
 
 // ---- Dropped files ----
 
-bool frmLinksEdit::DropFiles(const QMimeData* mime)
+bool frmLinksEdit::dropFiles(const QMimeData* mime)
 {
     if (!mime || !mime->hasUrls())
         return false;
-    if (m_model.Drop(mime->urls()))
+    if (m_model.drop(mime->urls()))
         refresh();
     return true;
 }
@@ -563,6 +563,6 @@ void frmLinksEdit::dragEnterEvent(QDragEnterEvent* event)
 
 void frmLinksEdit::dropEvent(QDropEvent* event)
 {
-    if (DropFiles(event->mimeData()))
+    if (dropFiles(event->mimeData()))
         event->acceptProposedAction();
 }

@@ -29,7 +29,7 @@ class wbButton;
 // on the left (categories as bars, links indented under them) beside a property panel for the
 // selected entry. Every edit works on Module1::Global_LinkArray in place through the editor's
 // model (links/LinksEditorModel.h), which outlives the window; the menus change only on Save.
-// One modeless instance: ShowEditor makes it or brings it forward; closing unloads it.
+// One modeless instance: showEditor makes it or brings it forward; closing unloads it.
 class frmLinksEdit : public QWidget
 {
     Q_OBJECT
@@ -44,7 +44,7 @@ public:
     static constexpr quint32 BackColor = 0xF0F0F0;
 
     // Opens the editor ("config:links_edit"), or brings the open one forward.
-    static frmLinksEdit* ShowEditor(LinksEditorHost& host);
+    static frmLinksEdit* showEditor(LinksEditorHost& host);
     // The open editor, or nullptr.
     static frmLinksEdit* loaded();
     // Ends the editor without its closing steps (the program's end; tests).
@@ -64,16 +64,16 @@ public:
     void UpdateScrollRange();
 
     // The buttons' handlers.
-    void AddLinkClick();
-    void AddCategoryClick();
-    void UndoClick();
-    void SaveClick();
-    void MoveClick(int direction);
-    void LevelClick(bool inward);
-    void DeleteClick();
-    void BrowseClick();
+    void addLinkClick();
+    void addCategoryClick();
+    void undoClick();
+    void saveClick();
+    void moveClick(int direction);
+    void levelClick(bool inward);
+    void deleteClick();
+    void browseClick();
     // A drop onto the window or one of its parts; true when it was a drop of files.
-    bool DropFiles(const QMimeData* mime);
+    bool dropFiles(const QMimeData* mime);
 
     // Controls, named as the window's parts.
     wbButton* wbButton8 = nullptr;   // Add Link

@@ -222,12 +222,12 @@ void frmLinksEdit::buildPanel()
     }
     wbButton5->hide();
     wbButton6->hide();
-    connect(wbButton1, &wbButton::Click, this, &frmLinksEdit::BrowseClick);
-    connect(wbButton3, &wbButton::Click, this, [this] { MoveClick(0); });
-    connect(wbButton4, &wbButton::Click, this, [this] { MoveClick(1); });
-    connect(wbButton7, &wbButton::Click, this, &frmLinksEdit::DeleteClick);
-    connect(wbButton5, &wbButton::Click, this, [this] { LevelClick(false); });
-    connect(wbButton6, &wbButton::Click, this, [this] { LevelClick(true); });
+    connect(wbButton1, &wbButton::Click, this, &frmLinksEdit::browseClick);
+    connect(wbButton3, &wbButton::Click, this, [this] { moveClick(0); });
+    connect(wbButton4, &wbButton::Click, this, [this] { moveClick(1); });
+    connect(wbButton7, &wbButton::Click, this, &frmLinksEdit::deleteClick);
+    connect(wbButton5, &wbButton::Click, this, [this] { levelClick(false); });
+    connect(wbButton6, &wbButton::Click, this, [this] { levelClick(true); });
 }
 
 void frmLinksEdit::showPanel()
@@ -348,7 +348,7 @@ void frmLinksEdit::hoverFrameTick()
     Picture3->update();
 }
 
-void frmLinksEdit::BrowseClick()
+void frmLinksEdit::browseClick()
 {
     const qint32 sel = m_model.validSelection();
     if (sel < 0 || LinkListOps::isHeader(Global_LinkArray[size_t(sel)]))
@@ -397,7 +397,7 @@ bool frmLinksEdit::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::Drop: {
         auto* e = static_cast<QDropEvent*>(event);
-        if (DropFiles(e->mimeData())) {
+        if (dropFiles(e->mimeData())) {
             e->acceptProposedAction();
             return true;
         }

@@ -358,7 +358,7 @@ void frmNotesEditor::Form_Load()
     UpdateNotesList(NotesEditing::NoCategory, 0, -1);
     const int last = NotesModule::LastNoteCategory;
     if (last >= 0 && last < int(categoryRows.size()) && !categoryRows[size_t(last)].Label1->isHidden())
-        SelectCategory(last);
+        selectCategory(last);
     m_host.updateHelpTopic(QLatin1String(HelpPage));
 }
 
@@ -368,7 +368,7 @@ void frmNotesEditor::Form_QueryUnload()
     NotesModule::LastNoteCategory = qint16(SelectedCategory);
 }
 
-void frmNotesEditor::StoreOpenNote()
+void frmNotesEditor::storeOpenNote()
 {
     SaveNote(SelectedNoteRow);
 }

@@ -78,7 +78,7 @@ public:
 
     // Stores the open note's edits (the program's exit does this before the notes file is
     // written).
-    void StoreOpenNote();
+    void storeOpenNote();
 
     // ---- Window state ---------------------------------------------------------------------------
     qint32 SelectedCategory = -1;
@@ -138,7 +138,7 @@ public:
     void SelectNote(int Row);
     void ClearNoteView();
     void SaveNote(int Row);
-    void SelectCategory(int Index);
+    void selectCategory(int Index);
 
     // ---- Events ---------------------------------------------------------------------------------
     void Label1_MouseUp(int Index, int Button);
@@ -159,7 +159,7 @@ public:
     void wbButton3_Click();       // the move menu
     void Mnu_MoveToCategory_Click(int Index);
     void wbButton5_Click(); // add a category
-    void CategoryMenu(int Index);
+    void categoryMenu(int Index);
     void Mnu_CatProperties_Rename_Click();
     void Mnu_CatProperties_Delete_Click();
     // The rename box: Esc cancels, Enter and the loss of the focus store.

@@ -95,7 +95,7 @@ void frmNotesEditor::setNameLook(int Index, bool hover)
     name->setFont(f);
 }
 
-void frmNotesEditor::SelectCategory(int Index)
+void frmNotesEditor::selectCategory(int Index)
 {
     SaveNote(SelectedNoteRow);
     UpdateNotesList(Index, 0, -1);
@@ -116,9 +116,9 @@ void frmNotesEditor::Label1_MouseUp(int, int Button)
 void frmNotesEditor::Label1_Click(int Index)
 {
     if (CategoryMouseButton == 2)
-        CategoryMenu(Index);
+        categoryMenu(Index);
     else
-        SelectCategory(Index);
+        selectCategory(Index);
 }
 
 void frmNotesEditor::Label1_MouseMove(int Index)

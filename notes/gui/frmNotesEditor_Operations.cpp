@@ -134,14 +134,14 @@ void frmNotesEditor::wbButton5_Click()
     const QString name = NotesEditing::addCategoryName(answer);
     if (!self || name.isEmpty())
         return;
-    NotesEditing::AddCategory(NoteCategories, name);
+    NotesEditing::addCategory(NoteCategories, name);
     UpdateCategoryList();
     // The rebuild gave every name the normal look.
     if (SelectedCategory != -1)
         Label1_MouseMove(SelectedCategory);
 }
 
-void frmNotesEditor::CategoryMenu(int Index)
+void frmNotesEditor::categoryMenu(int Index)
 {
     MenuCategory = -1;
     Text3->hide(); // a rename in progress ends without storing
@@ -185,7 +185,7 @@ void frmNotesEditor::Text3_Store()
 {
     if (Text3->isHidden())
         return;
-    if (MenuCategory != -1 && NotesEditing::RenameCategory(NoteCategories, MenuCategory, Text3->text()) &&
+    if (MenuCategory != -1 && NotesEditing::renameCategory(NoteCategories, MenuCategory, Text3->text()) &&
         MenuCategory < int(categoryRows.size()))
         categoryRows[size_t(MenuCategory)].Label1->setText(NoteCategories[size_t(MenuCategory)]);
     Text3->hide();

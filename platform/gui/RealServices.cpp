@@ -163,6 +163,7 @@ public:
             QThread::msleep(static_cast<unsigned long>(ms));
     }
     void processEvents() override { QCoreApplication::processEvents(); }
+    void exitLoops(int code) override { QCoreApplication::exit(code); }
 };
 
 } // namespace
@@ -180,7 +181,7 @@ std::unique_ptr<Services> makeRealServices()
     s->menus = std::make_unique<QtMenus>();
     s->pointer = makeQtPointer();
     s->screens = makeQtScreens();
-    s->registry = std::make_unique<FileRegistryStore>(configDir());
+    s->registry = std::make_unique<LazyFileRegistryStore>([] { return configDir(); });
     s->autostart = std::make_unique<XdgAutostart>();
     s->fileDialogs = makeQtFileDialogs();
     s->tray = std::make_unique<QtTray>();

@@ -43,12 +43,12 @@ class DateSetupPageTest : public ::testing::Test
 protected:
     // Today is Wednesday 15 May 2024 unless a test moves the clock.
     void SetUp() override { startAt(2024, 5, 15); }
-    void TearDown() override { TR::ResetTimeRoutines(); }
+    void TearDown() override { TR::resetTimeRoutines(); }
 
     void startAt(int year, int month, int day)
     {
         services.clock.set(year, month, day, 9, 0);
-        TR::ResetTimeRoutines();
+        TR::resetTimeRoutines();
         TR::InitTimeRoutines();
         TR::DateFormat = QStringLiteral("dd/mm/yyyy");
         page.Reset();

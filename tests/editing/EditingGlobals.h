@@ -13,7 +13,7 @@ struct EditingGlobals
 {
     explicit EditingGlobals(int lastSlot = RemindersModule::kStartupLastSlot)
     {
-        TimeRoutines::ResetTimeRoutines();
+        TimeRoutines::resetTimeRoutines();
         TimeRoutines::InitTimeRoutines();
         TimeRoutines::DateFormat = QStringLiteral("dd/mm/yyyy");
         RemindersModule::resetReminderTable(lastSlot);
@@ -25,7 +25,7 @@ struct EditingGlobals
     {
         RemindersModule::resetReminderTable();
         RemindersModule::resetCategoryTable();
-        TimeRoutines::ResetTimeRoutines();
+        TimeRoutines::resetTimeRoutines();
     }
     EditingGlobals(const EditingGlobals&) = delete;
     EditingGlobals& operator=(const EditingGlobals&) = delete;

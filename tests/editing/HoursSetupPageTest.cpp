@@ -31,11 +31,11 @@ class HoursSetupPageTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        TR::ResetTimeRoutines();
+        TR::resetTimeRoutines();
         TR::InitTimeRoutines();
         page.Reset();
     }
-    void TearDown() override { TR::ResetTimeRoutines(); }
+    void TearDown() override { TR::resetTimeRoutines(); }
 
     EngineMoment at(int hour, int minute)
     {

@@ -19,7 +19,7 @@ public:
     ~RecordingEditorHost() override { StopTestSound(); }
 
     void ShowReminder(qint32 slot) override { delivered.push_back(slot); }
-    void Show_HelpPage(const QString& page) override { helpPages.append(page); }
+    void showHelpPage(const QString& page) override { helpPages.append(page); }
     void Update_HelpTopic(const QString& page) override { helpTopics.append(page); }
     bool SessionEnding() const override { return sessionEnding; }
     bool PlayTestSound(const QString& path) override

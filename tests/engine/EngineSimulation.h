@@ -48,7 +48,7 @@ public:
     void startAt(int year, int month, int day, int hour = 0, int minute = 0)
     {
         m_clock->set(year, month, day, hour, minute);
-        TimeRoutines::ResetTimeRoutines();
+        TimeRoutines::resetTimeRoutines();
         TimeRoutines::InitTimeRoutines();
     }
 

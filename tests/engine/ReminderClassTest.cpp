@@ -37,10 +37,10 @@ protected:
     void SetUp() override
     {
         services.clock.set(2026, 3, 18, 9, 0);
-        TimeRoutines::ResetTimeRoutines();
+        TimeRoutines::resetTimeRoutines();
         TimeRoutines::InitTimeRoutines();
     }
-    void TearDown() override { TimeRoutines::ResetTimeRoutines(); }
+    void TearDown() override { TimeRoutines::resetTimeRoutines(); }
 
     testsupport::TestServices services;
 };

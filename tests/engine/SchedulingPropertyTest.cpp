@@ -17,7 +17,8 @@ constexpr int HorizonDays = 1500;
 
 QDate calendarDate(qint32 dayNumber)
 {
-    return QDate::fromJulianDay(qint64(TimeRoutines::DayNumberToDate(dayNumber)) + 2415019);
+    return QDate::fromJulianDay(qint64(TimeRoutines::DayNumberToDate(dayNumber)) +
+                                TimeRoutines::kDateSerialZeroJulianDay);
 }
 
 class Generator
@@ -101,19 +102,21 @@ std::string describe(const ReminderClass& r, qint32 today)
     return os.str();
 }
 
-// The day the reminder list shows as the next run is the day the reminder check really runs it.
-TEST(SchedulingProperty, NextRunDayIsTheFirstDayTheEngineRuns)
+// Plays `count` generated reminders whose "today" lies between the two days and counts, per rule,
+// those that run and those that never do. A reminder whose shown next run is not the day the
+// engine first runs it fails the test.
+// With `beyondHorizonFails` unset, a reminder whose next run lies past the simulated horizon is
+// left out (a yearly 29 February seen from 2100 runs first in 2104).
+void expectNextRunDaysMatchTheEngine(qint32 firstToday, qint32 lastToday, int count, quint32 seed,
+                                     std::array<int, 6>& found, std::array<int, 6>& never,
+                                     bool beyondHorizonFails = true)
 {
     testsupport::TestServices services;
     EngineSimulation sim(services.clock);
     sim.startAt(2026, 3, 18);
-    const qint32 firstToday = TimeRoutines::DayNumberFromDate(1, 1, 2001);
-    const qint32 lastToday = TimeRoutines::DayNumberFromDate(31, 12, 2095);
-
-    Generator gen(20261218);
+    Generator gen(seed);
     int mismatches = 0;
-    std::array<int, 6> found{}, never{};
-    for (int n = 0; n < 3000 && mismatches < 10; ++n) {
+    for (int n = 0; n < count && mismatches < 10; ++n) {
         const int rule = n % 6 == 5 ? 7 : n % 6; // 7: a rule the engine does not know
         const qint32 today = gen.between(firstToday, lastToday);
         const QDate date = calendarDate(today);
@@ -124,7 +127,11 @@ TEST(SchedulingProperty, NextRunDayIsTheFirstDayTheEngineRuns)
         sim.add(r);
         sim.startAt(date.year(), date.month(), date.day(), 0, 0);
         const qint32 next = asGenerated.GetNext_RunDate();
-        ASSERT_LT(next - today, HorizonDays) << describe(asGenerated, today);
+        if (next - today >= HorizonDays) {
+            if (beyondHorizonFails)
+                ADD_FAILURE() << "next run past the horizon: " << describe(asGenerated, today);
+            continue;
+        }
 
         const QDate last = next == -1 ? date.addDays(HorizonDays) : calendarDate(next);
         sim.runUntil(QDateTime(last, QTime(0, 0)), 86400);
@@ -137,11 +144,36 @@ TEST(SchedulingProperty, NextRunDayIsTheFirstDayTheEngineRuns)
         }
         (next == -1 ? never : found)[static_cast<size_t>(std::min(rule, 5))]++;
     }
+}
+
+// The day the reminder list shows as the next run is the day the reminder check really runs it.
+TEST(SchedulingProperty, NextRunDayIsTheFirstDayTheEngineRuns)
+{
+    testsupport::TestServices services;
+    TimeRoutines::InitTimeRoutines();
+    std::array<int, 6> found{}, never{};
+    expectNextRunDaysMatchTheEngine(TimeRoutines::DayNumberFromDate(1, 1, 2001),
+                                    TimeRoutines::DayNumberFromDate(31, 12, 2095), 3000, 20261218, found,
+                                    never);
     // Every rule produced reminders that run and, but for the unknown rule, some that never do.
     for (int rule = 0; rule < 5; ++rule) {
         EXPECT_GT(found[static_cast<size_t>(rule)], 50) << "rule " << rule;
         EXPECT_GT(never[static_cast<size_t>(rule)], 0) << "rule " << rule;
     }
+}
+
+// Around 2100, which the day numbers count as a leap year while the clock does not, the shown
+// next run still is the day the check runs the reminder.
+TEST(SchedulingProperty, NextRunDayMatchesTheEngineAcross2100)
+{
+    testsupport::TestServices services;
+    TimeRoutines::InitTimeRoutines();
+    std::array<int, 6> found{}, never{};
+    expectNextRunDaysMatchTheEngine(TimeRoutines::DayNumberFromDate(1, 9, 2099),
+                                    TimeRoutines::DayNumberFromDate(30, 6, 2101), 900, 2100, found, never,
+                                    false);
+    for (int rule = 0; rule < 5; ++rule)
+        EXPECT_GT(found[static_cast<size_t>(rule)], 10) << "rule " << rule;
 }
 
 } // namespace

@@ -31,7 +31,7 @@ class SchedulingTest : public ::testing::Test
 {
 protected:
     void SetUp() override { sim.startAt(2026, 3, 18, 9, 0); }
-    void TearDown() override { TimeRoutines::ResetTimeRoutines(); }
+    void TearDown() override { TimeRoutines::resetTimeRoutines(); }
 
     // The moment the engine sees at a given local time, after a program start on that day.
     EngineMoment at(int year, int month, int day, int hour = 12, int minute = 0)

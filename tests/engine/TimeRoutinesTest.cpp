@@ -19,10 +19,10 @@ class TimeRoutinesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        TR::ResetTimeRoutines();
+        TR::resetTimeRoutines();
         TR::InitTimeRoutines();
     }
-    void TearDown() override { TR::ResetTimeRoutines(); }
+    void TearDown() override { TR::resetTimeRoutines(); }
 
     // Sets the fake clock to a day and starts the routines as the program does at start-up.
     void startOn(int year, int month, int day, int hour = 9, int minute = 0)

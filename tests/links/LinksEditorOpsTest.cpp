@@ -16,7 +16,7 @@ namespace {
 
 using LinksEditorOps = LinksEditorFixture;
 
-enum class Op { AddLink, AddCategory, Up, Down, Previous, Next, Delete };
+enum class Op { AddLink, addCategory, Up, Down, Previous, Next, Delete };
 
 struct OpCase
 {
@@ -36,20 +36,20 @@ void run(LinksEditorModel& m, Op op)
     case Op::AddLink:
         m.AddLink("http://");
         break;
-    case Op::AddCategory:
-        m.AddCategory();
+    case Op::addCategory:
+        m.addCategory();
         break;
     case Op::Up:
-        m.MoveUpDown(0);
+        m.moveUpDown(0);
         break;
     case Op::Down:
-        m.MoveUpDown(1);
+        m.moveUpDown(1);
         break;
     case Op::Previous:
-        m.MoveLevel(false);
+        m.moveLevel(false);
         break;
     case Op::Next:
-        m.MoveLevel(true);
+        m.moveLevel(true);
         break;
     case Op::Delete:
         m.Delete();
@@ -66,13 +66,13 @@ TEST_F(LinksEditorOps, OperationTable)
         {"add link below a link of a sub-category", "@0A @1B 2x @0C", 2, Op::AddLink,
          "@0A @1B 2x 2http:// @0C", 3, 1, true},
         {"add link on an empty list", "", -1, Op::AddLink, "0http://", 0, 1, true},
-        {"add category, nothing selected", "0a @0A 1x", -1, Op::AddCategory, "0a @0Category @0A 1x", 1, 1,
+        {"add category, nothing selected", "0a @0A 1x", -1, Op::addCategory, "0a @0Category @0A 1x", 1, 1,
          true},
-        {"add category below a link of a category", "0a @0A 1x", 2, Op::AddCategory, "0a @0A 1x @1Category",
+        {"add category below a link of a category", "0a @0A 1x", 2, Op::addCategory, "0a @0A 1x @1Category",
          3, 1, true},
-        {"add category before the first sub-category", "@0A 1x @1B", 1, Op::AddCategory,
+        {"add category before the first sub-category", "@0A 1x @1B", 1, Op::addCategory,
          "@0A 1x @1Category @1B", 2, 1, true},
-        {"add category in depth 8 refused", "@0a @1b @2c @3d @4e @5f @6g @7h @8i 9x", 9, Op::AddCategory,
+        {"add category in depth 8 refused", "@0a @1b @2c @3d @4e @5f @6g @7h @8i 9x", 9, Op::addCategory,
          "@0a @1b @2c @3d @4e @5f @6g @7h @8i 9x", 9, 1, true},
         {"move up out of a category", "0a @0A 1p", 2, Op::Up, "0a 0p @0A", 1, 1, true},
         {"move down into a category", "0a 0p @0A", 1, Op::Down, "0a @0A 1p", 2, 1, true},
@@ -135,7 +135,7 @@ TEST_F(LinksEditorOps, AddLinkFillsThePanelAndLeavesTheStartSizeBoxes)
 TEST_F(LinksEditorOps, AddCategoryFillsTheCategoryPanel)
 {
     LinksEditorModel& m = open("0a", 0);
-    m.AddCategory();
+    m.addCategory();
     EXPECT_EQ(urls(Global_LinkArray), "0a @0Category");
     EXPECT_EQ(Global_LinkArray[1].LinkName, "New Category");
     EXPECT_EQ(Global_LinkArray[1].Description, "");
@@ -149,7 +149,7 @@ TEST_F(LinksEditorOps, AddCategoryFillsTheCategoryPanel)
 TEST_F(LinksEditorOps, RefusedCategoryShowsTheMessageAndUndoGivesTheSameList)
 {
     LinksEditorModel& m = open("@0a @1b @2c @3d @4e @5f @6g @7h @8i 9x", 9);
-    m.AddCategory();
+    m.addCategory();
     ASSERT_EQ(ts.dialogs.calls().size(), 1);
     EXPECT_EQ(ts.dialogs.calls()[0].prompt, "Only 8 sub Categories are supported");
     EXPECT_EQ(ts.dialogs.calls()[0].style, platform::vbOKOnly);
@@ -211,7 +211,7 @@ TEST_F(LinksEditorOps, InsertMakesRoomAndKeepsTwentySpareEntries)
         EXPECT_EQ(urls(Global_LinkArray), "0a 0b 0c 0x");
         EXPECT_EQ(Global_LinkArray.size(), c.sizeAfter);
         resetLinksEditor();
-        open("0a 0b 0c", 0, c.spare).AddCategory();
+        open("0a 0b 0c", 0, c.spare).addCategory();
         EXPECT_EQ(urls(Global_LinkArray), "0a 0b 0c @0Category");
     }
     // An empty array.
@@ -228,39 +228,39 @@ TEST_F(LinksEditorOps, MalformedListsNeverGetATwoDigitDepth)
     LinksEditorModel& m = open("@9Z 0x", 1);
     m.AddLink("p");
     EXPECT_EQ(urls(Global_LinkArray), "@9Z 0x 9p");
-    m.AddCategory();
+    m.addCategory();
     EXPECT_EQ(ts.dialogs.prompts(), QStringList{"Only 8 sub Categories are supported"});
-    open("@9Z 0x", 1).MoveUpDown(0);
+    open("@9Z 0x", 1).moveUpDown(0);
     EXPECT_EQ(urls(Global_LinkArray), "0x @9Z");
-    open("0x @9Z", 0).MoveUpDown(1);
+    open("0x @9Z", 0).moveUpDown(1);
     EXPECT_EQ(urls(Global_LinkArray), "0x @9Z");
     // A selection behind the end marker counts as none.
     resetLinksEditor();
     LinksEditorModel& n = open("0a 0b", -1);
     n.SelectedIndex = 4;
-    n.MoveUpDown(0);
+    n.moveUpDown(0);
     n.Delete();
-    n.MoveLevel(true);
+    n.moveLevel(true);
     EXPECT_EQ(urls(Global_LinkArray), "0a 0b");
     EXPECT_EQ(n.UndoCount(), 0);
     // "@" alone is a header of depth 0.
-    open("@ 0x @0B", 0).MoveUpDown(1);
+    open("@ 0x @0B", 0).moveUpDown(1);
     EXPECT_EQ(urls(Global_LinkArray), "@0B @ 0x");
 }
 
 TEST_F(LinksEditorOps, DropOfOneLocalFileAsksAndAddsIt)
 {
     LinksEditorModel& m = open("0a", 0);
-    EXPECT_FALSE(m.Drop({QUrl::fromLocalFile("/tmp/a.txt"), QUrl::fromLocalFile("/tmp/b.txt")}));
-    EXPECT_FALSE(m.Drop({QUrl("https://example.com/x")}));
-    EXPECT_FALSE(m.Drop({}));
+    EXPECT_FALSE(m.drop({QUrl::fromLocalFile("/tmp/a.txt"), QUrl::fromLocalFile("/tmp/b.txt")}));
+    EXPECT_FALSE(m.drop({QUrl("https://example.com/x")}));
+    EXPECT_FALSE(m.drop({}));
     EXPECT_TRUE(ts.dialogs.calls().isEmpty());
     ts.dialogs.nextAnswer(platform::vbNo);
-    EXPECT_FALSE(m.Drop({QUrl::fromLocalFile("/tmp/a b.txt")}));
+    EXPECT_FALSE(m.drop({QUrl::fromLocalFile("/tmp/a b.txt")}));
     EXPECT_EQ(ts.dialogs.calls().back().prompt, "Add link to file ?\n/tmp/a b.txt");
     EXPECT_EQ(ts.dialogs.calls().back().style, platform::vbQuestion + platform::vbYesNo);
     EXPECT_EQ(m.UndoCount(), 0);
-    EXPECT_TRUE(m.Drop({QUrl::fromLocalFile("/tmp/a b.txt")}));
+    EXPECT_TRUE(m.drop({QUrl::fromLocalFile("/tmp/a b.txt")}));
     EXPECT_EQ(urls(Global_LinkArray), "0a 0/tmp/a b.txt");
     EXPECT_EQ(Global_LinkArray[1].LinkName, "New Link");
     EXPECT_EQ(m.SelectedIndex, 1);

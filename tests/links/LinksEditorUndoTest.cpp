@@ -82,7 +82,7 @@ TEST_F(LinksEditorUndo, UndoRestoresTheSelectionAndEveryField)
     Global_LinkArray[0].StartSize = 2;
     Global_LinkArray[2].LastVisited = 77;
     const LinkArray before = Global_LinkArray;
-    m.MoveUpDown(1);
+    m.moveUpDown(1);
     EXPECT_EQ(m.SelectedIndex, 2);
     Global_LinkArray[0].StartSize = 0;
     m.UndoLastAction();
@@ -99,7 +99,7 @@ TEST_F(LinksEditorUndo, DiscardAfterADroppingPushKeepsTheOldestDropped)
         m.SaveUndo();
     ASSERT_EQ(m.UndoCount(), 51);
     m.SelectItem(0);
-    m.MoveUpDown(0); // nothing moves: the push dropped the oldest, the discard takes the new one
+    m.moveUpDown(0); // nothing moves: the push dropped the oldest, the discard takes the new one
     EXPECT_EQ(m.UndoCount(), 50);
 }
 
@@ -369,21 +369,21 @@ TEST_F(LinksEditorUndo, RandomOperationsUndoneGiveBackTheOpenedListByteForByte)
             } else if (r < 33) {
                 m.AddLink("http://");
             } else if (r < 40) {
-                m.AddCategory();
+                m.addCategory();
             } else if (r < 52) {
-                m.MoveUpDown(0);
+                m.moveUpDown(0);
             } else if (r < 64) {
-                m.MoveUpDown(1);
+                m.moveUpDown(1);
             } else if (r < 70) {
-                m.MoveLevel(false);
+                m.moveLevel(false);
             } else if (r < 76) {
-                m.MoveLevel(true);
+                m.moveLevel(true);
             } else if (r < 84) {
                 ts.dialogs.nextAnswer(pick(rng) < 50 ? platform::vbYes : platform::vbNo);
                 m.Delete();
             } else if (r < 88) {
                 ts.dialogs.nextAnswer(platform::vbYes);
-                m.Drop({QUrl::fromLocalFile("/tmp/dropped file.txt")});
+                m.drop({QUrl::fromLocalFile("/tmp/dropped file.txt")});
             } else if (r < 96) {
                 m.UndoLastAction();
             } else {

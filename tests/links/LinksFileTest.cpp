@@ -161,7 +161,7 @@ TEST_F(LinksFile, NegativeLastIndexLoadsAndKeepsTheList)
 
 TEST_F(LinksFile, WindowsTextIsReadAsWindows1252)
 {
-    // "Caf\xe9" and "\x80" are not UTF-8: files of the Windows program.
+    // "Caf\xe9" and "\x80" are not UTF-8: text written in the Windows-1252 code page.
     write(QByteArray::fromHex("4c696e6b735361766546696c65"
                               "303031"
                               "00000000"
@@ -298,7 +298,7 @@ TEST_F(LinksFile, StartUpLoadsTheFileOrFallsBackToTheBuiltInList)
             ASSERT_TRUE(platform::writeFileSafely(file, *row.file));
         }
 
-        Module1::loadLinksAtStartUp(user.path());
+        Module1::loadLinksAtStartup(user.path());
 
         if (row.message.isEmpty()) {
             EXPECT_TRUE(services.dialogs.calls().isEmpty()) << row.name;
@@ -330,7 +330,7 @@ TEST_F(LinksFile, UnreadableFileIsNotReplacedBeforeACopyExists)
     write(damaged);
     // Something in the way of the copy: the exit save must not replace the only one.
     ASSERT_TRUE(QDir(dir.path()).mkdir("links.dat.unreadable"));
-    Module1::loadLinksAtStartUp(dir.path());
+    Module1::loadLinksAtStartup(dir.path());
     EXPECT_EQ(services.dialogs.prompts(), QStringList{"Error loading links"});
     EXPECT_EQ(Module1::linkListEnd(Global_LinkArray), 7);
 

@@ -172,7 +172,7 @@ TEST(SaveNote, AChangeStampsTheNoteWithTheFakeClockAndAnUnchangedNoteKeepsItsSta
     EXPECT_TRUE(NotesEditing::SaveNote(n, n.NoteTitle, QString(), today, TimeRoutines::GetCurrentMinute()));
     EXPECT_EQ(n.NoteText, QString());
     EXPECT_EQ(n.ModifiedMinutes, now + 1);
-    TimeRoutines::ResetTimeRoutines();
+    TimeRoutines::resetTimeRoutines();
 }
 
 TEST(NoteText, LineBreaksAreCrLfStoredAndPlainInTheBox)
@@ -243,18 +243,18 @@ INSTANTIATE_TEST_SUITE_P(Notes, AddCategoryAnswer,
 TEST(Categories, AddingFillsTheFirstEmptyNameAndRefusesAnEighteenth)
 {
     NoteCategoryNames names = namesOf({"A", "B"});
-    EXPECT_EQ(NotesEditing::AddCategory(names, QStringLiteral("C")), 2);
+    EXPECT_EQ(NotesEditing::addCategory(names, QStringLiteral("C")), 2);
     EXPECT_EQ(usedNames(names), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(NotesEditing::categoryCount(names), 3);
 
     for (int i = 3; i < 17; ++i)
-        EXPECT_EQ(NotesEditing::AddCategory(names, QStringLiteral("N%1").arg(i)), i);
+        EXPECT_EQ(NotesEditing::addCategory(names, QStringLiteral("N%1").arg(i)), i);
     EXPECT_EQ(NotesEditing::firstFreeCategory(names), 17);
-    EXPECT_EQ(NotesEditing::AddCategory(names, QStringLiteral("Eighteenth")), 17);
+    EXPECT_EQ(NotesEditing::addCategory(names, QStringLiteral("Eighteenth")), 17);
     EXPECT_EQ(NotesEditing::firstFreeCategory(names), -1);
     EXPECT_EQ(NotesEditing::categoryCount(names), 18);
     const NoteCategoryNames full = names;
-    EXPECT_EQ(NotesEditing::AddCategory(names, QStringLiteral("Nineteenth")), -1);
+    EXPECT_EQ(NotesEditing::addCategory(names, QStringLiteral("Nineteenth")), -1);
     EXPECT_EQ(names, full);
 }
 
@@ -267,19 +267,19 @@ struct RenameCase
     const char* result;
 };
 
-class RenameCategory : public ::testing::TestWithParam<RenameCase>
+class renameCategory : public ::testing::TestWithParam<RenameCase>
 {};
 
-TEST_P(RenameCategory, StoresTheTextAsTyped)
+TEST_P(renameCategory, StoresTheTextAsTyped)
 {
     const RenameCase& c = GetParam();
     NoteCategoryNames names = namesOf({"Work", "Home"});
-    EXPECT_EQ(NotesEditing::RenameCategory(names, c.index, QString::fromUtf8(c.text)), c.stored);
+    EXPECT_EQ(NotesEditing::renameCategory(names, c.index, QString::fromUtf8(c.text)), c.stored);
     EXPECT_EQ(names[1], QString::fromUtf8(c.result));
     EXPECT_EQ(names[0], QStringLiteral("Work"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Notes, RenameCategory,
+INSTANTIATE_TEST_SUITE_P(Notes, renameCategory,
                          ::testing::Values(RenameCase{"LeadingSpacesKept", 1, "  Garden", true, "  Garden"},
                                            RenameCase{"BlankKeepsTheOldName", 1, "   ", false, "Home"},
                                            RenameCase{"EmptyKeepsTheOldName", 1, "", false, "Home"},

@@ -73,7 +73,7 @@ TEST(BinaryStream, TextsRoundTripAsUtf8WithByteLengths)
 
 TEST(BinaryStream, BytesThatAreNotUtf8AreReadAsWindows1252)
 {
-    // "Café €5" as the Windows program wrote it.
+    // "Café €5" as a file written in the Windows-1252 code page holds it.
     QByteArray bytes = QByteArray::fromHex("07000000") + QByteArray("Caf\xE9 \x80"
                                                                     "5",
                                                                     7);

@@ -43,7 +43,7 @@ TEST(Colors, ReferencesAreBlueGreenRed)
     EXPECT_TRUE(platform::colorFromRef(0x80000012).isValid());
 }
 
-TEST(Timer, FollowsTheToolkitRules)
+TEST(Timer, FiresOnItsIntervalWhileEnabled)
 {
     platform::Timer t;
     int fired = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AlertHostDouble.h"
 #include "TempEnv.h"
 #include "TestServices.h"
 
@@ -47,13 +48,13 @@ protected:
     AlertFixture()
     {
         ts.clock.set(2026, 3, 18, 9, 59, 58);
-        TimeRoutines::ResetTimeRoutines();
+        TimeRoutines::resetTimeRoutines();
         TimeRoutines::InitTimeRoutines();
         RemindersModule::resetReminderTable();
         MessageWinRoutines::resetTickerQueue();
         MessageWinRoutines::MCIAliasCounter = 0;
         form = std::make_unique<MainForm>();
-        form->ApplyStartupGeometry(0, 0, MainForm::DesignWidth * platform::kTwipsPerPixel);
+        form->applyStartupGeometry(0, 0, MainForm::DesignWidth * platform::kTwipsPerPixel);
         MessageWinRoutines::setToolbar(form.get());
         wav = env.root() + "/chime.wav";
         mp3 = env.root() + "/bell sound.mp3";
@@ -63,15 +64,12 @@ protected:
 
     ~AlertFixture() override
     {
-        MessageWinRoutines::setTickerMenuHook({});
-        MessageWinRoutines::setToolbarShowHook({});
-        MessageWinRoutines::setShowReminderHook({});
         MessageWinRoutines::resetMessageWindows();
         MessageWinRoutines::setToolbar(nullptr);
         form.reset();
         RemindersModule::resetReminderTable();
         MessageWinRoutines::resetTickerQueue();
-        TimeRoutines::ResetTimeRoutines();
+        TimeRoutines::resetTimeRoutines();
     }
 
     // Puts a reminder with the id pair (id, 7) into `slot`: enabled, every day, shown as a
@@ -116,6 +114,7 @@ protected:
 
     testsupport::TempEnv env;
     testsupport::TestServices ts;
+    AlertHostDouble host;
     std::unique_ptr<MainForm> form;
     QString wav, mp3;
 };

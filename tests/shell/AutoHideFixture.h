@@ -24,7 +24,7 @@ class AutoHideFixture : public ::testing::Test
 protected:
     AutoHideFixture()
     {
-        Settings::ResetSettings();
+        Settings::resetSettings();
         Settings::IsWindowsXP = false;
         Settings::Global_UseTransparency = false;
         Settings::Global_Autohide_Enabled = true;
@@ -39,15 +39,14 @@ protected:
     ~AutoHideFixture() override
     {
         form.reset();
-        ResetGlobalTransparency();
-        MessageWinRoutines::setToolbarShowHook({});
+        resetGlobalTransparency();
         MessageWinRoutines::resetTickerQueue();
     }
 
     void placeAt(int left, int top, int width = MainForm::DesignWidth)
     {
         using platform::kTwipsPerPixel;
-        form->ApplyStartupGeometry(top * kTwipsPerPixel, left * kTwipsPerPixel, width * kTwipsPerPixel);
+        form->applyStartupGeometry(top * kTwipsPerPixel, left * kTwipsPerPixel, width * kTwipsPerPixel);
         form->Update_ToolbarRect();
     }
 

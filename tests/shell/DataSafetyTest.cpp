@@ -99,9 +99,9 @@ protected:
     // One run of the program as far as the data files go: the start-up reads, the exit writes.
     void run()
     {
-        DataFiles::LoadDataFiles(user(), env.resources());
+        DataFiles::loadDataFiles(user(), env.resources());
         RemindersModule::LoadCategories(user());
-        DataFiles::SaveDataFiles(user());
+        DataFiles::saveDataFiles(user());
     }
 
     testsupport::TempEnv env;
@@ -186,7 +186,7 @@ TEST_F(DataSafety, ADamagedSettingsFileKeepsTheReadableValuesAndTheUserFolder)
                                           "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Tolvane]\r\n"
                                           "\"Global_MaxAccountID\"=dword:00000001\r\n"));
     services.services().registry = std::make_unique<platform::FileRegistryStore>(config);
-    Settings::ResetSettings();
+    Settings::resetSettings();
 
     Settings::Load_Configuration(1600, [] { return 100; });
     EXPECT_EQ(Settings::Global_Autohide_WaitTime, 5000);

@@ -37,6 +37,8 @@ std::shared_ptr<ReminderClass> example(qint32 id, const QString& title, const QS
 
 std::vector<std::shared_ptr<ReminderClass>> makeExamples()
 {
+    // The day numbers below need the month table.
+    TimeRoutines::InitTimeRoutines();
     std::vector<std::shared_ptr<ReminderClass>> list;
 
     auto daily =
@@ -167,6 +169,20 @@ TEST(ExampleReminders, FileLoadsWithEveryRuleAndDisplayMode)
         EXPECT_EQ(r.HourSetupList_Size, expected[i]->HourSetupList_Size);
         EXPECT_EQ(r.rs_Enabled, 0);
         EXPECT_GE(r.HourSetupList_Size, 0);
+        // Every date field is a real day (2000 to 3000) or the value that means none.
+        const qint32 first = TimeRoutines::DayNumberFromDate(1, 1, 2000);
+        const qint32 last = TimeRoutines::DayNumberFromDate(31, 12, 3000);
+        auto isDay = [&](qint32 d) { return d >= first && d <= last; };
+        EXPECT_TRUE(isDay(r.rs_DayCreated)) << r.rs_DayCreated;
+        EXPECT_TRUE(r.rs_ActivationDay == 0 || isDay(r.rs_ActivationDay)) << r.rs_ActivationDay;
+        EXPECT_TRUE(r.rs_FirstRunDate == 0 || isDay(r.rs_FirstRunDate)) << r.rs_FirstRunDate;
+        EXPECT_EQ(r.rs_DisabledForToday, 0);
+        EXPECT_EQ(r.rs_LastExecutedDate, -1);
+        if (r.rs_DateType_Used == 3 && r.rs_SRYear != 0) {
+            EXPECT_EQ(r.rs_SRLongday, TimeRoutines::DayNumberFromDate(r.rs_SRDay, r.rs_SRMonth, r.rs_SRYear));
+        } else {
+            EXPECT_EQ(r.rs_SRLongday, 0);
+        }
         rules.insert(r.rs_DateType_Used);
         displays.insert(r.rs_Reminder_Type);
         ids.insert(r.rs_ID);

@@ -28,7 +28,7 @@ protected:
     MainFormTest()
     {
         form = std::make_unique<MainForm>();
-        form->ApplyStartupGeometry(100 * kTwipsPerPixel, 200 * kTwipsPerPixel,
+        form->applyStartupGeometry(100 * kTwipsPerPixel, 200 * kTwipsPerPixel,
                                    MainForm::DesignWidth * kTwipsPerPixel);
     }
 
@@ -100,7 +100,7 @@ TEST_F(MainFormTest, StartupGeometryComesFromTheSettings)
         QRect expected;
     };
     const int screenWidth = 1024;
-    const qint32 centred = MainForm::DefaultLeftTwips(screenWidth);
+    const qint32 centred = MainForm::defaultLeftTwips(screenWidth);
     const Row rows[] = {
         {"defaults: design width, centred", 0, centred, 4995, QRect(345, 0, 333, 20)},
         {"stored place and width", 1500, 3000, 6000, QRect(200, 100, 400, 20)},
@@ -112,7 +112,7 @@ TEST_F(MainFormTest, StartupGeometryComesFromTheSettings)
     EXPECT_EQ(centred, 5182);
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        form->ApplyStartupGeometry(r.topTwips, r.leftTwips, r.widthTwips);
+        form->applyStartupGeometry(r.topTwips, r.leftTwips, r.widthTwips);
         EXPECT_EQ(form->geometry(), r.expected);
     }
 }
@@ -133,17 +133,17 @@ TEST_F(MainFormTest, StartupGeometryFromTheStoredSettings)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        Settings::ResetSettings();
+        Settings::resetSettings();
         if (r.storedWidth != 0)
             clsRegistryAccess().WriteDWORD(QLatin1String(Settings::kUserKey),
                                            QStringLiteral("Global_Config_MainForm_Width"), r.storedWidth);
         Settings::Load_Configuration(services.screens.primaryGeometry().width(), [] { return 200; });
-        form->ApplyStartupGeometry(Settings::Global_Config_MainForm_Top,
+        form->applyStartupGeometry(Settings::Global_Config_MainForm_Top,
                                    Settings::Global_Config_MainForm_Left,
                                    Settings::Global_Config_MainForm_Width);
         EXPECT_EQ(form->geometry(), r.expected);
     }
-    Settings::ResetSettings();
+    Settings::resetSettings();
 }
 
 TEST_F(MainFormTest, LayoutFollowsTheWidth)

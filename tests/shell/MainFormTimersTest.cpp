@@ -1,3 +1,4 @@
+#include "AlertHostDouble.h"
 #include "TestServices.h"
 
 #include "engine/ReminderClass.h"
@@ -26,17 +27,13 @@ protected:
     ReminderCheckTest()
     {
         RemindersModule::resetReminderTable(20);
-        MessageWinRoutines::setShowReminderHook([this](qint32 i) {
+        host.onShowReminder = [this](qint32 i) {
             delivered.push_back(i);
             if (onDelivery)
                 onDelivery(i);
-        });
+        };
     }
-    ~ReminderCheckTest() override
-    {
-        MessageWinRoutines::setShowReminderHook({});
-        RemindersModule::resetReminderTable();
-    }
+    ~ReminderCheckTest() override { RemindersModule::resetReminderTable(); }
 
     // An enabled every-day reminder, once at hour:minute.
     static std::shared_ptr<ReminderClass> everyDayAt(int hour, int minute)
@@ -61,7 +58,8 @@ protected:
     }
 
     testsupport::TestServices services; // the clock stands at Wednesday 15 May 2024, 09:00
-    MainForm form;                      // never shown: the check runs for a hidden toolbar too
+    alerttest::AlertHostDouble host;
+    MainForm form; // never shown: the check runs for a hidden toolbar too
     std::vector<qint32> delivered;
     std::function<void(qint32)> onDelivery;
 };

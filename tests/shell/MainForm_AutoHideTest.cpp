@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckRow{"AWizardHoldsALock",
                  [](auto& f, auto& m, auto&) {
                      static_cast<AutoHideCheckTest&>(f).lock =
-                         m.Lock_AutoHide(QString::fromLatin1(MainForm::HideLockedText));
+                         m.lockAutoHide(QString::fromLatin1(MainForm::HideLockedText));
                  },
                  10000, false}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -316,7 +316,7 @@ TEST_F(AutoHideFixture, AToolbarLineBringsTheToolbarBackAndKeepsItUp)
     idleAndCheck(60000);
     EXPECT_TRUE(form->Toolbar_Visible());
     RemindersModule::resetReminderTable();
-    TimeRoutines::ResetTimeRoutines();
+    TimeRoutines::resetTimeRoutines();
 }
 
 TEST_F(AutoHideFixture, WithFadesTheToolbarFadesOutAndBackIn)
@@ -436,8 +436,8 @@ TEST_F(AutoHideFixture, LocksCountAndEachWizardReleasesOnlyItsOwn)
 {
     const QString text = QStringLiteral("The Hide/Minimize are disabled during the setup Wizard");
     showForm();
-    MainForm::HideLock setupWizard = form->Lock_AutoHide(QString::fromLatin1(MainForm::HideLockedText));
-    MainForm::HideLock addWizard = form->Lock_AutoHide(QString::fromLatin1(MainForm::HideLockedText));
+    MainForm::HideLock setupWizard = form->lockAutoHide(QString::fromLatin1(MainForm::HideLockedText));
+    MainForm::HideLock addWizard = form->lockAutoHide(QString::fromLatin1(MainForm::HideLockedText));
     // The add-reminder wizard closes (twice, as a window may): the setup wizard's lock holds.
     addWizard.release();
     addWizard.release();

@@ -65,14 +65,14 @@ protected:
         form.reset();
         flushDeletes();
         Module1::Links_Root.reset();
-        ResetGlobalTransparency();
+        resetGlobalTransparency();
     }
 
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     void place(int left, int top)
     {
-        form->ApplyStartupGeometry(top * kTwipsPerPixel, left * kTwipsPerPixel,
+        form->applyStartupGeometry(top * kTwipsPerPixel, left * kTwipsPerPixel,
                                    MainForm::DesignWidth * kTwipsPerPixel);
     }
     void pressMyLinks() { QTest::mouseClick(form->wbButton2, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3)); }
@@ -180,7 +180,7 @@ TEST_F(ToolbarLinks, TheHostOpensTheProgramsWindows)
 
     host.showAboutBox();
     ASSERT_EQ(ts.dialogs.calls().size(), 1);
-    EXPECT_EQ(ts.dialogs.calls()[0].prompt, Module1::AboutText());
+    EXPECT_EQ(ts.dialogs.calls()[0].prompt, Module1::aboutText());
     EXPECT_EQ(ts.dialogs.calls()[0].title, "About...");
 }
 
@@ -200,7 +200,7 @@ TEST_F(ToolbarLinks, AClickOnAMenuRowRunsItsCommand)
     QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, QPoint(40, 30));
     QCoreApplication::processEvents();
     ASSERT_EQ(ts.dialogs.calls().size(), 1);
-    EXPECT_EQ(ts.dialogs.calls()[0].prompt, Module1::AboutText());
+    EXPECT_EQ(ts.dialogs.calls()[0].prompt, Module1::aboutText());
     EXPECT_EQ(Module1::LinksMenu_Count, 0);
 }
 

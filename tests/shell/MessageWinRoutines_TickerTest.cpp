@@ -229,7 +229,7 @@ TEST_F(TickerTest, PausedWhileItsMenuIsOpen)
     queue(1, 2, "Pick up the parcel");
     std::vector<qint32> menuOpenedFor;
     bool endLine = false;
-    setTickerMenuHook([&](qint32 line) {
+    host.onTickerOptionsMenu = [&](qint32 line) {
         menuOpenedFor.push_back(line);
         EXPECT_EQ(TickerPaused, -1);
         const int x = labelX();
@@ -239,7 +239,7 @@ TEST_F(TickerTest, PausedWhileItsMenuIsOpen)
         EXPECT_EQ(TickerCurrent, line);
         if (endLine)
             EndTickerReminder(line);
-    });
+    };
 
     rightClickLabel();
     EXPECT_TRUE(menuOpenedFor.empty()) << "no line on the label yet: no menu";
@@ -284,7 +284,7 @@ TEST_F(TickerTest, PausedWhileItsMenuIsOpen)
 TEST_F(TickerTest, StartingALineShowsTheToolbar)
 {
     int shown = 0;
-    setToolbarShowHook([&] { ++shown; });
+    host.onShowToolbar = [&] { ++shown; };
     step();
     EXPECT_EQ(shown, 0);
     queue(0, 1, "Stretch");

@@ -27,17 +27,16 @@ protected:
     {
         ts.screens.geometry = QRect(0, 0, 1600, 900);
         ts.screens.available = QRect(0, 0, 1600, 870);
-        Settings::ResetSettings();
+        Settings::resetSettings();
         Settings::Global_UseTransparency = false;
         MessageWinRoutines::resetMessageWindows();
-        ResetGlobalTransparency();
+        resetGlobalTransparency();
     }
     ~MessageWindowsTest() override
     {
-        MessageWinRoutines::setWindowOptionsMenuHook({});
         MessageWinRoutines::resetMessageWindows();
-        ResetGlobalTransparency();
-        Settings::ResetSettings();
+        resetGlobalTransparency();
+        Settings::resetSettings();
     }
 
     void putToolbar(int left, int top) { form->move(left, top); }
@@ -372,7 +371,7 @@ TEST_F(MessageWindowsTest, CentredWindowQueuesItsReminders)
     reminder(0, 0, 2).rs_Minimize_Apps = -1;
     reminder(1, 2, 2).rs_Minimize_Apps = -1;
     ShowCenteredWindow(0, -1);
-    frmImportantRWin* w = MessageWinRoutines::CenteredWindow();
+    frmImportantRWin* w = MessageWinRoutines::centeredWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(ts.desktop.minimizeAllCalls, 1);
     EXPECT_TRUE(w->IsVIReminder);
@@ -383,7 +382,7 @@ TEST_F(MessageWindowsTest, CentredWindowQueuesItsReminders)
     ShowCenteredWindow(1, -1);
     ShowCenteredWindow(0, -1); // already on show: ignored
     EXPECT_EQ(ts.desktop.minimizeAllCalls, 1);
-    EXPECT_EQ(MessageWinRoutines::CenteredWindow(), w);
+    EXPECT_EQ(MessageWinRoutines::centeredWindow(), w);
     EXPECT_EQ(w->QueuedCount(), 1);
     EXPECT_EQ(closeCaption(w), " >");
     EXPECT_EQ(w->r_ID, 100);
@@ -399,11 +398,11 @@ TEST_F(MessageWindowsTest, CentredWindowQueuesItsReminders)
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(CenteredWindowQueue[1].InUse, 0);
     runDeferredDeletes();
-    EXPECT_EQ(MessageWinRoutines::CenteredWindow(), nullptr);
+    EXPECT_EQ(MessageWinRoutines::centeredWindow(), nullptr);
 
     ShowCenteredWindow(1, 0); // a new window, no minimising asked
-    ASSERT_NE(MessageWinRoutines::CenteredWindow(), nullptr);
-    EXPECT_EQ(MessageWinRoutines::CenteredWindow()->geometry(), QRect(674, 400, 253, 99))
+    ASSERT_NE(MessageWinRoutines::centeredWindow(), nullptr);
+    EXPECT_EQ(MessageWinRoutines::centeredWindow()->geometry(), QRect(674, 400, 253, 99))
         << "(900 - 99) / 2 = 400.5";
     EXPECT_EQ(ts.desktop.minimizeAllCalls, 1);
 }
@@ -417,7 +416,7 @@ TEST_F(MessageWindowsTest, WindowsFadeInWhenTransparencyIsOn)
     Settings::Global_UseTransparency = true;
     ShowMessageWindow(0);
     ShowCenteredWindow(1, 0);
-    for (frmImportantRWin* w : {windowOf(0), MessageWinRoutines::CenteredWindow()}) {
+    for (frmImportantRWin* w : {windowOf(0), MessageWinRoutines::centeredWindow()}) {
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->isVisible());
         const FadeEntry* fade = GlobalTransparency().entryFor(w);
@@ -447,9 +446,9 @@ TEST_F(MessageWindowsTest, OptionsButtonFindsTheReminderFirst)
         QPoint at;
     };
     std::vector<Call> calls;
-    MessageWinRoutines::setWindowOptionsMenuHook([&](qint32 slot, frmImportantRWin* window, QPoint at) {
+    host.onWindowOptionsMenu = [&](qint32 slot, frmImportantRWin* window, QPoint at) {
         calls.push_back({slot, window, at});
-    });
+    };
 
     // The reminder moved to slot 2.
     RemindersModule::ReminderTable[2] = RemindersModule::ReminderTable[3];

@@ -152,6 +152,21 @@ TEST_F(ProgramRun, SigtermSavesEverythingAndASecondCopyEndsAtOnce)
     EXPECT_FALSE(QFile::exists(platform::dataDir() + "/tolvane.lock")) << "the lock goes with the run";
 }
 
+// A second start ends at the single-instance check without reading the settings: a damaged
+// settings file is neither read nor copied aside by it.
+TEST_F(ProgramRun, ASecondCopyDoesNotReadTheSettings)
+{
+    start(first);
+    ASSERT_TRUE(waitUntilRunning());
+    ASSERT_TRUE(platform::writeFileSafely(platform::configDir() + "/hkcu.reg", "damaged"));
+    const QMap<QString, QString> before = snapshot();
+    start(second);
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(snapshot(), before) << "no copy of the damaged file, no file touched";
+    stop(first);
+}
+
 TEST_F(ProgramRun, ACrashedRunDoesNotBlockTheNextStart)
 {
     start(first);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProgramState.h"
 #include "TempEnv.h"
 #include "TestServices.h"
 #include "engine/RemindersModule.h"
@@ -39,15 +40,7 @@ protected:
         Module1::resetHelp();
         reset();
     }
-    static void reset()
-    {
-        Settings::ResetSettings();
-        TimeRoutines::ResetTimeRoutines();
-        RemindersModule::resetReminderTable();
-        RemindersModule::resetCategoryTable();
-        Module1::resetLinkGlobals();
-        NotesModule::resetNotesGlobals();
-    }
+    static void reset() { testsupport::resetProgramState(); }
     void start()
     {
         form = std::make_unique<MainForm>();

@@ -59,8 +59,8 @@ protected:
     // What a new process starts with.
     static void forgetEverything()
     {
-        Settings::ResetSettings();
-        TimeRoutines::ResetTimeRoutines();
+        Settings::resetSettings();
+        TimeRoutines::resetTimeRoutines();
         RemindersModule::resetReminderTable();
         RemindersModule::resetCategoryTable();
         Module1::resetLinkGlobals();

@@ -1,3 +1,4 @@
+#include "AlertHostDouble.h"
 #include "TempEnv.h"
 #include "TestServices.h"
 
@@ -51,7 +52,7 @@ TEST(RemindAgainOptions, ItemsThatCountAsChoices)
         {"empty", "", {}},
     };
     for (const ParseRow& row : rows)
-        EXPECT_EQ(ParseRemindAgainOptions(row.text), row.expected) << row.name;
+        EXPECT_EQ(parseRemindAgainOptions(row.text), row.expected) << row.name;
 }
 
 TEST(RemindAgainOptions, CaptionsOfChoices)
@@ -72,7 +73,7 @@ TEST(RemindAgainOptions, CaptionsOfChoices)
         {3000, "50 hours "},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(RemindAgainCaption(row.minutes), QString::fromLatin1(row.caption)) << row.minutes;
+        EXPECT_EQ(remindAgainCaption(row.minutes), QString::fromLatin1(row.caption)) << row.minutes;
 }
 
 class RemindAgainFilesTest : public ::testing::Test
@@ -104,16 +105,16 @@ TEST_F(RemindAgainFilesTest, DefaultFileIsExact)
     const QByteArray expected = "// List of options in the \"Remind me again\" menu\r\n//\r\n"
                                 "// This values are in minutes\r\n\r\n"
                                 "5\r\n10\r\n15\r\n30\r\n45\r\n60\r\n90\r\n120\r\n";
-    EXPECT_EQ(DefaultRemindAgainFile(), expected);
-    EXPECT_EQ(DefaultRemindAgainFile().size(), 119);
-    EXPECT_EQ(ParseRemindAgainOptions(DefaultRemindAgainFile()), kDefaults);
+    EXPECT_EQ(defaultRemindAgainFile(), expected);
+    EXPECT_EQ(defaultRemindAgainFile().size(), 119);
+    EXPECT_EQ(parseRemindAgainOptions(defaultRemindAgainFile()), kDefaults);
 }
 
 TEST_F(RemindAgainFilesTest, MissingFileGivesDefaultsAndIsWrittenIntoTheDataFolder)
 {
     LoadRemindAgainOptions();
     EXPECT_EQ(RemindAgainOptions, kDefaults);
-    EXPECT_EQ(read(dataFile()), DefaultRemindAgainFile());
+    EXPECT_EQ(read(dataFile()), defaultRemindAgainFile());
     EXPECT_FALSE(QFileInfo::exists(resourceFile())) << "the resource folder is only read";
     EXPECT_EQ(frmContainer::instance().mnuOptionsRA(),
               QStringList({"5 minutes", "10 minutes", "15 minutes", "30 minutes", "45 minutes", "1 hour ",
@@ -128,13 +129,13 @@ TEST_F(RemindAgainFilesTest, EmptyOrJunkFileIsReplacedByTheDefaults)
     write(dataFile(), "");
     LoadRemindAgainOptions();
     EXPECT_EQ(RemindAgainOptions, kDefaults);
-    EXPECT_EQ(read(dataFile()), DefaultRemindAgainFile());
+    EXPECT_EQ(read(dataFile()), defaultRemindAgainFile());
     EXPECT_FALSE(QFileInfo::exists(platform::asideName(dataFile())));
 
     write(dataFile(), "// mine\r\nsoon\r\nlater, 0\r\n");
     LoadRemindAgainOptions();
     EXPECT_EQ(RemindAgainOptions, kDefaults);
-    EXPECT_EQ(read(dataFile()), DefaultRemindAgainFile());
+    EXPECT_EQ(read(dataFile()), defaultRemindAgainFile());
     EXPECT_EQ(read(platform::asideName(dataFile())), "// mine\r\nsoon\r\nlater, 0\r\n");
     EXPECT_EQ(frmContainer::instance().mnuOptionsRA().size(), 8);
 }
@@ -145,7 +146,7 @@ TEST_F(RemindAgainFilesTest, JunkResourceFileIsLeftAndTheDefaultsGoToTheDataFold
     LoadRemindAgainOptions();
     EXPECT_EQ(RemindAgainOptions, kDefaults);
     EXPECT_EQ(read(resourceFile()), "abc\r\n0\r\n");
-    EXPECT_EQ(read(dataFile()), DefaultRemindAgainFile());
+    EXPECT_EQ(read(dataFile()), defaultRemindAgainFile());
 }
 
 TEST_F(RemindAgainFilesTest, DataFolderIsReadBeforeTheResourceFolder)
@@ -187,7 +188,7 @@ TEST(RemindAgainOptions, ShippedFileIsTheDefaultFile)
 {
     EXPECT_EQ(platform::readWholeFile(
                   QDir::cleanPath(QStringLiteral(TOLVANE_TEST_DATA "/../../resources/runagain.txt"))),
-              DefaultRemindAgainFile());
+              defaultRemindAgainFile());
 }
 
 // ---- The queue file ------------------------------------------------------------------------------
@@ -344,7 +345,7 @@ protected:
     RemindAgainCheckTest()
     {
         ts.clock.set(2024, 5, 15, 23, 50);
-        TimeRoutines::ResetTimeRoutines();
+        TimeRoutines::resetTimeRoutines();
         TimeRoutines::InitTimeRoutines();
         today = TimeRoutines::GetTodayDayNumber();
         resetRemindAgain();
@@ -355,16 +356,16 @@ protected:
             r->rs_ID2 = 7;
             RemindersModule::ReminderTable[static_cast<size_t>(slot)] = {-1, 0, r};
         }
-        setShowReminderHook([this](qint32 slot) { delivered.push_back(slot); });
+        host.onShowReminder = [this](qint32 slot) { delivered.push_back(slot); };
     }
     ~RemindAgainCheckTest() override
     {
-        setShowReminderHook({});
         RemindersModule::resetReminderTable();
         resetRemindAgain();
     }
 
     testsupport::TestServices ts;
+    alerttest::AlertHostDouble host;
     qint32 today = 0;
     std::vector<qint32> delivered;
 };

@@ -41,13 +41,13 @@ class SettingsTest : public ::testing::Test
 protected:
     SettingsTest()
     {
-        ResetSettings();
-        TimeRoutines::ResetTimeRoutines();
+        resetSettings();
+        TimeRoutines::resetTimeRoutines();
     }
     ~SettingsTest() override
     {
-        ResetSettings();
-        TimeRoutines::ResetTimeRoutines();
+        resetSettings();
+        TimeRoutines::resetTimeRoutines();
     }
 
     void load()
@@ -119,7 +119,7 @@ TEST_F(SettingsTest, SecondUserOfTheMachineGetsTheNextFolder)
     save();
     // Another user: the machine hive stays, the user hive is new.
     reg.KillKey(kUserKey);
-    ResetSettings();
+    resetSettings();
     load();
     EXPECT_EQ(Global_CurID, 2);
     EXPECT_EQ(Global_MaxAccountID, 3);
@@ -262,8 +262,8 @@ TEST_F(SettingsTest, SavedSettingsComeBackInANewStore)
     EXPECT_EQ(modeOf(hkcu), 0600u);
     EXPECT_TRUE(platform::readWholeFile(hkcu)->contains("[HKEY_CURRENT_USER\\Software\\Tolvane]"));
 
-    ResetSettings();
-    TimeRoutines::ResetTimeRoutines();
+    resetSettings();
+    TimeRoutines::resetTimeRoutines();
     ts.services().registry = std::make_unique<platform::FileRegistryStore>(platform::configDir());
     load();
     EXPECT_TRUE(Global_TopForm);
@@ -306,11 +306,11 @@ TEST_F(SettingsTest, DamagedHiveDoesNotStopTheStartAndIsKeptAside)
 
 TEST_F(SettingsTest, StartupValueHoldsTheProgramPath)
 {
-    EXPECT_EQ(StartupCommand(), QCoreApplication::applicationFilePath());
-    EXPECT_FALSE(StartupCommand().endsWith(QStringLiteral(".exe")));
-    EXPECT_NE(reg.WriteString(QLatin1String(kStartupKey), QLatin1String(kStartupValueName), StartupCommand()),
+    EXPECT_EQ(startupCommand(), QCoreApplication::applicationFilePath());
+    EXPECT_FALSE(startupCommand().endsWith(QStringLiteral(".exe")));
+    EXPECT_NE(reg.WriteString(QLatin1String(kStartupKey), QLatin1String(kStartupValueName), startupCommand()),
               0);
-    EXPECT_EQ(ts.autostart.entry, StartupCommand());
+    EXPECT_EQ(ts.autostart.entry, startupCommand());
     EXPECT_EQ(Module1::Get_WindowsVersion_Name(), QStringLiteral("Windows XP"));
 }
 

@@ -131,8 +131,8 @@ class Startup : public ::testing::Test
 protected:
     Startup()
     {
-        Settings::ResetSettings();
-        TimeRoutines::ResetTimeRoutines();
+        Settings::resetSettings();
+        TimeRoutines::resetTimeRoutines();
         RemindersModule::resetReminderTable();
         RemindersModule::resetCategoryTable();
         Module1::resetLinkGlobals();
@@ -341,7 +341,7 @@ TEST_F(Startup, TheTextBoxDefaultsToTheRightEdgeOfTheScreen)
 {
     load();
     ASSERT_NE(frmTextbox::loaded(), nullptr);
-    EXPECT_EQ(frmTextbox::loaded()->pos().x() + frmTextbox::loaded()->OuterWidth(), 1024);
+    EXPECT_EQ(frmTextbox::loaded()->pos().x() + frmTextbox::loaded()->outerWidth(), 1024);
 }
 
 TEST_F(Startup, MissedRemindersAreListedBeforeTheToolbarShows)

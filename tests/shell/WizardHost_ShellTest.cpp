@@ -43,8 +43,8 @@ protected:
     WizardFromToolbar()
     {
         // Wednesday 15 May 2024, 09:00.
-        Settings::ResetSettings();
-        TimeRoutines::ResetTimeRoutines();
+        Settings::resetSettings();
+        TimeRoutines::resetTimeRoutines();
         RemindersModule::resetReminderTable();
         RemindersModule::resetCategoryTable();
         Module1::resetLinkGlobals();
@@ -63,8 +63,8 @@ protected:
         MessageWinRoutines::resetTickerQueue();
         RemindersModule::resetReminderTable();
         RemindersModule::resetCategoryTable();
-        TimeRoutines::ResetTimeRoutines();
-        Settings::ResetSettings();
+        TimeRoutines::resetTimeRoutines();
+        Settings::resetSettings();
     }
 
     void start()
@@ -124,7 +124,7 @@ TEST_F(WizardFromToolbar, ThePictureButtonOpensItAndItLocksHidingUntilItCloses)
     EXPECT_EQ(W::instance(), w);
 
     // Another window's lock (the setup wizard) outlives this one.
-    MainForm::HideLock other = form->Lock_AutoHide(QStringLiteral("other"));
+    MainForm::HideLock other = form->lockAutoHide(QStringLiteral("other"));
     ts.dialogs.nextAnswer(platform::vbYes);
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -201,8 +201,8 @@ TEST_F(WizardFromToolbar, AReminderMadeWithTheWizardRunsAndSurvivesARestart)
     form.reset();
     MessageWinRoutines::resetTickerQueue();
     RemindersModule::resetReminderTable();
-    Settings::ResetSettings();
-    TimeRoutines::ResetTimeRoutines();
+    Settings::resetSettings();
+    TimeRoutines::resetTimeRoutines();
 
     start();
     const int again = slotTitled("Stand up and stret...");

@@ -112,7 +112,7 @@ TEST_F(OptionsMenuTest, RemindAgainDueTimes)
         setTime(row.hour, row.minute);
         qint32 day = 0;
         qint32 minute = 0;
-        frmContainer::RemindAgainDueTime(row.choice, day, minute);
+        frmContainer::remindAgainDueTime(row.choice, day, minute);
         EXPECT_EQ(day, today() + row.days) << row.name;
         EXPECT_EQ(minute, row.dueMinute) << row.name;
     }
@@ -224,7 +224,7 @@ TEST_F(OptionsMenuTest, ChoicesOfAWindow)
             else
                 RemindersModule::DeleteReminderSlot(1); // moves the window's reminder down
         };
-        menu().ShowWindowOptions({42, 7, [&] { ++advanced; }}, 4, QPoint(300, 200));
+        menu().showWindowOptions({42, 7, [&] { ++advanced; }}, 4, QPoint(300, 200));
         ts.menus.onShow = {};
         ASSERT_FALSE(ts.menus.shown.isEmpty());
         EXPECT_EQ(texts(ts.menus.shown.last().items).first(), "Remind me again in");
@@ -316,7 +316,7 @@ TEST_F(OptionsMenuTest, DisableForTodayAndDisable)
         ReminderClass& r = place(0, 42, "Stretch");
         r.AddNewHourSetup(-1, 10 * 60, 20 * 60, 60); // every hour from 10:00 to 20:00
         std::vector<QDateTime> deliveries;
-        setShowReminderHook([&](qint32) { deliveries.push_back(ts.clock.now()); });
+        host.onShowReminder = [&](qint32) { deliveries.push_back(ts.clock.now()); };
         form->R_CheckDate_Timer.fire();
         ASSERT_EQ(deliveries.size(), 1u);
         AddTickerReminder(0); // what the delivery does with a toolbar line
@@ -334,7 +334,7 @@ TEST_F(OptionsMenuTest, DisableForTodayAndDisable)
             ts.clock.set(at);
             form->R_CheckDate_Timer.fire();
         }
-        setShowReminderHook({});
+        host.onShowReminder = {};
         std::vector<QDateTime> expected{QDateTime(QDate(2026, 3, 18), QTime(10, 0))};
         if (QString::fromLatin1(caption) == "Disable for today") {
             for (int hour = 10; hour <= 20; ++hour)

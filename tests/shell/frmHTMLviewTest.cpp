@@ -41,13 +41,13 @@ class HelpViewerTest : public ::testing::Test
 protected:
     HelpViewerTest()
     {
-        writeFile(Module1::HelpPagePath(QStringLiteral("contents.html")),
+        writeFile(Module1::helpPagePath(QStringLiteral("contents.html")),
                   page(QStringLiteral("<h2>Contents page</h2><a href=\"toolbar.html\">toolbar</a> "
                                       "<a href=\"https://www.example.com/x\">web</a> "
                                       "<a href=\"../secret.html\">outside</a>")));
-        writeFile(Module1::HelpPagePath(QStringLiteral("toolbar.html")),
+        writeFile(Module1::helpPagePath(QStringLiteral("toolbar.html")),
                   page(QStringLiteral("<h2>Toolbar page</h2>")));
-        writeFile(Module1::HelpPagePath(QStringLiteral("tl_program_setup.html")),
+        writeFile(Module1::helpPagePath(QStringLiteral("tl_program_setup.html")),
                   page(QStringLiteral("<h2>Setup page</h2>")));
         writeFile(platform::joinPath(platform::resourceDir(), QStringLiteral("secret.html")),
                   page(QStringLiteral("<h2>Not a help page</h2>")));
@@ -59,14 +59,14 @@ protected:
 
     void placeToolbar(int left, int top)
     {
-        toolbar->ApplyStartupGeometry(top * kTwipsPerPixel, left * kTwipsPerPixel,
+        toolbar->applyStartupGeometry(top * kTwipsPerPixel, left * kTwipsPerPixel,
                                       MainForm::DesignWidth * kTwipsPerPixel);
     }
 
     static QString shown(frmHTMLview& v) { return v.WebBrowser1->toPlainText(); }
     static QUrl pageUrl(const char* name)
     {
-        return QUrl::fromLocalFile(Module1::HelpPagePath(QLatin1String(name)));
+        return QUrl::fromLocalFile(Module1::helpPagePath(QLatin1String(name)));
     }
 
     testsupport::TestServices ts;
@@ -124,7 +124,7 @@ TEST_F(HelpViewerTest, LoadsHiddenWithItsControlsAndEndsWhenClosed)
 
 TEST_F(HelpViewerTest, ShowsItselfWhenThePageHasLoaded)
 {
-    Module1::Show_HelpPage(QStringLiteral("toolbar.html"));
+    Module1::showHelpPage(QStringLiteral("toolbar.html"));
     frmHTMLview* v = frmHTMLview::loaded();
     ASSERT_NE(v, nullptr);
     EXPECT_TRUE(v->isVisible());
@@ -141,24 +141,24 @@ TEST_F(HelpViewerTest, FlagShowsTheWindowOnceOnly)
 {
     frmHTMLview& v = frmHTMLview::instance();
     v.ShowFormWhenCompleted = true;
-    v.SetHTMLFile(Module1::HelpPagePath(QStringLiteral("contents.html")));
+    v.SetHTMLFile(Module1::helpPagePath(QStringLiteral("contents.html")));
     EXPECT_TRUE(v.isVisible());
     v.hide();
-    v.SetHTMLFile(Module1::HelpPagePath(QStringLiteral("toolbar.html")));
+    v.SetHTMLFile(Module1::helpPagePath(QStringLiteral("toolbar.html")));
     EXPECT_FALSE(v.isVisible());
     EXPECT_FALSE(v.ShowFormWhenCompleted);
     EXPECT_TRUE(shown(v).contains(QStringLiteral("Toolbar page")));
 
     // Without the flag a load never shows it.
     frmHTMLview::Unload();
-    frmHTMLview::instance().SetHTMLFile(Module1::HelpPagePath(QStringLiteral("toolbar.html")));
+    frmHTMLview::instance().SetHTMLFile(Module1::helpPagePath(QStringLiteral("toolbar.html")));
     EXPECT_TRUE(frmHTMLview::instance().Completed);
     EXPECT_FALSE(frmHTMLview::instance().isVisible());
 }
 
 TEST_F(HelpViewerTest, MissingPageShowsTheNotFoundText)
 {
-    Module1::Show_HelpPage(QStringLiteral("reminders_Reminders_Setup.html"));
+    Module1::showHelpPage(QStringLiteral("reminders_Reminders_Setup.html"));
     frmHTMLview& v = *frmHTMLview::loaded();
     EXPECT_TRUE(v.isVisible());
     EXPECT_TRUE(v.Completed);
@@ -166,7 +166,7 @@ TEST_F(HelpViewerTest, MissingPageShowsTheNotFoundText)
     EXPECT_TRUE(shown(v).contains(QStringLiteral("reminders_Reminders_Setup.html")));
 
     // The name is shown as text, never read as markup.
-    v.SetHTMLFile(Module1::HelpPagePath(QStringLiteral("<b>bold &amp; more.html")));
+    v.SetHTMLFile(Module1::helpPagePath(QStringLiteral("<b>bold &amp; more.html")));
     EXPECT_TRUE(shown(v).contains(QStringLiteral("<b>bold &amp; more.html")));
 }
 
@@ -187,7 +187,7 @@ TEST_F(HelpViewerTest, UpdateHelpTopicOnlyTurnsAnOpenViewerWithTheBoxTicked)
     Module1::Update_HelpTopic(QStringLiteral("tl_program_setup.html"));
     EXPECT_EQ(frmHTMLview::loaded(), nullptr);
 
-    Module1::Show_HelpPage(QStringLiteral("contents.html"));
+    Module1::showHelpPage(QStringLiteral("contents.html"));
     frmHTMLview& v = *frmHTMLview::loaded();
     v.move(400, 300);
 
@@ -211,13 +211,13 @@ TEST_F(HelpViewerTest, UpdateHelpTopicOnlyTurnsAnOpenViewerWithTheBoxTicked)
 // The links menu's "help:contents" keeps an open viewer where the user put it.
 TEST_F(HelpViewerTest, OpeningAgainCanKeepAVisibleViewerInPlace)
 {
-    Module1::Show_HelpPage(QStringLiteral("toolbar.html"));
+    Module1::showHelpPage(QStringLiteral("toolbar.html"));
     frmHTMLview& v = *frmHTMLview::loaded();
     v.move(400, 300);
-    Module1::Show_HelpPage(QStringLiteral("contents.html"), true);
+    Module1::showHelpPage(QStringLiteral("contents.html"), true);
     EXPECT_EQ(v.pos(), QPoint(400, 300));
     EXPECT_EQ(v.WebBrowser1->source(), pageUrl("contents.html"));
-    Module1::Show_HelpPage(QStringLiteral("contents.html"));
+    Module1::showHelpPage(QStringLiteral("contents.html"));
     EXPECT_EQ(v.pos(), QPoint(100, 80));
 }
 
@@ -302,7 +302,7 @@ TEST_F(HelpViewerTest, ResizeKeepsTheBrowserAboveTheStripAndTheBoxInside)
 TEST_F(HelpViewerTest, LinksFollowTheViewersRules)
 {
     frmHTMLview& v = frmHTMLview::instance();
-    v.SetHTMLFile(Module1::HelpPagePath(QStringLiteral("contents.html")));
+    v.SetHTMLFile(Module1::helpPagePath(QStringLiteral("contents.html")));
 
     v.WebBrowser1_AnchorClicked(QUrl(QStringLiteral("../secret.html")));
     EXPECT_EQ(v.WebBrowser1->source(), pageUrl("contents.html"));
@@ -367,7 +367,7 @@ TEST(ShippedHelpPagesTest, EveryPageTheProgramOpensIsThere)
                 EXPECT_TRUE(link.host().endsWith(QStringLiteral("example.com")))
                     << link.toString().toStdString();
         }
-        v.SetHTMLFile(Module1::HelpPagePath(QLatin1String(name)));
+        v.SetHTMLFile(Module1::helpPagePath(QLatin1String(name)));
         EXPECT_FALSE(v.WebBrowser1->toPlainText().contains(QStringLiteral("Help page not found")));
         EXPECT_FALSE(v.WebBrowser1->toPlainText().trimmed().isEmpty());
     }

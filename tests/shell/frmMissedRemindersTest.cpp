@@ -21,7 +21,7 @@ protected:
         TimeRoutines::DateFormat = QStringLiteral("dd/mm/yyyy");
         at(11, 0);
         t = TimeRoutines::GetTodayDayNumber();
-        MessageWinRoutines::setShowReminderHook([this](qint32 slot) { delivered.push_back(slot); });
+        host.onShowReminder = [this](qint32 slot) { delivered.push_back(slot); };
     }
     ~MissedRemindersTest() override { frmMissedReminders::Unload(); }
 
@@ -413,10 +413,10 @@ TEST_F(MissedRemindersTest, DoubleClickDeliversTheRowsReminder)
     EXPECT_TRUE(w.isVisible());
 }
 
-// Without the hook the double click runs the real delivery: a toolbar line for mode 0.
+// Without the recording host the double click runs the real delivery: a toolbar line for mode 0.
 TEST_F(MissedRemindersTest, DoubleClickShowsTheReminderAsIfDue)
 {
-    MessageWinRoutines::setShowReminderHook({});
+    host.onShowReminder = {};
     daily(4, 1, QStringLiteral("Water"));
     frmMissedReminders::LoadAndShow_MissedReminders();
     EXPECT_EQ(linesInUse(), 0);

@@ -43,7 +43,7 @@ class ProgramSetupTest : public ::testing::Test
 public:
     ProgramSetupTest()
     {
-        Settings::ResetSettings();
+        Settings::resetSettings();
         Settings::Global_UseShadows = false;
         Settings::Global_UseTransparency = false;
         Settings::Global_Autohide_Enabled = false;
@@ -54,7 +54,7 @@ public:
     ~ProgramSetupTest() override
     {
         frmProgramSetup::Unload();
-        Settings::ResetSettings();
+        Settings::resetSettings();
         TimeRoutines::DateFormat = QLatin1String(TimeRoutines::DefaultDateFormat);
     }
 
@@ -193,7 +193,7 @@ TEST_F(ProgramSetupTest, EachControlChangesItsSettingOnOk)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        Settings::ResetSettings();
+        Settings::resetSettings();
         Settings::Global_UseShadows = false;
         Settings::Global_UseTransparency = false;
         TimeRoutines::DateFormat = QStringLiteral("dd/mm/yyyy");
@@ -216,7 +216,7 @@ TEST_F(ProgramSetupTest, RunAtStartUpWritesAndDeletesTheAutostartEntryOnOk)
     EXPECT_FALSE(ts.autostart.entry);
     press(kOk);
     ASSERT_TRUE(ts.autostart.entry);
-    EXPECT_EQ(*ts.autostart.entry, Settings::StartupCommand());
+    EXPECT_EQ(*ts.autostart.entry, Settings::startupCommand());
     EXPECT_FALSE(ts.autostart.entry->isEmpty());
 
     open();
@@ -356,6 +356,25 @@ TEST(ProgramSetupWaitTime, ReadsTheLeadingNumberInWholeSeconds)
     };
     for (const Row& r : rows)
         EXPECT_EQ(frmProgramSetup::parseWaitSeconds(QString::fromLatin1(r.text)), r.seconds) << r.text;
+}
+
+} // namespace
+
+namespace {
+
+// Every hide-mode choice shows its whole caption inside its own column.
+TEST_F(ProgramSetupTest, HideModeChoicesFitTheirColumns)
+{
+    open();
+    for (QRadioButton* r : dlg().Option1) {
+        SCOPED_TRACE(r->text().toStdString());
+        EXPECT_LE(r->sizeHint().width(), r->width());
+        for (QRadioButton* other : dlg().Option1) {
+            if (other != r && other->y() == r->y()) {
+                EXPECT_FALSE(r->geometry().intersects(other->geometry()));
+            }
+        }
+    }
 }
 
 } // namespace

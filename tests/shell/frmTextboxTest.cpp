@@ -22,7 +22,7 @@ using platform::kTwipsPerPixel;
 class TextboxTest : public ::testing::Test
 {
 protected:
-    TextboxTest() { Settings::ResetSettings(); }
+    TextboxTest() { Settings::resetSettings(); }
     ~TextboxTest() override { frmTextbox::Unload(); }
 
     frmTextbox& box() { return frmTextbox::instance(); }
@@ -169,12 +169,12 @@ TEST_F(TextboxTest, PlaceComesFromTheSettingsAndGoesBackIntoThem)
     // Not loaded: the stored place goes back as it came.
     Settings::Global_Config_Textbox_Left = 60 * kTwipsPerPixel;
     Settings::Global_Config_Textbox_Top = 70 * kTwipsPerPixel;
-    EXPECT_EQ(frmTextbox::SettingsTopLeft(), QPoint(60, 70));
+    EXPECT_EQ(frmTextbox::settingsTopLeft(), QPoint(60, 70));
     EXPECT_EQ(frmTextbox::loaded(), nullptr);
 
     const auto load = [] {
-        Settings::Load_Configuration(1024, [] { return frmTextbox::instance().OuterWidth(); });
-        frmTextbox::instance().PlaceFromSettings();
+        Settings::Load_Configuration(1024, [] { return frmTextbox::instance().outerWidth(); });
+        frmTextbox::instance().placeFromSettings();
     };
     load();
     EXPECT_EQ(Settings::Global_Config_Textbox_Left, (1024 - 250) * kTwipsPerPixel);
@@ -184,7 +184,7 @@ TEST_F(TextboxTest, PlaceComesFromTheSettingsAndGoesBackIntoThem)
 
     showBox();
     box().move(123, 456);
-    Settings::Save_Configuration(QRect(10, 0, 333, 20), frmTextbox::SettingsTopLeft());
+    Settings::Save_Configuration(QRect(10, 0, 333, 20), frmTextbox::settingsTopLeft());
     clsRegistryAccess reg;
     const QString key = QLatin1String(Settings::kUserKey);
     EXPECT_EQ(reg.ReadDWORD(key, QStringLiteral("Global_Config_Textbox_Left"), -1), 123 * kTwipsPerPixel);
@@ -193,10 +193,10 @@ TEST_F(TextboxTest, PlaceComesFromTheSettingsAndGoesBackIntoThem)
     // The next run: a new window in the stored place, with the initial text again.
     box().Text1->setPlainText(QStringLiteral("gone at exit"));
     frmTextbox::Unload();
-    Settings::ResetSettings();
+    Settings::resetSettings();
     load();
     EXPECT_EQ(box().pos(), QPoint(123, 456));
-    EXPECT_EQ(box().Text1->toPlainText(), frmTextbox::InitialText());
+    EXPECT_EQ(box().Text1->toPlainText(), frmTextbox::initialText());
     EXPECT_EQ(box().FirstClickDone, 0);
 }
 

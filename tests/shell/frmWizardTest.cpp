@@ -52,7 +52,7 @@ protected:
 
     frmWizard& open()
     {
-        frmWizard* w = frmWizard::ShowWizard(false);
+        frmWizard* w = frmWizard::showWizard(false);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
         return *w;
     }
@@ -191,7 +191,7 @@ TEST_P(WizardFinish, StoresEachAnswer)
     EXPECT_EQ(Settings::Global_Autohide_SelectedHideMode, c.tray ? 4 : -1);
     if (c.autostart) {
         ASSERT_TRUE(services.autostart.entry.has_value());
-        EXPECT_EQ(*services.autostart.entry, Settings::StartupCommand());
+        EXPECT_EQ(*services.autostart.entry, Settings::startupCommand());
     } else {
         EXPECT_FALSE(services.autostart.entry.has_value());
     }
@@ -323,7 +323,7 @@ TEST_F(WizardTest, TestHidesToTheNotificationAreaThoughHidingIsLocked)
     EXPECT_EQ(form->CurrentHideMode, MainForm::HideMode_Tray);
     EXPECT_EQ(services.tray.shows, before + 1);
     EXPECT_TRUE(services.tray.isShown());
-    EXPECT_FALSE(wiz().TestBusy());
+    EXPECT_FALSE(wiz().testBusy());
     EXPECT_TRUE(form->DisableAutoHide_Method()) << "the wizard still holds its lock";
 
     // The option brings it back without a fade.
@@ -410,7 +410,7 @@ TEST_F(WizardTest, ClosingDuringTheTestsWaitEndsItWithoutHidingAndReleasesTheLoc
 
 TEST_F(WizardTest, AnotherWindowsHideLockStaysWhenTheWizardCloses)
 {
-    MainForm::HideLock other = form->Lock_AutoHide(QLatin1String(MainForm::HideLockedText));
+    MainForm::HideLock other = form->lockAutoHide(QLatin1String(MainForm::HideLockedText));
     open();
     closeWizard();
     EXPECT_TRUE(form->DisableAutoHide_Method());
@@ -423,7 +423,7 @@ TEST_F(WizardTest, ASecondShowKeepsTheOpenWizard)
     open();
     next();
     frmWizard* first = frmWizard::instance();
-    EXPECT_EQ(frmWizard::ShowWizard(), first);
+    EXPECT_EQ(frmWizard::showWizard(), first);
     EXPECT_EQ(wiz().CurrentPage(), 1);
     closeWizard();
     open();

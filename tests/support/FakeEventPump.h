@@ -7,8 +7,9 @@
 
 namespace testsupport {
 
-// sleep() advances the fake clock instead of waiting; both calls are counted. `onProcessEvents`,
-// when set, runs at each processEvents() as the events that arrive during a wait.
+// sleep() advances the fake clock instead of waiting; exitLoops() only records the code, so later
+// waits in the same test process still wait. `onProcessEvents`, when set, runs at each
+// processEvents() as the events that arrive during a wait. Every call is counted.
 class FakeEventPump : public platform::EventPump
 {
 public:
@@ -25,9 +26,16 @@ public:
         if (onProcessEvents)
             onProcessEvents();
     }
+    void exitLoops(int code) override
+    {
+        ++exits;
+        exitCode = code;
+    }
 
     int sleeps = 0;
     int pumps = 0;
+    int exits = 0;
+    int exitCode = -1;
     std::function<void()> onProcessEvents;
 
 private:

@@ -1,3 +1,4 @@
+#include "ProgramState.h"
 #include "TestMain.h"
 
 #include <QApplication>
@@ -13,5 +14,5 @@ std::unique_ptr<QCoreApplication> makeGuiApplication(int& argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    return testsupport::runTests(argc, argv, true);
+    return testsupport::runTests(argc, argv, true, &testsupport::resetProgramState);
 }

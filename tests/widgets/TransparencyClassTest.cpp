@@ -384,9 +384,9 @@ TEST_F(TransparencyTest, GlobalInstanceIsCreatedOnFirstUse)
     TransparencyClass& first = GlobalTransparency();
     EXPECT_EQ(&GlobalTransparency(), &first);
     EXPECT_FALSE(first.IsRunning());
-    ResetGlobalTransparency();
+    resetGlobalTransparency();
     EXPECT_EQ(GlobalTransparency().FadeLastIndex(), -1);
-    ResetGlobalTransparency();
+    resetGlobalTransparency();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "TestServices.h"
 #include "engine/TimeRoutines.h"
 #include "platform/gui/Colors.h"
+#include "widgets/CalendarHost.h"
 #include "widgets/wbButton.h"
 
 #include <QApplication>
@@ -13,9 +14,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
+
+// Hands each date the picker delivers to `deliver`.
+struct CalendarHostDouble : CalendarHost
+{
+    std::function<void(qint32, const QString&)> deliver;
+    void deliverCalendarDate(qint32 WorkI, const QString& text) override { deliver(WorkI, text); }
+};
 
 class CalendarFixture
 {
@@ -25,7 +34,7 @@ protected:
         TimeRoutines::InitTimeRoutines();
         TimeRoutines::DateFormat = QStringLiteral("dd.mm.yyyy");
     }
-    ~CalendarFixture() { TimeRoutines::ResetTimeRoutines(); }
+    ~CalendarFixture() { TimeRoutines::resetTimeRoutines(); }
 
     testsupport::TestServices ts; // the clock stands on 15 May 2024
 };
@@ -126,9 +135,11 @@ TEST_F(CalendarTest, OpensOnTheBoxDateAndOkHandsItBack)
 {
     cal.UpdateREonExit = true;
     cal.WorkI = 1;
-    cal.setReminderEditorDelivery([this](qint32 box, const QString& text) {
+    CalendarHostDouble host;
+    host.deliver = [this](qint32 box, const QString& text) {
         log.push_back("editor " + std::to_string(box) + " " + text.toStdString());
-    });
+    };
+    cal.setHost(&host);
     QObject::connect(&cal, &frmCalendar::DateSelected, &owner,
                      [this](const QString& text) { log.push_back("event " + text.toStdString()); });
     open(QStringLiteral("17.05.2024"));
@@ -221,7 +232,9 @@ TEST_F(CalendarTest, EscapeUnloadsWithoutDelivering)
     QSignalSpy spy(&cal, &frmCalendar::DateSelected);
     bool delivered = false;
     cal.UpdateREonExit = true;
-    cal.setReminderEditorDelivery([&](qint32, const QString&) { delivered = true; });
+    CalendarHostDouble host;
+    host.deliver = [&](qint32, const QString&) { delivered = true; };
+    cal.setHost(&host);
     open(QStringLiteral("17.05.2024"));
     QTest::keyClick(cal.Combo1(), Qt::Key_Escape);
     EXPECT_FALSE(cal.isLoaded());
@@ -258,6 +271,21 @@ TEST_F(CalendarTest, HoverHighlightStaysAndComesBackAfterReload)
     EXPECT_FALSE(cal.hoverShown());
     move(centre(10));
     EXPECT_TRUE(cal.hoverShown()) << "the first hover after a load highlights its cell";
+}
+
+} // namespace
+
+namespace {
+
+// A caller that sets the month list from code gets that month laid out, as a user's choice does.
+TEST_F(CalendarTest, MonthSetFromCodeIsLaidOut)
+{
+    open(QStringLiteral("17.05.2024"));
+    cal.Combo1()->setCurrentIndex(1); // February 2024: Thursday the 1st, 29 days
+    EXPECT_EQ(cal.ShownMonth(), 2);
+    EXPECT_EQ(cal.dayCaption(3), QStringLiteral("1"));
+    EXPECT_EQ(cal.dayCaption(31), QStringLiteral("29"));
+    EXPECT_FALSE(cal.dayVisible(32));
 }
 
 } // namespace

@@ -96,14 +96,14 @@ TEST_F(ClockPickerTest, TheFaceIsCachedOnceAndEveryOpeningReadsTheCache)
     EXPECT_EQ(Module1::ClockFaceDC.hdc()->size(), QSize(frmClock::kFaceWidth, frmClock::kFaceHeight));
     EXPECT_EQ(*Module1::ClockFaceDC.hdc(), clock().ClockPIC().convertToFormat(QImage::Format_RGB32));
     // Building the cache leaves the picker unloaded.
-    EXPECT_FALSE(clock().IsLoaded());
+    EXPECT_FALSE(clock().isLoaded());
 
     // A mark put into the cache shows in every opening: the face is not made again.
     Module1::ClockFaceDC.DrawPoint(3, 3, 0x00FF00);
     for (int opening = 0; opening < 2; ++opening) {
         open(QStringLiteral("08:30"));
-        ASSERT_NE(clock().ComposedImage(), nullptr);
-        EXPECT_EQ(clock().ComposedImage()->pixel(3, 3), qRgb(0, 255, 0)) << opening;
+        ASSERT_NE(clock().composedImage(), nullptr);
+        EXPECT_EQ(clock().composedImage()->pixel(3, 3), qRgb(0, 255, 0)) << opening;
         EXPECT_EQ(clock().window()->grab().toImage().pixel(3, 3), qRgb(0, 255, 0)) << opening;
         clock().Close();
         EXPECT_TRUE(Module1::ClockFaceDC.IsCreated());
@@ -139,7 +139,7 @@ TEST(ClockHands, CornersByTheHandGeometry)
         {"minute_at_00_05", 30, 7, 38, {50, 51}, {62, 57}, {75, 21}},
     };
     for (const auto& r : rows) {
-        const frmClock::HandPoints h = frmClock::HandCorners(r.angle, r.b, r.L);
+        const frmClock::HandPoints h = frmClock::handCorners(r.angle, r.b, r.L);
         EXPECT_EQ(h.A, r.A) << r.name;
         EXPECT_EQ(h.B, r.B) << r.name;
         EXPECT_EQ(h.T, r.T) << r.name;
@@ -149,7 +149,7 @@ TEST(ClockHands, CornersByTheHandGeometry)
 TEST_F(ClockPickerTest, TheHandsAreDrawnOverTheFace)
 {
     open(QStringLiteral("00:00"));
-    const QImage& img = *clock().ComposedImage();
+    const QImage& img = *clock().composedImage();
     // Just inside the minute hand's tip: the hand's colour at full strength.
     EXPECT_EQ(img.pixel(56, 17), qRgb(210, 63, 63));
     // Away from the hands the face shows as cached.
@@ -176,7 +176,7 @@ TEST_F(ClockPickerTest, WindowAndControlsStandWhereTheyBelong)
     EXPECT_EQ(controlAt(kMinuteBox), clock().Text2());
     // The picker reads the box it is opened on.
     EXPECT_EQ(shownTime(), QStringLiteral("10:59"));
-    EXPECT_EQ(clock().CurrentTime(), 659);
+    EXPECT_EQ(clock().currentTime(), 659);
 }
 
 struct StepCase
@@ -202,12 +202,12 @@ TEST_F(ClockPickerTest, ButtonsStepTheTimeAndHandItBack)
     };
     for (const StepCase& c : cases) {
         open(QString::fromLatin1(c.start));
-        QSignalSpy chosen(&clock(), &frmClock::TimeChosen);
+        QSignalSpy chosen(&clock(), &frmClock::timeChosen);
         click(c.button);
         const QString expected = QString::fromLatin1(c.result);
         EXPECT_EQ(box->text(), expected) << c.name;
         EXPECT_EQ(shownTime(), expected) << c.name;
-        EXPECT_EQ(clock().CurrentTime(), expected.left(2).toInt() * 60 + expected.mid(3).toInt()) << c.name;
+        EXPECT_EQ(clock().currentTime(), expected.left(2).toInt() * 60 + expected.mid(3).toInt()) << c.name;
         ASSERT_FALSE(chosen.isEmpty()) << c.name;
         EXPECT_EQ(chosen.last().at(0).toString(), expected) << c.name;
         // A carry hands back the finished time only, never the minute without its hour.
@@ -220,15 +220,15 @@ TEST_F(ClockPickerTest, ButtonsStepTheTimeAndHandItBack)
 TEST_F(ClockPickerTest, TypingInTheBoundBoxMovesThePickerWithoutWritingBack)
 {
     open(QStringLiteral("10:00"));
-    QSignalSpy chosen(&clock(), &frmClock::TimeChosen);
+    QSignalSpy chosen(&clock(), &frmClock::timeChosen);
     box->setText(QStringLiteral("7:05"));
     EXPECT_EQ(shownTime(), QStringLiteral("07:05"));
-    EXPECT_EQ(clock().CurrentTime(), 425);
+    EXPECT_EQ(clock().currentTime(), 425);
     EXPECT_EQ(box->text(), QStringLiteral("7:05"));
     for (const char* bad : {"25:00", "7.05", "", "7:60"}) {
         box->setText(QString::fromLatin1(bad));
         EXPECT_EQ(shownTime(), QStringLiteral("07:05")) << bad;
-        EXPECT_EQ(clock().CurrentTime(), 425) << bad;
+        EXPECT_EQ(clock().currentTime(), 425) << bad;
     }
     EXPECT_TRUE(chosen.isEmpty());
 }
@@ -261,7 +261,7 @@ TEST_F(ClockPickerTest, AHeldButtonRepeatsFasterAndFaster)
     platform::Timer& t = clock().AutoAddTimer();
     ASSERT_TRUE(t.isRunning());
     EXPECT_EQ(t.interval(), 500);
-    EXPECT_EQ(clock().AutoAddTimerTag(), 2);
+    EXPECT_EQ(clock().autoAddTimerTag(), 2);
     EXPECT_EQ(box->text(), QStringLiteral("10:00"));
 
     std::vector<int> intervals;
@@ -309,14 +309,14 @@ TEST_F(ClockPickerTest, ClosingLetsGoOfEverything)
     open(QStringLiteral("10:00"));
     press(kMinuteUp);
     clock().Close();
-    EXPECT_FALSE(clock().IsLoaded());
+    EXPECT_FALSE(clock().isLoaded());
     EXPECT_FALSE(clock().AutoAddTimer().isRunning());
     EXPECT_EQ(clock().LoadedTextBox, QString());
     EXPECT_EQ(clock().wTextBox(), nullptr);
-    EXPECT_EQ(clock().CurrentTime(), -1);
+    EXPECT_EQ(clock().currentTime(), -1);
     // The box no longer drives the picker, and no window comes back by itself.
     box->setText(QStringLiteral("09:00"));
-    EXPECT_FALSE(clock().IsLoaded());
+    EXPECT_FALSE(clock().isLoaded());
 }
 
 TEST_F(ClockPickerTest, UnloadingClearsTheBoxNameToo)
@@ -337,7 +337,7 @@ TEST_F(ClockPickerTest, AnOwnerClosingFirstUnloadsThePicker)
     clock().LoadedTextBox = QStringLiteral("Text5");
     clock().Show(owner, QPoint(0, 0));
     delete owner;
-    EXPECT_FALSE(clock().IsLoaded());
+    EXPECT_FALSE(clock().isLoaded());
     EXPECT_EQ(clock().LoadedTextBox, QString());
     open(QStringLiteral("12:00"));
     EXPECT_EQ(shownTime(), QStringLiteral("12:00"));
@@ -346,13 +346,13 @@ TEST_F(ClockPickerTest, AnOwnerClosingFirstUnloadsThePicker)
 TEST_F(ClockPickerTest, ABoundBoxThatGoesAwayLeavesAWorkingPicker)
 {
     open(QStringLiteral("10:00"));
-    QSignalSpy chosen(&clock(), &frmClock::TimeChosen);
+    QSignalSpy chosen(&clock(), &frmClock::timeChosen);
     delete box;
     box = nullptr;
     EXPECT_EQ(clock().wTextBox(), nullptr);
     click(kHourUp);
     EXPECT_EQ(shownTime(), QStringLiteral("11:00"));
-    EXPECT_EQ(clock().CurrentTime(), 660);
+    EXPECT_EQ(clock().currentTime(), 660);
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(chosen.at(0).at(0).toString(), QStringLiteral("11:00"));
 }
@@ -360,9 +360,9 @@ TEST_F(ClockPickerTest, ABoundBoxThatGoesAwayLeavesAWorkingPicker)
 TEST_F(ClockPickerTest, AnOpenerMayCloseThePickerWhenHandedTheTime)
 {
     open(QStringLiteral("10:59"));
-    QObject::connect(&clock(), &frmClock::TimeChosen, &host, [this] { clock().Close(); });
+    QObject::connect(&clock(), &frmClock::timeChosen, &host, [this] { clock().Close(); });
     click(kMinuteUp);
-    EXPECT_FALSE(clock().IsLoaded());
+    EXPECT_FALSE(clock().isLoaded());
     EXPECT_EQ(box->text(), QStringLiteral("11:00"));
     // The old window goes once the click has been handled.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -16,7 +16,7 @@
 namespace {
 
 using modAALine::AAPixel;
-using modAALine::LinePixels;
+using modAALine::linePixels;
 
 using Pixel = std::pair<int, int>;
 
@@ -48,7 +48,7 @@ class LinePixelsTest : public ::testing::TestWithParam<LineCase>
 TEST_P(LinePixelsTest, WeightsAtSamplePixels)
 {
     const LineCase& c = GetParam();
-    const std::vector<AAPixel> pixels = LinePixels(c.x1, c.y1, c.x2, c.y2, c.width);
+    const std::vector<AAPixel> pixels = linePixels(c.x1, c.y1, c.x2, c.y2, c.width);
     EXPECT_EQ(pixels.size(), c.pixelCount);
     const std::map<Pixel, int> w = weights(pixels);
     for (const auto& [at, alpha] : c.expected) {
@@ -60,8 +60,8 @@ TEST_P(LinePixelsTest, WeightsAtSamplePixels)
 TEST_P(LinePixelsTest, EndPointsInEitherOrderGiveTheSamePixels)
 {
     const LineCase& c = GetParam();
-    const std::vector<AAPixel> forward = LinePixels(c.x1, c.y1, c.x2, c.y2, c.width);
-    const std::vector<AAPixel> backward = LinePixels(c.x2, c.y2, c.x1, c.y1, c.width);
+    const std::vector<AAPixel> forward = linePixels(c.x1, c.y1, c.x2, c.y2, c.width);
+    const std::vector<AAPixel> backward = linePixels(c.x2, c.y2, c.x1, c.y1, c.width);
     ASSERT_EQ(forward.size(), backward.size());
     for (size_t i = 0; i < forward.size(); ++i) {
         EXPECT_EQ(forward[i].x, backward[i].x) << i;
@@ -158,10 +158,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"point_to_itself", 3, 3, 3, 3, 2, 0, {}}),
     [](const ::testing::TestParamInfo<LineCase>& row) { return row.param.name; });
 
-TEST(LinePixels, TheLastStepReachesTheEndPoint)
+TEST(linePixels, TheLastStepReachesTheEndPoint)
 {
     // A line of width 1 along x from 2 to 5 covers x = 2..5, nothing before or after.
-    const std::map<Pixel, int> w = weights(LinePixels(2, 7, 5, 7, 1));
+    const std::map<Pixel, int> w = weights(linePixels(2, 7, 5, 7, 1));
     EXPECT_EQ(w.at({2, 7}), 255);
     EXPECT_EQ(w.at({5, 7}), 255);
     EXPECT_FALSE(w.count({1, 7}));

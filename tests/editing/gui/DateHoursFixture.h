@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         services.clock.set(2024, 5, 15, 9, 0);
-        TimeRoutines::ResetTimeRoutines();
+        TimeRoutines::resetTimeRoutines();
         TimeRoutines::InitTimeRoutines();
         TimeRoutines::DateFormat = QStringLiteral("dd/mm/yyyy");
         RemindersModule::resetReminderTable();
@@ -52,7 +52,7 @@ protected:
         editor.reset();
         frmClock::resetInstance();
         RemindersModule::resetReminderTable();
-        TimeRoutines::ResetTimeRoutines();
+        TimeRoutines::resetTimeRoutines();
     }
 
     // Gives the reminder its rule and hour setups before the editor opens.

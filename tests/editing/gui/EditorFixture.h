@@ -30,7 +30,7 @@ class FakeEditorHost : public EditorHost
 {
 public:
     void ShowReminder(qint32 slot) override { shown.push_back(slot); }
-    void Show_HelpPage(const QString& page) override { helpPages << page; }
+    void showHelpPage(const QString& page) override { helpPages << page; }
     void Update_HelpTopic(const QString& page) override { helpTopics << page; }
     bool SessionEnding() const override { return sessionEnding; }
     bool PlayTestSound(const QString& path) override

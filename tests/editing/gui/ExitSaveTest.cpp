@@ -53,8 +53,8 @@ protected:
     void SetUp() override
     {
         ts.clock.set(2026, 12, 18, 9, 0, 0);
-        Settings::ResetSettings();
-        TimeRoutines::ResetTimeRoutines();
+        Settings::resetSettings();
+        TimeRoutines::resetTimeRoutines();
         TimeRoutines::InitTimeRoutines();
         RemindersModule::resetReminderTable();
         RemindersModule::resetCategoryTable();
@@ -90,8 +90,8 @@ protected:
         RemindersModule::resetReminderTable();
         RemindersModule::resetCategoryTable();
         FileOpenDialog::resetFileOpenDialog();
-        TimeRoutines::ResetTimeRoutines();
-        Settings::ResetSettings();
+        TimeRoutines::resetTimeRoutines();
+        Settings::resetSettings();
     }
 
     QString remindersFile() const { return platform::joinPath(userFolder, QStringLiteral("reminders.dat")); }

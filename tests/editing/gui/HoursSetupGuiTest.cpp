@@ -183,38 +183,38 @@ TEST_F(ScrolledHoursSetupGuiTest, ThePickerStandsBesideTheRowBoxOfAScrolledList)
     ASSERT_EQ(editor->Picture4->y(), -(25 * 22 - 161));
     QLineEdit* box = rowBox(22);
     QTest::mouseClick(box, Qt::LeftButton);
-    ASSERT_TRUE(clock().IsLoaded());
+    ASSERT_TRUE(clock().isLoaded());
     EXPECT_EQ(clock().LoadedTextBox, QStringLiteral("p4text22"));
     EXPECT_EQ(clock().wTextBox(), box);
     const QPoint corner = box->mapToGlobal(QPoint(box->width(), box->height()));
     EXPECT_EQ(clock().window()->pos(), QPoint(corner.x() + 8, corner.y() - clock().window()->height()));
-    EXPECT_EQ(clock().CurrentTime(), 22 * 30);
+    EXPECT_EQ(clock().currentTime(), 22 * 30);
     // The picker writes into the box it serves.
     clock().wbButton1_Click(0);
     EXPECT_NE(box->text(), QStringLiteral("11:00")) << "the picker changed the time";
-    EXPECT_EQ(TimeRoutines::ParseTimeText(box->text()), clock().CurrentTime());
+    EXPECT_EQ(TimeRoutines::ParseTimeText(box->text()), clock().currentTime());
 }
 
 TEST_F(HoursSetupGuiTest, TypingInAnotherRowBoxNeverReachesThePicker)
 {
     QTest::mouseClick(rowBox(1), Qt::LeftButton);
     ASSERT_EQ(clock().wTextBox(), rowBox(1));
-    const qint32 shown = clock().CurrentTime();
+    const qint32 shown = clock().currentTime();
     rowBox(2)->setFocus();
     rowBox(2)->selectAll();
     QTest::keyClicks(rowBox(2), QStringLiteral("16:20"));
     EXPECT_EQ(rowBox(2)->text(), QStringLiteral("16:20"));
     EXPECT_EQ(rowBox(1)->text(), QStringLiteral("00:30"));
-    EXPECT_EQ(clock().CurrentTime(), shown);
+    EXPECT_EQ(clock().currentTime(), shown);
     // Typing into the served box moves the picker.
     rowBox(1)->setText(QStringLiteral("08:10"));
-    EXPECT_EQ(clock().CurrentTime(), 490);
+    EXPECT_EQ(clock().currentTime(), 490);
 }
 
 TEST_F(HoursSetupGuiTest, ClickingTheServedBoxAgainKeepsThePickerAndAnotherBoxMovesIt)
 {
     QTest::mouseClick(editor->Text5, Qt::LeftButton);
-    ASSERT_TRUE(clock().IsLoaded());
+    ASSERT_TRUE(clock().isLoaded());
     QWidget* window = clock().window();
     QTest::mouseClick(editor->Text5, Qt::LeftButton);
     EXPECT_EQ(clock().window(), window);
@@ -236,21 +236,21 @@ TEST_F(HoursSetupGuiTest, ClickingTheServedBoxAgainKeepsThePickerAndAnotherBoxMo
 TEST_F(HoursSetupGuiTest, RedrawingTheRowsClosesThePicker)
 {
     QTest::mouseClick(rowBox(2), Qt::LeftButton);
-    ASSERT_TRUE(clock().IsLoaded());
+    ASSERT_TRUE(clock().isLoaded());
     QTest::mouseClick(editor->hrDelLabel[0], Qt::LeftButton);
-    EXPECT_FALSE(clock().IsLoaded());
+    EXPECT_FALSE(clock().isLoaded());
     EXPECT_EQ(clock().LoadedTextBox, QString());
     EXPECT_EQ(reminder->HourSetupList_Size, 1);
 
     QTest::mouseClick(rowBox(1), Qt::LeftButton);
-    ASSERT_TRUE(clock().IsLoaded());
+    ASSERT_TRUE(clock().isLoaded());
     editor->wbButton1_Click(1);
-    EXPECT_FALSE(clock().IsLoaded());
+    EXPECT_FALSE(clock().isLoaded());
     // Also when it serves a template box.
     QTest::mouseClick(editor->Text5, Qt::LeftButton);
-    ASSERT_TRUE(clock().IsLoaded());
+    ASSERT_TRUE(clock().isLoaded());
     editor->wbButton1_Click(1);
-    EXPECT_FALSE(clock().IsLoaded());
+    EXPECT_FALSE(clock().isLoaded());
 }
 
 TEST_F(HoursSetupGuiTest, TheFocusTimerClosesThePickerUnlessItOrTheToolbarIsInFront)
@@ -265,11 +265,11 @@ TEST_F(HoursSetupGuiTest, TheFocusTimerClosesThePickerUnlessItOrTheToolbarIsInFr
         SCOPED_TRACE(row.title);
         editor->UnloadClock();
         QTest::mouseClick(editor->Text13, Qt::LeftButton);
-        ASSERT_TRUE(clock().IsLoaded());
+        ASSERT_TRUE(clock().isLoaded());
         editor->frmClockFocusTimer.setEnabled(true);
         services.desktop.foregroundTitle = QString::fromUtf8(row.title);
         editor->frmClockFocusTimer.fire();
-        EXPECT_EQ(clock().IsLoaded(), row.stays);
+        EXPECT_EQ(clock().isLoaded(), row.stays);
         EXPECT_EQ(editor->frmClockFocusTimer.isEnabled(), row.stays);
     }
 }

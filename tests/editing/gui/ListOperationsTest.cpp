@@ -106,7 +106,7 @@ TEST_F(EditorTest, DeleteClosesThePickersOfTheDeletedReminder)
     ts.dialogs.nextAnswer(platform::vbYes);
     e.wbButton6_Click();
     EXPECT_FALSE(e.calendar().isLoaded());
-    EXPECT_FALSE(frmClock::instance().IsLoaded());
+    EXPECT_FALSE(frmClock::instance().isLoaded());
     EXPECT_TRUE(frmClock::instance().LoadedTextBox.isEmpty());
 }
 

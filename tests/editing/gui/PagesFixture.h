@@ -26,7 +26,7 @@ protected:
     PagesFixture()
     {
         ts.clock.set(2026, 12, 18, 9, 0, 0);
-        TimeRoutines::ResetTimeRoutines();
+        TimeRoutines::resetTimeRoutines();
         TimeRoutines::InitTimeRoutines();
         TimeRoutines::DateFormat = QStringLiteral("dd/mm/yyyy");
         RemindersModule::resetReminderTable(10);
@@ -49,7 +49,7 @@ protected:
         RemindersModule::resetReminderTable();
         RemindersModule::resetCategoryTable();
         FileOpenDialog::resetFileOpenDialog();
-        TimeRoutines::ResetTimeRoutines();
+        TimeRoutines::resetTimeRoutines();
     }
 
     // Opens the editor and selects card `row` on page `tab`.

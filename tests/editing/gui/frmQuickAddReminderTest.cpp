@@ -232,17 +232,17 @@ TEST_F(QuickAddWindow, ATimeBoxOpensTheClockForItselfOnce)
     frmClock& clock = frmClock::instance();
     EXPECT_EQ(clock.wTextBox(), w.hText[1]);
     EXPECT_EQ(clock.LoadedTextBox, "htext2");
-    EXPECT_TRUE(clock.IsLoaded());
+    EXPECT_TRUE(clock.isLoaded());
     QWidget* first = clock.window();
     click(w.hText[1]);
     EXPECT_EQ(clock.window(), first);
     // The focus timer closes it once neither the picker nor the toolbar has the focus.
     ts.desktop.foregroundTitle = "Tolvane Clock";
     w.frmClockFocusTimer_Timer();
-    EXPECT_TRUE(clock.IsLoaded());
+    EXPECT_TRUE(clock.isLoaded());
     ts.desktop.foregroundTitle = "Something else";
     w.frmClockFocusTimer_Timer();
-    EXPECT_FALSE(clock.IsLoaded());
+    EXPECT_FALSE(clock.isLoaded());
 }
 
 TEST_F(QuickAddWindow, TheTitleFillsAnUntouchedText)

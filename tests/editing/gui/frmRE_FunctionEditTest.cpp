@@ -31,7 +31,7 @@ class FunctionEditWindowTest : public ::testing::Test
 protected:
     FunctionEditWindowTest()
     {
-        TimeRoutines::ResetTimeRoutines();
+        TimeRoutines::resetTimeRoutines();
         TimeRoutines::InitTimeRoutines();
         RemindersModule::resetReminderTable(5);
         FileOpenDialog::resetFileOpenDialog();
@@ -53,7 +53,7 @@ protected:
             delete d;
         RemindersModule::resetReminderTable();
         FileOpenDialog::resetFileOpenDialog();
-        TimeRoutines::ResetTimeRoutines();
+        TimeRoutines::resetTimeRoutines();
     }
 
     ReminderClass& at(int slot) { return *ReminderTable[size_t(slot)].Reminder; }
@@ -241,7 +241,7 @@ TEST_F(FunctionEditWindowTest, AnAwkwardPathIsStoredAndOpenedAsExactlyThatPath)
     at(0).rs_Reminder_Type = 2;
     at(0).rs_PlaySound = 0;
     MessageWinRoutines::ShowReminder(0);
-    frmImportantRWin* w = MessageWinRoutines::CenteredWindow();
+    frmImportantRWin* w = MessageWinRoutines::centeredWindow();
     ASSERT_NE(w, nullptr);
     wbButton* notes = nullptr;
     for (wbButton* b : w->wbButton1) {

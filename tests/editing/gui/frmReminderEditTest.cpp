@@ -195,7 +195,7 @@ TEST_F(EditorTest, ClosingCommitsAndARefusedCommitKeepsTheWindowOpen)
     EXPECT_FALSE(e.close());
     EXPECT_TRUE(e.isVisible());
     // The clock picker and the test sound go all the same.
-    EXPECT_FALSE(frmClock::instance().IsLoaded());
+    EXPECT_FALSE(frmClock::instance().isLoaded());
     EXPECT_EQ(host.stops, 1);
     e.refuse = false;
     EXPECT_TRUE(e.close());

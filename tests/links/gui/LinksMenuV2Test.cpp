@@ -32,7 +32,7 @@ protected:
     {
         Module1::resetLinksMenus();
         flushDeletes();
-        ResetGlobalTransparency();
+        resetGlobalTransparency();
     }
 
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

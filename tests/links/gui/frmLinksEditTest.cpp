@@ -71,7 +71,7 @@ protected:
     }
     frmLinksEdit& openAsIs()
     {
-        frmLinksEdit* w = frmLinksEdit::ShowEditor(host);
+        frmLinksEdit* w = frmLinksEdit::showEditor(host);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
         return *w;
     }
@@ -139,7 +139,7 @@ TEST_F(LinksEditorWindow, OpensWithTheBuiltInListAsSevenRows)
     EXPECT_EQ(w.headerGreys().size(), 31u);
     // A second open brings the same window forward and takes no new backup.
     Global_LinkArray[0].LinkName = "changed";
-    EXPECT_EQ(frmLinksEdit::ShowEditor(host), &w);
+    EXPECT_EQ(frmLinksEdit::showEditor(host), &w);
     EXPECT_NE(linksEditor().BackupLinks()[0].LinkName, "changed");
 }
 
@@ -200,7 +200,7 @@ TEST_F(LinksEditorWindow, CloseWithNoPutsTheBackupBack)
     const LinkArray before = Global_LinkArray;
     w.wbButton8->Click();
     clickRow(w, 2);
-    w.DeleteClick(); // asks, the default answer is Yes
+    w.deleteClick(); // asks, the default answer is Yes
     ASSERT_NE(Global_LinkArray, before);
     ts.dialogs.clear();
     closeWith(w, platform::vbNo);
@@ -237,7 +237,7 @@ TEST_F(LinksEditorWindow, CloseWithYesAndTheExitSaveGiveTheEditedMenusNextTime)
     Module1::Save_Links(env.root() + "/links.dat");
     Module1::resetLinkGlobals();
     Module1::Build_SystemLinks();
-    Module1::loadLinksAtStartUp(env.root());
+    Module1::loadLinksAtStartup(env.root());
     Module1::Build_LinksTree();
     EXPECT_EQ(urls(Global_LinkArray), "0a @0Category @0A 1x");
     ASSERT_TRUE(Module1::Links_Root);
@@ -366,14 +366,14 @@ TEST_F(LinksEditorWindow, BrowseChecksThatTheFileExists)
     testsupport::TempEnv env;
     const QString existing = emptyFile(env.root() + "/present.txt");
     frmLinksEdit& w = open("@0A 1x");
-    w.BrowseClick(); // nothing selected
+    w.browseClick(); // nothing selected
     clickRow(w, 0);
-    w.BrowseClick(); // a category
+    w.browseClick(); // a category
     EXPECT_TRUE(ts.fileDialogs.requests.isEmpty());
 
     clickRow(w, 1);
     ts.fileDialogs.nextPick(env.root() + "/missing.txt");
-    w.BrowseClick();
+    w.browseClick();
     ASSERT_EQ(ts.fileDialogs.requests.size(), 1);
     EXPECT_EQ(ts.fileDialogs.requests[0].title, "Open File");
     EXPECT_EQ(ts.fileDialogs.requests[0].filters[0].description, "All Files (*.*)");
@@ -383,10 +383,10 @@ TEST_F(LinksEditorWindow, BrowseChecksThatTheFileExists)
     EXPECT_EQ(w.PathBox->toPlainText(), "x");
 
     ts.fileDialogs.nextPick(existing);
-    w.BrowseClick();
+    w.browseClick();
     EXPECT_EQ(w.PathBox->toPlainText(), existing);
     EXPECT_EQ(Global_LinkArray[1].URL, "1x");
-    w.SaveClick();
+    w.saveClick();
     EXPECT_EQ(Global_LinkArray[1].URL, "1" + existing);
     EXPECT_EQ(host.saves, 1);
 }

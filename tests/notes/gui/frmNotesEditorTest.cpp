@@ -47,7 +47,7 @@ protected:
     {
         frmNotesEditor::Unload();
         NotesModule::resetNotesGlobals();
-        TimeRoutines::ResetTimeRoutines();
+        TimeRoutines::resetTimeRoutines();
     }
 
     frmNotesEditor& open()

@@ -1,0 +1,95 @@
+#include "XServer.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace desktoptest {
+
+XServer::XServer() : m_conn(xcb_connect(nullptr, nullptr))
+{
+    if (ok())
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_conn)).data->root;
+}
+
+XServer::~XServer()
+{
+    if (m_conn)
+        xcb_disconnect(m_conn);
+}
+
+xcb_atom_t XServer::atom(const char* name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        m_conn, xcb_intern_atom(m_conn, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    if (!reply)
+        return XCB_ATOM_NONE;
+    const xcb_atom_t a = reply->atom;
+    std::free(reply);
+    return a;
+}
+
+std::optional<QRect> XServer::clientRect(uint32_t window)
+{
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(m_conn, xcb_get_geometry(m_conn, window), nullptr);
+    if (!g)
+        return std::nullopt;
+    xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
+        m_conn, xcb_translate_coordinates(m_conn, window, m_root, 0, 0), nullptr);
+    std::optional<QRect> rect;
+    if (t)
+        rect = QRect(t->dst_x, t->dst_y, g->width, g->height);
+    std::free(t);
+    std::free(g);
+    return rect;
+}
+
+std::optional<uint32_t> XServer::opacity(uint32_t window)
+{
+    xcb_get_property_reply_t* p = xcb_get_property_reply(
+        m_conn, xcb_get_property(m_conn, 0, window, atom("_NET_WM_WINDOW_OPACITY"), XCB_ATOM_CARDINAL, 0, 1),
+        nullptr);
+    std::optional<uint32_t> value;
+    if (p && p->format == 32 && xcb_get_property_value_length(p) >= 4)
+        value = *static_cast<const uint32_t*>(xcb_get_property_value(p));
+    std::free(p);
+    return value;
+}
+
+int XServer::wmState(uint32_t window)
+{
+    const xcb_atom_t state = atom("WM_STATE");
+    xcb_get_property_reply_t* p =
+        xcb_get_property_reply(m_conn, xcb_get_property(m_conn, 0, window, state, state, 0, 2), nullptr);
+    int value = -1;
+    if (p && p->format == 32 && xcb_get_property_value_length(p) >= 4)
+        value = static_cast<int>(*static_cast<const uint32_t*>(xcb_get_property_value(p)));
+    std::free(p);
+    return value;
+}
+
+bool XServer::isViewable(uint32_t window)
+{
+    xcb_get_window_attributes_reply_t* a =
+        xcb_get_window_attributes_reply(m_conn, xcb_get_window_attributes(m_conn, window), nullptr);
+    const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(a);
+    return viewable;
+}
+
+xcb_window_t XServer::createWindow(const QRect& rect)
+{
+    const xcb_window_t w = xcb_generate_id(m_conn);
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_conn)).data;
+    xcb_create_window(m_conn, XCB_COPY_FROM_PARENT, w, m_root, static_cast<int16_t>(rect.x()),
+                      static_cast<int16_t>(rect.y()), static_cast<uint16_t>(rect.width()),
+                      static_cast<uint16_t>(rect.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, 0, nullptr);
+    const char title[] = "Another program";
+    xcb_change_property(m_conn, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        sizeof(title) - 1, title);
+    xcb_map_window(m_conn, w);
+    xcb_flush(m_conn);
+    return w;
+}
+
+} // namespace desktoptest

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <optional>
+
+namespace desktoptest {
+
+// A connection of its own to the X server, to read what the server (not Qt) holds about a
+// window, and to make windows of "another program".
+class XServer
+{
+public:
+    XServer();
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    bool ok() const { return m_conn && !xcb_connection_has_error(m_conn); }
+    xcb_window_t root() const { return m_root; }
+
+    // The window's place in root coordinates and its size, as the server has it.
+    std::optional<QRect> clientRect(uint32_t window);
+    // The window's _NET_WM_WINDOW_OPACITY (0xFFFFFFFF opaque); nothing when it has none.
+    std::optional<uint32_t> opacity(uint32_t window);
+    // The first item of the window's WM_STATE: 1 normal, 3 iconic; -1 when it has none.
+    int wmState(uint32_t window);
+    bool isViewable(uint32_t window);
+
+    // A plain top-level window of this connection, mapped, for the window manager to manage.
+    xcb_window_t createWindow(const QRect& rect);
+
+private:
+    xcb_atom_t atom(const char* name);
+
+    xcb_connection_t* m_conn = nullptr;
+    xcb_window_t m_root = 0;
+};
+
+} // namespace desktoptest

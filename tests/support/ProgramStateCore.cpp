@@ -1,0 +1,27 @@
+#include "ProgramState.h"
+
+#include "editing/ReminderCopyBuffer.h"
+#include "engine/RemindersModule.h"
+#include "engine/TimeRoutines.h"
+#include "links/LinksEditorModel.h"
+#include "links/Module1_Links.h"
+#include "links/Module1_LinksMenus.h"
+#include "links/Module1_LinksTree.h"
+#include "notes/NotesModule.h"
+
+namespace testsupport {
+
+void resetCoreProgramState()
+{
+    TimeRoutines::resetTimeRoutines();
+    RemindersModule::resetReminderTable();
+    RemindersModule::resetCategoryTable();
+    Module1::resetLinkGlobals();
+    Module1::Links_Root.reset();
+    resetLinksEditor();
+    ReminderCopyBuffer::resetCopyBuffer();
+    Module1::resetLinksMenus();
+    NotesModule::resetNotesGlobals();
+}
+
+} // namespace testsupport
