@@ -21,7 +21,7 @@ cleanup() { [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; rm -rf "$scratch"; }
 trap cleanup EXIT
 
 # The yardstick, built with the same compiler and flags class as a Release build.
-g++ -std=c++20 -O2 -fPIC bench/startup/bare_window.cpp -o "$scratch/bare_window" \
+g++ -std=c++20 -O2 -fPIC -I. bench/startup/bare_window.cpp -o "$scratch/bare_window" \
     $(pkg-config --cflags --libs Qt6Widgets Qt6Multimedia Qt6Network)
 
 # A private X server.

@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
+#include "platform/StartupProbe.h"
 #include "shell/ExitSignals.h"
 #include "shell/MainForm.h"
 #include "shell/SingleInstance.h"
@@ -12,33 +13,11 @@
 #include <QWidget>
 
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 namespace Module1 {
 
 namespace {
-
-// Writes "shown <realtime ns> rss <kB>" to standard error and ends the process.
-[[noreturn]] void reportStartupProbe()
-{
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    long rssKb = 0;
-    if (FILE* status = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, status)) {
-            if (std::sscanf(line, "VmRSS: %ld", &rssKb) == 1)
-                break;
-        }
-        std::fclose(status);
-    }
-    std::fprintf(stderr, "shown %lld rss %ld\n",
-                 static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, rssKb);
-    std::fflush(stderr);
-    std::_Exit(0);
-}
 
 // A second start asked for the toolbar: bring the window titled "Tolvane Toolbar" forward. A
 // hidden toolbar (shrunk away or in the notification area) stays as it is.
@@ -109,7 +88,7 @@ int Main()
     if (qEnvironmentVariableIsSet("TOLVANE_STARTUP_PROBE"))
         QTimer::singleShot(0, &form, [&instance] {
             instance.release();
-            reportStartupProbe();
+            platform::reportStartupProbe();
         });
     const int result = QApplication::exec();
     // The event loop may also end without the unload (the application told to quit): save all
