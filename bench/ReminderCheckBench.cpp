@@ -1,195 +1,139 @@
-// The once-a-second reminder check over a large table: time per reminder, and proof that the
-// check allocates nothing once the day's state exists.
+// The once-a-second reminder check as the running toolbar makes it: one clock reading, then
+// RemindersModule::CheckReminderTable (the toolbar's own loop) over a table loaded from a
+// reminders file, so the reminders lie on the heap as a real start-up leaves them. The cold pass
+// flushes the processor caches first, as a second of idling does; the warm pass shows the loop
+// itself. Both print the time of one pass and the heap allocations, beside their goals.
+
+#include "AllocationCounter.h"
+#include "BenchTable.h"
 
 #include "engine/ReminderClass.h"
-#include "engine/TimeRoutines.h"
-#include "platform/Services.h"
+#include "engine/ReminderFile.h"
+#include "engine/RemindersModule.h"
+#include "platform/SystemClock.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QDateTime>
+#include <QTemporaryDir>
 
-#include <atomic>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
-// Every heap allocation of the process goes through malloc: operator new, and Qt's containers,
-// which allocate with malloc directly. Counting there sees both. The sanitizers bring their own
-// malloc, so a sanitizer build measures time only.
-#if !defined(__SANITIZE_ADDRESS__)
-#define TOLVANE_COUNT_ALLOCATIONS 1
 namespace {
-std::atomic<long long> g_allocations{0};
-}
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* p, size_t size);
-void __libc_free(void* p);
-
-void* malloc(size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-void* realloc(void* p, size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, size);
-}
-void free(void* p)
-{
-    __libc_free(p);
-}
-}
-#endif
-
-namespace {
-
-long long allocationCount()
-{
-#ifdef TOLVANE_COUNT_ALLOCATIONS
-    return g_allocations.load(std::memory_order_relaxed);
-#else
-    return 0;
-#endif
-}
-
-// A wall clock the benchmark moves by hand, a second per pass, as the reminder check's timer does.
-class BenchClock : public platform::Clock
-{
-public:
-    QDateTime now() const override { return m_now; }
-    quint32 tickMs() const override { return 0; }
-    void set(const QDateTime& t) { m_now = t; }
-
-private:
-    QDateTime m_now;
-};
 
 constexpr int ReminderCount = 10000;
+// Idle cost goal: at most 0.05 % of a core, so a pass once a second may take 500 microseconds.
+constexpr double PassGoalMicroseconds = 500.0;
 
-// Ten thousand reminders over every date rule, each with three hour setups: once at 10:00,
-// every 15 minutes from 09:00 until 17:00, and at start up.
-std::vector<ReminderClass> makeTable(qint32 today)
+long long g_delivered = 0;
+
+void countDelivery(qint32)
 {
-    std::vector<ReminderClass> table(ReminderCount);
-    for (int i = 0; i < ReminderCount; ++i) {
-        ReminderClass& r = table[static_cast<size_t>(i)];
-        r.rs_Enabled = -1;
-        r.rs_REveryDay = -1;
-        r.rs_DateType_Used = static_cast<quint8>(i % 5);
-        r.Set_Rs_Rdays({1, 0, 1, 0, 1, 0, 0, 0});
-        r.rs_ReWeeks = static_cast<qint16>(i % 3);
-        r.rs_wDaysArray_LWeek = TimeRoutines::DayNumberToWeek(today);
-        r.rs_ReDays = static_cast<qint16>(1 + i % 4);
-        r.rs_FirstRunDate = today - i % 4;
-        r.rs_SRDay = 18;
-        r.rs_SRMonth = 3;
-        r.rs_REDayOfMonth = 18;
-        r.AddNewHourSetup(-1, 600, 0, 0);
-        r.AddNewHourSetup(-1, 540, 1020, 15);
-        r.AddNewHourSetup(-1, -1, 0, 0);
-    }
-    return table;
+    ++g_delivered;
 }
 
-struct CheckFixture
+// Ten thousand reminders of one hour setup each, saved and loaded back as start-up does.
+struct LoadedTable
 {
-    CheckFixture()
+    LoadedTable()
     {
-        auto services = std::make_unique<platform::Services>();
-        auto c = std::make_unique<BenchClock>();
-        clock = c.get();
-        services->clock = std::move(c);
-        guard = std::make_unique<platform::ScopedServices>(std::move(services));
-        start = QDateTime(QDate(2026, 3, 18), QTime(10, 30));
-        clock->set(start);
-        TimeRoutines::InitTimeRoutines();
-        const long long before = allocationCount();
-        table = makeTable(TimeRoutines::GetTodayDayNumber());
-        // Building the table allocates; a count of 0 here would mean the counting sees nothing.
-        tableAllocations = allocationCount() - before;
-        // The first pass of the day sizes nothing but clears the day's state.
-        for (ReminderClass& r : table)
-            benchmark::DoNotOptimize(r.Engine_CheckRunReminder());
+        bench::fillTable(ReminderCount, 1);
+        const QString path = dir.filePath(QStringLiteral("reminders.dat"));
+        ok = Module1::Save_Reminders(path);
+        RemindersModule::resetReminderTable();
+        ok = ok && Module1::Load_Reminders(path) == 0;
     }
-    ~CheckFixture() { TimeRoutines::resetTimeRoutines(); }
+    ~LoadedTable() { RemindersModule::resetReminderTable(); }
 
-    // One second later, staying within the day.
-    void tick()
-    {
-        now = now.addSecs(1);
-        if (now.time() > QTime(23, 0))
-            now = start;
-        clock->set(now);
-    }
-
-    BenchClock* clock = nullptr;
-    std::unique_ptr<platform::ScopedServices> guard;
-    QDateTime start;
-    QDateTime now = start;
-    std::vector<ReminderClass> table;
-    long long tableAllocations = 0;
+    bench::BenchServices services;
+    QTemporaryDir dir;
+    bool ok = false;
 };
 
-void report(benchmark::State& state, const CheckFixture& f, long long allocations)
+// Touches more memory than the last level cache holds, so the next pass finds nothing cached.
+void flushCaches()
 {
-    const double checks = double(state.iterations()) * ReminderCount;
-    state.SetItemsProcessed(static_cast<int64_t>(checks));
-    state.counters["time_per_reminder"] =
-        benchmark::Counter(checks, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-#ifdef TOLVANE_COUNT_ALLOCATIONS
-    state.counters["allocs_per_check"] = benchmark::Counter(double(allocations) / checks);
-    state.counters["allocs_total"] = benchmark::Counter(double(allocations));
-    state.counters["allocs_building_table"] = benchmark::Counter(double(f.tableAllocations));
+    static std::vector<char> buffer(std::size_t(128) << 20);
+    for (std::size_t i = 0; i < buffer.size(); i += 64)
+        buffer[i] = static_cast<char>(buffer[i] + 1);
+    benchmark::ClobberMemory();
+}
+
+void runPasses(benchmark::State& state, bool cold)
+{
+    LoadedTable table;
+    if (!table.ok) {
+        state.SkipWithError("the table did not load");
+        return;
+    }
+    QDateTime now = QDateTime(QDate(2026, 3, 18), QTime(10, 30));
+    // The first pass of the day sets up the day's state.
+    RemindersModule::CheckReminderTable(EngineMoment::fromDateTime(now), countDelivery);
+    long long allocations = 0;
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            flushCaches();
+            state.ResumeTiming();
+        }
+        now = now.addSecs(1);
+        const long long before = bench::allocationCount();
+        RemindersModule::CheckReminderTable(EngineMoment::fromDateTime(now), countDelivery);
+        allocations += bench::allocationCount() - before;
+    }
+    state.counters["time_per_pass"] = benchmark::Counter(
+        double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["goal_pass_us"] = PassGoalMicroseconds;
+    state.counters["allocs_per_pass"] = double(allocations) / double(state.iterations());
+    state.counters["goal_allocs_per_pass"] = 0;
+    state.SetLabel(bench::counting() ? "10k loaded reminders, one setup each"
+                                     : "allocations not counted in a sanitizer build");
     if (allocations != 0)
         state.SkipWithError("the reminder check allocated on the heap");
-#else
-    (void)f;
-    (void)allocations;
-#endif
 }
 
-// As the toolbar's timer calls it: every reminder reads the clock for itself.
-void BM_ReminderCheck(benchmark::State& state)
+void BM_ReminderCheckPass_Cold(benchmark::State& state)
 {
-    CheckFixture f;
-    f.now = f.start;
-    long long allocations = 0;
-    for (auto _ : state) {
-        f.tick();
-        const long long before = allocationCount();
-        for (ReminderClass& r : f.table)
-            benchmark::DoNotOptimize(r.Engine_CheckRunReminder());
-        allocations += allocationCount() - before;
-    }
-    report(state, f, allocations);
+    runPasses(state, true);
 }
-BENCHMARK(BM_ReminderCheck)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReminderCheckPass_Cold)->Unit(benchmark::kMicrosecond);
 
-// One clock reading for the whole pass, handed to every reminder.
-void BM_ReminderCheckOneReading(benchmark::State& state)
+void BM_ReminderCheckPass_Warm(benchmark::State& state)
 {
-    CheckFixture f;
-    f.now = f.start;
+    runPasses(state, false);
+}
+BENCHMARK(BM_ReminderCheckPass_Warm)->Unit(benchmark::kMicrosecond);
+
+// The reading of the real clock the check makes once a second, as EngineMoment::now makes it.
+void BM_ClockReading_SystemClock(benchmark::State& state)
+{
+    auto services = std::make_unique<platform::Services>();
+    services->clock = std::make_unique<platform::SystemClock>();
+    platform::ScopedServices guard(std::move(services));
+    benchmark::DoNotOptimize(EngineMoment::now());
     long long allocations = 0;
     for (auto _ : state) {
-        f.tick();
-        const long long before = allocationCount();
-        const EngineMoment moment = EngineMoment::now();
-        for (ReminderClass& r : f.table)
-            benchmark::DoNotOptimize(r.Engine_CheckRunReminder(moment));
-        allocations += allocationCount() - before;
+        const long long before = bench::allocationCount();
+        benchmark::DoNotOptimize(EngineMoment::now());
+        allocations += bench::allocationCount() - before;
     }
-    report(state, f, allocations);
+    state.counters["allocs_per_reading"] = double(allocations) / double(state.iterations());
+    state.counters["goal_allocs_per_reading"] = 0;
+    if (allocations != 0)
+        state.SkipWithError("the clock reading allocated on the heap");
 }
-BENCHMARK(BM_ReminderCheckOneReading)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClockReading_SystemClock);
+
+// For comparison: a reading through QDateTime::currentDateTime, which looks up the local zone.
+void BM_ClockReading_CurrentDateTime(benchmark::State& state)
+{
+    long long allocations = 0;
+    for (auto _ : state) {
+        const long long before = bench::allocationCount();
+        benchmark::DoNotOptimize(EngineMoment::fromDateTime(QDateTime::currentDateTime()));
+        allocations += bench::allocationCount() - before;
+    }
+    state.counters["allocs_per_reading"] = double(allocations) / double(state.iterations());
+}
+BENCHMARK(BM_ClockReading_CurrentDateTime);
 
 } // namespace

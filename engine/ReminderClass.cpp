@@ -66,6 +66,11 @@ qint32 toDayNumber(qint64 day)
 
 EngineMoment EngineMoment::fromDateTime(const QDateTime& localTime)
 {
+    return fromWallTime(platform::WallTime(localTime));
+}
+
+EngineMoment EngineMoment::fromWallTime(const platform::WallTime& localTime)
+{
     EngineMoment m;
     const QDate date = localTime.date();
     const QTime time = localTime.time();
@@ -80,12 +85,7 @@ EngineMoment EngineMoment::fromDateTime(const QDateTime& localTime)
 
 EngineMoment EngineMoment::now()
 {
-    return fromDateTime(platform::services().clock->now());
-}
-
-ReminderClass::ReminderClass()
-{
-    resizeHourSetups(InitialHourSetupRoom);
+    return fromWallTime(platform::services().clock->wallTime());
 }
 
 qint32 ReminderClass::GetNext_RunDate() const
@@ -188,54 +188,57 @@ bool ReminderClass::Engine_CheckTime(const EngineMoment& now)
 {
     const qint32 minute = now.minute;
     if (now.serial != EngineStateDay) {
-        std::fill(SetupDone.begin(), SetupDone.end(), false);
-        std::fill(SetupNextDue.begin(), SetupNextDue.end(), 0);
+        for (HourSetupPlace& place : HourSetupPlaces) {
+            place.Done = false;
+            place.NextDue = 0;
+        }
         EngineStateDay = now.serial;
     }
 
     // Fires once a minute at most: a fired repeat is next due no earlier than the next minute.
-    const auto repeatDue = [&](size_t i, qint32 every) {
-        if (minute - SetupNextDue[i] + 1 < every)
+    const auto repeatDue = [&](HourSetupPlace& place, qint32 every) {
+        if (minute - place.NextDue + 1 < every)
             return false;
-        SetupNextDue[i] = minute + 1;
+        place.NextDue = minute + 1;
         return true;
     };
 
     bool result = false;
-    const qint32 last = lastHourSetupIndex();
+    // Places beyond the stored ones are empty, so never enabled.
+    const qint32 last = std::min(lastHourSetupIndex(), static_cast<qint32>(HourSetupPlaces.size()) - 1);
     for (qint32 index = 0; index <= last; ++index) {
-        const auto i = static_cast<size_t>(index);
-        const HourSetupEntry& e = HourSetupList[i];
+        HourSetupPlace& place = HourSetupPlaces[static_cast<size_t>(index)];
+        const HourSetupEntry& e = place.Setup;
         if (e.Enabled != -1)
             continue;
         const qint32 every = e.EveryXMinutes;
         bool fire = false;
         if (e.StartMinute == -1 && every == 0) {
             // At start up, once: the first check of the day.
-            if (!SetupDone[i]) {
-                SetupDone[i] = true;
+            if (!place.Done) {
+                place.Done = true;
                 fire = true;
             }
         } else if (e.StartMinute == -1 && every > 0) {
             // From start up every N minutes: due at once, then N minutes after each firing.
-            if (!SetupDone[i]) {
-                SetupNextDue[i] = minute - every + 1;
-                SetupDone[i] = true;
+            if (!place.Done) {
+                place.NextDue = minute - every + 1;
+                place.Done = true;
             }
             if (minute <= e.EndMinute)
-                fire = repeatDue(i, every);
+                fire = repeatDue(place, every);
         } else if (e.StartMinute >= 0 && every == 0) {
             // Once at a time, within five minutes of it.
-            if (!SetupDone[i] && e.StartMinute <= minute && minute <= e.StartMinute + 5) {
-                SetupDone[i] = true;
+            if (!place.Done && e.StartMinute <= minute && minute <= e.StartMinute + 5) {
+                place.Done = true;
                 fire = true;
             }
         } else if (e.StartMinute >= 0 && every > 0) {
             // Every N minutes from a time until the end; the window never wraps past midnight.
             if (minute <= e.EndMinute) {
-                if (SetupNextDue[i] == 0)
-                    SetupNextDue[i] = e.StartMinute - every + 1;
-                fire = repeatDue(i, every);
+                if (place.NextDue == 0)
+                    place.NextDue = e.StartMinute - every + 1;
+                fire = repeatDue(place, every);
             }
         }
         if (fire) {
@@ -255,9 +258,9 @@ bool ReminderClass::Check_ReminderWasMissedToday(const EngineMoment& now)
 {
     if (rs_LastExecutedDate == now.day)
         return false;
-    const qint32 last = lastHourSetupIndex();
+    const qint32 last = std::min(lastHourSetupIndex(), static_cast<qint32>(HourSetupPlaces.size()) - 1);
     for (qint32 index = 0; index <= last; ++index) {
-        const HourSetupEntry& e = HourSetupList[static_cast<size_t>(index)];
+        const HourSetupEntry& e = HourSetupPlaces[static_cast<size_t>(index)].Setup;
         if (e.Enabled != -1)
             continue;
         // At start up, once: the first check of the day delivers it anyway, so it is never missed.
@@ -414,22 +417,23 @@ void ReminderClass::SetDefaultValues()
 void ReminderClass::SetFuncion(qint32 Index, qint16 Enabled, quint8 Function_Type,
                                const QString& Function_Path, const QString& Title, qint32 Window_Mode)
 {
-    if (Index < 0 || Index >= static_cast<qint32>(FunctionSlots.size()))
+    if (Index < 0 || Index >= FunctionSlotCount)
         return;
-    FunctionSlot& slot = FunctionSlots[static_cast<size_t>(Index)];
-    slot.Enabled = Enabled;
-    slot.Function_Type = Function_Type;
-    slot.Function_Path = Function_Path;
-    slot.Title = Title;
-    slot.Window_Mode = static_cast<quint8>(Window_Mode);
+    FunctionSlot slot{Enabled, Function_Type, Function_Path, static_cast<quint8>(Window_Mode), Title};
+    const auto i = static_cast<size_t>(Index);
+    if (i >= FunctionSlots.size()) {
+        // An empty slot beyond the stored ones is already there.
+        if (slot == FunctionSlot{})
+            return;
+        FunctionSlots.resize(i + 1);
+    }
+    FunctionSlots[i] = std::move(slot);
 }
 
 void ReminderClass::GetFuncion(qint32 Index, qint16& Enabled, quint8& Function_Type, QString& Function_Path,
                                QString& Title, qint32& Window_Mode) const
 {
-    FunctionSlot slot;
-    if (Index >= 0 && Index < static_cast<qint32>(FunctionSlots.size()))
-        slot = FunctionSlots[static_cast<size_t>(Index)];
+    const FunctionSlot slot = functionSlot(Index);
     Enabled = slot.Enabled;
     Function_Type = slot.Function_Type;
     Function_Path = slot.Function_Path;
@@ -455,18 +459,17 @@ void ReminderClass::AddNewHourSetup(qint16 Enabled, qint16 StartMinute, qint16 E
     HourSetupList_Size = lastHourSetupIndex();
     const qint32 index = HourSetupList_Size + 1;
     if (index >= hourSetupCapacity())
-        resizeHourSetups(hourSetupCapacity() + HourSetupGrowth);
-    HourSetupList[static_cast<size_t>(index)] =
-        HourSetupEntry{Enabled, StartMinute, EndMinute, EveryXMinutes};
+        HourSetupRoom += HourSetupGrowth;
+    HourSetupPlace place = hourSetupPlace(index);
+    place.Setup = HourSetupEntry{Enabled, StartMinute, EndMinute, EveryXMinutes};
+    setHourSetupPlace(index, place);
     HourSetupList_Size = index;
 }
 
 void ReminderClass::GetHourSetup(qint32 Index, qint16& Enabled, qint16& StartMinute, qint16& EndMinute,
                                  qint16& EveryXMinutes) const
 {
-    HourSetupEntry e;
-    if (Index >= 0 && Index < hourSetupCapacity())
-        e = HourSetupList[static_cast<size_t>(Index)];
+    const HourSetupEntry e = hourSetupPlace(Index).Setup;
     Enabled = e.Enabled;
     StartMinute = e.StartMinute;
     EndMinute = e.EndMinute;
@@ -478,14 +481,9 @@ void ReminderClass::DeleteHourSetup(qint32 Index)
     const qint32 last = lastHourSetupIndex();
     if (Index < 0 || Index > last)
         return;
-    for (qint32 i = Index + 1; i <= last; ++i) {
-        const auto to = static_cast<size_t>(i - 1);
-        const auto from = static_cast<size_t>(i);
-        HourSetupList[to] = HourSetupList[from];
-        // The day's state moves with its setup, so the setups after a deleted one keep theirs.
-        SetupDone[to] = SetupDone[from];
-        SetupNextDue[to] = SetupNextDue[from];
-    }
+    // The day's state moves with its setup, so the setups after a deleted one keep theirs.
+    for (qint32 i = Index + 1; i <= last; ++i)
+        setHourSetupPlace(i - 1, hourSetupPlace(i));
     HourSetupList_Size = last - 1;
 }
 
@@ -493,9 +491,11 @@ void ReminderClass::ClearAllHourSetup()
 {
     // A fresh list; the engine's state for the places that remain is kept, so a list that is
     // cleared and rebuilt does not deliver again what it already delivered today.
-    HourSetupList.assign(static_cast<size_t>(InitialHourSetupRoom), HourSetupEntry{});
-    SetupDone.resize(static_cast<size_t>(InitialHourSetupRoom), false);
-    SetupNextDue.resize(static_cast<size_t>(InitialHourSetupRoom), 0);
+    HourSetupRoom = InitialHourSetupRoom;
+    if (HourSetupPlaces.size() > static_cast<size_t>(HourSetupRoom))
+        HourSetupPlaces.resize(static_cast<size_t>(HourSetupRoom));
+    for (HourSetupPlace& place : HourSetupPlaces)
+        place.Setup = HourSetupEntry{};
     HourSetupList_Size = -1;
 }
 
@@ -504,8 +504,9 @@ void ReminderClass::SetHourSetup(qint32 Index, qint16 Enabled, qint16 StartMinut
 {
     if (Index < 0 || Index >= hourSetupCapacity())
         return;
-    HourSetupList[static_cast<size_t>(Index)] =
-        HourSetupEntry{Enabled, StartMinute, EndMinute, EveryXMinutes};
+    HourSetupPlace place = hourSetupPlace(Index);
+    place.Setup = HourSetupEntry{Enabled, StartMinute, EndMinute, EveryXMinutes};
+    setHourSetupPlace(Index, place);
 }
 
 void ReminderClass::Set_Rs_Rdays(const std::array<quint8, 8>& new_Array)
@@ -520,12 +521,18 @@ void ReminderClass::Get_Rs_Rdays(std::array<quint8, 8>& new_Array) const
 
 void ReminderClass::replaceHourSetups(const std::vector<HourSetupEntry>& entries, qint32 capacity)
 {
-    const qint32 count = static_cast<qint32>(entries.size());
-    const qint32 room = std::max({capacity, count, qint32(1)});
-    HourSetupList.assign(static_cast<size_t>(room), HourSetupEntry{});
-    std::copy(entries.begin(), entries.end(), HourSetupList.begin());
-    SetupDone.assign(static_cast<size_t>(room), false);
-    SetupNextDue.assign(static_cast<size_t>(room), 0);
+    resetHourSetups(static_cast<qint32>(entries.size()), capacity);
+    for (size_t i = 0; i < entries.size(); ++i)
+        HourSetupPlaces[i].Setup = entries[i];
+}
+
+void ReminderClass::resetHourSetups(qint32 count, qint32 capacity)
+{
+    count = std::max(count, qint32(0));
+    HourSetupRoom = std::max({capacity, count, qint32(1)});
+    HourSetupPlaces.clear();
+    HourSetupPlaces.shrink_to_fit();
+    HourSetupPlaces.resize(static_cast<size_t>(count));
     EngineStateDay = 0;
     HourSetupList_Size = count - 1;
 }
@@ -535,9 +542,22 @@ qint32 ReminderClass::lastHourSetupIndex() const
     return std::clamp(HourSetupList_Size, qint32(-1), hourSetupCapacity() - 1);
 }
 
-void ReminderClass::resizeHourSetups(qint32 room)
+ReminderClass::HourSetupPlace ReminderClass::hourSetupPlace(qint32 Index) const
 {
-    HourSetupList.resize(static_cast<size_t>(room), HourSetupEntry{});
-    SetupDone.resize(static_cast<size_t>(room), false);
-    SetupNextDue.resize(static_cast<size_t>(room), 0);
+    if (Index < 0 || Index >= static_cast<qint32>(HourSetupPlaces.size()))
+        return HourSetupPlace{};
+    return HourSetupPlaces[static_cast<size_t>(Index)];
+}
+
+void ReminderClass::setHourSetupPlace(qint32 Index, const HourSetupPlace& place)
+{
+    if (Index < 0 || Index >= hourSetupCapacity())
+        return;
+    const auto i = static_cast<size_t>(Index);
+    if (i >= HourSetupPlaces.size()) {
+        if (place == HourSetupPlace{})
+            return;
+        HourSetupPlaces.resize(i + 1);
+    }
+    HourSetupPlaces[i] = place;
 }

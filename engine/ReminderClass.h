@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Clock.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QtGlobal>
@@ -44,6 +46,7 @@ struct EngineMoment
     qint32 year = 0;
 
     static EngineMoment fromDateTime(const QDateTime& localTime);
+    static EngineMoment fromWallTime(const platform::WallTime& localTime);
     // Reads platform::services().clock once.
     static EngineMoment now();
 };
@@ -54,7 +57,7 @@ struct EngineMoment
 class ReminderClass
 {
 public:
-    ReminderClass();
+    ReminderClass() = default;
 
     // Flags are -1 for true and 0 for false; days are DayNumbers.
     qint16 rs_Enabled = 0;
@@ -147,8 +150,11 @@ public:
     // For the record reader: replaces the hour setups with `entries` in a list with room for
     // `capacity` entries (at least as many as given) and starts the engine's state afresh.
     void replaceHourSetups(const std::vector<HourSetupEntry>& entries, qint32 capacity);
+    // The same with `count` empty entries (filled by SetHourSetup), stored in exactly `count`
+    // places: the rest of the room is held only as a number until it is written.
+    void resetHourSetups(qint32 count, qint32 capacity);
     // Room of the hour-setup list.
-    qint32 hourSetupCapacity() const { return static_cast<qint32>(HourSetupList.size()); }
+    qint32 hourSetupCapacity() const { return HourSetupRoom; }
     // The DateSerial of the day the engine's state belongs to; 0 before the first check.
     qint32 engineStateDay() const { return EngineStateDay; }
 
@@ -158,14 +164,33 @@ private:
 
     // The last index in use, clamped to the list's room.
     qint32 lastHourSetupIndex() const;
-    void resizeHourSetups(qint32 room);
+
+    // One place of the hour-setup list with the engine's state for it today, side by side so the
+    // reminder check reads one small block per reminder.
+    struct HourSetupPlace
+    {
+        HourSetupEntry Setup;
+        qint32 NextDue = 0;
+        bool Done = false;
+
+        friend bool operator==(const HourSetupPlace&, const HourSetupPlace&) = default;
+    };
+
+    // The place at Index of the room; a place of the room beyond the stored ones is empty.
+    HourSetupPlace hourSetupPlace(qint32 Index) const;
+    // Writes a place of the room, storing places up to it only when the value is not empty.
+    void setHourSetupPlace(qint32 Index, const HourSetupPlace& place);
 
     std::array<quint8, 8> WeekDayFlags{};
-    std::array<FunctionSlot, 4> FunctionSlots{};
-    std::vector<HourSetupEntry> HourSetupList;
+    static constexpr qint32 FunctionSlotCount = 4;
+    // The action slots up to the last one that is not empty; those after it are empty. Most
+    // reminders use one slot or none, so the others take no room.
+    std::vector<FunctionSlot> FunctionSlots;
+    // The room of the hour-setup list (how far GetHourSetup and SetHourSetup reach). Only the
+    // first HourSetupPlaces.size() places are stored; those after them are empty.
+    qint32 HourSetupRoom = InitialHourSetupRoom;
+    std::vector<HourSetupPlace> HourSetupPlaces;
 
-    // The engine's per-day state, one element for every place of HourSetupList.
+    // The day the engine's state in HourSetupPlaces belongs to.
     qint32 EngineStateDay = 0;
-    std::vector<bool> SetupDone;
-    std::vector<qint32> SetupNextDue;
 };

@@ -49,6 +49,16 @@ qint32 Load_Reminders_Data(platform::BinaryReader& FileN);
 // Without "reminders.dat", "examplereminders.dat" in `exampleFolder` is read when present (its
 // result is not reported). Returns the result of the read of "reminders.dat", or 0 when there was
 // none.
-qint32 loadRemindersAtStartup(const QString& userFolder, const QString& exampleFolder);
+// With StartupBackup::AfterShow the copy to "reminders.bak" waits for
+// copyDeferredRemindersBackup (the toolbar makes it once it is on the screen); any save of the
+// reminders makes it first, so it is always taken before the file can be written.
+enum class StartupBackup {
+    Now,
+    AfterShow,
+};
+qint32 loadRemindersAtStartup(const QString& userFolder, const QString& exampleFolder,
+                              StartupBackup backup = StartupBackup::Now);
+// Makes the "reminders.bak" copy that a start-up load left for later; does nothing when none waits.
+void copyDeferredRemindersBackup();
 
 } // namespace Module1

@@ -152,12 +152,14 @@ qint32 LoadRecord_V001(ReminderClass& r, BinaryReader& in)
         in.fail();
         return -1;
     }
-    std::vector<HourSetupEntry> entries(static_cast<size_t>(n + 1));
-    for (HourSetupEntry& e : entries) {
+    // Stored in as many places as the file holds; the spare room is kept as a number.
+    r.resetHourSetups(n + 1, n + 1 + kHourSetupSpare);
+    for (qint32 i = 0; i <= n; ++i) {
+        HourSetupEntry e;
         if (!(in.i16(e.Enabled) && in.i16(e.StartMinute) && in.i16(e.EndMinute) && in.i16(e.EveryXMinutes)))
             return -1;
+        r.SetHourSetup(i, e.Enabled, e.StartMinute, e.EndMinute, e.EveryXMinutes);
     }
-    r.replaceHourSetups(entries, n + 1 + kHourSetupSpare);
     return 0;
 }
 
@@ -184,29 +186,51 @@ qint32 LoadRecord_V003(ReminderClass& r, BinaryReader& in)
     return 0;
 }
 
+namespace {
+
+using RecordReader = qint32 (*)(ReminderClass&, BinaryReader&);
+
+// The reader of the record version that follows, or nothing (-2 in `result`).
+RecordReader recordReader(BinaryReader& in, qint32& result)
+{
+    result = -1;
+    if (!in.expect(kTag))
+        return nullptr;
+    QByteArrayView tag;
+    if (!in.view(3, tag))
+        return nullptr;
+    result = -2;
+    if (tag == kVersion001)
+        return LoadRecord_V001;
+    if (tag == kVersion002)
+        return LoadRecord_V002;
+    if (tag == kVersion003)
+        return LoadRecord_V003;
+    return nullptr;
+}
+
+} // namespace
+
+qint32 LoadNewRecord_From_File(ReminderClass& fresh, BinaryReader& in)
+{
+    qint32 result = -1;
+    const RecordReader reader = recordReader(in, result);
+    if (!reader)
+        return result;
+    if (reader(fresh, in) != 0)
+        return -1;
+    if (fresh.rs_DayCreated == 0)
+        fresh.rs_DayCreated = 1;
+    return 0;
+}
+
 qint32 LoadData_From_File(ReminderClass& reminder, BinaryReader& in)
 {
-    if (!in.expect(kTag))
-        return -1;
-    QByteArray version;
-    if (!in.raw(3, version))
-        return -1;
-    qint32 (*reader)(ReminderClass&, BinaryReader&) = nullptr;
-    if (version == kVersion001)
-        reader = LoadRecord_V001;
-    else if (version == kVersion002)
-        reader = LoadRecord_V002;
-    else if (version == kVersion003)
-        reader = LoadRecord_V003;
-    else
-        return -2;
-
     // Filled on a copy, so a damaged record leaves the reminder as it was.
     ReminderClass loaded = reminder;
-    if (reader(loaded, in) != 0)
-        return -1;
-    if (loaded.rs_DayCreated == 0)
-        loaded.rs_DayCreated = 1;
+    const qint32 result = LoadNewRecord_From_File(loaded, in);
+    if (result != 0)
+        return result;
     reminder = std::move(loaded);
     return 0;
 }

@@ -35,6 +35,9 @@ bool SaveData_To_File(const ReminderClass& reminder, const QString& FileName);
 // version other than "001" to "003". On any failure the reminder is left exactly as it was; the
 // reader stops after the record, or where reading failed.
 qint32 LoadData_From_File(ReminderClass& reminder, platform::BinaryReader& FileN);
+// The same into a reminder that was just constructed and is thrown away on failure (the file
+// loader): read in place, without the copy that keeps a live reminder unchanged on failure.
+qint32 LoadNewRecord_From_File(ReminderClass& fresh, platform::BinaryReader& FileN);
 // Reads the record at the start of the file `FileName`; -1 also when it cannot be read.
 qint32 LoadData_From_File(ReminderClass& reminder, const QString& FileName);
 

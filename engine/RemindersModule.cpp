@@ -14,6 +14,20 @@ namespace RemindersModule {
 std::vector<ReminderSlot> ReminderTable(kStartupLastSlot + 1);
 std::vector<CategoryEntry> CategoryTable(11);
 
+void CheckReminderTable(const EngineMoment& now, void (*deliver)(qint32 Index))
+{
+    const qint64 last = static_cast<qint64>(ReminderTable.size()) - 1;
+    for (qint64 i = 0; i <= last; ++i) {
+        if (i >= static_cast<qint64>(ReminderTable.size()))
+            break;
+        const ReminderSlot& slot = ReminderTable[static_cast<size_t>(i)];
+        if (slot.InUse != -1 || slot.Pending != 0 || !slot.Reminder)
+            continue;
+        if (slot.Reminder->Engine_CheckRunReminder(now))
+            deliver(static_cast<qint32>(i));
+    }
+}
+
 void resetReminderTable(int lastIndex)
 {
     ReminderTable = std::vector<ReminderSlot>(static_cast<size_t>(std::max(lastIndex + 1, 0)));

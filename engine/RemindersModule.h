@@ -32,6 +32,12 @@ constexpr int kSlotGrowth = 20;
 // Replaces the table by slots 0 to `lastIndex`, all free (start-up, tests, a failed load).
 void resetReminderTable(int lastIndex = kStartupLastSlot);
 
+// The once-a-second reminder check: asks every saved reminder of the table whether it is due at
+// `now` and hands the slot of each due one to `deliver`. Reminders added while the due ones are
+// delivered wait for the next check; a delivery may change the table, so each slot is looked up
+// afresh. Allocates nothing itself.
+void CheckReminderTable(const EngineMoment& now, void (*deliver)(qint32 Index));
+
 // For a creator: the first free slot, after growing the table by kSlotGrowth when none is free.
 // The slot stays free until the creator marks it in use.
 int takeFreeSlot();

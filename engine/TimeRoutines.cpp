@@ -24,9 +24,9 @@ constexpr qint32 FixedDayNumberOffset = 36525;
 // Digit runs too long for a 32-bit value read as this; every range check refuses it.
 constexpr qint64 SaturatedValue = 999999999;
 
-QDateTime localNow()
+platform::WallTime localNow()
 {
-    return platform::services().clock->now();
+    return platform::services().clock->wallTime();
 }
 
 bool isAsciiDigit(QChar c)

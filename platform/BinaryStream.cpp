@@ -126,9 +126,18 @@ bool BinaryReader::raw(qsizetype size, QByteArray& out)
     return true;
 }
 
+bool BinaryReader::view(qsizetype size, QByteArrayView& out)
+{
+    const char* p = nullptr;
+    if (!take(size, p))
+        return false;
+    out = QByteArrayView(p, size);
+    return true;
+}
+
 bool BinaryReader::expect(const QByteArray& tag)
 {
-    if (!m_ok || remaining() < tag.size() || m_data.mid(m_pos, tag.size()) != tag)
+    if (!m_ok || remaining() < tag.size() || QByteArrayView(m_data.constData() + m_pos, tag.size()) != tag)
         return false;
     m_pos += tag.size();
     return true;
@@ -144,7 +153,7 @@ bool BinaryReader::text(qint64 length, QString& out)
     const char* p = nullptr;
     if (!take(static_cast<qsizetype>(length), p))
         return false;
-    out = decodeText(QByteArray(p, static_cast<qsizetype>(length)));
+    out = decodeText(QByteArrayView(p, static_cast<qsizetype>(length)));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
@@ -55,6 +56,8 @@ public:
     bool i32(qint32& v);
     bool u32(quint32& v);
     bool raw(qsizetype size, QByteArray& out);
+    // The next `size` bytes in place, without a copy (valid while the data lives).
+    bool view(qsizetype size, QByteArrayView& out);
     // True when the next bytes are exactly `tag`; consumes them only then.
     bool expect(const QByteArray& tag);
     bool text32(QString& out);

@@ -70,22 +70,29 @@ QByteArray encodeTextWithin(const QString& text, qsizetype limit)
     return bytes;
 }
 
-QString decodeWindows1252(const QByteArray& bytes)
+QString decodeWindows1252(QByteArrayView bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
+    if (bytes.isEmpty())
+        return QStringLiteral("");
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* to = out.data();
     for (char c : bytes) {
         auto b = static_cast<unsigned char>(c);
-        if (b >= 0x80 && b <= 0x9F)
-            out.append(QChar(kCp1252High[b - 0x80]));
-        else
-            out.append(QChar(char16_t(b)));
+        *to++ = (b >= 0x80 && b <= 0x9F) ? QChar(kCp1252High[b - 0x80]) : QChar(char16_t(b));
     }
     return out;
 }
 
-QString decodeText(const QByteArray& bytes)
+QString decodeText(QByteArrayView bytes)
 {
+    // An empty text is the shared static empty string: no allocation, and still not null.
+    if (bytes.isEmpty())
+        return QStringLiteral("");
+    // Most texts are plain ASCII: widened in place into their one allocation.
+    const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = begin + bytes.size();
+    if (std::all_of(begin, end, [](unsigned char b) { return b < 0x80; }))
+        return QString::fromLatin1(bytes);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace platform {
@@ -12,7 +13,9 @@ QByteArray encodeText(const QString& text);
 // Windows-1252 form when that fits (so a text read from such a file is never cut by a save);
 // else its UTF-8 form cut at a character boundary.
 QByteArray encodeTextWithin(const QString& text, qsizetype limit);
-QString decodeText(const QByteArray& bytes);
-QString decodeWindows1252(const QByteArray& bytes);
+// Decodes straight from the bytes, with one allocation for a non-empty text and none for an
+// empty one (every empty text shares one static empty string).
+QString decodeText(QByteArrayView bytes);
+QString decodeWindows1252(QByteArrayView bytes);
 
 } // namespace platform

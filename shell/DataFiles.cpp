@@ -22,11 +22,11 @@ QString inFolder(const QString& folder, const char* name)
 
 } // namespace
 
-void loadDataFiles(const QString& userFolder, const QString& programFolder)
+void loadDataFiles(const QString& userFolder, const QString& programFolder, Module1::StartupBackup backup)
 {
     // Reminders: a failed read is kept aside, the table emptied to slots 0 to 20 and the user
     // told why; a good one is copied to "reminders.bak".
-    Module1::loadRemindersAtStartup(userFolder, programFolder);
+    Module1::loadRemindersAtStartup(userFolder, programFolder, backup);
 
     const QString queue = inFolder(userFolder, MessageWinRoutines::kRemindAgainQueueFile);
     if (QFileInfo(queue).isFile())

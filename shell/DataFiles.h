@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ReminderFile.h"
+
 #include <QString>
 
 // The user's data files as start-up reads them and the exit writes them: the reminders, the
@@ -13,7 +15,10 @@ namespace DataFiles {
 // (or the built-in example links), the notes (or the example notes of `programFolder`, or the
 // built-in ones). A failed read of the user's reminders, links or notes shows the one message
 // box of that file.
-void loadDataFiles(const QString& userFolder, const QString& programFolder);
+// With Module1::StartupBackup::AfterShow the "reminders.bak" copy waits for
+// Module1::copyDeferredRemindersBackup.
+void loadDataFiles(const QString& userFolder, const QString& programFolder,
+                   Module1::StartupBackup backup = Module1::StartupBackup::Now);
 
 // The five data saves of the exit, in order: reminders, remind-again queue, links, notes and
 // categories. Each save reports its own failure; a failed save does not stop the next one.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ReminderFile.h"
 #include "platform/Geometry.h"
 #include "platform/Menus.h"
 #include "platform/Timer.h"
@@ -61,6 +62,9 @@ public:
 
     // The load event: the whole start-up, run once by Module1::Main before the first show.
     void Form_Load();
+    // The same, leaving the "reminders.bak" copy for after the first show
+    // (Module1::copyDeferredRemindersBackup) when `backup` says so.
+    void Form_Load(Module1::StartupBackup backup);
     // The unload event: releases PlayerClass, saves everything (CloseProgram) and ends the run.
     void Form_Unload();
     // Saves every data file and the settings, in order; safe to call twice.
@@ -285,7 +289,7 @@ private:
 
     // Start-up steps (MainForm_Startup.cpp).
     void Init_Program();
-    void Load_Configuration();
+    void Load_Configuration(Module1::StartupBackup backup);
     void Save_Configuration();
 
     QRect m_place;

@@ -39,13 +39,18 @@ bool s_unloading = false;
 
 void MainForm::Form_Load()
 {
+    Form_Load(Module1::StartupBackup::Now);
+}
+
+void MainForm::Form_Load(Module1::StartupBackup backup)
+{
     s_loaded = false;
     s_unloading = false;
     wbButton1->DRAWShape(10, 5, 6, 2); // the close glyph: a bar 6 by 2 pixels
     Picture2->move(0, 0);
 
     Init_Program();
-    Load_Configuration();
+    Load_Configuration(backup);
 
     if (Settings::Global_TopForm)
         Module1::Set_TopMost(this);
@@ -80,14 +85,14 @@ void MainForm::Init_Program()
     Module1::Load_Tooltips();
 }
 
-void MainForm::Load_Configuration()
+void MainForm::Load_Configuration(Module1::StartupBackup backup)
 {
     const int screenWidth = platform::services().screens->primaryGeometry().width();
     // The default left edge of the text box loads its window, hidden, for its width.
     Settings::Load_Configuration(screenWidth, [] { return frmTextbox::instance().outerWidth(); });
     Module1::Build_SystemLinks();
     RemindersModule::LoadCategories(Settings::UserDataPath);
-    DataFiles::loadDataFiles(Settings::UserDataPath, platform::resourceDir());
+    DataFiles::loadDataFiles(Settings::UserDataPath, platform::resourceDir(), backup);
 }
 
 void MainForm::Form_Unload()

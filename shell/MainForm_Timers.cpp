@@ -28,24 +28,11 @@ void MainForm::connectTimers()
 
 void MainForm::R_CheckDate_Timer_Timer()
 {
-    using RemindersModule::ReminderTable;
-    // Reminders added while the due ones are delivered wait for the next second.
-    const qint64 last = static_cast<qint64>(ReminderTable.size()) - 1;
-    if (last < 0)
+    if (RemindersModule::ReminderTable.empty())
         return;
     // One reading of the clock for the whole check: every reminder is asked about the same day
     // and minute, also when the check runs across midnight.
-    const EngineMoment now = EngineMoment::now();
-    for (qint64 i = 0; i <= last; ++i) {
-        // A delivery may open a window whose events change the table: look the slot up afresh.
-        if (i >= static_cast<qint64>(ReminderTable.size()))
-            break;
-        const RemindersModule::ReminderSlot& slot = ReminderTable[static_cast<size_t>(i)];
-        if (slot.InUse != -1 || slot.Pending != 0 || !slot.Reminder)
-            continue;
-        if (slot.Reminder->Engine_CheckRunReminder(now))
-            MessageWinRoutines::ShowReminder(static_cast<qint32>(i));
-    }
+    RemindersModule::CheckReminderTable(EngineMoment::now(), &MessageWinRoutines::ShowReminder);
 }
 
 void MainForm::Check_Ra_Reminders_Timer_Timer()

@@ -2,12 +2,14 @@
 
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
+#include "platform/StartupProbe.h"
 #include "shell/ExitSignals.h"
 #include "shell/MainForm.h"
 #include "shell/SingleInstance.h"
 
 #include <QApplication>
 #include <QSessionManager>
+#include <QTimer>
 #include <QWidget>
 
 #include <csignal>
@@ -75,9 +77,19 @@ int Main()
         Qt::DirectConnection);
     QObject::connect(&instance, &SingleInstance::activateRequested, &form, activateToolbarWindow);
 
-    form.Form_Load();
+    // The copy of "reminders.bak" waits until the toolbar is on the screen; a save before it
+    // (the exit) makes it first.
+    form.Form_Load(StartupBackup::AfterShow);
     loaded = true;
     form.show();
+    QTimer::singleShot(0, &form, [] { copyDeferredRemindersBackup(); });
+    // For bench/startup.sh: TOLVANE_STARTUP_PROBE=1 writes the moment the toolbar is shown and
+    // the resident memory, then ends at once (nothing has changed, so nothing is saved).
+    if (qEnvironmentVariableIsSet("TOLVANE_STARTUP_PROBE"))
+        QTimer::singleShot(0, &form, [&instance] {
+            instance.release();
+            platform::reportStartupProbe();
+        });
     const int result = QApplication::exec();
     // The event loop may also end without the unload (the application told to quit): save all
     // the same. After a completed unload this does nothing.

@@ -81,16 +81,30 @@ frmTextbox::frmTextbox()
     // Above every other window from the first show on; the hint must be there before it.
     Module1::Set_TopMost(this);
 
-    Text1 = new ClickableTextEdit(this, [this] { Text1_Click(); });
-    Text1->setFrameShape(QFrame::NoFrame);
-    Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1->setPlainText(initialText());
-
     Shape1 = QRect(0, 0, DesignClientWidth, DesignClientHeight);
-    Text1->setGeometry(1, 1, DesignClientWidth - 2, DesignClientHeight - 2);
     resize(DesignClientWidth, DesignClientHeight);
+}
+
+QPlainTextEdit* TextboxEditor::get() const
+{
+    if (!m_edit)
+        m_edit = m_owner.createText1();
+    return m_edit;
+}
+
+QPlainTextEdit* frmTextbox::createText1()
+{
+    auto* edit = new ClickableTextEdit(this, [this] { Text1_Click(); });
+    edit->setFrameShape(QFrame::NoFrame);
+    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit->setPlainText(initialText());
+    // Text1 always lies one pixel inside Shape1.
+    edit->setGeometry(Shape1.adjusted(1, 1, -1, -1));
+    // Shown with the window (at once when the window is on the screen already).
+    edit->show();
+    return edit;
 }
 
 void frmTextbox::placeFromSettings()
@@ -120,7 +134,8 @@ void frmTextbox::Form_Resize()
     if (w <= SmallestLaidOut || h <= SmallestLaidOut)
         return;
     Shape1 = QRect(0, 0, w, h);
-    Text1->setGeometry(1, 1, w - 2, h - 2);
+    if (Text1.created())
+        Text1->setGeometry(1, 1, w - 2, h - 2);
     update();
 }
 
@@ -157,6 +172,8 @@ void frmTextbox::resizeEvent(QResizeEvent* event)
 // raise each other for ever.
 void frmTextbox::showEvent(QShowEvent* event)
 {
+    // The editor is made on the first show, in the window's current layout.
+    Text1.get();
     QWidget::showEvent(event);
     Module1::Set_TopMost(this);
     fitFrameOnScreen();

@@ -7,6 +7,27 @@
 #include <QtGlobal>
 
 class QPlainTextEdit;
+class frmTextbox;
+
+// The text box's editor, made on its first use: the first show of the window, or a caller that
+// reaches for it. A window that stays hidden does not pay for an editor.
+class TextboxEditor
+{
+public:
+    explicit TextboxEditor(frmTextbox& owner) : m_owner(owner) {}
+    TextboxEditor(const TextboxEditor&) = delete;
+    TextboxEditor& operator=(const TextboxEditor&) = delete;
+
+    QPlainTextEdit* get() const;
+    QPlainTextEdit* operator->() const { return get(); }
+    operator QPlainTextEdit*() const { return get(); }
+    // True once the editor exists.
+    bool created() const { return m_edit != nullptr; }
+
+private:
+    frmTextbox& m_owner;
+    mutable QPlainTextEdit* m_edit = nullptr; // a child of m_owner once made
+};
 
 // "Textbox": a small note pad that stays above the other windows, one multi-line text box in a
 // sizable tool window. It is loaded hidden at start-up and lives until the program ends; its close
@@ -48,7 +69,7 @@ public:
     // The outer width in pixels, which start-up reads for the default left edge.
     int outerWidth() const;
 
-    QPlainTextEdit* Text1 = nullptr;
+    TextboxEditor Text1{*this};
     // The frame drawn around Text1.
     QRect Shape1;
     // 0 until the first click on Text1 has selected the initial text, then 1 for the run.
@@ -71,7 +92,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend class TextboxEditor;
+
     frmTextbox();
+    // Makes the editor inside Shape1, with the initial text (TextboxEditor::get).
+    QPlainTextEdit* createText1();
     // Once the window manager has framed the window, a frame that its place (worked out before
     // the frame was known) puts past the screen's right edge is brought back inside.
     void fitFrameOnScreen();

@@ -9,15 +9,9 @@ VirtualDC ClockFaceDC;
 void Create_ClockFace_Cache()
 {
     ClockFaceDC.Destroy();
-    frmClock& clock = frmClock::instance();
-    // An open picker (never the case at start-up) is left open.
-    const bool wasLoaded = clock.isLoaded();
-    clock.Load();
-    const QImage& picture = clock.ClockPIC();
-    ClockFaceDC.Create(clock.window(), picture.width(), picture.height());
-    ClockFaceDC.LoadPicture(picture);
-    if (!wasLoaded)
-        clock.Unload();
+    // Drawn straight into the cache: the picker window is not built for it (an open picker,
+    // never the case at start-up, is left as it is).
+    frmClock::instance().createFaceSurface(ClockFaceDC);
 }
 
 void resetClockFaceCache()

@@ -11,9 +11,11 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QGuiApplication>
 #include <QHideEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 
 #include <cmath>
 #include <numbers>
@@ -215,13 +217,29 @@ void frmClock::Load()
                 [this, i](qint16, qint16, float, float) { wbButton1_MouseUp(i); });
     }
 
-    if (m_clockPic.isNull())
-        m_clockPic = clockFacePicture();
-    m_surface.Create(w, m_clockPic.width(), m_clockPic.height());
+    const QImage& picture = ClockPIC();
+    m_surface.Create(w, picture.width(), picture.height());
     m_surface.setBackColor(0xFFFFFF);
     // The window takes the size of its frame.
     w->setFixedSize(kWidth, kHeight);
     SetTime(20);
+}
+
+const QImage& frmClock::ClockPIC() const
+{
+    if (m_clockPic.isNull())
+        m_clockPic = clockFacePicture();
+    return m_clockPic;
+}
+
+void frmClock::createFaceSurface(VirtualDC& dc) const
+{
+    const QImage& picture = ClockPIC();
+    dc.Create(nullptr, picture.width(), picture.height());
+    // The colours a surface made for the window takes from it.
+    dc.setBackColor(kWindowBack);
+    dc.setForeColor(platform::refFromColor(QGuiApplication::palette().color(QPalette::WindowText)));
+    dc.LoadPicture(picture);
 }
 
 void frmClock::Unload()

@@ -89,8 +89,12 @@ public:
     qint32 currentTime() const { return m_currentTime; }
     // The face, hands drawn, as the window shows it; null while unloaded.
     const QImage* composedImage() const { return m_surface.hdc(); }
-    // The picture the face cache is made from (the picture box of the window).
-    const QImage& ClockPIC() const { return m_clockPic; }
+    // The picture the face cache is made from (the picture box of the window); drawn on first
+    // use, without loading the window.
+    const QImage& ClockPIC() const;
+    // Makes `dc` a surface holding the face, with the window's colours, without loading the
+    // window (the start-up face cache).
+    void createFaceSurface(VirtualDC& dc) const;
 
     // The three corners of a hand at `angle` degrees (0 up, clockwise) with half-base b and
     // length L: base corners A and B and the tip T.
@@ -133,7 +137,7 @@ private:
     platform::Timer m_autoAddTimer;
     int m_autoAddTag = 0;
     VirtualDC m_surface;
-    QImage m_clockPic;
+    mutable QImage m_clockPic;
     qint32 m_currentTime = -1;
     bool m_writing = false;
     bool m_carry = false;

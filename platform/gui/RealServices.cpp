@@ -2,6 +2,7 @@
 
 #include "platform/FileRegistryStore.h"
 #include "platform/Paths.h"
+#include "platform/SystemClock.h"
 #include "platform/XdgAutostart.h"
 #include "platform/gui/QtDesktop.h"
 #include "platform/gui/QtFileDialogs.h"
@@ -29,17 +30,6 @@
 namespace platform {
 
 namespace {
-
-class SystemClock : public Clock
-{
-public:
-    SystemClock() { m_started.start(); }
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
-    quint32 tickMs() const override { return static_cast<quint32>(m_started.elapsed()); }
-
-private:
-    QElapsedTimer m_started;
-};
 
 class QtDialogs : public Dialogs
 {

@@ -232,6 +232,33 @@ TEST_F(RemindersFile, AGoodStartUpLoadRefreshesTheBackup)
     EXPECT_TRUE(services.dialogs.calls().isEmpty());
 }
 
+TEST_F(RemindersFile, ADeferredBackupIsMadeLaterAndAlwaysBeforeASave)
+{
+    const QByteArray file = fileBytes({recordBytes(valuesWithId(1))});
+    for (const bool saveFirst : {false, true}) {
+        SCOPED_TRACE(saveFirst ? "a save comes first" : "the deferred call comes first");
+        writeFile(path(), file);
+        writeFile(path("reminders.bak"), "an older copy");
+        EXPECT_EQ(Module1::loadRemindersAtStartup(folder, examples, Module1::StartupBackup::AfterShow), 0);
+        EXPECT_EQ(usedSlots(), 1u);
+        EXPECT_EQ(readFile(path("reminders.bak")), QByteArray("an older copy"));
+        if (saveFirst) {
+            put(2, valuesWithId(2));
+            ASSERT_TRUE(Module1::Save_Reminders(path()));
+            EXPECT_NE(readFile(path()), file);
+        } else {
+            Module1::copyDeferredRemindersBackup();
+        }
+        // The backup holds the file as it was loaded, and is made once.
+        EXPECT_EQ(readFile(path("reminders.bak")), file);
+        writeFile(path("reminders.bak"), "touched");
+        Module1::copyDeferredRemindersBackup();
+        EXPECT_EQ(readFile(path("reminders.bak")), QByteArray("touched"));
+        RemindersModule::resetReminderTable();
+    }
+    EXPECT_TRUE(services.dialogs.calls().isEmpty());
+}
+
 TEST_F(RemindersFile, AFailedStartUpLoadKeepsTheFileAsideAndTellsWhy)
 {
     const struct

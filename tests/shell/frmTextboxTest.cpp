@@ -136,6 +136,25 @@ TEST_F(TextboxTest, FirstClickSelectsAtMostAHundredCharacters)
     EXPECT_EQ(box().Text1->textCursor().selectionEnd(), 100);
 }
 
+// A window that stays hidden has no editor; the first show makes it in the window's layout of
+// that moment, and the stored place works without it.
+TEST_F(TextboxTest, TheEditorIsMadeOnTheFirstShowInTheCurrentLayout)
+{
+    frmTextbox& w = box();
+    w.placeFromSettings();
+    w.resize(300, 200);
+    EXPECT_FALSE(w.Text1.created());
+    EXPECT_TRUE(w.findChildren<QPlainTextEdit*>().isEmpty());
+    EXPECT_EQ(frmTextbox::settingsTopLeft(), w.pos());
+
+    showBox();
+    ASSERT_TRUE(w.Text1.created());
+    EXPECT_EQ(w.findChildren<QPlainTextEdit*>().size(), 1);
+    EXPECT_TRUE(w.Text1->isVisible());
+    EXPECT_EQ(w.Text1->geometry(), QRect(1, 1, 298, 198));
+    EXPECT_EQ(w.Text1->toPlainText(), frmTextbox::initialText());
+}
+
 // The contents follow the window only while both inner sides are larger than 70 pixels.
 TEST_F(TextboxTest, ResizeLaysOutOnlyAboveSeventyPixels)
 {
