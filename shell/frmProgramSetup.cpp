@@ -7,6 +7,7 @@
 #include "platform/gui/Colors.h"
 #include "shell/Settings.h"
 #include "shell/clsRegistryAccess.h"
+#include "widgets/ContainerMouse.h"
 #include "widgets/DesignFont.h"
 #include "widgets/DrawnCheckBox.h"
 #include "widgets/LeadingNumber.h"
@@ -16,7 +17,6 @@
 #include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
 #include <QVariantList>
@@ -178,6 +178,7 @@ frmProgramSetup::frmProgramSetup()
     p2Chk = new DrawnCheckGroup(this);
     for (const BoxPlace& b : kBoxes)
         p2Chk->add(new DrawnCheckBox(this, b.left, b.top, QLatin1String(b.caption)));
+    new ContainerMouse(this, p2Chk);
 
     Label3 = makeLabel(this, QStringLiteral("Date Format:"), kTextColor, QPoint(48, 41));
     Text1 = makeEntry(this, kDateEntry);
@@ -319,32 +320,6 @@ void frmProgramSetup::wbButton3_Click()
 void frmProgramSetup::wbButton4_Click()
 {
     close();
-}
-
-void frmProgramSetup::Form_MouseDown(Qt::MouseButton Button, const QPoint& p)
-{
-    p2Chk->mouseDown(Button, p);
-}
-
-void frmProgramSetup::Form_MouseUp(Qt::MouseButton Button, const QPoint& p)
-{
-    p2Chk->mouseUp(Button, p);
-}
-
-void frmProgramSetup::mousePressEvent(QMouseEvent* event)
-{
-    Form_MouseDown(event->button(), event->position().toPoint());
-}
-
-void frmProgramSetup::mouseReleaseEvent(QMouseEvent* event)
-{
-    Form_MouseUp(event->button(), event->position().toPoint());
-}
-
-void frmProgramSetup::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    // The second press of a double click is no press of its own; its release still counts.
-    event->accept();
 }
 
 void frmProgramSetup::paintEvent(QPaintEvent* event)

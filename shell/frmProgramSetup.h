@@ -70,10 +70,6 @@ public:
     wbButton* wbButton3 = nullptr; // "Ok"
     wbButton* wbButton4 = nullptr; // "Cancel"
 
-    // The form's own press and release (left button only) at its pixels: they drive the drawn
-    // check boxes.
-    void Form_MouseDown(Qt::MouseButton Button, const QPoint& p);
-    void Form_MouseUp(Qt::MouseButton Button, const QPoint& p);
     // "Ok": stores the choices and closes when they are accepted; else the dialog stays open.
     void wbButton3_Click();
     // "Cancel": closes without storing anything.
@@ -81,9 +77,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     // Made and destroyed only through its shared instance.

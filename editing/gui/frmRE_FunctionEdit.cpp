@@ -2,6 +2,7 @@
 
 #include "engine/RemindersModule.h"
 #include "platform/gui/Colors.h"
+#include "widgets/ContainerMouse.h"
 #include "widgets/DesignFont.h"
 #include "widgets/DrawnCheckBox.h"
 #include "widgets/FileOpenDialog.h"
@@ -11,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -84,6 +84,7 @@ frmRE_FunctionEdit::frmRE_FunctionEdit(QWidget* owner) : QWidget(owner, Qt::Tool
     p0Chk = new DrawnCheckGroup(this);
     for (const BoxPlace& b : kBoxes)
         p0Chk->add(new DrawnCheckBox(this, b.left, b.top, QLatin1String(b.caption)));
+    new ContainerMouse(this, p0Chk);
     connect(p0Chk, &DrawnCheckGroup::changed, this, &frmRE_FunctionEdit::boxChanged);
 
     makeLabel(this, QStringLiteral("URL:"), QRect(32, 46, 0, 0), 0);
@@ -235,32 +236,6 @@ void frmRE_FunctionEdit::wbButton3_Click()
     FunctionEdit::State state = readState();
     if (FunctionEdit::applyBrowse(state, result.Directory + result.FileNames[0]))
         showState(state);
-}
-
-void frmRE_FunctionEdit::Form_MouseDown(Qt::MouseButton Button, const QPoint& p)
-{
-    p0Chk->mouseDown(Button, p);
-}
-
-void frmRE_FunctionEdit::Form_MouseUp(Qt::MouseButton Button, const QPoint& p)
-{
-    p0Chk->mouseUp(Button, p);
-}
-
-void frmRE_FunctionEdit::mousePressEvent(QMouseEvent* event)
-{
-    Form_MouseDown(event->button(), event->position().toPoint());
-}
-
-void frmRE_FunctionEdit::mouseReleaseEvent(QMouseEvent* event)
-{
-    Form_MouseUp(event->button(), event->position().toPoint());
-}
-
-void frmRE_FunctionEdit::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    // The second press of a double click is no press of its own; its release still counts.
-    event->accept();
 }
 
 void frmRE_FunctionEdit::keyPressEvent(QKeyEvent* event)

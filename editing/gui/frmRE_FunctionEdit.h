@@ -55,19 +55,12 @@ public:
     wbButton* wbButton2 = nullptr;      // "Cancel"
     wbButton* wbButton3 = nullptr;      // "..." browse for the file
 
-    // The window's press and release (left button only) at its pixels drive the drawn boxes.
-    void Form_MouseDown(Qt::MouseButton Button, const QPoint& p);
-    void Form_MouseUp(Qt::MouseButton Button, const QPoint& p);
-
 signals:
     // Ok wrote action slot `index` of the reminder now in ReminderTable slot `tableSlot`.
     void slotWritten(qint32 tableSlot, qint32 index);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 public:

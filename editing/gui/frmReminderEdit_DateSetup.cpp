@@ -5,7 +5,6 @@
 // commit builds the rule on the scratch copy it is given, and a refused rule leaves that copy,
 // and so the reminder in the table, exactly as it was.
 
-#include "editing/gui/ContainerMouse.h"
 #include "editing/gui/EditorControls.h"
 #include "editing/gui/SetupPageControls.h"
 #include "editing/gui/frmReminderEdit.h"
@@ -14,6 +13,7 @@
 #include "platform/Services.h"
 #include "platform/Sound.h"
 #include "platform/gui/Colors.h"
+#include "widgets/ContainerMouse.h"
 #include "widgets/DrawnCheckBox.h"
 #include "widgets/frmCalendar.h"
 #include "widgets/wbButton.h"

@@ -6,7 +6,6 @@
 // was opened for, a row box included, so a text typed into any other box never reaches it; it
 // is closed whenever the rows it could serve are drawn again.
 
-#include "editing/gui/ContainerMouse.h"
 #include "editing/gui/EditorControls.h"
 #include "editing/gui/SetupPageControls.h"
 #include "editing/gui/frmReminderEdit.h"
@@ -16,6 +15,7 @@
 #include "platform/Pointer.h"
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
+#include "widgets/ContainerMouse.h"
 #include "widgets/DrawnCheckBox.h"
 #include "widgets/frmClock.h"
 #include "widgets/wbButton.h"

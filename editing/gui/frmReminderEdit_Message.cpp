@@ -3,11 +3,11 @@
 // rows with their "Edit" buttons that open the action dialog.
 
 #include "editing/MessagePage.h"
-#include "editing/gui/ContainerMouse.h"
 #include "editing/gui/EditorControls.h"
 #include "editing/gui/frmRE_FunctionEdit.h"
 #include "editing/gui/frmReminderEdit.h"
 #include "platform/gui/Colors.h"
+#include "widgets/ContainerMouse.h"
 #include "widgets/DesignFont.h"
 #include "widgets/DrawnCheckBox.h"
 #include "widgets/wbButton.h"

@@ -3,8 +3,8 @@
 
 #include "editing/EditorHost.h"
 #include "editing/SoundPage.h"
-#include "editing/gui/ContainerMouse.h"
 #include "editing/gui/frmReminderEdit.h"
+#include "widgets/ContainerMouse.h"
 #include "widgets/DrawnCheckBox.h"
 #include "widgets/FileOpenDialog.h"
 #include "widgets/wbButton.h"

@@ -1,4 +1,4 @@
-#include "editing/gui/ContainerMouse.h"
+#include "widgets/ContainerMouse.h"
 
 #include "widgets/DrawnCheckBox.h"
 

@@ -5,9 +5,9 @@
 class DrawnCheckGroup;
 class QWidget;
 
-// Hands the left presses and releases that reach a page container itself (its drawn boxes'
-// frames let them through) to the page's DrawnCheckGroup, at the container's pixels. Owned by
-// the container.
+// Hands the left presses and releases that reach a container itself (its drawn boxes'
+// frames let them through) to its DrawnCheckGroup, at the container's pixels; the second press of
+// a double click is no press of its own. Owned by the container.
 class ContainerMouse : public QObject
 {
 public:
