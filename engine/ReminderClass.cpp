@@ -287,7 +287,10 @@ bool ReminderClass::Engine_CheckDate(const EngineMoment& now)
         return false;
     if (rs_DisabledForToday == t)
         return false;
-    rs_DisabledForToday = 0;
+    // Written only when it changes, so that the check leaves the reminders it passes unmodified
+    // in memory.
+    if (rs_DisabledForToday != 0)
+        rs_DisabledForToday = 0;
     if (rs_ActivationDay > t)
         return false;
 

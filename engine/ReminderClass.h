@@ -56,42 +56,73 @@ struct EngineMoment
 // fields directly; the table of reminders owns the objects.
 class ReminderClass
 {
+    // One place of the hour-setup list with the engine's state for it today, side by side so the
+    // reminder check reads one small block per reminder.
+    struct HourSetupPlace
+    {
+        HourSetupEntry Setup;
+        qint32 NextDue = 0;
+        bool Done = false;
+
+        friend bool operator==(const HourSetupPlace&, const HourSetupPlace&) = default;
+    };
+
 public:
     ReminderClass() = default;
 
     // Flags are -1 for true and 0 for false; days are DayNumbers.
+    //
+    // The fields are ordered by what the once-a-second check reads. It reads the first block of
+    // every reminder in the table (enabled, "Disable for today", start date, the every-day rule
+    // and the engine's state for the hour setups), 56 bytes, so a reminder costs the check one or
+    // two cache lines of its object. The other date rules follow, then what the check never reads.
     qint16 rs_Enabled = 0;
-    qint32 rs_ID = 0;
-    qint32 rs_ID2 = 0;
-    quint8 rs_Reminder_Type = 0; // 0 toolbar line, 1 window beside the toolbar, 2 centred window
-    qint16 rs_Minimize_Apps = 0;
     quint8 rs_DateType_Used = 0; // 0 every day, 1 week days, 2 every N days, 3 exact/yearly, 4 day of month
-    qint32 rs_DisabledForToday = 0;
-    qint16 rs_REveryDay = 0;
-    QString rs_Title;
-    QString rs_Text;
-    qint16 rs_ReWeeks = 0;
-    qint16 rs_ReMonths = 0;
-    qint16 rs_ReDays = 0;
-    qint32 rs_FirstRunDate = 0;
     quint8 rs_SRDay = 0;
+    qint16 rs_REveryDay = 0;
     quint8 rs_SRMonth = 0;
-    qint16 rs_SRYear = 0;
-    qint32 rs_SRLongday = 0;
+    quint8 rs_Reminder_Type = 0; // 0 toolbar line, 1 window beside the toolbar, 2 centred window
+    qint32 rs_DisabledForToday = 0;
     qint32 rs_ActivationDay = 0;
-    qint32 rs_wDaysArray_LMonth = 0;
-    qint32 rs_wDaysArray_LWeek = 0;
-    qint16 rs_PlaySound = 0;
-    QString rs_SoundPath;
-    QString rs_Category;
-    QString rs_Icon;
     qint32 rs_LastExecutedDate = -1;
-    qint32 rs_REDayOfMonth = 0;
-    qint32 rs_DayCreated = 0;
-    qint32 rs_SFReserved3 = 0;
     // Index of the last hour setup; -1 when there is none. Writing -1 empties the list and keeps
     // its room and the engine's state, so a list rebuilt entry by entry does not fire again.
     qint32 HourSetupList_Size = -1;
+
+private:
+    // The day the engine's state in HourSetupPlaces belongs to.
+    qint32 EngineStateDay = 0;
+    // The room of the hour-setup list (how far GetHourSetup and SetHourSetup reach). Only the
+    // first HourSetupPlaces.size() places are stored; those after them are empty.
+    qint32 HourSetupRoom = InitialHourSetupRoom;
+    std::vector<HourSetupPlace> HourSetupPlaces;
+
+public:
+    qint16 rs_ReWeeks = 0;
+    qint16 rs_ReDays = 0;
+    qint16 rs_SRYear = 0;
+    qint16 rs_Minimize_Apps = 0;
+    qint32 rs_wDaysArray_LWeek = 0;
+    qint32 rs_wDaysArray_LMonth = 0;
+    qint32 rs_FirstRunDate = 0;
+    qint32 rs_SRLongday = 0;
+    qint32 rs_REDayOfMonth = 0;
+
+private:
+    std::array<quint8, 8> WeekDayFlags{};
+
+public:
+    qint32 rs_ID = 0;
+    qint32 rs_ID2 = 0;
+    qint16 rs_ReMonths = 0;
+    qint16 rs_PlaySound = 0;
+    qint32 rs_DayCreated = 0;
+    qint32 rs_SFReserved3 = 0;
+    QString rs_Title;
+    QString rs_Text;
+    QString rs_SoundPath;
+    QString rs_Category;
+    QString rs_Icon;
 
     // Scheduling. Each overload without a moment reads the clock once and calls the other.
 
@@ -105,6 +136,20 @@ public:
     // caller delivers once. Tests the date rule and, on run days only, the hour setups.
     bool Engine_CheckRunReminder();
     bool Engine_CheckRunReminder(const EngineMoment& now);
+    // For the reminder check, a few reminders ahead of the one it asks: start fetching into the
+    // processor's cache what Engine_CheckRunReminder reads first (the fields at the front of the
+    // object), and, once those have arrived, the stored hour setups. Changes nothing.
+    void prefetchForCheck() const
+    {
+        const char* front = reinterpret_cast<const char*>(this);
+        __builtin_prefetch(front);
+        __builtin_prefetch(front + CheckedFrontBytes - 1);
+    }
+    void prefetchHourSetupsForCheck() const
+    {
+        if (!HourSetupPlaces.empty())
+            __builtin_prefetch(HourSetupPlaces.data());
+    }
     // True when an enabled hour setup fires at this check; keeps the day's state and writes
     // rs_LastExecutedDate on firing. The state starts afresh on the first check of another day.
     bool Engine_CheckTime();
@@ -161,36 +206,19 @@ public:
 private:
     static constexpr qint32 InitialHourSetupRoom = 21;
     static constexpr qint32 HourSetupGrowth = 20;
+    // How far into the object the first block the check reads reaches (HourSetupPlaces ends it).
+    static constexpr int CheckedFrontBytes = 56;
 
     // The last index in use, clamped to the list's room.
     qint32 lastHourSetupIndex() const;
-
-    // One place of the hour-setup list with the engine's state for it today, side by side so the
-    // reminder check reads one small block per reminder.
-    struct HourSetupPlace
-    {
-        HourSetupEntry Setup;
-        qint32 NextDue = 0;
-        bool Done = false;
-
-        friend bool operator==(const HourSetupPlace&, const HourSetupPlace&) = default;
-    };
 
     // The place at Index of the room; a place of the room beyond the stored ones is empty.
     HourSetupPlace hourSetupPlace(qint32 Index) const;
     // Writes a place of the room, storing places up to it only when the value is not empty.
     void setHourSetupPlace(qint32 Index, const HourSetupPlace& place);
 
-    std::array<quint8, 8> WeekDayFlags{};
     static constexpr qint32 FunctionSlotCount = 4;
     // The action slots up to the last one that is not empty; those after it are empty. Most
     // reminders use one slot or none, so the others take no room.
     std::vector<FunctionSlot> FunctionSlots;
-    // The room of the hour-setup list (how far GetHourSetup and SetHourSetup reach). Only the
-    // first HourSetupPlaces.size() places are stored; those after them are empty.
-    qint32 HourSetupRoom = InitialHourSetupRoom;
-    std::vector<HourSetupPlace> HourSetupPlaces;
-
-    // The day the engine's state in HourSetupPlaces belongs to.
-    qint32 EngineStateDay = 0;
 };

@@ -14,12 +14,35 @@ namespace RemindersModule {
 std::vector<ReminderSlot> ReminderTable(kStartupLastSlot + 1);
 std::vector<CategoryEntry> CategoryTable(11);
 
+namespace {
+
+// How many slots ahead of the one checked the reminder check starts fetching a reminder's front
+// fields, and then its hour setups (found through those fields, so fetched later).
+constexpr qint64 FrontFetchAhead = 16;
+constexpr qint64 SetupFetchAhead = 8;
+
+} // namespace
+
 void CheckReminderTable(const EngineMoment& now, void (*deliver)(qint32 Index))
 {
+    // A pass over a large table waits mostly for memory, one reminder after the other. The checks
+    // of different slots do not depend on each other, so the reads of the slots ahead are started
+    // early and overlap. The table is looked at afresh for them too: a delivery may have changed it.
     const qint64 last = static_cast<qint64>(ReminderTable.size()) - 1;
     for (qint64 i = 0; i <= last; ++i) {
-        if (i >= static_cast<qint64>(ReminderTable.size()))
+        const qint64 size = static_cast<qint64>(ReminderTable.size());
+        if (i >= size)
             break;
+        if (i + FrontFetchAhead < size) {
+            if (const ReminderClass* ahead =
+                    ReminderTable[static_cast<size_t>(i + FrontFetchAhead)].Reminder.get())
+                ahead->prefetchForCheck();
+        }
+        if (i + SetupFetchAhead < size) {
+            if (const ReminderClass* ahead =
+                    ReminderTable[static_cast<size_t>(i + SetupFetchAhead)].Reminder.get())
+                ahead->prefetchHourSetupsForCheck();
+        }
         const ReminderSlot& slot = ReminderTable[static_cast<size_t>(i)];
         if (slot.InUse != -1 || slot.Pending != 0 || !slot.Reminder)
             continue;
