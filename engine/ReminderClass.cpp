@@ -534,7 +534,6 @@ void ReminderClass::resetHourSetups(qint32 count, qint32 capacity)
     count = std::max(count, qint32(0));
     HourSetupRoom = std::max({capacity, count, qint32(1)});
     HourSetupPlaces.clear();
-    HourSetupPlaces.shrink_to_fit();
     HourSetupPlaces.resize(static_cast<size_t>(count));
     EngineStateDay = 0;
     HourSetupList_Size = count - 1;

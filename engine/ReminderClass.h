@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/InlineFirstList.h"
 #include "platform/Clock.h"
 
 #include <QDateTime>
@@ -73,9 +74,10 @@ public:
     // Flags are -1 for true and 0 for false; days are DayNumbers.
     //
     // The fields are ordered by what the once-a-second check reads. It reads the first block of
-    // every reminder in the table (enabled, "Disable for today", start date, the every-day rule
-    // and the engine's state for the hour setups), 56 bytes, so a reminder costs the check one or
-    // two cache lines of its object. The other date rules follow, then what the check never reads.
+    // every reminder in the table: enabled, "Disable for today", the start date, the every-day
+    // rule and the engine's state for the hour setups, a single setup included (52 bytes). So a
+    // reminder costs the check one or two cache lines of its object. The other date rules
+    // follow, then what the check never reads.
     qint16 rs_Enabled = 0;
     quint8 rs_DateType_Used = 0; // 0 every day, 1 week days, 2 every N days, 3 exact/yearly, 4 day of month
     quint8 rs_SRDay = 0;
@@ -95,7 +97,9 @@ private:
     // The room of the hour-setup list (how far GetHourSetup and SetHourSetup reach). Only the
     // first HourSetupPlaces.size() places are stored; those after them are empty.
     qint32 HourSetupRoom = InitialHourSetupRoom;
-    std::vector<HourSetupPlace> HourSetupPlaces;
+    // Most reminders have one hour setup: it is kept inside the object, beside what the check
+    // reads before it.
+    InlineFirstList<HourSetupPlace> HourSetupPlaces;
 
 public:
     qint16 rs_ReWeeks = 0;
@@ -147,7 +151,8 @@ public:
     }
     void prefetchHourSetupsForCheck() const
     {
-        if (!HourSetupPlaces.empty())
+        // A single setup lies in the front block already.
+        if (HourSetupPlaces.size() > 1)
             __builtin_prefetch(HourSetupPlaces.data());
     }
     // True when an enabled hour setup fires at this check; keeps the day's state and writes
@@ -206,8 +211,9 @@ public:
 private:
     static constexpr qint32 InitialHourSetupRoom = 21;
     static constexpr qint32 HourSetupGrowth = 20;
-    // How far into the object the first block the check reads reaches (HourSetupPlaces ends it).
-    static constexpr int CheckedFrontBytes = 56;
+    // How far into the object the block the check reads reaches: the front fields, a single hour
+    // setup and, for several, where they lie.
+    static constexpr int CheckedFrontBytes = 64;
 
     // The last index in use, clamped to the list's room.
     qint32 lastHourSetupIndex() const;
