@@ -31,7 +31,7 @@ QString s_backupWaiting;
 // A file of fewer reminders is read on one thread: below this the threads cost more than they
 // save. A larger one is read in up to kMostLoadThreads parts at once.
 constexpr qint32 kParallelLoadFrom = 4096;
-constexpr unsigned kMostLoadThreads = 4;
+constexpr unsigned kMostLoadThreads = 8;
 
 struct PartResult
 {

@@ -125,52 +125,27 @@ bool BinaryReader::text(qint64 length, QString& out, TextPool* pool)
 
 bool BinaryReader::text32(QString& out)
 {
-    qint32 length = 0;
-    if (!i32(length)) {
-        out.clear();
-        return false;
-    }
-    return text(length, out);
+    return prefixedText<qint32>(out, nullptr);
 }
 
 bool BinaryReader::text16(QString& out)
 {
-    qint16 length = 0;
-    if (!i16(length)) {
-        out.clear();
-        return false;
-    }
-    return text(length, out);
+    return prefixedText<qint16>(out, nullptr);
 }
 
 bool BinaryReader::sharedText32(QString& out)
 {
-    qint32 length = 0;
-    if (!i32(length)) {
-        out.clear();
-        return false;
-    }
-    return text(length, out, m_pool);
+    return prefixedText<qint32>(out, m_pool);
 }
 
 bool BinaryReader::sharedText16(QString& out)
 {
-    qint16 length = 0;
-    if (!i16(length)) {
-        out.clear();
-        return false;
-    }
-    return text(length, out, m_pool);
+    return prefixedText<qint16>(out, m_pool);
 }
 
 bool BinaryReader::textU16(QString& out)
 {
-    quint16 length = 0;
-    if (!u16(length)) {
-        out.clear();
-        return false;
-    }
-    return text(length, out);
+    return prefixedText<quint16>(out, nullptr);
 }
 
 bool BinaryReader::canHold(qint64 count, qint64 itemSize) const

@@ -145,7 +145,18 @@ private:
         v = qFromLittleEndian<T>(p);
         return true;
     }
-    bool text(qint64 length, QString& out, TextPool* pool = nullptr);
+    bool text(qint64 length, QString& out, TextPool* pool);
+    // A text after its byte count of type Length.
+    template <typename Length>
+    bool prefixedText(QString& out, TextPool* pool)
+    {
+        Length length = 0;
+        if (!fixed(length)) {
+            out.clear();
+            return false;
+        }
+        return text(length, out, pool);
+    }
 
     const QByteArray& m_data;
     qsizetype m_pos = 0;
