@@ -19,7 +19,7 @@ namespace {
 
 // Files from this size on are read into memory that may be backed by huge pages: far fewer page
 // faults while the file is copied in (the reminders file of a large list).
-constexpr qint64 kLargeRead = 4 << 20;
+constexpr qint64 kLargeRead = 2 << 20;
 constexpr quintptr kHugePage = 2 << 20;
 
 void adviseHugePages(QByteArray& buffer)

@@ -13,8 +13,8 @@ TEST(ReadWholeFile, EverySizeComesBackWhole)
 {
     testsupport::TempEnv env;
     const QString path = env.root() + "/data.dat";
-    for (const qsizetype size : {qsizetype(0), qsizetype(1), qsizetype(4 << 20) - 1, qsizetype(4 << 20),
-                                 qsizetype(9 << 20) + 12345}) {
+    for (const qsizetype size : {qsizetype(0), qsizetype(1), qsizetype(2 << 20) - 1, qsizetype(2 << 20),
+                                 qsizetype(3 << 20), qsizetype(9 << 20) + 12345}) {
         SCOPED_TRACE(size);
         QByteArray bytes(size, Qt::Uninitialized);
         for (qsizetype i = 0; i < size; ++i)
