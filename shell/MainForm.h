@@ -3,6 +3,7 @@
 #include "engine/ReminderFile.h"
 #include "platform/Geometry.h"
 #include "platform/Menus.h"
+#include "platform/PointerWatch.h"
 #include "platform/Timer.h"
 #include "platform/Tray.h"
 
@@ -128,6 +129,7 @@ public:
     platform::Timer UnloadFormsTimer{100, false};
     platform::Timer Win98HideForms{600, false};
     platform::Timer ResizeForm_Timer{10, false};
+    platform::PointerWatch ResizeForm_Watch{ResizeForm_Timer};
     platform::Timer RunWizard_Timer{1000, false};
 
     // The reminder check: asks every reminder in use and not pending, in slot order, whether it
