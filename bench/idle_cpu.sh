@@ -14,10 +14,11 @@
 # ./test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/startup/common.sh
 build=${1:-build-rel}
 count=${2:-10000}
 span=${3:-20}
-[ -x "$build/tolvane" ] || { echo "no program in $build (build it with -DCMAKE_BUILD_TYPE=Release)" >&2; exit 1; }
+require_program "$build"
 for tool in Xvfb xdotool python3 pkg-config g++; do
     command -v "$tool" >/dev/null || { echo "idle_cpu.sh needs $tool, which is not installed" >&2; exit 1; }
 done
@@ -33,19 +34,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-g++ -std=c++20 -O2 -fPIC -I. bench/startup/bare_window.cpp -o "$scratch/bare_window" \
-    $(pkg-config --cflags --libs Qt6Widgets Qt6Multimedia Qt6Network)
-
-Xvfb -displayfd 4 -screen 0 1920x1080x24 -nolisten tcp 4>"$scratch/display" 2>/dev/null &
-xpid=$!
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$scratch/display")"
-export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
-
+build_bare_window "$scratch"
+start_private_x "$scratch"
 home="$scratch/home"
-mkdir -p "$home/data/tolvane/User-1" "$home/config" "$home/runtime"
-chmod 700 "$home/runtime"
-python3 bench/startup/make_reminders.py "$home/data/tolvane/User-1/reminders.dat" "$count"
+make_home "$home" "$count"
 
 # CPU nanoseconds of a process so far: "<utime+stime in ns> <schedstat ns or ->".
 cpu_of() {
@@ -95,8 +87,7 @@ window_of() {
 run_one() {
     local label=$1 title=$2 bx=$3 by=$4 wx wy ww wh
     shift 4
-    HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
-        XDG_RUNTIME_DIR="$home/runtime" TOLVANE_UNATTENDED=1 "$@" >/dev/null 2>&1 &
+    in_home "$home" "$@" >/dev/null 2>&1 &
     ppid_=$!
     read -r wx wy ww wh <<<"$(window_of "$title")"
     # Away from every window first; then time for the start-up work to finish.
