@@ -2,15 +2,18 @@
 
 #include "engine/ReminderRecord.h"
 #include "engine/RemindersModule.h"
+#include "platform/BinaryStream.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
 
 #include <QFileInfo>
 #include <QIODevice>
-#include <QSet>
 
+#include <algorithm>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 using RemindersModule::ReminderSlot;
@@ -25,40 +28,95 @@ platform::FailedLoadGuard s_failedLoad;
 // The user's "reminders.dat" after a good start-up load whose backup copy is still to be made.
 QString s_backupWaiting;
 
-// Texts that many reminders of a file share (categories, icons, sounds, action buttons): a load
-// keeps one copy of each and lets the reminders share it.
-class SharedTexts
+// A file of fewer reminders is read on one thread: below this the threads cost more than they
+// save. A larger one is read in up to kMostLoadThreads parts at once.
+constexpr qint32 kParallelLoadFrom = 4096;
+constexpr unsigned kMostLoadThreads = 8;
+
+struct PartResult
 {
-public:
-    void share(QString& text)
-    {
-        if (text.isEmpty())
-            return;
-        const auto found = m_texts.constFind(text);
-        if (found != m_texts.constEnd())
-            text = *found;
-        else
-            m_texts.insert(text);
-    }
-
-    void shareAll(ReminderClass& r)
-    {
-        share(r.rs_Category);
-        share(r.rs_Icon);
-        share(r.rs_SoundPath);
-        for (qint32 i = 0; i < 4; ++i) {
-            FunctionSlot slot = r.functionSlot(i);
-            if (slot == FunctionSlot{})
-                continue;
-            share(slot.Function_Path);
-            share(slot.Title);
-            r.setFunctionSlot(i, slot);
-        }
-    }
-
-private:
-    QSet<QString> m_texts;
+    qint32 result = 0;
+    qsizetype end = 0; // where the reading stopped
 };
+
+// Reads the records [first, last) of the table from the reader's position. Categories, icons,
+// sounds and action buttons repeat across reminders: the part keeps one copy of each and lets its
+// reminders share it.
+PartResult loadRecords(platform::BinaryReader& in, std::vector<ReminderSlot>& table, size_t first,
+                       size_t last)
+{
+    platform::TextPool shared;
+    in.shareTexts(&shared);
+    PartResult part;
+    for (size_t i = first; i < last && part.result == 0; ++i) {
+        auto reminder = std::make_shared<ReminderClass>();
+        part.result = ReminderRecord::LoadNewRecord_From_File(*reminder, in);
+        if (part.result != 0)
+            break;
+        ReminderSlot& slot = table[i];
+        slot.Reminder = std::move(reminder);
+        slot.InUse = -1;
+        slot.Pending = 0;
+    }
+    in.shareTexts(nullptr);
+    part.end = in.pos();
+    return part;
+}
+
+// Reads the `count` records at the reader's position in parts on several threads, into `table`.
+// False when the file is too small for it, a thread could not be started, or any part did not
+// read exactly its own records: the caller then reads the file on one thread, which gives the
+// same table or the same failure as always. On success the reader stands after the last record.
+bool loadRecordsInParallel(platform::BinaryReader& in, qint32 count, std::vector<ReminderSlot>& table)
+{
+    const unsigned parts = std::min({std::thread::hardware_concurrency(), kMostLoadThreads,
+                                     static_cast<unsigned>(count / (kParallelLoadFrom / 4))});
+    if (count < kParallelLoadFrom || parts < 2)
+        return false;
+    const size_t all = static_cast<size_t>(count);
+    const size_t perPart = (all + parts - 1) / parts;
+    const size_t partCount = (all + perPart - 1) / perPart;
+    std::vector<PartResult> results(partCount);
+    // Where each part begins, and where the last one ends.
+    std::vector<qsizetype> starts(partCount + 1);
+    auto readPart = [&in, &table, &results, perPart, all](size_t k, qsizetype start) {
+        platform::BinaryReader part(in.data(), start);
+        const size_t first = k * perPart;
+        results[k] = loadRecords(part, table, first, std::min(first + perPart, all));
+    };
+
+    // The beginnings are found by stepping over the records without reading them. Each part but
+    // the last is read on a thread of its own as soon as its beginning is known; this thread
+    // steps on to the end and then reads the last part.
+    std::vector<std::thread> threads;
+    threads.reserve(partCount);
+    bool good = true;
+    platform::BinaryReader skim = in;
+    try {
+        for (size_t i = 0; good && i < all; ++i) {
+            if (i % perPart == 0) {
+                const size_t k = i / perPart;
+                starts[k] = skim.pos();
+                if (k + 1 < partCount)
+                    threads.emplace_back(readPart, k, starts[k]);
+            }
+            good = ReminderRecord::SkipRecord(skim);
+        }
+    } catch (const std::system_error&) {
+        good = false; // no thread could be started
+    }
+    starts[partCount] = skim.pos();
+    if (good)
+        readPart(partCount - 1, starts[partCount - 1]);
+    for (std::thread& t : threads)
+        t.join();
+    for (size_t k = 0; good && k < partCount; ++k)
+        good = results[k].result == 0 && results[k].end == starts[k + 1];
+    if (!good)
+        return false;
+    in.skip(starts.back() - in.pos());
+    return true;
+}
 
 bool isSaved(const ReminderSlot& slot)
 {
@@ -106,18 +164,13 @@ qint32 Load_Reminders_Data(platform::BinaryReader& in)
     qint32 count = 0;
     if (!in.i32(count) || !in.canHold(count, ReminderRecord::kMinSize001))
         return -1;
-    std::vector<ReminderSlot> table(static_cast<size_t>(count) + RemindersModule::kSpareSlotsAfterLoad + 1);
-    SharedTexts shared;
-    for (qint32 i = 0; i < count; ++i) {
-        auto reminder = std::make_shared<ReminderClass>();
-        const qint32 result = ReminderRecord::LoadNewRecord_From_File(*reminder, in);
-        if (result != 0)
-            return result;
-        shared.shareAll(*reminder);
-        ReminderSlot& slot = table[static_cast<size_t>(i)];
-        slot.Reminder = std::move(reminder);
-        slot.InUse = -1;
-        slot.Pending = 0;
+    const size_t tableSize = static_cast<size_t>(count) + RemindersModule::kSpareSlotsAfterLoad + 1;
+    std::vector<ReminderSlot> table(tableSize);
+    if (!loadRecordsInParallel(in, count, table)) {
+        table = std::vector<ReminderSlot>(tableSize);
+        const PartResult all = loadRecords(in, table, 0, static_cast<size_t>(count));
+        if (all.result != 0)
+            return all.result;
     }
     ReminderTable = std::move(table);
     return 0;

@@ -127,7 +127,7 @@ qint32 LoadRecord_V001(ReminderClass& r, BinaryReader& in)
     if (!(in.i16(r.rs_ReWeeks) && in.i16(r.rs_ReMonths) && in.i16(r.rs_ReDays) && in.i32(r.rs_FirstRunDate) &&
           in.u8(r.rs_SRDay) && in.u8(r.rs_SRMonth) && in.i16(r.rs_SRYear) && in.i32(r.rs_SRLongday) &&
           in.i32(r.rs_ActivationDay) && in.i32(r.rs_wDaysArray_LMonth) && in.i32(r.rs_wDaysArray_LWeek) &&
-          in.i16(r.rs_PlaySound) && ReadLongString(in, r.rs_SoundPath)))
+          in.i16(r.rs_PlaySound) && in.sharedText32(r.rs_SoundPath)))
         return -1;
 
     for (qint32 i = 0; i < 4; ++i)
@@ -138,7 +138,8 @@ qint32 LoadRecord_V001(ReminderClass& r, BinaryReader& in)
         QString path;
         quint8 windowMode = 0;
         QString title;
-        if (!(in.i16(enabled) && in.u8(type) && in.text16(path) && in.u8(windowMode) && in.text16(title)))
+        if (!(in.i16(enabled) && in.u8(type) && in.sharedText16(path) && in.u8(windowMode) &&
+              in.sharedText16(title)))
             return -1;
         r.SetFuncion(i, enabled, type, path, title, windowMode);
     }
@@ -167,7 +168,7 @@ qint32 LoadRecord_V002(ReminderClass& r, BinaryReader& in)
 {
     if (LoadRecord_V001(r, in) != 0)
         return -1;
-    if (!readTextPair(in, r.rs_Category, r.rs_Icon))
+    if (!(in.sharedText32(r.rs_Category) && in.sharedText32(r.rs_Icon)))
         return -1;
     // The editor's filter entries, stored by mistake in old records, mean no category.
     if (r.rs_Category.compare(QLatin1String("-- (all)"), Qt::CaseInsensitive) == 0 ||
@@ -210,6 +211,30 @@ RecordReader recordReader(BinaryReader& in, qint32& result)
 }
 
 } // namespace
+
+bool SkipRecord(BinaryReader& in)
+{
+    qint32 result = -1;
+    const RecordReader reader = recordReader(in, result);
+    if (!reader)
+        return false;
+    // The fixed fields of LoadRecord_V001 around its texts: 28 bytes before the title, 32 between
+    // the text and the sound path; each action slot is 3 bytes, a text16, 1 byte and a text16.
+    bool ok = in.skip(28) && in.skipText32() && in.skipText32() && in.skip(32) && in.skipText32();
+    for (qint32 i = 0; ok && i < 4; ++i)
+        ok = in.skip(3) && in.skipText16() && in.skip(1) && in.skipText16();
+    qint32 n = 0;
+    if (!(ok && in.i32(n)) || n < -1 || !in.canHold(qint64(n) + 1, kHourSetupBytes))
+        return false;
+    if (!in.skip((qsizetype(n) + 1) * kHourSetupBytes))
+        return false;
+    if (reader == LoadRecord_V001)
+        return true;
+    // LoadRecord_V002 adds the category and the icon, LoadRecord_V003 four numbers.
+    if (!(in.skipText32() && in.skipText32()))
+        return false;
+    return reader == LoadRecord_V002 || in.skip(16);
+}
 
 qint32 LoadNewRecord_From_File(ReminderClass& fresh, BinaryReader& in)
 {

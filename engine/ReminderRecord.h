@@ -38,6 +38,10 @@ qint32 LoadData_From_File(ReminderClass& reminder, platform::BinaryReader& FileN
 // The same into a reminder that was just constructed and is thrown away on failure (the file
 // loader): read in place, without the copy that keeps a live reminder unchanged on failure.
 qint32 LoadNewRecord_From_File(ReminderClass& fresh, platform::BinaryReader& FileN);
+// Steps over one record without reading it, by the lengths and counts it holds (the values
+// themselves are checked only by a reading). False when the tag, the version or the layout does
+// not fit the bytes left; the reader then stops where that showed.
+bool SkipRecord(platform::BinaryReader& FileN);
 // Reads the record at the start of the file `FileName`; -1 also when it cannot be read.
 qint32 LoadData_From_File(ReminderClass& reminder, const QString& FileName);
 

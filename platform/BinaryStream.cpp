@@ -70,53 +70,6 @@ void BinaryWriter::textU16(const QString& text)
     raw(bytes);
 }
 
-bool BinaryReader::take(qsizetype size, const char*& out)
-{
-    if (!m_ok || size < 0 || size > remaining()) {
-        m_ok = false;
-        return false;
-    }
-    out = m_data.constData() + m_pos;
-    m_pos += size;
-    return true;
-}
-
-bool BinaryReader::u8(quint8& v)
-{
-    const char* p = nullptr;
-    if (!take(1, p))
-        return false;
-    v = static_cast<quint8>(*p);
-    return true;
-}
-
-bool BinaryReader::i16(qint16& v)
-{
-    const char* p = nullptr;
-    if (!take(2, p))
-        return false;
-    v = qFromLittleEndian<qint16>(p);
-    return true;
-}
-
-bool BinaryReader::i32(qint32& v)
-{
-    const char* p = nullptr;
-    if (!take(4, p))
-        return false;
-    v = qFromLittleEndian<qint32>(p);
-    return true;
-}
-
-bool BinaryReader::u32(quint32& v)
-{
-    const char* p = nullptr;
-    if (!take(4, p))
-        return false;
-    v = qFromLittleEndian<quint32>(p);
-    return true;
-}
-
 bool BinaryReader::raw(qsizetype size, QByteArray& out)
 {
     const char* p = nullptr;
@@ -143,7 +96,19 @@ bool BinaryReader::expect(const QByteArray& tag)
     return true;
 }
 
-bool BinaryReader::text(qint64 length, QString& out)
+QString TextPool::text(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return decodeText(bytes);
+    const auto found = m_texts.constFind(bytes);
+    if (found != m_texts.constEnd())
+        return *found;
+    QString text = decodeText(bytes);
+    m_texts.insert(bytes, text);
+    return text;
+}
+
+bool BinaryReader::text(qint64 length, QString& out, TextPool* pool)
 {
     out.clear();
     if (length < 0 || length > remaining()) {
@@ -153,47 +118,34 @@ bool BinaryReader::text(qint64 length, QString& out)
     const char* p = nullptr;
     if (!take(static_cast<qsizetype>(length), p))
         return false;
-    out = decodeText(QByteArrayView(p, static_cast<qsizetype>(length)));
+    const QByteArrayView bytes(p, static_cast<qsizetype>(length));
+    out = pool ? pool->text(bytes) : decodeText(bytes);
     return true;
 }
 
 bool BinaryReader::text32(QString& out)
 {
-    qint32 length = 0;
-    if (!i32(length)) {
-        out.clear();
-        return false;
-    }
-    return text(length, out);
+    return prefixedText<qint32>(out, nullptr);
 }
 
 bool BinaryReader::text16(QString& out)
 {
-    qint16 length = 0;
-    if (!i16(length)) {
-        out.clear();
-        return false;
-    }
-    return text(length, out);
+    return prefixedText<qint16>(out, nullptr);
 }
 
-bool BinaryReader::u16(quint16& v)
+bool BinaryReader::sharedText32(QString& out)
 {
-    const char* p = nullptr;
-    if (!take(2, p))
-        return false;
-    v = qFromLittleEndian<quint16>(p);
-    return true;
+    return prefixedText<qint32>(out, m_pool);
+}
+
+bool BinaryReader::sharedText16(QString& out)
+{
+    return prefixedText<qint16>(out, m_pool);
 }
 
 bool BinaryReader::textU16(QString& out)
 {
-    quint16 length = 0;
-    if (!u16(length)) {
-        out.clear();
-        return false;
-    }
-    return text(length, out);
+    return prefixedText<quint16>(out, nullptr);
 }
 
 bool BinaryReader::canHold(qint64 count, qint64 itemSize) const

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
+#include <QtEndian>
 #include <QtGlobal>
 
 class QIODevice;
@@ -41,6 +43,18 @@ private:
     bool m_ok = true;
 };
 
+// Texts that repeat across the records of one file (categories, icons, sounds, action buttons):
+// each distinct text is decoded once and every later reading of the same bytes shares that copy.
+// The keys point into the data being read, so a pool lives no longer than that data.
+class TextPool
+{
+public:
+    QString text(QByteArrayView bytes);
+
+private:
+    QHash<QByteArrayView, QString> m_texts;
+};
+
 // Little-endian reader over a whole file held in memory. Every read checks the bytes left; a read
 // past the end, or a negative length, fails and leaves the reader failed (ok() false). No read
 // allocates more than the bytes that are really there.
@@ -49,12 +63,24 @@ class BinaryReader
 public:
     // The reader keeps a reference to `data`, which must outlive it.
     explicit BinaryReader(const QByteArray& data) : m_data(data) {}
+    // A reader that starts `start` bytes into `data` (clamped to its size).
+    BinaryReader(const QByteArray& data, qsizetype start)
+        : m_data(data), m_pos(qBound(qsizetype(0), start, data.size()))
+    {}
+    BinaryReader(QByteArray&&, qsizetype) = delete;
     explicit BinaryReader(QByteArray&&) = delete;
 
-    bool u8(quint8& v);
-    bool i16(qint16& v);
-    bool i32(qint32& v);
-    bool u32(quint32& v);
+    bool u8(quint8& v)
+    {
+        const char* p = nullptr;
+        if (!take(1, p))
+            return false;
+        v = static_cast<quint8>(*p);
+        return true;
+    }
+    bool i16(qint16& v) { return fixed(v); }
+    bool i32(qint32& v) { return fixed(v); }
+    bool u32(quint32& v) { return fixed(v); }
     bool raw(qsizetype size, QByteArray& out);
     // The next `size` bytes in place, without a copy (valid while the data lives).
     bool view(qsizetype size, QByteArrayView& out);
@@ -62,12 +88,37 @@ public:
     bool expect(const QByteArray& tag);
     bool text32(QString& out);
     bool text16(QString& out);
-    bool u16(quint16& v);
+    // text32 and text16 through the pool set by shareTexts, if any: a text read before comes
+    // back as the same shared copy.
+    bool sharedText32(QString& out);
+    bool sharedText16(QString& out);
+    // The pool that sharedText32 and sharedText16 use (nullptr: none); it must outlive the
+    // readings and live no longer than the data.
+    void shareTexts(TextPool* pool) { m_pool = pool; }
+    bool u16(quint16& v) { return fixed(v); }
     bool textU16(QString& out);
+    // Steps over `size` bytes, or over a text32 or text16 without decoding it; fails as the
+    // reading would.
+    bool skip(qsizetype size)
+    {
+        const char* p = nullptr;
+        return take(size, p);
+    }
+    bool skipText32()
+    {
+        qint32 length = 0;
+        return i32(length) && skip(length);
+    }
+    bool skipText16()
+    {
+        qint16 length = 0;
+        return i16(length) && skip(length);
+    }
     // True when `count` items of at least `itemSize` bytes each could still be in the file.
     bool canHold(qint64 count, qint64 itemSize) const;
 
     bool ok() const { return m_ok; }
+    const QByteArray& data() const { return m_data; }
     bool atEnd() const { return m_pos >= m_data.size(); }
     qsizetype pos() const { return m_pos; }
     qsizetype remaining() const { return m_data.size() - m_pos; }
@@ -75,12 +126,42 @@ public:
     void fail() { m_ok = false; }
 
 private:
-    bool take(qsizetype size, const char*& out);
-    bool text(qint64 length, QString& out);
+    bool take(qsizetype size, const char*& out)
+    {
+        if (!m_ok || size < 0 || size > remaining()) {
+            m_ok = false;
+            return false;
+        }
+        out = m_data.constData() + m_pos;
+        m_pos += size;
+        return true;
+    }
+    template <typename T>
+    bool fixed(T& v)
+    {
+        const char* p = nullptr;
+        if (!take(sizeof(T), p))
+            return false;
+        v = qFromLittleEndian<T>(p);
+        return true;
+    }
+    bool text(qint64 length, QString& out, TextPool* pool);
+    // A text after its byte count of type Length.
+    template <typename Length>
+    bool prefixedText(QString& out, TextPool* pool)
+    {
+        Length length = 0;
+        if (!fixed(length)) {
+            out.clear();
+            return false;
+        }
+        return text(length, out, pool);
+    }
 
     const QByteArray& m_data;
     qsizetype m_pos = 0;
     bool m_ok = true;
+    TextPool* m_pool = nullptr;
 };
 
 } // namespace platform

@@ -10,11 +10,26 @@
 #include <algorithm>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
+
+// Files from this size on are read into memory that may be backed by huge pages: far fewer page
+// faults while the file is copied in (the reminders file of a large list).
+constexpr qint64 kLargeRead = 2 << 20;
+constexpr quintptr kHugePage = 2 << 20;
+
+void adviseHugePages(QByteArray& buffer)
+{
+    const auto begin = reinterpret_cast<quintptr>(buffer.data());
+    const quintptr first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+    const quintptr last = (begin + static_cast<quintptr>(buffer.size())) & ~(kHugePage - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE); // a hint only
+}
 
 constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
@@ -75,7 +90,27 @@ std::optional<QByteArray> readWholeFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QByteArray data = file.readAll();
+    const qint64 size = file.size();
+    if (size < kLargeRead || file.isSequential()) {
+        QByteArray data = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return std::nullopt;
+        return data;
+    }
+    QByteArray data(size, Qt::Uninitialized);
+    adviseHugePages(data);
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = file.read(data.data() + got, size - got);
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break; // the file became shorter meanwhile
+        got += n;
+    }
+    data.truncate(got);
+    // Whatever was added to the file meanwhile.
+    data += file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     return data;

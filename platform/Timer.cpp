@@ -31,9 +31,26 @@ void Timer::setEnabled(bool on)
     update(false);
 }
 
+void Timer::hold()
+{
+    if (!m_enabled)
+        return;
+    m_held = true;
+    m_timer.stop();
+}
+
+void Timer::resume()
+{
+    if (!m_held)
+        return;
+    m_held = false;
+    update(true);
+}
+
 void Timer::update(bool restart)
 {
-    if (!m_enabled || m_interval <= 0) {
+    m_held = m_held && m_enabled && !restart;
+    if (!m_enabled || m_interval <= 0 || m_held) {
         m_timer.stop();
         return;
     }

@@ -21,8 +21,13 @@ public:
     int interval() const { return m_interval; }
     void setEnabled(bool on);
     bool isEnabled() const { return m_enabled; }
-    // True while the timer is really counting (enabled with an interval above 0).
+    // True while the timer is really counting (enabled with an interval above 0, not held).
     bool isRunning() const { return m_timer.isActive(); }
+    // Stops the count but stays enabled, for a watch that is woken by other means meanwhile;
+    // resume(), a new interval or enabling again after a disable start the count afresh.
+    void hold();
+    void resume();
+    bool isHeld() const { return m_held; }
 
     void setHandler(std::function<void()> handler) { m_handler = std::move(handler); }
     // Runs the handler once, as one tick of the timer.
@@ -35,6 +40,7 @@ private:
     std::function<void()> m_handler;
     int m_interval = 0;
     bool m_enabled = false;
+    bool m_held = false;
 };
 
 } // namespace platform

@@ -419,6 +419,7 @@ void MainForm::Form_MouseMove(int Button, int, double X, double)
             setCursor(Qt::SizeHorCursor);
             GripRightX = pointer.x() - platform::roundHalfEven(X) + width();
             ResizeForm_Timer.setEnabled(true);
+            ResizeForm_Watch.rest();
         }
         return;
     }

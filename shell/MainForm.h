@@ -3,6 +3,7 @@
 #include "engine/ReminderFile.h"
 #include "platform/Geometry.h"
 #include "platform/Menus.h"
+#include "platform/PointerWatch.h"
 #include "platform/Timer.h"
 #include "platform/Tray.h"
 
@@ -62,9 +63,13 @@ public:
 
     // The load event: the whole start-up, run once by Module1::Main before the first show.
     void Form_Load();
-    // The same, leaving the "reminders.bak" copy for after the first show
-    // (Module1::copyDeferredRemindersBackup) when `backup` says so.
+    // The same, leaving the "reminders.bak" copy and the clock face for after the first show
+    // (completeStartup) when `backup` says so.
     void Form_Load(Module1::StartupBackup backup);
+    // What the start-up leaves until the toolbar is on the screen: the "reminders.bak" copy (a
+    // save before it makes it first) and the clock face picture (the picker makes it when it
+    // opens first). Runs once; later calls do nothing.
+    static void completeStartup();
     // The unload event: releases PlayerClass, saves everything (CloseProgram) and ends the run.
     void Form_Unload();
     // Saves every data file and the settings, in order; safe to call twice.
@@ -124,6 +129,7 @@ public:
     platform::Timer UnloadFormsTimer{100, false};
     platform::Timer Win98HideForms{600, false};
     platform::Timer ResizeForm_Timer{10, false};
+    platform::PointerWatch ResizeForm_Watch{ResizeForm_Timer};
     platform::Timer RunWizard_Timer{1000, false};
 
     // The reminder check: asks every reminder in use and not pending, in slot order, whether it

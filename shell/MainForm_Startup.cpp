@@ -66,12 +66,20 @@ void MainForm::Form_Load(Module1::StartupBackup backup)
     }
     MouseOver();
     Module1::Build_LinksTree();
-    Module1::Create_ClockFace_Cache();
     // Shown when not empty, before the toolbar.
     frmMissedReminders::LoadAndShow_MissedReminders();
     if (Settings::FirstTimeValue != 0)
         RunWizard_Timer.setEnabled(true);
     s_loaded = true;
+    if (backup == Module1::StartupBackup::Now)
+        completeStartup();
+}
+
+void MainForm::completeStartup()
+{
+    Module1::copyDeferredRemindersBackup();
+    if (!Module1::ClockFaceDC.IsCreated())
+        Module1::Create_ClockFace_Cache();
 }
 
 void MainForm::Init_Program()

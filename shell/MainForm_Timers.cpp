@@ -83,7 +83,9 @@ void MainForm::ResizeForm_Timer_Timer()
     if (pointer->x() < GripRightX - 4 || pointer->x() > GripRightX) {
         unsetCursor();
         ResizeForm_Timer.setEnabled(false);
+        return;
     }
+    ResizeForm_Watch.rest();
 }
 
 void MainForm::RunWizard_Timer_Timer()

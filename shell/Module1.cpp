@@ -4,12 +4,12 @@
 #include "platform/SafeFile.h"
 #include "platform/StartupProbe.h"
 #include "shell/ExitSignals.h"
+#include "shell/FirstPaint.h"
 #include "shell/MainForm.h"
 #include "shell/SingleInstance.h"
 
 #include <QApplication>
 #include <QSessionManager>
-#include <QTimer>
 #include <QWidget>
 
 #include <csignal>
@@ -18,6 +18,9 @@
 namespace Module1 {
 
 namespace {
+
+// The start-up work left for after the first show runs by then even if the toolbar is not drawn.
+constexpr int kStartupWorkFallbackMs = 500;
 
 // A second start asked for the toolbar: bring the window titled "Tolvane Toolbar" forward. A
 // hidden toolbar (shrunk away or in the notification area) stays as it is.
@@ -77,19 +80,24 @@ int Main()
         Qt::DirectConnection);
     QObject::connect(&instance, &SingleInstance::activateRequested, &form, activateToolbarWindow);
 
-    // The copy of "reminders.bak" waits until the toolbar is on the screen; a save before it
-    // (the exit) makes it first.
+    // The copy of "reminders.bak" and the clock face wait until the toolbar has been drawn on
+    // the screen; a save before it (the exit) makes the copy first, a clock picker the face.
     form.Form_Load(StartupBackup::AfterShow);
     loaded = true;
     form.show();
-    QTimer::singleShot(0, &form, [] { copyDeferredRemindersBackup(); });
-    // For bench/startup.sh: TOLVANE_STARTUP_PROBE=1 writes the moment the toolbar is shown and
-    // the resident memory, then ends at once (nothing has changed, so nothing is saved).
-    if (qEnvironmentVariableIsSet("TOLVANE_STARTUP_PROBE"))
-        QTimer::singleShot(0, &form, [&instance] {
-            instance.release();
-            platform::reportStartupProbe();
-        });
+    // For bench/startup.sh: TOLVANE_STARTUP_PROBE=1 writes the moment the toolbar has been drawn
+    // and the resident memory, then ends at once (nothing has changed, so nothing is saved).
+    const bool probe = qEnvironmentVariableIsSet("TOLVANE_STARTUP_PROBE");
+    AfterFirstPaint::schedule(
+        &form,
+        [probe, &instance] {
+            if (probe) {
+                instance.release();
+                platform::reportStartupProbe();
+            }
+            MainForm::completeStartup();
+        },
+        kStartupWorkFallbackMs);
     const int result = QApplication::exec();
     // The event loop may also end without the unload (the application told to quit): save all
     // the same. After a completed unload this does nothing.

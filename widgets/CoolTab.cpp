@@ -251,6 +251,7 @@ void CoolTab::mouseMoveEvent(QMouseEvent* event)
     m_hoverCaptionRect = QRect(topLeft, QPoint(topLeft.x() + tabWidth(k), topLeft.y() + kCaptionHeight));
     m_hoveredTab = k;
     m_timer1.setEnabled(true);
+    m_hoverWatch.rest();
     update();
 }
 
@@ -258,8 +259,10 @@ void CoolTab::hoverPoll()
 {
     std::optional<QPoint> p = platform::services().pointer->position();
     if (p && platform::pointInRect(p->x(), p->y(), m_hoverCaptionRect.left(), m_hoverCaptionRect.top(),
-                                   m_hoverCaptionRect.right(), m_hoverCaptionRect.bottom()))
+                                   m_hoverCaptionRect.right(), m_hoverCaptionRect.bottom())) {
+        m_hoverWatch.rest();
         return;
+    }
     m_hoveredTab = -1;
     m_timer1.setEnabled(false);
     update();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/PointerWatch.h"
 #include "platform/Timer.h"
 
 #include <QRect>
@@ -117,4 +118,5 @@ private:
     int m_pressedCaption = -1; // the caption drawn 1 pixel right and down while pressed
     bool m_pressOnBackground = false;
     platform::Timer m_timer1;
+    platform::PointerWatch m_hoverWatch{m_timer1};
 };

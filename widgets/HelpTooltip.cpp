@@ -44,14 +44,17 @@ void HelpTooltip::pictureMouseMove(int index, QWidget* picture, const QPoint& lo
     m_window->show();
     m_tag = QString::number(index);
     m_hideTimer.setEnabled(true);
+    m_hideWatch.rest();
 }
 
 void HelpTooltip::pollTick()
 {
     std::optional<QPoint> p = platform::services().pointer->position();
     if (p && platform::pointInRect(p->x(), p->y(), m_hoverRect.left(), m_hoverRect.top(), m_hoverRect.right(),
-                                   m_hoverRect.bottom()))
+                                   m_hoverRect.bottom())) {
+        m_hideWatch.rest();
         return;
+    }
     close();
 }
 

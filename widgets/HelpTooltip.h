@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/PointerWatch.h"
 #include "platform/Timer.h"
 #include "widgets/frmTooltip.h"
 
@@ -47,4 +48,5 @@ private:
     QString m_tag;
     QRect m_hoverRect; // left, top, right, bottom: held as QRect(QPoint, QPoint)
     platform::Timer m_hideTimer;
+    platform::PointerWatch m_hideWatch{m_hideTimer};
 };

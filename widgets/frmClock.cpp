@@ -328,6 +328,10 @@ void frmClock::DrawTime(qint32 minutes)
     QImage* hdc = m_surface.hdc();
     if (!hdc)
         return;
+    // The start-up makes the face once the toolbar is shown; a picker opened before that makes
+    // it here.
+    if (!Module1::ClockFaceDC.IsCreated())
+        Module1::Create_ClockFace_Cache();
     m_surface.CopyAreaFromHDC(Module1::ClockFaceDC.hdc(), 0, 0, 0, 0, m_surface.Width(), m_surface.Height());
     DrawMinuteHand(hdc, double(minutes % 60) / 60 * 360);
     // Not rounded to the hour: the hour hand moves on with the minutes.

@@ -408,6 +408,7 @@ void wbButton::mouseMoveEvent(QMouseEvent* event)
         QRect(roundHalfEven(cursor->x() - pos.x()), roundHalfEven(cursor->y() - pos.y()), width(), height());
     m_isHovering = true;
     m_timer1.setEnabled(true);
+    m_hoverWatch.rest();
     m_captionColor = m_hForeColor;
     m_borderShown = m_hBorderColor;
     update();
@@ -420,6 +421,8 @@ void wbButton::hoverPoll()
         return;
     if (!platform::pointInWindowRect(*cursor, m_hoverRect))
         endHover();
+    else
+        m_hoverWatch.rest();
 }
 
 void wbButton::endHover()

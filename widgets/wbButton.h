@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/PointerWatch.h"
 #include "platform/Timer.h"
 
 #include <QPixmap>
@@ -165,5 +166,6 @@ private:
     std::vector<Glyph> m_glyphs;
 
     platform::Timer m_timer1;
+    platform::PointerWatch m_hoverWatch{m_timer1};
     QPushButton* m_command1 = nullptr; // the standard button of Style 0
 };

@@ -1,12 +1,30 @@
-// The yardstick of bench/startup.sh: a bare window with the toolbar's flags, linking the same Qt
-// modules, that reports when it is shown exactly as TOLVANE_STARTUP_PROBE does.
+// The yardstick of bench/startup.sh and bench/idle_cpu.sh: a bare window with the toolbar's
+// flags, linking the same Qt modules. It reports when it has been drawn exactly as
+// TOLVANE_STARTUP_PROBE does (on the event loop's first turn after its first paint) and ends;
+// with --stay it just stays on the screen.
 #include "platform/StartupProbe.h"
 
 #include <QApplication>
 #include <QAudioOutput>
+#include <QEvent>
 #include <QNetworkAccessManager>
 #include <QTimer>
 #include <QWidget>
+
+namespace {
+
+class FirstPaintProbe : public QObject
+{
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            QTimer::singleShot(0, [] { platform::reportStartupProbe(); });
+        return false;
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -18,8 +36,11 @@ int main(int argc, char** argv)
         QAudioOutput output;
     }
     QWidget w(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    FirstPaintProbe probe;
+    if (!(argc > 1 && QByteArray(argv[1]) == "--stay"))
+        w.installEventFilter(&probe);
+    w.setWindowTitle(QStringLiteral("Bare Window"));
     w.setGeometry(0, 0, 800, 22);
     w.show();
-    QTimer::singleShot(0, &w, [] { platform::reportStartupProbe(); });
     return app.exec();
 }

@@ -6,7 +6,8 @@
 
 namespace platform {
 
-// The pointer as Qt knows it (QCursor::pos on the primary screen's platform).
+// The pointer as Qt knows it: followed from our own windows' pointer events while it is over
+// them, asked of the window system (QCursor::pos) otherwise.
 std::unique_ptr<Pointer> makeQtPointer();
 
 } // namespace platform

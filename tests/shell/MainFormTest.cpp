@@ -438,6 +438,26 @@ TEST_F(MainFormTest, GripCursorComesWithThePointerAndGoesWhenItLeaves)
     EXPECT_EQ(form->cursor().shape(), Qt::SizeHorCursor);
 }
 
+TEST_F(MainFormTest, GripCheckWaitsForPointerEventsWhileThePointerIsFollowed)
+{
+    form->setGeometry(200, 100, 333, 20);
+    const int right = 200 + 333;
+    services.pointer.follow();
+    services.pointer.set(right - 2, 110);
+    form->Form_MouseMove(0, 0, 333 - 2, 10);
+    EXPECT_EQ(form->cursor().shape(), Qt::SizeHorCursor);
+    EXPECT_TRUE(form->ResizeForm_Timer.isEnabled());
+    EXPECT_FALSE(form->ResizeForm_Timer.isRunning());
+
+    services.pointer.move({right - 4, 500});
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(form->cursor().shape(), Qt::SizeHorCursor);
+    services.pointer.move({right - 5, 110});
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_FALSE(form->ResizeForm_Timer.isEnabled());
+}
+
 TEST_F(MainFormTest, MessageAreaNeverShowsTheSizingArrow)
 {
     showForm();

@@ -272,6 +272,26 @@ TEST_F(WbButtonTest, HoverColoursLastUntilThePollFindsThePointerOutsideTheRectan
     EXPECT_EQ(button->captionColor(), 0x80000012u);
 }
 
+TEST_F(WbButtonTest, AFollowedPointerRestsWithoutPollingAndItsNextEventEndsTheHover)
+{
+    button->HMouseover = true;
+    ts.pointer.follow();
+    movePointer(QPoint(5, 5));
+    ASSERT_TRUE(button->isHovering());
+    EXPECT_TRUE(button->hoverTimer().isEnabled());
+    EXPECT_FALSE(button->hoverTimer().isRunning()) << "a resting pointer wakes nothing";
+
+    ts.pointer.move(button->mapToGlobal(QPoint(75, 21)));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(button->isHovering());
+
+    ts.pointer.move(button->mapToGlobal(QPoint(76, 5)));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(button->isHovering());
+    EXPECT_FALSE(button->hoverTimer().isEnabled());
+    EXPECT_EQ(pixel(0, 0), rgb(0x000000));
+}
+
 TEST_F(WbButtonTest, MovedButtonKeepsTheRectangleTakenWhenHoveringStarted)
 {
     button->HMouseover = true;

@@ -1,0 +1,41 @@
+# Shared by bench/startup.sh and bench/idle_cpu.sh (sourced, from the top of the source tree):
+# the bare window, a private X server and a temporary home with a reminders file.
+
+# Ends the script unless $1 holds a build of the program.
+require_program() {
+    [ -x "$1/tolvane" ] || { echo "no program in $1 (build it with -DCMAKE_BUILD_TYPE=Release)" >&2; exit 1; }
+}
+
+# Builds the bare window into "$1/bare_window", with the same compiler and flags class as a
+# Release build.
+build_bare_window() {
+    g++ -std=c++20 -O2 -fPIC -I. bench/startup/bare_window.cpp -o "$1/bare_window" \
+        $(pkg-config --cflags --libs Qt6Widgets Qt6Multimedia Qt6Network)
+}
+
+# Starts a private X server; sets xpid and DISPLAY. $1: a scratch folder.
+start_private_x() {
+    Xvfb -displayfd 4 -screen 0 1920x1080x24 -nolisten tcp 4>"$1/display" 2>/dev/null &
+    xpid=$!
+    for _ in $(seq 100); do [ -s "$1/display" ] && break; sleep 0.05; done
+    export DISPLAY=":$(head -n1 "$1/display")"
+    export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
+}
+
+# A fresh home folder $1 with the data, settings and runtime folders and a reminders file of
+# $2 reminders.
+make_home() {
+    rm -rf "$1"
+    mkdir -p "$1/data/tolvane/User-1" "$1/config" "$1/runtime"
+    chmod 700 "$1/runtime"
+    python3 bench/startup/make_reminders.py "$1/data/tolvane/User-1/reminders.dat" "$2"
+}
+
+# Becomes the command, with the home folder $1 and every XDG folder inside it (so its process id
+# is the one measured). Call it in a subshell, a pipeline or the background.
+in_home() {
+    local home=$1
+    shift
+    HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+        XDG_RUNTIME_DIR="$home/runtime" TOLVANE_UNATTENDED=1 exec "$@"
+}

@@ -1,0 +1,203 @@
+// Files large enough to be read in parts on several threads: the table and every failure are
+// the same as reading the records one after the other.
+#include "RecordBytes.h"
+#include "TempEnv.h"
+#include "TestServices.h"
+#include "engine/ReminderFile.h"
+#include "engine/ReminderRecord.h"
+#include "engine/RemindersModule.h"
+#include "platform/SafeFile.h"
+
+#include <QDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+using namespace recordtest;
+using RemindersModule::ReminderTable;
+
+namespace {
+
+// Enough for the largest number of parts.
+constexpr int kLargeCount = 4800;
+
+// Reminders of every record version, with texts of many lengths (a few non-ASCII), categories
+// and sounds that repeat, and from none to several hour setups.
+RecordValues varied(int i)
+{
+    RecordValues v;
+    v.version = i % 7 == 0 ? "001" : i % 5 == 0 ? "002" : "003";
+    v.id = i + 1;
+    v.id2 = 1000000 + i;
+    v.title = "Reminder " + QByteArray::number(i) + QByteArray(i % 13, 'x');
+    v.text = i % 11 == 0 ? QByteArray()
+                         : "Text of " + QByteArray::number(i) + (i % 17 == 0 ? "\xC3\xA9t\xC3\xA9" : "");
+    v.soundPath = i % 3 == 0 ? QByteArray() : "/sounds/" + QByteArray::number(i % 4) + ".wav";
+    v.actions[1].title = "Run " + QByteArray::number(i % 6);
+    v.category = "Category " + QByteArray::number(i % 9);
+    v.icon = i % 2 ? "Write" : "Phone";
+    v.setups.clear();
+    for (int s = 0; s < i % 4; ++s)
+        v.setups.push_back({qint16(s % 2 ? 0 : -1), qint16(60 * s), qint16(60 * s + 30), qint16(s)});
+    v.dayCreated = 8000 + i % 300;
+    return v;
+}
+
+class LargeRemindersFile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = env.root() + "/reminders.dat";
+        for (int i = 0; i < kLargeCount; ++i)
+            records.push_back(recordBytes(varied(i)));
+        RemindersModule::resetReminderTable(30);
+        ReminderTable[0] = {-1, 0, std::make_shared<ReminderClass>(reminderFrom(varied(50)))};
+        before = ReminderTable;
+    }
+
+    void write(const QByteArray& bytes) { ASSERT_TRUE(platform::writeFileSafely(path, bytes)); }
+
+    // What reading the records of `file` one after the other gives: the result and the
+    // reminders read before it.
+    static qint32 readOneByOne(const QByteArray& file, std::vector<ReminderClass>& read)
+    {
+        platform::BinaryReader in(file, 16);
+        qint32 count = qFromLittleEndian<qint32>(file.constData() + 12);
+        for (qint32 i = 0; i < count; ++i) {
+            ReminderClass r;
+            const qint32 result = ReminderRecord::LoadNewRecord_From_File(r, in);
+            if (result != 0)
+                return result;
+            read.push_back(r);
+        }
+        return 0;
+    }
+
+    void expectTableUnchanged() const
+    {
+        ASSERT_EQ(ReminderTable.size(), before.size());
+        for (size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(ReminderTable[i].InUse, before[i].InUse);
+            EXPECT_EQ(ReminderTable[i].Reminder, before[i].Reminder);
+        }
+    }
+
+    testsupport::TempEnv env;
+    testsupport::TestServices services;
+    QString path;
+    QList<QByteArray> records;
+    std::vector<RemindersModule::ReminderSlot> before;
+};
+
+TEST_F(LargeRemindersFile, LoadsEveryRecordInOrder)
+{
+    const QByteArray file = fileBytes(records);
+    write(file);
+    ASSERT_EQ(Module1::Load_Reminders(path), 0);
+    std::vector<ReminderClass> expected;
+    ASSERT_EQ(readOneByOne(file, expected), 0);
+    ASSERT_EQ(ReminderTable.size(), size_t(kLargeCount) + RemindersModule::kSpareSlotsAfterLoad + 1);
+    for (int i = 0; i < kLargeCount; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(ReminderTable[size_t(i)].InUse, -1);
+        EXPECT_EQ(ReminderTable[size_t(i)].Pending, 0);
+        ASSERT_TRUE(ReminderTable[size_t(i)].Reminder);
+        expectSameReminder(*ReminderTable[size_t(i)].Reminder, expected[size_t(i)]);
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    for (size_t i = size_t(kLargeCount); i < ReminderTable.size(); ++i)
+        EXPECT_EQ(ReminderTable[i].InUse, 0);
+
+    // Written back, the file is the same as the one the table was read from (all "003").
+    ASSERT_TRUE(Module1::Save_Reminders(path));
+    RemindersModule::resetReminderTable();
+    ASSERT_EQ(Module1::Load_Reminders(path), 0);
+    for (int i = 0; i < kLargeCount; i += 499)
+        expectSameReminder(*ReminderTable[size_t(i)].Reminder, expected[size_t(i)]);
+}
+
+// A damage anywhere, in the first part, across the place where two parts meet or in the last,
+// fails as reading one by one fails, and leaves the table as it was.
+TEST_F(LargeRemindersFile, ADamageAnywhereFailsAsReadingOneByOne)
+{
+    RecordValues v004 = varied(3);
+    v004.version = "004";
+    const int places[] = {0, kLargeCount / 4 - 1, kLargeCount / 4, kLargeCount / 2 + 7, kLargeCount - 1};
+    for (const int at : places) {
+        const struct
+        {
+            const char* name;
+            QByteArray record;
+            bool cutAfter; // the file ends after this record
+        } damages[] = {
+            {"tag rObX", "rObX" + records[at].mid(4), false},
+            {"version 004", recordBytes(v004), false},
+            {"title longer than the file",
+             [&] {
+                 QByteArray r = records[at];
+                 qToLittleEndian(qint32(1 << 28), r.data() + 35);
+                 return r;
+             }(),
+             false},
+            {"negative title length",
+             [&] {
+                 QByteArray r = records[at];
+                 qToLittleEndian(qint32(-2), r.data() + 35);
+                 return r;
+             }(),
+             false},
+            {"cut inside the record", records[at].chopped(5), true},
+        };
+        for (const auto& damage : damages) {
+            SCOPED_TRACE(std::string(damage.name) + " at record " + std::to_string(at));
+            QList<QByteArray> damaged = records;
+            damaged[at] = damage.record;
+            if (damage.cutAfter)
+                damaged = damaged.mid(0, at + 1);
+            const QByteArray file = fileBytes(damaged, kLargeCount);
+            std::vector<ReminderClass> read;
+            const qint32 expected = readOneByOne(file, read);
+            ASSERT_NE(expected, 0);
+            write(file);
+            EXPECT_EQ(Module1::Load_Reminders(path), expected);
+            expectTableUnchanged();
+        }
+    }
+}
+
+TEST_F(LargeRemindersFile, ACountLargerOrSmallerThanTheRecords)
+{
+    // More records counted than there are: the file is damaged.
+    write(fileBytes(records, kLargeCount + 1));
+    EXPECT_EQ(Module1::Load_Reminders(path), -1);
+    expectTableUnchanged();
+
+    // Fewer: the counted ones are read and the rest of the file is not looked at.
+    write(fileBytes(records, kLargeCount - 10) + "rest");
+    ASSERT_EQ(Module1::Load_Reminders(path), 0);
+    EXPECT_EQ(ReminderTable[size_t(kLargeCount - 11)].Reminder->rs_ID, kLargeCount - 10);
+    EXPECT_EQ(ReminderTable[size_t(kLargeCount - 10)].InUse, 0);
+}
+
+TEST(SkipRecord, StepsOverExactlyOneRecordOfEveryVersion)
+{
+    for (const int i : {0, 1, 5, 7, 10, 35}) {
+        const QByteArray record = recordBytes(varied(i));
+        SCOPED_TRACE(record.mid(4, 3).toStdString());
+        const QByteArray two = record + record;
+        platform::BinaryReader in(two);
+        ASSERT_TRUE(ReminderRecord::SkipRecord(in));
+        EXPECT_EQ(in.pos(), record.size());
+        ReminderClass r;
+        EXPECT_EQ(ReminderRecord::LoadNewRecord_From_File(r, in), 0);
+        EXPECT_EQ(in.pos(), two.size());
+
+        const QByteArray shorter = record.chopped(1);
+        platform::BinaryReader cut(shorter);
+        EXPECT_FALSE(ReminderRecord::SkipRecord(cut));
+    }
+}
+
+} // namespace
