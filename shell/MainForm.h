@@ -63,12 +63,12 @@ public:
 
     // The load event: the whole start-up, run once by Module1::Main before the first show.
     void Form_Load();
-    // The same, leaving the "reminders.bak" copy and the clock face for after the first show
-    // (completeStartup) when `backup` says so.
+    // The same, leaving the "reminders.bak" copy, an empty missed-reminders window and the clock
+    // face for after the first show (completeStartup) when `backup` says so.
     void Form_Load(Module1::StartupBackup backup);
     // What the start-up leaves until the toolbar is on the screen: the "reminders.bak" copy (a
-    // save before it makes it first) and the clock face picture (the picker makes it when it
-    // opens first). Runs once; later calls do nothing.
+    // save before it makes it first), the empty and hidden missed-reminders window, and the clock
+    // face picture (the picker makes it when it opens first). Runs once; later calls do nothing.
     static void completeStartup();
     // The unload event: releases PlayerClass, saves everything (CloseProgram) and ends the run.
     void Form_Unload();

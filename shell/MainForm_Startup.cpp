@@ -34,6 +34,9 @@ bool s_loaded = false;
 // The unload has begun: a second request (a signal during the saves, the event loop ending
 // afterwards) finds the work done.
 bool s_unloading = false;
+// The start-up found no missed reminder and left the empty, hidden list window for
+// completeStartup.
+bool s_missedWindowWaiting = false;
 
 } // namespace
 
@@ -46,6 +49,7 @@ void MainForm::Form_Load(Module1::StartupBackup backup)
 {
     s_loaded = false;
     s_unloading = false;
+    s_missedWindowWaiting = false;
     wbButton1->DRAWShape(10, 5, 6, 2); // the close glyph: a bar 6 by 2 pixels
     Picture2->move(0, 0);
 
@@ -66,8 +70,12 @@ void MainForm::Form_Load(Module1::StartupBackup backup)
     }
     MouseOver();
     Module1::Build_LinksTree();
-    // Shown when not empty, before the toolbar.
-    frmMissedReminders::LoadAndShow_MissedReminders();
+    // Shown when not empty, before the toolbar. When it is empty and the toolbar is to be drawn
+    // first, the hidden window is loaded after the first picture.
+    if (backup == Module1::StartupBackup::Now)
+        frmMissedReminders::LoadAndShow_MissedReminders();
+    else
+        s_missedWindowWaiting = !frmMissedReminders::ShowIfAnyMissed();
     if (Settings::FirstTimeValue != 0)
         RunWizard_Timer.setEnabled(true);
     s_loaded = true;
@@ -78,6 +86,10 @@ void MainForm::Form_Load(Module1::StartupBackup backup)
 void MainForm::completeStartup()
 {
     Module1::copyDeferredRemindersBackup();
+    if (s_missedWindowWaiting) {
+        s_missedWindowWaiting = false;
+        frmMissedReminders::LoadHidden();
+    }
     if (!Module1::ClockFaceDC.IsCreated())
         Module1::Create_ClockFace_Cache();
 }

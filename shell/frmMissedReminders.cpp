@@ -17,6 +17,7 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -135,6 +136,25 @@ void frmMissedReminders::Unload()
 
 void frmMissedReminders::LoadAndShow_MissedReminders()
 {
+    loadWith(collectMissedReminders(EngineMoment::now()));
+}
+
+bool frmMissedReminders::ShowIfAnyMissed()
+{
+    std::vector<MissedEntry> rows = collectMissedReminders(EngineMoment::now());
+    if (rows.empty())
+        return false;
+    loadWith(std::move(rows));
+    return true;
+}
+
+void frmMissedReminders::LoadHidden()
+{
+    loadWith({});
+}
+
+void frmMissedReminders::loadWith(std::vector<MissedEntry> rows)
+{
     bool made = false;
     frmMissedReminders& form = *g_window.get([] { return new frmMissedReminders(); }, &made);
     // The list lives no longer than the toolbar it was placed next to.
@@ -142,7 +162,7 @@ void frmMissedReminders::LoadAndShow_MissedReminders()
         if (MainForm* toolbar = MessageWinRoutines::toolbar())
             connect(toolbar, &QObject::destroyed, &form, [] { frmMissedReminders::Unload(); });
     }
-    form.MissedList = collectMissedReminders(EngineMoment::now());
+    form.MissedList = std::move(rows);
     form.showRows();
     if (!form.MissedList.empty()) {
         form.show();

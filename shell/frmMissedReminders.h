@@ -42,6 +42,12 @@ public:
     // reminders, marks them in the table, fills, sizes and places the list next to the toolbar
     // and shows it when it holds a row. With no row the window stays loaded and hidden.
     static void LoadAndShow_MissedReminders();
+    // The same, split for a start-up that wants its first picture soon: collects the missed
+    // reminders and, when there is a row, loads and shows the window as LoadAndShow_MissedReminders
+    // does and returns true. With no row it loads nothing and returns false; LoadHidden then
+    // loads the empty, hidden window later, without collecting again.
+    static bool ShowIfAnyMissed();
+    static void LoadHidden();
     // The loaded window; nullptr before the load and after its close box.
     static frmMissedReminders* instance();
     // Ends the window (tests; the toolbar going away takes it along).
@@ -73,6 +79,8 @@ protected:
 
 private:
     frmMissedReminders();
+    // Loads the window with `rows`, fills, sizes and places it, and shows it when not empty.
+    static void loadWith(std::vector<MissedEntry> rows);
     // Fills List1 from MissedList and sizes and places the window.
     void showRows();
     // The width of a row's text in pixels, measured through GetWidthLabel.

@@ -362,6 +362,52 @@ TEST_F(Startup, MissedRemindersAreListedBeforeTheToolbarShows)
     EXPECT_FALSE(form->isVisible());
 }
 
+// A start-up that draws the toolbar first still shows a missed reminder before the toolbar; with
+// nothing missed, the empty list window is loaded hidden once the toolbar has been drawn.
+TEST_F(Startup, ToolbarFirstStartupShowsMissedRemindersBeforeTheToolbar)
+{
+    services.clock.set(2024, 5, 15, 21, 0);
+    RemindersModule::resetReminderTable();
+    auto r = std::make_shared<ReminderClass>();
+    r->SetDefaultValues(); // every day, once at 20:00
+    r->rs_ID = 1;
+    r->rs_DayCreated -= 10;
+    ReminderTable[0] = {-1, 0, r};
+    put(user("reminders.dat"), written([](QIODevice& d) { return Module1::writeRemindersFile(d); }));
+
+    form = std::make_unique<MainForm>();
+    form->Form_Load(Module1::StartupBackup::AfterShow);
+    frmMissedReminders* shown = frmMissedReminders::instance();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->MissedList.size(), 1u);
+    EXPECT_FALSE(form->isVisible());
+
+    MainForm::completeStartup();
+    EXPECT_EQ(frmMissedReminders::instance(), shown);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->MissedList.size(), 1u);
+}
+
+TEST_F(Startup, ToolbarFirstStartupLoadsTheEmptyMissedListAfterTheFirstPicture)
+{
+    put(user("reminders.dat"), goodReminders());
+    form = std::make_unique<MainForm>();
+    form->Form_Load(Module1::StartupBackup::AfterShow);
+    EXPECT_EQ(frmMissedReminders::instance(), nullptr);
+
+    MainForm::completeStartup();
+    frmMissedReminders* loaded = frmMissedReminders::instance();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_FALSE(loaded->isVisible());
+    EXPECT_TRUE(loaded->MissedList.empty());
+    MainForm::completeStartup();
+    EXPECT_EQ(frmMissedReminders::instance(), loaded);
+
+    form.reset();
+    EXPECT_EQ(frmMissedReminders::instance(), nullptr);
+}
+
 TEST_F(Startup, ExitWritesEveryFileAndTheSettingsOnce)
 {
     putExamples(true, true);
