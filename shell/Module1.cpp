@@ -9,11 +9,13 @@
 #include "shell/SingleInstance.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QSessionManager>
 #include <QWidget>
 
 #include <csignal>
 #include <cstdlib>
+#include <thread>
 
 namespace Module1 {
 
@@ -47,6 +49,11 @@ int Main()
     SingleInstance instance(platform::dataDir());
     if (!instance.acquire())
         return 0;
+    // The toolbar's first picture needs the system's font list, which takes some milliseconds
+    // to read. A thread reads it while the toolbar is built and the data files load. Every
+    // QFontDatabase function is thread-safe: a window that needs a font earlier waits for the
+    // list, and the thread is joined when Main returns.
+    std::jthread fontList([] { QFontDatabase::families(); });
     // A file size limit makes a write fail with its error instead of ending the program, so the
     // exit still reports the failed save and writes every other file.
     std::signal(SIGXFSZ, SIG_IGN);
