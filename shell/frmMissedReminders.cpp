@@ -33,6 +33,8 @@ constexpr int kMostRows = 10;
 constexpr int kHeightBesideRows = 20;
 // Smaller than this in either direction the layout is left as it is.
 constexpr int kSmallestLaidOut = 50;
+// How many places ahead the scan for missed reminders fetches a reminder.
+constexpr size_t kFetchAhead = 16;
 
 // The reminder text on one line: each CR LF pair, and any CR or LF on its own (texts from other
 // editors), becomes " - ".
@@ -65,7 +67,15 @@ std::vector<MissedEntry> frmMissedReminders::collectMissedReminders(const Engine
 {
     const qint32 t = now.day;
     std::vector<MissedEntry> rows;
-    for (const RemindersModule::ReminderSlot& slot : RemindersModule::ReminderTable) {
+    const std::vector<RemindersModule::ReminderSlot>& table = RemindersModule::ReminderTable;
+    for (size_t i = 0; i < table.size(); ++i) {
+        // The reminders were just read on other threads: fetching the front of one a few places
+        // ahead lets the memory work while this one is looked at.
+        if (i + kFetchAhead < table.size()) {
+            if (const ReminderClass* ahead = table[i + kFetchAhead].Reminder.get())
+                ahead->prefetchForCheck();
+        }
+        const RemindersModule::ReminderSlot& slot = table[i];
         if (slot.InUse != -1 || slot.Pending != 0 || !slot.Reminder)
             continue;
         ReminderClass& r = *slot.Reminder;
