@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Tolvane needs to build, test and run, when any is missing.
+# Installs the Debian packages Tolvane needs to build, test and run, when any is missing: the
+# real-desktop tests run under Xvfb with openbox (and picom for opacity), the bench scripts move
+# the pointer with xdotool.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev libgtest-dev libgmock-dev libbenchmark-dev
           gstreamer1.0-plugins-good fonts-liberation clang-format libxcb1-dev
-          desktop-file-utils)
+          desktop-file-utils xvfb openbox picom xdotool)
 
 missing=()
 for p in "${packages[@]}"; do
