@@ -170,6 +170,24 @@ protected:
         form = std::make_unique<MainForm>();
         form->Form_Load();
     }
+    void load(Module1::StartupBackup backup)
+    {
+        form = std::make_unique<MainForm>();
+        form->Form_Load(backup);
+    }
+    // A reminders file whose one reminder was due at 20:00 on the previous days and today,
+    // with the clock at 21:00.
+    void putMissedReminder()
+    {
+        services.clock.set(2024, 5, 15, 21, 0);
+        RemindersModule::resetReminderTable();
+        auto r = std::make_shared<ReminderClass>();
+        r->SetDefaultValues(); // every day, once at 20:00
+        r->rs_ID = 1;
+        r->rs_DayCreated -= 10;
+        ReminderTable[0] = {-1, 0, r};
+        put(user("reminders.dat"), written([](QIODevice& d) { return Module1::writeRemindersFile(d); }));
+    }
 
     testsupport::TempEnv env;
     testsupport::TestServices services;
@@ -346,15 +364,7 @@ TEST_F(Startup, TheTextBoxDefaultsToTheRightEdgeOfTheScreen)
 
 TEST_F(Startup, MissedRemindersAreListedBeforeTheToolbarShows)
 {
-    services.clock.set(2024, 5, 15, 21, 0);
-    RemindersModule::resetReminderTable();
-    auto r = std::make_shared<ReminderClass>();
-    r->SetDefaultValues(); // every day, once at 20:00
-    r->rs_ID = 1;
-    r->rs_DayCreated -= 10;
-    ReminderTable[0] = {-1, 0, r};
-    put(user("reminders.dat"), written([](QIODevice& d) { return Module1::writeRemindersFile(d); }));
-
+    putMissedReminder();
     load();
     ASSERT_NE(frmMissedReminders::instance(), nullptr);
     EXPECT_TRUE(frmMissedReminders::instance()->isVisible());
@@ -366,17 +376,8 @@ TEST_F(Startup, MissedRemindersAreListedBeforeTheToolbarShows)
 // nothing missed, the empty list window is loaded hidden once the toolbar has been drawn.
 TEST_F(Startup, ToolbarFirstStartupShowsMissedRemindersBeforeTheToolbar)
 {
-    services.clock.set(2024, 5, 15, 21, 0);
-    RemindersModule::resetReminderTable();
-    auto r = std::make_shared<ReminderClass>();
-    r->SetDefaultValues(); // every day, once at 20:00
-    r->rs_ID = 1;
-    r->rs_DayCreated -= 10;
-    ReminderTable[0] = {-1, 0, r};
-    put(user("reminders.dat"), written([](QIODevice& d) { return Module1::writeRemindersFile(d); }));
-
-    form = std::make_unique<MainForm>();
-    form->Form_Load(Module1::StartupBackup::AfterShow);
+    putMissedReminder();
+    load(Module1::StartupBackup::AfterShow);
     frmMissedReminders* shown = frmMissedReminders::instance();
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->isVisible());
@@ -392,8 +393,7 @@ TEST_F(Startup, ToolbarFirstStartupShowsMissedRemindersBeforeTheToolbar)
 TEST_F(Startup, ToolbarFirstStartupLoadsTheEmptyMissedListAfterTheFirstPicture)
 {
     put(user("reminders.dat"), goodReminders());
-    form = std::make_unique<MainForm>();
-    form->Form_Load(Module1::StartupBackup::AfterShow);
+    load(Module1::StartupBackup::AfterShow);
     EXPECT_EQ(frmMissedReminders::instance(), nullptr);
 
     MainForm::completeStartup();
