@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Geometry.h"
 #include "platform/Services.h"
+#include "platform/TrimSpaces.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -159,7 +160,7 @@ std::optional<AddReminderWizardModel::Refusal> AddReminderWizardModel::checkPage
         r.rs_Minimize_Apps = r.rs_Reminder_Type == 2 && page.minimizeApps ? -1 : 0;
         return std::nullopt;
     case 4: { // Message
-        QString t = trimSpaces(page.message);
+        QString t = platform::trimSpaces(page.message);
         if (t.endsWith(QLatin1String("\r\n")))
             t.chop(2);
         if (t.isEmpty())
@@ -170,7 +171,7 @@ std::optional<AddReminderWizardModel::Refusal> AddReminderWizardModel::checkPage
         return std::nullopt;
     }
     case 5: { // Misc*
-        QString c = trimSpaces(page.category);
+        QString c = platform::trimSpaces(page.category);
         if (c == QLatin1String("--"))
             c.clear();
         r.rs_Category = c;
@@ -244,7 +245,7 @@ QString AddReminderWizardModel::Update_HourSetup_FromPage()
             badTimeBox[i] = true;
         }
     }
-    s = trimSpaces(s);
+    s = platform::trimSpaces(s);
     if (s.endsWith(u','))
         s.chop(1);
     hourSummary = s;
@@ -393,7 +394,7 @@ bool AddReminderWizardModel::dateKeyAllowed(QChar c, const QString& dateFormat)
 double AddReminderWizardModel::leadingWholeNumber(const QString& text)
 {
     static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
-    const QRegularExpressionMatch match = number.match(trimSpaces(text));
+    const QRegularExpressionMatch match = number.match(platform::trimSpaces(text));
     if (!match.hasMatch())
         return 0;
     return std::nearbyint(match.captured(0).toDouble());
@@ -403,19 +404,8 @@ QString AddReminderWizardModel::titleFromMessage(const QString& message)
 {
     QString line = message;
     line.replace(QLatin1String("\r\n"), QLatin1String(". "));
-    line = trimSpaces(line);
+    line = platform::trimSpaces(line);
     if (line.size() > 18)
         line = line.left(18) + QStringLiteral("...");
     return line;
-}
-
-QString AddReminderWizardModel::trimSpaces(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == u' ')
-        ++begin;
-    while (end > begin && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(begin, end - begin);
 }

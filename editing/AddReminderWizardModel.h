@@ -137,5 +137,4 @@ public:
     // The derived title of a message: one line, at most 18 characters and "...".
     static QString titleFromMessage(const QString& message);
     // The text without leading and trailing spaces (line breaks stay).
-    static QString trimSpaces(const QString& text);
 };

@@ -4,6 +4,7 @@
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
+#include "platform/TrimSpaces.h"
 
 #include <QFileInfo>
 
@@ -160,18 +161,6 @@ void makeRoomFor(size_t i)
         CategoryTable.resize(i + 11);
 }
 
-// Blanks are spaces, as the editor's trimming knows them.
-QString trimBlanks(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == u' ')
-        ++begin;
-    while (end > begin && text[end - 1] == u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 } // namespace
 
 void resetCategoryTable()
@@ -264,11 +253,11 @@ void SyncCategoriesFromReminders()
 
 void DeleteCategory(const QString& Name)
 {
-    const QString key = trimBlanks(Name).toLower();
+    const QString key = platform::trimSpaces(Name).toLower();
     for (const ReminderSlot& slot : ReminderTable) {
         if (slot.InUse == 0 || !slot.Reminder)
             continue;
-        if (trimBlanks(slot.Reminder->rs_Category).toLower() == key)
+        if (platform::trimSpaces(slot.Reminder->rs_Category).toLower() == key)
             slot.Reminder->rs_Category.clear();
     }
     const qint32 found = FindCategory(key);
@@ -283,7 +272,7 @@ QString NormalizeCategoryName(const QString& Text)
 {
     QString out;
     out.reserve(Text.size());
-    for (QChar ch : trimBlanks(Text)) {
+    for (QChar ch : platform::trimSpaces(Text)) {
         if (ch == u' ' && out.endsWith(u' '))
             continue;
         out.append(ch);

@@ -1,6 +1,7 @@
 #include "engine/TimeRoutines.h"
 
 #include "platform/Services.h"
+#include "platform/TrimSpaces.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -49,18 +50,6 @@ qint32 digitsValue(QStringView digits)
 bool allDigits(QStringView text)
 {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), isAsciiDigit);
-}
-
-// Removes leading and trailing blanks (spaces only, as the date fields are single-line).
-QString trimBlanks(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == u' ')
-        ++begin;
-    while (end > begin && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 // The stored setting may carry NUL padding after the pattern; only the text before it counts.
@@ -262,7 +251,7 @@ qint32 ParseDateText(const QString& Text, qint32& Day, qint32& Month, qint32& Ye
 
     std::array<QString, 3> runs;
     size_t current = 0;
-    for (QChar c : trimBlanks(Text)) {
+    for (QChar c : platform::trimSpaces(Text)) {
         if (isAsciiDigit(c)) {
             runs[current].append(c);
         } else if (!runs[current].isEmpty()) {
@@ -374,7 +363,7 @@ QString DigitsOnly(const QString& Text)
 
 qint32 ParseTimeText(const QString& Text)
 {
-    const QString text = trimBlanks(Text);
+    const QString text = platform::trimSpaces(Text);
     const qsizetype colon = text.indexOf(u':');
     if (colon < 0)
         return -1;
@@ -391,7 +380,7 @@ qint32 ParseTimeText(const QString& Text)
 
 qint32 ParseHourMinuteText(const QString& Text)
 {
-    const QString text = trimBlanks(Text).toLower();
+    const QString text = platform::trimSpaces(Text).toLower();
     if (text.isEmpty())
         return -1;
     QString accumulator;

@@ -1,4 +1,5 @@
 #include "notes/NotesEditing.h"
+#include "platform/TrimSpaces.h"
 
 #include <algorithm>
 #include <utility>
@@ -15,18 +16,6 @@ bool isBlank(const QString& text)
         if (c != QLatin1Char(' '))
             return false;
     return true;
-}
-
-// Without leading and trailing spaces (other white space is part of the name).
-QString trimSpaces(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
 }
 
 } // namespace
@@ -131,7 +120,7 @@ QString addCategoryName(const QString& answer)
 {
     if (answer.isEmpty())
         return {};
-    const QString name = trimSpaces(answer);
+    const QString name = platform::trimSpaces(answer);
     return name.isEmpty() ? QString::fromLatin1(NewCategoryName) : name;
 }
 

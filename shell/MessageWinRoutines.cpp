@@ -3,6 +3,7 @@
 #include "engine/ReminderClass.h"
 #include "engine/RemindersModule.h"
 #include "platform/Services.h"
+#include "platform/TrimSpaces.h"
 #include "shell/AlertHost.h"
 #include "shell/MCIClass.h"
 #include "shell/MainForm.h"
@@ -17,17 +18,6 @@ namespace MessageWinRoutines {
 namespace {
 QPointer<MainForm> g_toolbar;
 
-// The path without leading and trailing spaces (other white space is part of the name).
-QString trimBlanks(const QString& path)
-{
-    qsizetype first = 0;
-    qsizetype last = path.size();
-    while (first < last && path.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && path.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return path.mid(first, last - first);
-}
 } // namespace
 
 MainForm* toolbar()
@@ -61,7 +51,7 @@ void deliverReminder(qint32 Index)
     if (reminder->rs_PlaySound != 0) {
         // A path of blanks only counts as set: it opens nothing and gives no beep.
         if (!reminder->rs_SoundPath.isEmpty()) {
-            if (player->OpenAudioFile(trimBlanks(reminder->rs_SoundPath)) != -1)
+            if (player->OpenAudioFile(platform::trimSpaces(reminder->rs_SoundPath)) != -1)
                 player->Play(0);
         } else {
             platform::services().sound->beep();

@@ -4,6 +4,7 @@
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
+#include "platform/TrimSpaces.h"
 
 #include <QFileInfo>
 
@@ -115,17 +116,6 @@ bool deleteValue(const Target& t, const QString& name)
     if (isRunValue(t, name))
         return platform::services().autostart->disable();
     return store().deleteValue(t.hive, t.key, name);
-}
-
-QString trimBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start] == QLatin1Char(' '))
-        ++start;
-    while (end > start && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(start, end - start);
 }
 
 bool isHexDigit(QChar c)
@@ -287,7 +277,7 @@ QString clsRegistryAccess::ReadString(const QString& sPath, const QString& sName
     if (text.endsWith(QChar(0)))
         text.chop(1);
     else
-        text = trimBlanks(text);
+        text = platform::trimSpaces(text);
     return text;
 }
 
@@ -360,7 +350,7 @@ int clsRegistryAccess::EnumValues(const QString& sPath, QStringList& sName, QVar
     for (const RegistryValue& v : listValues(t)) {
         if (OnlyType != -1 && static_cast<quint32>(OnlyType) != v.type)
             continue;
-        const QString name = trimBlanks(v.name);
+        const QString name = platform::trimSpaces(v.name);
         sName << name;
         switch (v.type) {
         case platform::RegSz:
@@ -370,7 +360,7 @@ int clsRegistryAccess::EnumValues(const QString& sPath, QStringList& sName, QVar
             sValue << ReadDWORD(sPath, name, 0);
             break;
         case platform::RegBinary:
-            sValue << (v.data.isEmpty() ? QString() : trimBlanks(hexPairs(v.data)));
+            sValue << (v.data.isEmpty() ? QString() : platform::trimSpaces(hexPairs(v.data)));
             break;
         default:
             sValue << QVariant();
@@ -482,7 +472,7 @@ int clsRegistryAccess::ImportFromReg(const QString& sRegFile)
                 digits.remove(QLatin1Char(',')).remove(QLatin1Char(' '));
                 writeValue(path, RegistryValue{name, platform::RegBinary, pairsToBytes(digits, false)});
             } else if (data.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
-                std::optional<quint32> n = leadingHex(trimBlanks(data.mid(6)));
+                std::optional<quint32> n = leadingHex(platform::trimSpaces(data.mid(6)));
                 if (!n)
                     return 0;
                 WriteDWORD(path, name, static_cast<qint32>(*n));
@@ -511,7 +501,7 @@ QString clsRegistryAccess::StrToBin(const QString& sStr) const
 
 bool clsRegistryAccess::isBinValid(QString sBin) const
 {
-    sBin = trimBlanks(sBin.remove(QLatin1Char(' ')).toUpper());
+    sBin = platform::trimSpaces(sBin.remove(QLatin1Char(' ')).toUpper());
     if (sBin.isEmpty())
         return false;
     for (QChar c : sBin) {

@@ -81,10 +81,7 @@ frmImportantRWin::frmImportantRWin(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Reminder"));
     setFont(designFont());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, platform::colorFromRef(kWindowBack));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    platform::fillBackground(this, platform::colorFromRef(kWindowBack));
     setFixedSize(DesignWidth, DesignHeight);
 
     Text1 = new QPlainTextEdit(this);

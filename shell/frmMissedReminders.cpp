@@ -14,7 +14,6 @@
 #include <QFont>
 #include <QLabel>
 #include <QListWidget>
-#include <QPalette>
 
 #include <algorithm>
 #include <utility>
@@ -110,10 +109,7 @@ frmMissedReminders::frmMissedReminders()
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QString::fromLatin1(Caption));
     setFont(widgets::designFont());
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, platform::colorFromRef(kBackColor));
-    setPalette(pal);
+    platform::fillBackground(this, platform::colorFromRef(kBackColor));
 
     List1 = new QListWidget(this);
     List1->move(ListLeft, ListTop);

@@ -169,10 +169,7 @@ frmProgramSetup::frmProgramSetup()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QLatin1String(Caption));
     setFont(widgets::designFont());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, platform::colorFromRef(kBackColor));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    platform::fillBackground(this, platform::colorFromRef(kBackColor));
     setFixedSize(ClientWidth, ClientHeight);
 
     p2Chk = new DrawnCheckGroup(this);

@@ -145,10 +145,7 @@ frmWizard::frmWizard(MainForm* toolbar)
 {
     setWindowTitle(QLatin1String(Caption));
     setFont(widgets::designFont());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, colorFromRef(kBackColor));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    platform::fillBackground(this, colorFromRef(kBackColor));
     setFixedSize(ClientWidth, ClientHeight);
     createControls();
     createPages();

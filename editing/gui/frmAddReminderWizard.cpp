@@ -4,6 +4,7 @@
 #include "engine/TimeRoutines.h"
 #include "platform/Dialogs.h"
 #include "platform/Services.h"
+#include "platform/gui/Colors.h"
 #include "widgets/SharedWindow.h"
 #include "widgets/frmCalendar.h"
 #include "widgets/wbButton.h"
@@ -53,10 +54,7 @@ frmAddReminderWizard::frmAddReminderWizard(std::shared_ptr<WizardHost> host)
     : QWidget(nullptr, editinggui::fixedDialogFlags()), m_host(std::move(host))
 {
     editinggui::setUpFixedDialog(this, QString::fromLatin1(Caption), ClientWidth, ClientHeight);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
-    setPalette(pal);
+    platform::fillBackground(this, QColor(0xF0, 0xF0, 0xF0));
     createFrame();
     createTypePage(PagesPicBox[0]);
     createDatePage(PagesPicBox[1]);

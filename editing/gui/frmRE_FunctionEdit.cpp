@@ -74,10 +74,7 @@ frmRE_FunctionEdit::frmRE_FunctionEdit(QWidget* owner) : QWidget(owner, Qt::Tool
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Function Setup"));
     setFont(widgets::designFont());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, platform::colorFromRef(kBackColor));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    platform::fillBackground(this, platform::colorFromRef(kBackColor));
     setFixedSize(ClientWidth, ClientHeight);
 
     Label3 = makeLabel(this, QStringLiteral(" Function Setup"), QRect(1, 1, 269, 15), 0, kStripColor, true);

@@ -166,10 +166,7 @@ frmLinksEdit::frmLinksEdit(LinksEditorHost& host)
 {
     setWindowTitle(QString::fromLatin1(Caption));
     setFont(widgets::designFont());
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, platform::colorFromRef(BackColor));
-    setPalette(pal);
+    platform::fillBackground(this, platform::colorFromRef(BackColor));
     setAcceptDrops(true);
     setMouseTracking(true);
     m_captionHeight = QFontMetrics(font()).height();

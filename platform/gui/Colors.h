@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QtGlobal>
 
+class QWidget;
+
 namespace platform {
 
 // A colour reference 0xBBGGRR (red in the low byte). A value with the top bit set,
@@ -11,5 +13,8 @@ QColor colorFromRef(quint32 ref);
 
 // The reverse for plain colours: 0xBBGGRR of `c`.
 quint32 refFromColor(const QColor& c);
+
+// Gives the window `w` the back colour `c`, filled behind its children.
+void fillBackground(QWidget* w, const QColor& c);
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/Geometry.h"
 #include "platform/Timer.h"
+#include "platform/TrimSpaces.h"
 #include "platform/gui/Colors.h"
 
 #include <QCoreApplication>
@@ -41,6 +42,21 @@ TEST(Colors, ReferencesAreBlueGreenRed)
     EXPECT_EQ(platform::colorFromRef(0x800000), QColor(0, 0, 128));
     EXPECT_EQ(platform::refFromColor(QColor(0x12, 0x34, 0x56)), 0x563412u);
     EXPECT_TRUE(platform::colorFromRef(0x80000012).isValid());
+}
+
+TEST(TrimSpaces, TakesOnlySpacesOffBothEnds)
+{
+    const struct
+    {
+        const char* text;
+        const char* trimmed;
+    } cases[] = {
+        {"", ""}, {"   ", ""}, {"  a b  ", "a b"}, {"\ta\t", "\ta\t"}, {" a\r\n", "a\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(platform::trimSpaces(QString::fromLatin1(c.text)), QString::fromLatin1(c.trimmed));
+    }
 }
 
 TEST(Timer, FiresOnItsIntervalWhileEnabled)
