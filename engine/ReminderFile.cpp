@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
+#include "platform/ThreadHeap.h"
 
 #include <QFileInfo>
 #include <QIODevice>
@@ -32,6 +33,9 @@ QString s_backupWaiting;
 // save. A larger one is read in up to kMostLoadThreads parts at once.
 constexpr qint32 kParallelLoadFrom = 4096;
 constexpr unsigned kMostLoadThreads = 8;
+// The heap a part of the file needs: about this much for each reminder with short texts, and
+// longer texts about their bytes in the file once more.
+constexpr size_t kHeapPerReminder = 640;
 
 struct PartResult
 {
@@ -63,58 +67,94 @@ PartResult loadRecords(platform::BinaryReader& in, std::vector<ReminderSlot>& ta
     return part;
 }
 
+// One part of a file read on several threads: the records from `start` on, until the reading
+// stands at or after the place where the next part was cut.
+struct Part
+{
+    qsizetype start = 0;
+    qsizetype end = 0; // where the reading stopped
+    qint32 result = 0;
+    std::vector<std::shared_ptr<ReminderClass>> reminders;
+};
+
+void loadPart(const QByteArray& data, qsizetype stopAt, Part& part)
+{
+    platform::TextPool shared;
+    platform::BinaryReader in(data, part.start);
+    in.shareTexts(&shared);
+    while (in.pos() < stopAt) {
+        auto reminder = std::make_shared<ReminderClass>();
+        part.result = ReminderRecord::LoadNewRecord_From_File(*reminder, in);
+        if (part.result != 0)
+            break;
+        part.reminders.push_back(std::move(reminder));
+    }
+    in.shareTexts(nullptr);
+    part.end = in.pos();
+}
+
 // Reads the `count` records at the reader's position in parts on several threads, into `table`.
-// False when the file is too small for it, a thread could not be started, or any part did not
-// read exactly its own records: the caller then reads the file on one thread, which gives the
-// same table or the same failure as always. On success the reader stands after the last record.
+// The bytes are cut into equal parts; each thread finds the first record at or after its cut and
+// reads on until it passes the next cut. A text can hold what looks like the start of a record,
+// so the parts are kept only when they join up: each ends exactly where the next one began, the
+// last at the end of the file, and together they hold `count` records. False otherwise, or when
+// the file is too small for it or a thread could not be started: the caller then reads the file
+// on one thread, which gives the same table or the same failure as always (and reads a file
+// with bytes after its last record). On success the reader stands after the last record.
 bool loadRecordsInParallel(platform::BinaryReader& in, qint32 count, std::vector<ReminderSlot>& table)
 {
-    const unsigned parts = std::min({std::thread::hardware_concurrency(), kMostLoadThreads,
-                                     static_cast<unsigned>(count / (kParallelLoadFrom / 4))});
-    if (count < kParallelLoadFrom || parts < 2)
+    const unsigned partCount = std::min({std::thread::hardware_concurrency(), kMostLoadThreads,
+                                         static_cast<unsigned>(count / (kParallelLoadFrom / 4))});
+    if (count < kParallelLoadFrom || partCount < 2)
         return false;
-    const size_t all = static_cast<size_t>(count);
-    const size_t perPart = (all + parts - 1) / parts;
-    const size_t partCount = (all + perPart - 1) / perPart;
-    std::vector<PartResult> results(partCount);
-    // Where each part begins, and where the last one ends.
-    std::vector<qsizetype> starts(partCount + 1);
-    auto readPart = [&in, &table, &results, perPart, all](size_t k, qsizetype start) {
-        platform::BinaryReader part(in.data(), start);
-        const size_t first = k * perPart;
-        results[k] = loadRecords(part, table, first, std::min(first + perPart, all));
+    const QByteArray& data = in.data();
+    const qsizetype begin = in.pos();
+    const qsizetype bytes = data.size() - begin;
+    std::vector<qsizetype> cuts(partCount + 1);
+    for (unsigned k = 0; k <= partCount; ++k)
+        cuts[k] = begin + static_cast<qsizetype>(static_cast<qint64>(bytes) * k / partCount);
+    std::vector<Part> parts(partCount);
+    const size_t recordsPerPart = static_cast<size_t>(count) / partCount + 1;
+    auto readPart = [&](size_t k) {
+        // Only a thread of its own needs its heap made ready; this one's grows in large steps.
+        std::optional<platform::ThreadHeapReserve> heap;
+        if (k != 0)
+            heap.emplace(recordsPerPart * kHeapPerReminder + static_cast<size_t>(cuts[k + 1] - cuts[k]));
+        parts[k].start = k == 0 ? begin : ReminderRecord::FindRecordStart(data, cuts[k]);
+        parts[k].reminders.reserve(recordsPerPart);
+        loadPart(data, cuts[k + 1], parts[k]);
     };
-
-    // The beginnings are found by stepping over the records without reading them. Each part but
-    // the last is read on a thread of its own as soon as its beginning is known; this thread
-    // steps on to the end and then reads the last part.
-    std::vector<std::thread> threads;
-    threads.reserve(partCount);
     bool good = true;
-    platform::BinaryReader skim = in;
-    try {
-        for (size_t i = 0; good && i < all; ++i) {
-            if (i % perPart == 0) {
-                const size_t k = i / perPart;
-                starts[k] = skim.pos();
-                if (k + 1 < partCount)
-                    threads.emplace_back(readPart, k, starts[k]);
-            }
-            good = ReminderRecord::SkipRecord(skim);
+    {
+        std::vector<std::jthread> threads;
+        threads.reserve(partCount - 1);
+        try {
+            for (size_t k = 1; k < partCount; ++k)
+                threads.emplace_back(readPart, k);
+        } catch (const std::system_error&) {
+            good = false; // no thread could be started
         }
-    } catch (const std::system_error&) {
-        good = false; // no thread could be started
+        if (good)
+            readPart(0);
     }
-    starts[partCount] = skim.pos();
-    if (good)
-        readPart(partCount - 1, starts[partCount - 1]);
-    for (std::thread& t : threads)
-        t.join();
-    for (size_t k = 0; good && k < partCount; ++k)
-        good = results[k].result == 0 && results[k].end == starts[k + 1];
-    if (!good)
+    size_t total = 0;
+    for (size_t k = 0; good && k < partCount; ++k) {
+        const qsizetype joinsAt = k + 1 < partCount ? parts[k + 1].start : data.size();
+        good = parts[k].result == 0 && parts[k].end == joinsAt;
+        total += parts[k].reminders.size();
+    }
+    if (!good || total != static_cast<size_t>(count))
         return false;
-    in.skip(starts.back() - in.pos());
+    size_t i = 0;
+    for (Part& part : parts) {
+        for (std::shared_ptr<ReminderClass>& reminder : part.reminders) {
+            ReminderSlot& slot = table[i++];
+            slot.Reminder = std::move(reminder);
+            slot.InUse = -1;
+            slot.Pending = 0;
+        }
+    }
+    in.skip(data.size() - in.pos());
     return true;
 }
 

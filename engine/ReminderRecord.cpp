@@ -236,6 +236,16 @@ bool SkipRecord(BinaryReader& in)
     return reader == LoadRecord_V002 || in.skip(16);
 }
 
+qsizetype FindRecordStart(const QByteArray& data, qsizetype from)
+{
+    for (qsizetype at = data.indexOf(kTag, from); at >= 0; at = data.indexOf(kTag, at + 1)) {
+        BinaryReader probe(data, at);
+        if (SkipRecord(probe))
+            return at;
+    }
+    return data.size();
+}
+
 qint32 LoadNewRecord_From_File(ReminderClass& fresh, BinaryReader& in)
 {
     qint32 result = -1;

@@ -42,6 +42,10 @@ qint32 LoadNewRecord_From_File(ReminderClass& fresh, platform::BinaryReader& Fil
 // themselves are checked only by a reading). False when the tag, the version or the layout does
 // not fit the bytes left; the reader then stops where that showed.
 bool SkipRecord(platform::BinaryReader& FileN);
+// The first place at or after `from` in `data` where a record's tag and version stand and the
+// whole record can be stepped over; data.size() when there is none. A text can hold the same
+// bytes: the place is a record's start only when the records before it are read up to it.
+qsizetype FindRecordStart(const QByteArray& data, qsizetype from);
 // Reads the record at the start of the file `FileName`; -1 also when it cannot be read.
 qint32 LoadData_From_File(ReminderClass& reminder, const QString& FileName);
 

@@ -8,6 +8,10 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -17,10 +21,14 @@ namespace platform {
 
 namespace {
 
-// Files from this size on are read into memory that may be backed by huge pages: far fewer page
-// faults while the file is copied in (the reminders file of a large list).
+// Files from this size on are read into memory that may be backed by huge pages, in parts on
+// several threads, each into its own range of the buffer: the first touch of fresh memory costs
+// several times the copy itself, and the threads pay it side by side (the reminders file of a
+// large list).
 constexpr qint64 kLargeRead = 2 << 20;
 constexpr quintptr kHugePage = 2 << 20;
+constexpr qint64 kLeastReadPart = 2 << 20;
+constexpr unsigned kMostReadThreads = 8;
 
 void adviseHugePages(QByteArray& buffer)
 {
@@ -29,6 +37,53 @@ void adviseHugePages(QByteArray& buffer)
     const quintptr last = (begin + static_cast<quintptr>(buffer.size())) & ~(kHugePage - 1);
     if (last > first)
         madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE); // a hint only
+}
+
+// Reads the bytes [from, to) of the open file into the same places of `data`. False on an error
+// or when the file ends before `to`.
+bool readRange(int fd, char* data, qint64 from, qint64 to)
+{
+    while (from < to) {
+        const ssize_t n = ::pread(fd, data + from, static_cast<size_t>(to - from), static_cast<off_t>(from));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        from += n;
+    }
+    return true;
+}
+
+// Fills `data` from the start of the open file, in parts on up to kMostReadThreads threads; the
+// parts meet at huge-page boundaries of the buffer. False on an error or when the file has become
+// shorter than `data`.
+bool readInParts(int fd, QByteArray& data)
+{
+    const qint64 size = data.size();
+    const qint64 most = std::min<qint64>(kMostReadThreads, std::max(1u, std::thread::hardware_concurrency()));
+    const qint64 parts = std::clamp<qint64>(size / kLeastReadPart, 1, most);
+    const auto begin = reinterpret_cast<quintptr>(data.data());
+    std::vector<qint64> bounds{0};
+    for (qint64 k = 1; k < parts; ++k) {
+        const quintptr at =
+            (begin + static_cast<quintptr>(size * k / parts) + kHugePage - 1) & ~(kHugePage - 1);
+        bounds.push_back(std::clamp<qint64>(static_cast<qint64>(at - begin), bounds.back(), size));
+    }
+    bounds.push_back(size);
+    std::vector<char> good(static_cast<size_t>(parts), 0);
+    auto readPart = [&](size_t k) { good[k] = readRange(fd, data.data(), bounds[k], bounds[k + 1]); };
+    {
+        std::vector<std::jthread> threads;
+        for (size_t k = 1; k < good.size(); ++k) {
+            try {
+                threads.emplace_back(readPart, k);
+            } catch (const std::system_error&) {
+                readPart(k); // no thread could be started: this one reads the part
+            }
+        }
+        readPart(0);
+    }
+    return std::all_of(good.begin(), good.end(), [](char g) { return g != 0; });
 }
 
 constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -99,18 +154,15 @@ std::optional<QByteArray> readWholeFile(const QString& path)
     }
     QByteArray data(size, Qt::Uninitialized);
     adviseHugePages(data);
-    qint64 got = 0;
-    while (got < size) {
-        const qint64 n = file.read(data.data() + got, size - got);
-        if (n < 0)
+    if (!readInParts(file.handle(), data)) {
+        // The file changed while it was read: whatever it holds now, read as it comes.
+        if (!file.seek(0))
             return std::nullopt;
-        if (n == 0)
-            break; // the file became shorter meanwhile
-        got += n;
+        data = file.readAll();
+    } else if (file.seek(size)) {
+        // Whatever was added to the file meanwhile.
+        data += file.readAll();
     }
-    data.truncate(got);
-    // Whatever was added to the file meanwhile.
-    data += file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     return data;

@@ -8,9 +8,12 @@
 #include <QLocalSocket>
 #include <QThread>
 
-#include <memory>
+#include <cerrno>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +31,34 @@ QString socketNameFor(const QString& folder)
         return path;
     QByteArray hash = QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha256);
     return QStringLiteral("tolvane-") + QString::fromLatin1(hash.toHex().left(24));
+}
+
+// Opens `path` (made mode 0600 when missing) and locks it for this copy alone. The open file, or
+// -1: with `heldElsewhere` set when another copy holds the lock, otherwise when the file cannot
+// be opened or locked.
+int lockFile(const QString& path, bool& heldElsewhere)
+{
+    heldElsewhere = false;
+    const QByteArray native = QFile::encodeName(path);
+    // A copy that ends removes the file while holding its lock: a lock taken on the file it had
+    // open is worth nothing, so the lock must be on the file that stands at the path.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0)
+            return -1;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            heldElsewhere = errno == EWOULDBLOCK;
+            ::close(fd);
+            return -1;
+        }
+        struct stat opened = {};
+        struct stat standing = {};
+        if (::fstat(fd, &opened) == 0 && ::stat(native.constData(), &standing) == 0 &&
+            opened.st_dev == standing.st_dev && opened.st_ino == standing.st_ino)
+            return fd;
+        ::close(fd);
+    }
+    return -1;
 }
 
 } // namespace
@@ -55,26 +86,16 @@ bool SingleInstance::acquire()
 {
     if (m_primary)
         return true;
-    m_lock = std::make_unique<QLockFile>(lockPath());
-    // Never give up a lock because of its age: only a lock whose process is gone is stale.
-    m_lock->setStaleLockTime(0);
-    // The lock file is the user's alone, whatever the umask (the program runs single-threaded
-    // here, so the process-wide mask is put back before anything else can create a file).
-    const mode_t previousMask = ::umask(077);
-    const bool locked = m_lock->tryLock(0);
-    ::umask(previousMask);
-    if (!locked) {
-        QLockFile::LockError error = m_lock->error();
-        m_lock.reset();
-        if (error == QLockFile::LockFailedError) {
-            sendActivate(m_serverName);
-            return false;
-        }
-        // The lock cannot be made at all (for example a read-only folder). A copy that answers
-        // on the socket is running; otherwise run without the lock.
-        if (sendActivate(m_serverName, 1))
-            return false;
+    bool heldElsewhere = false;
+    m_lockFile = lockFile(lockPath(), heldElsewhere);
+    if (heldElsewhere) {
+        sendActivate(m_serverName);
+        return false;
     }
+    // The lock cannot be made at all (for example a read-only folder). A copy that answers on
+    // the socket is running; otherwise run without the lock.
+    if (m_lockFile < 0 && sendActivate(m_serverName, 1))
+        return false;
     m_primary = true;
 
     // Only the lock holder gets here, so a socket left behind by a crashed run can go.
@@ -93,9 +114,12 @@ void SingleInstance::release()
         delete m_server;
         m_server = nullptr;
     }
-    if (m_lock) {
-        m_lock->unlock();
-        m_lock.reset();
+    if (m_lockFile >= 0) {
+        // Removed while still locked: a copy that opened it meanwhile finds it gone and tries
+        // again with a new one.
+        QFile::remove(lockPath());
+        ::close(m_lockFile);
+        m_lockFile = -1;
     }
     m_primary = false;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
@@ -8,9 +7,10 @@
 
 class QLocalServer;
 
-// Lets one copy of the program run per user. The running copy holds a lock file in the data
+// Lets one copy of the program run per user. The running copy holds a lock on a file in the data
 // folder for the whole run, so two copies never write the same files, and listens on a local
-// socket that only this user can reach. A later copy finds the lock taken, asks the running
+// socket that only this user can reach. The system lets go of the lock when the process ends,
+// however it ends. A later copy finds the lock taken, asks the running
 // copy to come forward and ends.
 class SingleInstance : public QObject
 {
@@ -22,8 +22,8 @@ public:
     ~SingleInstance() override;
 
     // Takes the lock and starts listening. False when another copy holds the lock (or answers
-    // on the socket); that copy has then been asked to activate its toolbar. A lock left by a
-    // run that ended without releasing it (a crash) is taken over.
+    // on the socket); that copy has then been asked to activate its toolbar. The lock file left
+    // by a run that ended without releasing it (a crash) is taken over.
     bool acquire();
 
     // Lets go of the lock and the socket; called when the run ends.
@@ -49,7 +49,7 @@ private:
 
     QString m_folder;
     QString m_serverName;
-    std::unique_ptr<QLockFile> m_lock;
+    int m_lockFile = -1; // the open lock file, locked; -1 without the lock
     QLocalServer* m_server = nullptr;
     bool m_primary = false;
 };

@@ -181,6 +181,56 @@ TEST_F(LargeRemindersFile, ACountLargerOrSmallerThanTheRecords)
     EXPECT_EQ(ReminderTable[size_t(kLargeCount - 10)].InUse, 0);
 }
 
+// Texts that hold a whole record's bytes, spread over every part: the parts are only kept where
+// they join up at the real beginnings, and the table is the one reading one by one gives.
+TEST_F(LargeRemindersFile, TextsHoldingRecordsAreReadAsTexts)
+{
+    for (const int every : {3, 401}) {
+        SCOPED_TRACE(every);
+        QList<QByteArray> tricky;
+        for (int i = 0; i < kLargeCount; ++i) {
+            RecordValues v = varied(i);
+            if (i % every == 1)
+                v.text = recordBytes(varied(i + 1));
+            tricky.push_back(recordBytes(v));
+        }
+        const QByteArray file = fileBytes(tricky);
+        write(file);
+        ASSERT_EQ(Module1::Load_Reminders(path), 0);
+        std::vector<ReminderClass> expected;
+        ASSERT_EQ(readOneByOne(file, expected), 0);
+        ASSERT_EQ(ReminderTable.size(), size_t(kLargeCount) + RemindersModule::kSpareSlotsAfterLoad + 1);
+        for (int i = 0; i < kLargeCount; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_TRUE(ReminderTable[size_t(i)].Reminder);
+            expectSameReminder(*ReminderTable[size_t(i)].Reminder, expected[size_t(i)]);
+            if (::testing::Test::HasFailure())
+                return;
+        }
+    }
+}
+
+TEST(FindRecordStart, FindsTheFirstPlaceAWholeRecordStands)
+{
+    const QByteArray one = recordBytes(varied(4));
+    const QByteArray two = recordBytes(varied(5));
+    // A tag that begins no whole record (a title "rObj003x"), then a record.
+    RecordValues fake = varied(6);
+    fake.title = "rObj003x";
+    const QByteArray withTag = recordBytes(fake);
+    const QByteArray data = one + withTag + two;
+    const qsizetype titleAt = one.size() + withTag.indexOf("rObj003x");
+    ASSERT_GT(titleAt, one.size());
+
+    EXPECT_EQ(ReminderRecord::FindRecordStart(data, 0), 0);
+    EXPECT_EQ(ReminderRecord::FindRecordStart(data, 1), one.size());
+    EXPECT_EQ(ReminderRecord::FindRecordStart(data, one.size() + 1), one.size() + withTag.size());
+    EXPECT_EQ(ReminderRecord::FindRecordStart(data, titleAt), one.size() + withTag.size());
+    EXPECT_EQ(ReminderRecord::FindRecordStart(data, data.size() - 3), data.size());
+    EXPECT_EQ(ReminderRecord::FindRecordStart(data.chopped(1), one.size() + withTag.size() + 1),
+              data.size() - 1);
+}
+
 TEST(SkipRecord, StepsOverExactlyOneRecordOfEveryVersion)
 {
     for (const int i : {0, 1, 5, 7, 10, 35}) {

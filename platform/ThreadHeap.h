@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+
+namespace platform {
+
+// Makes the calling thread's heap ready for about `bytes` of small allocations while it lives.
+// The C library grows the heap of a thread other than the main one a page at a time, each step a
+// system call that waits for every other thread changing the address space: threads that all
+// allocate at once (the parallel load of a large file) spend most of their time waiting on each
+// other. This grows the heap in large steps first and leaves the room free for the allocations
+// to come; what they leave unused goes back when it ends. A hint only: without the room the
+// allocations work as before.
+class ThreadHeapReserve
+{
+public:
+    explicit ThreadHeapReserve(std::size_t bytes);
+    ~ThreadHeapReserve();
+    ThreadHeapReserve(const ThreadHeapReserve&) = delete;
+    ThreadHeapReserve& operator=(const ThreadHeapReserve&) = delete;
+
+private:
+    // The last step taken, held so that the free room before it stays in the heap.
+    void* m_last = nullptr;
+};
+
+} // namespace platform
