@@ -74,6 +74,25 @@ protected:
         return 0;
     }
 
+    // Loads `file` and expects the table that reading its records one after the other gives,
+    // which it leaves in `expected`.
+    void expectLoadedAsOneByOne(const QByteArray& file, std::vector<ReminderClass>& expected)
+    {
+        write(file);
+        ASSERT_EQ(Module1::Load_Reminders(path), 0);
+        ASSERT_EQ(readOneByOne(file, expected), 0);
+        ASSERT_EQ(ReminderTable.size(), expected.size() + RemindersModule::kSpareSlotsAfterLoad + 1);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(ReminderTable[i].InUse, -1);
+            EXPECT_EQ(ReminderTable[i].Pending, 0);
+            ASSERT_TRUE(ReminderTable[i].Reminder);
+            expectSameReminder(*ReminderTable[i].Reminder, expected[i]);
+            if (::testing::Test::HasFailure())
+                return;
+        }
+    }
+
     void expectTableUnchanged() const
     {
         ASSERT_EQ(ReminderTable.size(), before.size());
@@ -92,21 +111,11 @@ protected:
 
 TEST_F(LargeRemindersFile, LoadsEveryRecordInOrder)
 {
-    const QByteArray file = fileBytes(records);
-    write(file);
-    ASSERT_EQ(Module1::Load_Reminders(path), 0);
     std::vector<ReminderClass> expected;
-    ASSERT_EQ(readOneByOne(file, expected), 0);
-    ASSERT_EQ(ReminderTable.size(), size_t(kLargeCount) + RemindersModule::kSpareSlotsAfterLoad + 1);
-    for (int i = 0; i < kLargeCount; ++i) {
-        SCOPED_TRACE(i);
-        ASSERT_EQ(ReminderTable[size_t(i)].InUse, -1);
-        EXPECT_EQ(ReminderTable[size_t(i)].Pending, 0);
-        ASSERT_TRUE(ReminderTable[size_t(i)].Reminder);
-        expectSameReminder(*ReminderTable[size_t(i)].Reminder, expected[size_t(i)]);
-        if (::testing::Test::HasFailure())
-            return;
-    }
+    expectLoadedAsOneByOne(fileBytes(records), expected);
+    if (::testing::Test::HasFailure())
+        return;
+    ASSERT_EQ(expected.size(), size_t(kLargeCount));
     for (size_t i = size_t(kLargeCount); i < ReminderTable.size(); ++i)
         EXPECT_EQ(ReminderTable[i].InUse, 0);
 
@@ -194,19 +203,9 @@ TEST_F(LargeRemindersFile, TextsHoldingRecordsAreReadAsTexts)
                 v.text = recordBytes(varied(i + 1));
             tricky.push_back(recordBytes(v));
         }
-        const QByteArray file = fileBytes(tricky);
-        write(file);
-        ASSERT_EQ(Module1::Load_Reminders(path), 0);
         std::vector<ReminderClass> expected;
-        ASSERT_EQ(readOneByOne(file, expected), 0);
-        ASSERT_EQ(ReminderTable.size(), size_t(kLargeCount) + RemindersModule::kSpareSlotsAfterLoad + 1);
-        for (int i = 0; i < kLargeCount; ++i) {
-            SCOPED_TRACE(i);
-            ASSERT_TRUE(ReminderTable[size_t(i)].Reminder);
-            expectSameReminder(*ReminderTable[size_t(i)].Reminder, expected[size_t(i)]);
-            if (::testing::Test::HasFailure())
-                return;
-        }
+        expectLoadedAsOneByOne(fileBytes(tricky), expected);
+        EXPECT_EQ(expected.size(), size_t(kLargeCount));
     }
 }
 
