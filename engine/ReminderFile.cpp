@@ -12,6 +12,7 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -37,52 +38,24 @@ constexpr unsigned kMostLoadThreads = 8;
 // longer texts about their bytes in the file once more.
 constexpr size_t kHeapPerReminder = 640;
 
-struct PartResult
-{
-    qint32 result = 0;
-    qsizetype end = 0; // where the reading stopped
-};
-
-// Reads the records [first, last) of the table from the reader's position. Categories, icons,
-// sounds and action buttons repeat across reminders: the part keeps one copy of each and lets its
-// reminders share it.
-PartResult loadRecords(platform::BinaryReader& in, std::vector<ReminderSlot>& table, size_t first,
-                       size_t last)
-{
-    platform::TextPool shared;
-    in.shareTexts(&shared);
-    PartResult part;
-    for (size_t i = first; i < last && part.result == 0; ++i) {
-        auto reminder = std::make_shared<ReminderClass>();
-        part.result = ReminderRecord::LoadNewRecord_From_File(*reminder, in);
-        if (part.result != 0)
-            break;
-        ReminderSlot& slot = table[i];
-        slot.Reminder = std::move(reminder);
-        slot.InUse = -1;
-        slot.Pending = 0;
-    }
-    in.shareTexts(nullptr);
-    part.end = in.pos();
-    return part;
-}
-
-// One part of a file read on several threads: the records from `start` on, until the reading
-// stands at or after the place where the next part was cut.
+// A run of records read from the file: those from `start` on, in order.
 struct Part
 {
     qsizetype start = 0;
     qsizetype end = 0; // where the reading stopped
-    qint32 result = 0;
+    qint32 result = 0; // of the record that failed, or 0
     std::vector<std::shared_ptr<ReminderClass>> reminders;
 };
 
-void loadPart(const QByteArray& data, qsizetype stopAt, Part& part)
+// Reads records from part.start until `most` are read, the reading stands at or after `stopAt`
+// or a record fails. Categories, icons, sounds and action buttons repeat across reminders: the
+// part keeps one copy of each and lets its reminders share it.
+void loadPart(const QByteArray& data, size_t most, qsizetype stopAt, Part& part)
 {
     platform::TextPool shared;
     platform::BinaryReader in(data, part.start);
     in.shareTexts(&shared);
-    while (in.pos() < stopAt) {
+    while (part.reminders.size() < most && in.pos() < stopAt) {
         auto reminder = std::make_shared<ReminderClass>();
         part.result = ReminderRecord::LoadNewRecord_From_File(*reminder, in);
         if (part.result != 0)
@@ -93,20 +66,20 @@ void loadPart(const QByteArray& data, qsizetype stopAt, Part& part)
     part.end = in.pos();
 }
 
-// Reads the `count` records at the reader's position in parts on several threads, into `table`.
-// The bytes are cut into equal parts; each thread finds the first record at or after its cut and
-// reads on until it passes the next cut. A text can hold what looks like the start of a record,
-// so the parts are kept only when they join up: each ends exactly where the next one began, the
-// last at the end of the file, and together they hold `count` records. False otherwise, or when
-// the file is too small for it or a thread could not be started: the caller then reads the file
-// on one thread, which gives the same table or the same failure as always (and reads a file
-// with bytes after its last record). On success the reader stands after the last record.
-bool loadRecordsInParallel(platform::BinaryReader& in, qint32 count, std::vector<ReminderSlot>& table)
+// Reads the `count` records at the reader's position in parts on several threads. The bytes are
+// cut into equal parts; each thread finds the first record at or after its cut and reads on
+// until it passes the next cut. A text can hold what looks like the start of a record, so the
+// parts are kept only when they join up: each ends exactly where the next one began, the last at
+// the end of the file, and together they hold `count` records. Nothing otherwise, or when the
+// file is too small for it or a thread could not be started: the caller then reads the file on
+// one thread, which gives the same table or the same failure as always (and reads a file with
+// bytes after its last record).
+std::optional<std::vector<Part>> loadRecordsInParallel(const platform::BinaryReader& in, qint32 count)
 {
     const unsigned partCount = std::min({std::thread::hardware_concurrency(), kMostLoadThreads,
                                          static_cast<unsigned>(count / (kParallelLoadFrom / 4))});
     if (count < kParallelLoadFrom || partCount < 2)
-        return false;
+        return std::nullopt;
     const QByteArray& data = in.data();
     const qsizetype begin = in.pos();
     const qsizetype bytes = data.size() - begin;
@@ -122,7 +95,7 @@ bool loadRecordsInParallel(platform::BinaryReader& in, qint32 count, std::vector
             heap.emplace(recordsPerPart * kHeapPerReminder + static_cast<size_t>(cuts[k + 1] - cuts[k]));
         parts[k].start = k == 0 ? begin : ReminderRecord::FindRecordStart(data, cuts[k]);
         parts[k].reminders.reserve(recordsPerPart);
-        loadPart(data, cuts[k + 1], parts[k]);
+        loadPart(data, static_cast<size_t>(count), cuts[k + 1], parts[k]);
     };
     bool good = true;
     {
@@ -144,18 +117,8 @@ bool loadRecordsInParallel(platform::BinaryReader& in, qint32 count, std::vector
         total += parts[k].reminders.size();
     }
     if (!good || total != static_cast<size_t>(count))
-        return false;
-    size_t i = 0;
-    for (Part& part : parts) {
-        for (std::shared_ptr<ReminderClass>& reminder : part.reminders) {
-            ReminderSlot& slot = table[i++];
-            slot.Reminder = std::move(reminder);
-            slot.InUse = -1;
-            slot.Pending = 0;
-        }
-    }
-    in.skip(data.size() - in.pos());
-    return true;
+        return std::nullopt;
+    return parts;
 }
 
 bool isSaved(const ReminderSlot& slot)
@@ -204,14 +167,28 @@ qint32 Load_Reminders_Data(platform::BinaryReader& in)
     qint32 count = 0;
     if (!in.i32(count) || !in.canHold(count, ReminderRecord::kMinSize001))
         return -1;
-    const size_t tableSize = static_cast<size_t>(count) + RemindersModule::kSpareSlotsAfterLoad + 1;
-    std::vector<ReminderSlot> table(tableSize);
-    if (!loadRecordsInParallel(in, count, table)) {
-        table = std::vector<ReminderSlot>(tableSize);
-        const PartResult all = loadRecords(in, table, 0, static_cast<size_t>(count));
+    std::optional<std::vector<Part>> parts = loadRecordsInParallel(in, count);
+    if (!parts) {
+        Part all;
+        all.start = in.pos();
+        all.reminders.reserve(static_cast<size_t>(count));
+        // No end but the counted records: a record missing at the end fails as a damaged one.
+        loadPart(in.data(), static_cast<size_t>(count), std::numeric_limits<qsizetype>::max(), all);
         if (all.result != 0)
             return all.result;
+        parts.emplace().push_back(std::move(all));
     }
+    std::vector<ReminderSlot> table(static_cast<size_t>(count) + RemindersModule::kSpareSlotsAfterLoad + 1);
+    size_t i = 0;
+    for (Part& part : *parts) {
+        for (std::shared_ptr<ReminderClass>& reminder : part.reminders) {
+            ReminderSlot& slot = table[i++];
+            slot.Reminder = std::move(reminder);
+            slot.InUse = -1;
+            slot.Pending = 0;
+        }
+    }
+    in.skip(parts->back().end - in.pos());
     ReminderTable = std::move(table);
     return 0;
 }
