@@ -167,6 +167,7 @@ qint32 Load_Reminders_Data(platform::BinaryReader& in)
     qint32 count = 0;
     if (!in.i32(count) || !in.canHold(count, ReminderRecord::kMinSize001))
         return -1;
+    std::vector<ReminderSlot> table(static_cast<size_t>(count) + RemindersModule::kSpareSlotsAfterLoad + 1);
     std::optional<std::vector<Part>> parts = loadRecordsInParallel(in, count);
     if (!parts) {
         Part all;
@@ -178,7 +179,6 @@ qint32 Load_Reminders_Data(platform::BinaryReader& in)
             return all.result;
         parts.emplace().push_back(std::move(all));
     }
-    std::vector<ReminderSlot> table(static_cast<size_t>(count) + RemindersModule::kSpareSlotsAfterLoad + 1);
     size_t i = 0;
     for (Part& part : *parts) {
         for (std::shared_ptr<ReminderClass>& reminder : part.reminders) {
