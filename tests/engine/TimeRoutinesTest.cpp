@@ -284,7 +284,7 @@ TEST_F(TimeRoutinesTest, DayNumberToDateTextFollowsTheCurrentFormat)
 {
     TR::DateFormat = QStringLiteral("dd/mm/yyyy");
     EXPECT_EQ(TR::DayNumberToDateText(9849), QStringLiteral("18/12/2026"));
-    EXPECT_EQ(TR::DayNumberToDateText(0), QStringLiteral("31/12/1999"));
+    EXPECT_EQ(TR::DayNumberToDateText(0), QString()) << "before the valid years: no day";
     TR::DateFormat = QStringLiteral("yyyy.mm.dd");
     EXPECT_EQ(TR::DayNumberToDateText(1), QStringLiteral("2000.01.01"));
 }

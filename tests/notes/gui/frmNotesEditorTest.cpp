@@ -121,7 +121,8 @@ TEST_F(NotesEditorTest, OpensWithTheExampleNotesOnTheLastCategory)
 
     EXPECT_EQ(shownTitles(), (QStringList{"Example note 2", "Example note 1"}));
     EXPECT_EQ(w.noteRows[0].Label2->text(), QStringLiteral("09/26/2002"));
-    EXPECT_EQ(w.noteRows[1].Label2->text(), QStringLiteral("12/31/1999"));
+    // Day 0 lies before the valid years: no day.
+    EXPECT_EQ(w.noteRows[1].Label2->text(), QString());
     EXPECT_EQ(w.noteRows[0].Shape3->fill, frmNotesEditor::EvenFill);
     EXPECT_EQ(w.noteRows[1].Shape3->fill, frmNotesEditor::OddFill);
     EXPECT_FALSE(w.VScroll1->isEnabled());
