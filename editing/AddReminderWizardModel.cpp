@@ -7,7 +7,6 @@
 #include "platform/Services.h"
 #include "platform/TrimSpaces.h"
 
-#include <QDate>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -32,12 +31,6 @@ AddReminderWizardModel::Refusal exclamation(const QString& text)
 QString twoDigits(qint32 n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
-
-// The calendar date of a DayNumber.
-QDate calendarDate(qint32 dayNumber)
-{
-    return QDate(1899, 12, 30).addDays(TimeRoutines::DayNumberToDate(dayNumber));
 }
 
 bool isLetter(QChar c)
@@ -92,11 +85,12 @@ std::optional<AddReminderWizardModel::Refusal> AddReminderWizardModel::checkPage
             const qint32 d = TimeRoutines::ParseDateToDayNumber(page.exactDate, TimeRoutines::DateFormat);
             if (d == -1)
                 return exclamation(QStringLiteral("Invalid date: ") + page.exactDate);
-            const QDate date = calendarDate(d);
+            qint32 day = 0, month = 0, year = 0;
+            TimeRoutines::DayNumberToCalendarDate(d, day, month, year);
             n.rs_SRLongday = d;
-            n.rs_SRDay = static_cast<quint8>(date.day());
-            n.rs_SRMonth = static_cast<quint8>(date.month());
-            n.rs_SRYear = static_cast<qint16>(date.year());
+            n.rs_SRDay = static_cast<quint8>(day);
+            n.rs_SRMonth = static_cast<quint8>(month);
+            n.rs_SRYear = static_cast<qint16>(year);
             return std::nullopt;
         }
         case EveryDay:
@@ -139,7 +133,9 @@ std::optional<AddReminderWizardModel::Refusal> AddReminderWizardModel::checkPage
             n.rs_SRMonth = static_cast<quint8>(month);
             n.rs_SRYear = 0;
             // -1 in a year without 29 February; the yearly rule works from the day and month.
-            const qint32 year = calendarDate(TimeRoutines::GetTodayDayNumber()).year();
+            qint32 todayDay = 0, todayMonth = 0, year = 0;
+            TimeRoutines::DayNumberToCalendarDate(TimeRoutines::GetTodayDayNumber(), todayDay, todayMonth,
+                                                  year);
             n.rs_SRLongday = TimeRoutines::DayNumberFromDate(day, month, year);
             return std::nullopt;
         }

@@ -29,10 +29,17 @@ qint32 currentYear()
     return today().year();
 }
 
-// The calendar date of a DayNumber.
-QDate dateOfDay(qint32 day)
+struct CalendarDate
 {
-    return QDate(1899, 12, 30).addDays(TimeRoutines::DayNumberToDate(day));
+    qint32 day = 0, month = 0, year = 0;
+};
+
+// The date of a DayNumber in the DayNumber calendar, the one the date boxes are read in.
+CalendarDate dateOfDay(qint32 dayNumber)
+{
+    CalendarDate date;
+    TimeRoutines::DayNumberToCalendarDate(dayNumber, date.day, date.month, date.year);
+    return date;
 }
 
 // The value of Text1 or Text3: the number the text starts with, halves to even; nothing when it
@@ -230,9 +237,9 @@ qint32 DateSetupPage::SetExactDate_EveryYear(bool MakeYearless)
     }
     if (day == -1)
         return 0;
-    const QDate date = dateOfDay(day);
+    const CalendarDate date = dateOfDay(day);
     state.Text4[0] =
-        TimeRoutines::FormatDateText(date.day(), date.month(), MakeYearless ? 0 : currentYear(), true);
+        TimeRoutines::FormatDateText(date.day, date.month, MakeYearless ? 0 : currentYear(), true);
     return 1;
 }
 
@@ -339,10 +346,10 @@ bool DateSetupPage::buildDateSetup(ReminderClass& w, PageRefusal* refusal) const
                 return refuse(refusal, QStringLiteral("Selected (Days setup->Exact date) day is invalid"), 4);
         }
         if (day >= 0) {
-            const QDate date = dateOfDay(day);
-            w.rs_SRDay = static_cast<quint8>(date.day());
-            w.rs_SRMonth = static_cast<quint8>(date.month());
-            w.rs_SRYear = static_cast<qint16>(date.year());
+            const CalendarDate date = dateOfDay(day);
+            w.rs_SRDay = static_cast<quint8>(date.day);
+            w.rs_SRMonth = static_cast<quint8>(date.month);
+            w.rs_SRYear = static_cast<qint16>(date.year);
             w.rs_SRLongday = day;
             w.rs_DateType_Used = 3;
         }
@@ -361,10 +368,10 @@ bool DateSetupPage::buildDateSetup(ReminderClass& w, PageRefusal* refusal) const
             w.rs_wDaysArray_LWeek = TimeRoutines::DayNumberToWeek(todayNumber);
     } else {
         const qint32 from = start == 0 ? todayNumber : start;
-        const QDate date = dateOfDay(from);
+        const CalendarDate date = dateOfDay(from);
         w.rs_FirstRunDate = from;
         w.rs_wDaysArray_LWeek = TimeRoutines::DayNumberToWeek(from);
-        w.rs_wDaysArray_LMonth = 12 * (date.year() - 2000) + date.month();
+        w.rs_wDaysArray_LMonth = 12 * (date.year - 2000) + date.month;
     }
     return true;
 }

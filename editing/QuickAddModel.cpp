@@ -6,8 +6,6 @@
 #include "platform/Dialogs.h"
 #include "platform/Services.h"
 
-#include <QDate>
-
 #include <algorithm>
 
 namespace {
@@ -15,11 +13,6 @@ namespace {
 bool isDayBox(int box)
 {
     return box >= QuickAddModel::TodayBox && box <= QuickAddModel::OnBox;
-}
-
-QDate calendarDate(qint32 dayNumber)
-{
-    return QDate(1899, 12, 30).addDays(TimeRoutines::DayNumberToDate(dayNumber));
 }
 
 void exclamation(const QString& text)
@@ -131,10 +124,11 @@ bool QuickAddModel::ApplyForm_ToReminder(bool Silent)
             d = TimeRoutines::DayNumberFromDate(day, month, year);
     }
     if (d != -1) {
-        const QDate date = calendarDate(d);
-        r->rs_SRDay = static_cast<quint8>(date.day());
-        r->rs_SRMonth = static_cast<quint8>(date.month());
-        r->rs_SRYear = static_cast<qint16>(date.year());
+        qint32 day = 0, month = 0, year = 0;
+        TimeRoutines::DayNumberToCalendarDate(d, day, month, year);
+        r->rs_SRDay = static_cast<quint8>(day);
+        r->rs_SRMonth = static_cast<quint8>(month);
+        r->rs_SRYear = static_cast<qint16>(year);
         r->rs_SRLongday = d;
         r->rs_DateType_Used = 3;
     } else if (!Silent) {

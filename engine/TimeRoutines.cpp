@@ -10,6 +10,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <limits>
 
 namespace TimeRoutines {
 
@@ -76,11 +77,6 @@ void overwriteField(QString& text, qsizetype pos, qsizetype fieldWidth, const QS
     text.replace(pos, count, with.left(count));
 }
 
-QDate dateOfSerial(qint32 serial)
-{
-    return QDate::fromJulianDay(serial + kDateSerialZeroJulianDay);
-}
-
 enum class Field { Day, Month, Year };
 
 } // namespace
@@ -142,14 +138,19 @@ qint32 HourMinuteToMinutes(qint32 Hours, qint32 Minutes)
     return Hours * 60 + Minutes;
 }
 
+// Both saturate instead of overflowing: a day read from a file may be any 32-bit value.
 qint32 DayNumberToDate(qint32 DayNumber)
 {
-    return DayNumber + DayNumberOffset;
+    return static_cast<qint32>(std::clamp<qint64>(qint64(DayNumber) + DayNumberOffset,
+                                                  std::numeric_limits<qint32>::min(),
+                                                  std::numeric_limits<qint32>::max()));
 }
 
 qint32 DateToDayNumber(qint32 DateSerial)
 {
-    return DateSerial - DayNumberOffset;
+    return static_cast<qint32>(std::clamp<qint64>(qint64(DateSerial) - DayNumberOffset,
+                                                  std::numeric_limits<qint32>::min(),
+                                                  std::numeric_limits<qint32>::max()));
 }
 
 qint32 DayNumberToWeek(qint32 DayNumber)
@@ -189,6 +190,45 @@ qint32 DayNumberFromDate(qint32 Day, qint32 Month, qint32 Year)
     return days + Day;
 }
 
+bool DayNumberToCalendarDate(qint32 DayNumber, qint32& Day, qint32& Month, qint32& Year)
+{
+    Day = 0;
+    Month = 0;
+    Year = 0;
+    if (DayNumber < 1 || DayNumber > LastValidDayNumber)
+        return false;
+    // Every fourth year is a leap year without exception, so the calendar repeats every four
+    // years (1461 days), each cycle starting with its leap year.
+    constexpr qint32 CycleDays = 4 * 365 + 1;
+    const qint32 zeroBased = DayNumber - 1;
+    qint32 year = 2000 + 4 * (zeroBased / CycleDays);
+    qint32 rest = zeroBased % CycleDays;
+    if (rest >= 366) {
+        rest -= 366;
+        year += 1 + rest / 365;
+        rest %= 365;
+    }
+    // Its own month lengths: this may run before InitTimeRoutines has filled MonthLengths.
+    static constexpr std::array<qint32, 12> lengths = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    qint32 month = 1;
+    for (;; ++month) {
+        const qint32 length = lengths[static_cast<size_t>(month - 1)] + (month == 2 && year % 4 == 0 ? 1 : 0);
+        if (rest < length)
+            break;
+        rest -= length;
+    }
+    Day = rest + 1;
+    Month = month;
+    Year = year;
+    return true;
+}
+
+qint32 DayNumberToWeekday(qint32 DayNumber)
+{
+    // Monday 3 January 2000 is day 3; the modulo is taken in 64 bits and made positive.
+    return static_cast<qint32>(((qint64(DayNumber) - 3) % 7 + 7) % 7) + 1;
+}
+
 qint32 DayNumberOfWeekday(bool NextWeek, qint32 Weekday)
 {
     if (Weekday < 1 || Weekday > 7)
@@ -209,10 +249,35 @@ bool IsValidDateFormat(const QString& Format)
            lower.contains(QLatin1String("yy"));
 }
 
-QString FormatDateText(qint32 Day, qint32 Month, qint32 Year, bool YearZeroAsDashes)
+bool IsReadableDateFormat(const QString& Format)
+{
+    if (!IsValidDateFormat(Format))
+        return false;
+    // Days and months of one and two digits, a day above 12, the ends of the two-digit years and
+    // a leap day: enough to tell every field apart and to catch a field the text loses.
+    struct Sample
+    {
+        qint32 day, month, year;
+    };
+    static constexpr Sample samples[] = {
+        {5, 3, 2007}, {28, 11, 2099}, {31, 12, 2000}, {29, 2, 2004}, {1, 10, 2040}};
+    for (const Sample& s : samples) {
+        qint32 d = 0, m = 0, y = 0;
+        if (ParseDateText(FormatDateText(s.day, s.month, s.year, false, Format), d, m, y, Format, false) !=
+                0 ||
+            d != s.day || m != s.month || y != s.year)
+            return false;
+        if (ParseDateText(FormatDateText(s.day, s.month, 0, true, Format), d, m, y, Format, true) != 0 ||
+            d != s.day || m != s.month || y != 0)
+            return false;
+    }
+    return true;
+}
+
+QString FormatDateText(qint32 Day, qint32 Month, qint32 Year, bool YearZeroAsDashes, const QString& Format)
 {
     const QString yearText = (Year == 0 && YearZeroAsDashes) ? QStringLiteral("----") : QString::number(Year);
-    QString text = effectiveFormat(QString()).toLower();
+    QString text = effectiveFormat(Format).toLower();
     if (const qsizetype pos = text.indexOf(QLatin1String("dd")); pos >= 0)
         overwriteField(text, pos, 2, twoDigits(Day));
     if (const qsizetype pos = text.indexOf(QLatin1String("mm")); pos >= 0)
@@ -226,19 +291,27 @@ QString FormatDateText(qint32 Day, qint32 Month, qint32 Year, bool YearZeroAsDas
 
 QString DayNumberToDateText(qint32 DayNumber)
 {
-    const QDate date = dateOfSerial(DayNumberToDate(DayNumber));
-    return FormatDateText(date.day(), date.month(), date.year(), false);
+    qint32 day = 0, month = 0, year = 0;
+    if (!DayNumberToCalendarDate(DayNumber, day, month, year))
+        return QString();
+    return FormatDateText(day, month, year, false);
 }
 
 QString DayNumberToFriendlyText(qint32 DayNumber)
 {
-    const qint32 serial = DayNumberToDate(DayNumber);
-    const qint32 today = GetTodaySerial();
-    if (serial == today)
+    qint32 day = 0, month = 0, year = 0;
+    if (!DayNumberToCalendarDate(DayNumber, day, month, year))
+        return QString();
+    const qint32 today = GetTodayDayNumber();
+    if (DayNumber == today)
         return QStringLiteral("Today");
-    if (serial == today + 1)
+    if (qint64(DayNumber) == qint64(today) + 1)
         return QStringLiteral("Tomorrow");
-    return QLocale().toString(dateOfSerial(serial), QStringLiteral("dddd, MMM d yyyy"));
+    // "dddd, MMM d yyyy", put together here: the system calendar has no 29 February 2100.
+    const QLocale locale;
+    return locale.dayName(DayNumberToWeekday(DayNumber)) + QStringLiteral(", ") +
+           locale.monthName(month, QLocale::ShortFormat) + u' ' + QString::number(day) + u' ' +
+           QString::number(year);
 }
 
 qint32 ParseDateText(const QString& Text, qint32& Day, qint32& Month, qint32& Year, const QString& Format,

@@ -53,15 +53,32 @@ qint32 WeekToFirstDay(qint32 Week);
 qint32 DaysInMonth(qint32 Month, qint32 Year);
 // The DayNumber of a calendar date, or -1. Day 0 stands for the day before the first.
 qint32 DayNumberFromDate(qint32 Day, qint32 Month, qint32 Year);
+// The last valid DayNumber, 31 December 3000; the first is 1, 1 January 2000.
+inline constexpr qint32 LastValidDayNumber = 365616;
+// The calendar date of a DayNumber in the DayNumber calendar itself (29 February 2100 exists),
+// the inverse of DayNumberFromDate. False, with the fields 0, for a day outside 1 January 2000 to
+// 31 December 3000: any 32-bit value may come from a file.
+bool DayNumberToCalendarDate(qint32 DayNumber, qint32& Day, qint32& Month, qint32& Year);
+// The week day of a DayNumber in the same calendar, 1 = Monday .. 7 = Sunday.
+qint32 DayNumberToWeekday(qint32 DayNumber);
 // The DayNumber of Weekday (1 = Monday .. 7 = Sunday) in this week or the next; -1 when that day
 // of this week has passed or Weekday is not a week day. Today belongs to this week.
 qint32 DayNumberOfWeekday(bool NextWeek, qint32 Weekday);
 
 bool IsValidDateFormat(const QString& Format);
-// The date in DateFormat; year 0 shows as dashes when YearZeroAsDashes is set.
-QString FormatDateText(qint32 Day, qint32 Month, qint32 Year, bool YearZeroAsDashes);
+// True when Format passes IsValidDateFormat and the program can read its own dates back in it:
+// dates written with FormatDateText, with a year and without one, parse as the same dates.
+// "ddmmyyyy" passes IsValidDateFormat but not this: its fields cannot be told apart.
+bool IsReadableDateFormat(const QString& Format);
+// The date in DateFormat (or Format when given); year 0 shows as dashes when YearZeroAsDashes
+// is set.
+QString FormatDateText(qint32 Day, qint32 Month, qint32 Year, bool YearZeroAsDashes,
+                       const QString& Format = QString());
+// The date in DateFormat, in the DayNumber calendar; "" (no day) for a day outside the valid
+// years.
 QString DayNumberToDateText(qint32 DayNumber);
-// "Today", "Tomorrow", or a long date such as "Friday, Dec 18 2026" in the default locale.
+// "Today", "Tomorrow", or a long date such as "Friday, Dec 18 2026" with the default locale's
+// names, in the DayNumber calendar; "" for a day outside the valid years.
 QString DayNumberToFriendlyText(qint32 DayNumber);
 
 // Reads up to three digit runs into day, month and year in the order of the fields of Format

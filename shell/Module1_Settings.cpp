@@ -47,7 +47,7 @@ QString Get_Default_DateFormat()
     const qsizetype nul = pattern.indexOf(QChar(0));
     if (nul >= 0)
         pattern.truncate(nul);
-    if (TimeRoutines::IsValidDateFormat(pattern) && onlyNumericFields(pattern))
+    if (TimeRoutines::IsReadableDateFormat(pattern) && onlyNumericFields(pattern))
         return pattern;
     return QString::fromLatin1(TimeRoutines::DefaultDateFormat);
 }

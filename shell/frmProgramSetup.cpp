@@ -280,7 +280,7 @@ bool frmProgramSetup::SaveSettings()
         return false;
     }
     const QString format = Text1->text();
-    if (!TimeRoutines::IsValidDateFormat(format)) {
+    if (!TimeRoutines::IsReadableDateFormat(format)) {
         dialogs.msgBox(dateFormatMessage(), platform::vbExclamation);
         return false;
     }

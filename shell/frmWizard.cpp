@@ -1,6 +1,7 @@
 // The setup wizard's window: its fixed parts, the six pages and their pictures.
 #include "shell/frmWizard.h"
 
+#include "editing/gui/EditingControls.h"
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
 #include "shell/MessageWinRoutines.h"
@@ -218,7 +219,8 @@ void frmWizard::createPages()
     Text1 = new QLineEdit(p);
     Text1->setGeometry(20, 32, 149, 21);
     Text1->setAlignment(Qt::AlignCenter);
-    Text1->setMaxLength(30);
+    // A typing limit only: a longer format already set is shown and stored whole.
+    new editinggui::TypingRule(Text1, 30);
     const char* legend[] = {"dd = Day", "mm = Month", "yy = Year (short)", "yyyy = Year (Large)"};
     for (int i = 0; i < 4; ++i)
         makeLabel(p, QLatin1String(legend[i]), QPoint(28, 64 + 16 * i));

@@ -204,7 +204,7 @@ void frmWizard::WaitMs(int ms)
 void frmWizard::SaveWizardSettings()
 {
     const QString format = Text1->text();
-    if (TimeRoutines::IsValidDateFormat(format)) {
+    if (TimeRoutines::IsReadableDateFormat(format)) {
         TimeRoutines::DateFormat = format;
     } else {
         platform::services().dialogs->msgBox(invalidDateFormatMessage(format),

@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <limits>
 #include <set>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -663,3 +667,101 @@ TEST_F(DateSetupPageTest, HighlightBoxSurroundsTheRuleGroup)
 }
 
 } // namespace
+
+// --- Showing a stored day never moves it ---------------------------------------------------------
+
+namespace {
+
+// Every date field a commit of the page writes.
+auto dateFields(const ReminderClass& r)
+{
+    std::array<quint8, 8> flags{};
+    r.Get_Rs_Rdays(flags);
+    return std::tuple(r.rs_DateType_Used, r.rs_REveryDay, r.rs_ReWeeks, r.rs_ReDays, r.rs_REDayOfMonth,
+                      r.rs_SRDay, r.rs_SRMonth, r.rs_SRYear, r.rs_SRLongday, r.rs_ActivationDay,
+                      r.rs_FirstRunDate, r.rs_wDaysArray_LWeek, r.rs_wDaysArray_LMonth, flags);
+}
+
+// Days across the valid years, closer together around 29 February 2100.
+std::vector<qint32> daysAcrossTheYears()
+{
+    std::vector<qint32> days;
+    for (qint32 d = 1; d <= TR::LastValidDayNumber; d += 1009)
+        days.push_back(d);
+    const qint32 leapDay2100 = TR::DayNumberFromDate(29, 2, 2100);
+    for (qint32 d = leapDay2100 - 3; d <= leapDay2100 + 3; ++d)
+        days.push_back(d);
+    days.push_back(TR::DayNumberFromDate(1, 1, 2101));
+    days.push_back(TR::LastValidDayNumber);
+    return days;
+}
+
+} // namespace
+
+TEST_F(DateSetupPageTest, AReminderLoadedAndSavedUntouchedKeepsEveryDateField)
+{
+    for (const char* format : {"dd/mm/yyyy", "mm-dd-yyyy", "yyyy.mm.dd"}) {
+        TR::DateFormat = QLatin1String(format);
+        for (qint32 day : daysAcrossTheYears()) {
+            SCOPED_TRACE(testing::Message() << format << ", day " << day);
+            // A start day under a rule that allows one, and an exact date of that day.
+            ReminderClass started;
+            started.rs_DateType_Used = 2;
+            started.rs_ReDays = 3;
+            started.rs_ActivationDay = day;
+            started.rs_FirstRunDate = day;
+            started.rs_wDaysArray_LWeek = TR::DayNumberToWeek(day);
+            started.rs_wDaysArray_LMonth = 7;
+            ReminderClass exact;
+            exact.rs_DateType_Used = 3;
+            qint32 d = 0, m = 0, y = 0;
+            ASSERT_TRUE(TR::DayNumberToCalendarDate(day, d, m, y));
+            exact.rs_SRDay = static_cast<quint8>(d);
+            exact.rs_SRMonth = static_cast<quint8>(m);
+            exact.rs_SRYear = static_cast<qint16>(y);
+            exact.rs_SRLongday = day;
+            for (const ReminderClass* stored : {&started, &exact}) {
+                DateSetupPage shown;
+                shown.Reset();
+                shown.LoadDateSetup(*stored);
+                ReminderClass saved = *stored;
+                PageRefusal refusal;
+                ASSERT_TRUE(shown.SaveDateSetup(saved, &refusal)) << refusal.message.toStdString();
+                EXPECT_EQ(dateFields(saved), dateFields(*stored));
+            }
+        }
+    }
+}
+
+// An exact date the page builds from a typed day is stored with that day's own fields.
+TEST_F(DateSetupPageTest, AnExactDateAfterFebruary2100KeepsItsCalendarFields)
+{
+    tick({13});
+    page.state.Text4[0] = QStringLiteral("01/03/2100");
+    ReminderClass r;
+    ASSERT_TRUE(page.SaveDateSetup(r, nullptr));
+    EXPECT_EQ(std::tuple(r.rs_SRDay, r.rs_SRMonth, r.rs_SRYear), std::tuple(1, 3, 2100));
+    EXPECT_EQ(r.rs_SRLongday, dayOf(2100, 3, 1));
+}
+
+// A start day outside the valid years (from a damaged file) shows as no day and is never turned
+// into another day: saving the page refuses it, and the reminder keeps what it held.
+TEST_F(DateSetupPageTest, AStartDayOutsideTheValidYearsIsShownAsNoDayAndKept)
+{
+    for (qint32 stored : {std::numeric_limits<qint32>::max(), -5, TR::LastValidDayNumber + 1}) {
+        SCOPED_TRACE(stored);
+        ReminderClass r;
+        r.rs_DateType_Used = 0;
+        r.rs_REveryDay = -1;
+        r.rs_ActivationDay = stored;
+        page.Reset();
+        page.LoadDateSetup(r);
+        EXPECT_TRUE(page.state.ticked[24]);
+        EXPECT_EQ(page.state.Text4[1], QString());
+        ReminderClass saved = r;
+        PageRefusal refusal;
+        EXPECT_FALSE(page.SaveDateSetup(saved, &refusal));
+        EXPECT_TRUE(refusal.message.startsWith(QStringLiteral("Invalid (Days setup) start date:")));
+        EXPECT_EQ(dateFields(saved), dateFields(r));
+    }
+}

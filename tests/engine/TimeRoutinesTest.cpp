@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
+#include <tuple>
 
 namespace TR = TimeRoutines;
 namespace chr = std::chrono;
@@ -284,7 +286,7 @@ TEST_F(TimeRoutinesTest, DayNumberToDateTextFollowsTheCurrentFormat)
 {
     TR::DateFormat = QStringLiteral("dd/mm/yyyy");
     EXPECT_EQ(TR::DayNumberToDateText(9849), QStringLiteral("18/12/2026"));
-    EXPECT_EQ(TR::DayNumberToDateText(0), QStringLiteral("31/12/1999"));
+    EXPECT_EQ(TR::DayNumberToDateText(0), QString()) << "before the valid years: no day";
     TR::DateFormat = QStringLiteral("yyyy.mm.dd");
     EXPECT_EQ(TR::DayNumberToDateText(1), QStringLiteral("2000.01.01"));
 }
@@ -492,3 +494,121 @@ TEST_F(TimeRoutinesTest, OrdinalText)
 }
 
 } // namespace
+
+namespace {
+
+// Every valid day, in a day-first, a month-first and a year-first format with four-digit years
+// and in two formats with two-digit years (which reach only 2000 to 2099).
+struct ReadBackFormat
+{
+    const char* format;
+    qint32 lastDay;
+};
+
+} // namespace
+
+TEST_F(TimeRoutinesTest, EveryValidDayReadsBackAsItselfInEveryFormat)
+{
+    const qint32 end2099 = TR::DayNumberFromDate(31, 12, 2099);
+    const ReadBackFormat formats[] = {{"dd/mm/yyyy", TR::LastValidDayNumber},
+                                      {"MM-DD-YYYY", TR::LastValidDayNumber},
+                                      {"yyyy.mm.dd", TR::LastValidDayNumber},
+                                      {"dd.mm.yy", end2099},
+                                      {"yy/mm/dd", end2099}};
+    for (const ReadBackFormat& f : formats) {
+        SCOPED_TRACE(f.format);
+        TR::DateFormat = QLatin1String(f.format);
+        qint32 failures = 0;
+        for (qint32 day = 1; day <= f.lastDay && failures < 5; ++day) {
+            const QString text = TR::DayNumberToDateText(day);
+            if (TR::ParseDateToDayNumber(text) != day) {
+                ++failures;
+                ADD_FAILURE() << "day " << day << " shows as " << text.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(TimeRoutinesTest, CalendarDatesOfDayNumbersAreTheInverseOfDayNumberFromDate)
+{
+    qint32 expectedWeekday = 6; // Saturday 1 January 2000
+    qint32 failures = 0;
+    for (qint32 day = 1; day <= TR::LastValidDayNumber && failures < 5; ++day) {
+        qint32 d = 0, m = 0, y = 0;
+        const bool valid = TR::DayNumberToCalendarDate(day, d, m, y);
+        if (!valid || TR::DayNumberFromDate(d, m, y) != day ||
+            TR::DayNumberToWeekday(day) != expectedWeekday) {
+            ++failures;
+            ADD_FAILURE() << "day " << day << " gives " << d << "/" << m << "/" << y;
+        }
+        expectedWeekday = expectedWeekday % 7 + 1;
+    }
+    qint32 d = 0, m = 0, y = 0;
+    ASSERT_TRUE(TR::DayNumberToCalendarDate(TR::DayNumberFromDate(29, 2, 2100), d, m, y));
+    EXPECT_EQ(std::tuple(d, m, y), std::tuple(29, 2, 2100));
+    ASSERT_TRUE(TR::DayNumberToCalendarDate(TR::LastValidDayNumber, d, m, y));
+    EXPECT_EQ(std::tuple(d, m, y), std::tuple(31, 12, 3000));
+}
+
+// The day-number calendar has 29 February 2100; the days after it show as themselves, also before
+// the tables are filled.
+TEST_F(TimeRoutinesTest, DaysAfterFebruary2100ShowAsThemselves)
+{
+    TR::DateFormat = QStringLiteral("dd/mm/yyyy");
+    EXPECT_EQ(TR::DayNumberToDateText(36585), QStringLiteral("29/02/2100"));
+    EXPECT_EQ(TR::DayNumberToDateText(36586), QStringLiteral("01/03/2100"));
+    EXPECT_EQ(TR::ParseDateToDayNumber(QStringLiteral("01/03/2100")), 36586);
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(TR::DayNumberToFriendlyText(36585), QStringLiteral("Monday, Feb 29 2100"));
+    EXPECT_EQ(TR::DayNumberToFriendlyText(36586), QStringLiteral("Tuesday, Mar 1 2100"));
+    QLocale::setDefault(previous);
+    TR::resetTimeRoutines();
+    EXPECT_EQ(TR::DayNumberToDateText(36586), QStringLiteral("03/01/2100"));
+}
+
+// Any 32-bit value can come from a file: none overflows, none shows as a day, and what is shown
+// reads back as no day.
+TEST_F(TimeRoutinesTest, DaysOutsideTheValidYearsShowAsNoDay)
+{
+    TR::DateFormat = QStringLiteral("dd/mm/yyyy");
+    const qint32 values[] = {0,
+                             -1,
+                             -36525,
+                             TR::LastValidDayNumber + 1,
+                             1000000,
+                             std::numeric_limits<qint32>::max(),
+                             std::numeric_limits<qint32>::min()};
+    for (qint32 v : values) {
+        SCOPED_TRACE(v);
+        qint32 d = 7, m = 7, y = 7;
+        EXPECT_FALSE(TR::DayNumberToCalendarDate(v, d, m, y));
+        EXPECT_EQ(std::tuple(d, m, y), std::tuple(0, 0, 0));
+        EXPECT_EQ(TR::DayNumberToDateText(v), QString());
+        EXPECT_EQ(TR::DayNumberToFriendlyText(v), QString());
+        EXPECT_EQ(TR::ParseDateToDayNumber(TR::DayNumberToDateText(v)), -1);
+        const qint32 weekday = TR::DayNumberToWeekday(v);
+        EXPECT_TRUE(weekday >= 1 && weekday <= 7);
+        // Saturated, not wrapped.
+        EXPECT_EQ(TR::DayNumberToDate(v) >= 0, qint64(v) + TR::DayNumberOffset >= 0);
+        EXPECT_EQ(TR::DateToDayNumber(v) >= 0, qint64(v) - TR::DayNumberOffset >= 0);
+    }
+}
+
+struct FormatReadBackRow
+{
+    const char* format;
+    bool readable;
+};
+
+TEST_F(TimeRoutinesTest, AFormatIsReadableOnlyWhenItsDatesReadBack)
+{
+    const FormatReadBackRow rows[] = {
+        {"dd/mm/yyyy", true},  {"MM-DD-YY", true},  {"yyyy.mm.dd", true}, {"dd. mm. yyyy", true},
+        {"ddmmyyyy", false},   {"yyyymmdd", false}, {"mmddyy", false},    {"dd/mm/yy/dd", true},
+        {"dd1mm/yyyy", false}, {"mm/yyyy", false},  {"dd/mm", false},     {"dd/mm/yyyy 9", false},
+    };
+    for (const FormatReadBackRow& row : rows) {
+        EXPECT_EQ(TR::IsReadableDateFormat(QString::fromLatin1(row.format)), row.readable) << row.format;
+    }
+}

@@ -284,6 +284,24 @@ TEST_F(ProgramSetupTest, RefusedDateFormatShowsItsMessageAndChangesNothing)
     EXPECT_EQ(snapshot(), before);
 }
 
+// Formats whose own dates cannot be read back (the fields run together) are refused the same way.
+TEST_F(ProgramSetupTest, AFormatWhoseDatesDoNotReadBackIsRefused)
+{
+    for (const char* format : {"ddmmyyyy", "yyyymmdd"}) {
+        SCOPED_TRACE(format);
+        ts.dialogs.clear();
+        open();
+        const Snapshot before = snapshot();
+        typeInto(dlg().Text1, QLatin1String(format));
+        press(kOk);
+        ASSERT_TRUE(isOpen());
+        ASSERT_EQ(ts.dialogs.calls().size(), 1);
+        EXPECT_TRUE(ts.dialogs.calls()[0].prompt.startsWith(QStringLiteral("Invalid Date Format.")));
+        EXPECT_EQ(snapshot(), before);
+        press(kCancel);
+    }
+}
+
 TEST_F(ProgramSetupTest, CancelAndTheCloseBoxKeepEverything)
 {
     for (bool closeBox : {false, true}) {

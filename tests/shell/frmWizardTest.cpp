@@ -224,6 +224,37 @@ TEST_F(WizardTest, AnInvalidDateFormatIsReplacedByTheDefaultWithItsMessage)
     EXPECT_EQ(Settings::Global_Autohide_WaitTime, 10000) << "the other answers are stored all the same";
 }
 
+TEST_F(WizardTest, AFormatWhoseDatesDoNotReadBackIsReplacedByTheDefault)
+{
+    for (const char* format : {"ddmmyyyy", "yyyymmdd"}) {
+        SCOPED_TRACE(format);
+        services.dialogs.clear();
+        open();
+        wiz().Text1->setText(QLatin1String(format));
+        for (int i = 0; i < 6; ++i)
+            next();
+        ASSERT_EQ(services.dialogs.calls().size(), 1);
+        EXPECT_EQ(services.dialogs.calls().at(0).prompt,
+                  QStringLiteral("Invalid Date Format: ") + QLatin1String(format) +
+                      QStringLiteral("\r\n\r\nThe default system format will be used."));
+        EXPECT_EQ(TimeRoutines::DateFormat, Module1::Get_Default_DateFormat());
+    }
+}
+
+// The box's limit is one of typing: a longer format already set is shown and stored whole.
+TEST_F(WizardTest, AStoredFormatLongerThanTheTypingLimitIsKeptWhole)
+{
+    const QString format = QStringLiteral("dd/mm/yyyy (day, month and year of it)");
+    ASSERT_GT(format.size(), 30);
+    TimeRoutines::DateFormat = format;
+    open();
+    EXPECT_EQ(wiz().Text1->text(), format);
+    for (int i = 0; i < 6; ++i)
+        next();
+    EXPECT_TRUE(services.dialogs.calls().empty());
+    EXPECT_EQ(TimeRoutines::DateFormat, format);
+}
+
 TEST_F(WizardTest, ADateFormatPaddedWithNulsShowsAndStoresWithoutThem)
 {
     TimeRoutines::DateFormat = QStringLiteral("mm/dd/yy") + QString(3, QChar(0));

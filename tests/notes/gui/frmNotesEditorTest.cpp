@@ -121,7 +121,8 @@ TEST_F(NotesEditorTest, OpensWithTheExampleNotesOnTheLastCategory)
 
     EXPECT_EQ(shownTitles(), (QStringList{"Example note 2", "Example note 1"}));
     EXPECT_EQ(w.noteRows[0].Label2->text(), QStringLiteral("09/26/2002"));
-    EXPECT_EQ(w.noteRows[1].Label2->text(), QStringLiteral("12/31/1999"));
+    // Day 0 lies before the valid years: no day.
+    EXPECT_EQ(w.noteRows[1].Label2->text(), QString());
     EXPECT_EQ(w.noteRows[0].Shape3->fill, frmNotesEditor::EvenFill);
     EXPECT_EQ(w.noteRows[1].Shape3->fill, frmNotesEditor::OddFill);
     EXPECT_FALSE(w.VScroll1->isEnabled());
@@ -177,6 +178,23 @@ TEST_F(NotesEditorTest, TheNoteViewShowsTheStampAndAnEditIsStampedOnTheFakeClock
     EXPECT_EQ(Notes[0].ModifiedDay, TimeRoutines::DayNumberFromDate(15, 5, 2024));
     EXPECT_EQ(Notes[0].ModifiedMinutes, 10 * 60 + 30);
     EXPECT_EQ(Notes[0].CreatedDay, 0);
+}
+
+// Days after 28 February 2100 show as themselves, and showing and leaving a note keeps them.
+TEST_F(NotesEditorTest, DaysAfterFebruary2100ShowAsThemselvesAndStayAsStored)
+{
+    const qint32 created = TimeRoutines::DayNumberFromDate(1, 3, 2100);
+    const qint32 modified = TimeRoutines::DayNumberFromDate(29, 2, 2104);
+    Notes[1].CreatedDay = created;
+    Notes[1].ModifiedDay = modified;
+    open();
+    ASSERT_EQ(shownTitles(), (QStringList{"Example note 2", "Example note 1"}));
+    EXPECT_EQ(ed().noteRows[0].Label2->text(), QStringLiteral("03/01/2100"));
+    clickTitle(0);
+    EXPECT_EQ(ed().Label3->text(), QStringLiteral("Last Modified:02/29/2104"));
+    clickTitle(1);
+    EXPECT_EQ(Notes[1].CreatedDay, created);
+    EXPECT_EQ(Notes[1].ModifiedDay, modified);
 }
 
 TEST_F(NotesEditorTest, AMultiLineNoteShowsPlainLinesAndKeepsCrLf)
