@@ -270,6 +270,18 @@ TEST(LinkCommandKinds, KeywordsAreExactApartFromCase)
     EXPECT_EQ(LinkCommandRunner::classifyCommand("-"), CommandKind::Desktop);
 }
 
+// What counts as an address for the desktop, for the links, the action buttons and the Shell
+// service alike.
+TEST(HasScheme, TwoOrMoreCharactersBeforeTheColon)
+{
+    for (const char* yes :
+         {"https://example.com", "mailto:a@example.com", "file:///tmp/x", "ab://x", "x-y+z.w:1"})
+        EXPECT_TRUE(ShellOpen::hasScheme(QString::fromUtf8(yes))) << yes;
+    for (const char* no :
+         {"e://passwd", "C:\\windows", "c:", "1ab://x", "a b://x", "/usr/bin/tool", "~/x:y", ":x", ""})
+        EXPECT_FALSE(ShellOpen::hasScheme(QString::fromUtf8(no))) << no;
+}
+
 TEST(SplitCommandLine, DesktopEntryQuoting)
 {
     const struct
