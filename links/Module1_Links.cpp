@@ -140,7 +140,8 @@ QString systemTextEditor()
         if (!found.isEmpty())
             return found;
     }
-    return QStringLiteral("/usr/bin/gedit");
+    // None is installed: the first one's bare name, found in the search path once it is.
+    return QString::fromLatin1(editors[0]);
 }
 
 void Load_Default_Links()

@@ -50,7 +50,8 @@ qsizetype linkListEnd(const LinkArray& list);
 // False when a write failed.
 bool writeLinksFile(QIODevice& device, const LinkArray& list, qint32 lastIndex);
 // The system text editor the built-in list starts: the first of a short list of editors found
-// in PATH, "/usr/bin/gedit" when none is.
+// in PATH by its path; when none is, the first one's bare name ("gedit"), never the path of a
+// program that is not there.
 QString systemTextEditor();
 
 } // namespace Module1

@@ -2,7 +2,9 @@
 
 #include "platform/Services.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -15,9 +17,17 @@ bool isBlank(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 
-// The program a command line's first word names: an existing program file (a relative name with
-// a "/" counts from the current folder), or a bare name found in the search path. Nothing for a
-// word that could be taken for an option.
+// "~/x" is x in the home folder; any other text stands as it is.
+QString homeExpanded(const QString& path)
+{
+    if (!path.startsWith(QLatin1String("~/")))
+        return path;
+    return QDir::homePath() + path.mid(1);
+}
+
+// The program a command line's first word names: an existing program file by its absolute path
+// (a relative name with a "/" counts from the current folder), or a bare name found in the
+// search path. Nothing for a word that could be taken for an option.
 std::optional<QString> programOfWord(const QString& word)
 {
     if (word.isEmpty() || word.startsWith(QLatin1Char('-')))
@@ -32,6 +42,20 @@ std::optional<QString> programOfWord(const QString& word)
     if (found.isEmpty())
         return std::nullopt;
     return found;
+}
+
+// The web page a word without a scheme names: a host with a dot in it, with or without a path
+// ("www.example.com", "example.org/a"). Nothing for what reads as a local path, an option, a
+// drive letter or a one-letter scheme ("e://x").
+std::optional<QString> webPageOfWord(const QString& word)
+{
+    static const QRegularExpression notAPage(QStringLiteral(R"(^[-/.~]|:/|\\|\s)"));
+    if (word.isEmpty() || word.contains(notAPage))
+        return std::nullopt;
+    const QUrl page(QStringLiteral("http://") + word, QUrl::TolerantMode);
+    if (!page.isValid() || !page.host().contains(QLatin1Char('.')))
+        return std::nullopt;
+    return page.toString(QUrl::FullyEncoded);
 }
 
 } // namespace
@@ -109,8 +133,9 @@ bool openPath(const QString& path, quint8 windowMode)
         return shell.open(path);
 
     const platform::WindowMode mode = windowModeOf(windowMode);
-    const QFileInfo info(path);
-    if (info.isAbsolute() || info.exists()) {
+    // A line that names an existing file or folder as a whole, spaces and all.
+    const QFileInfo info(homeExpanded(path));
+    if (info.exists()) {
         // Absolute, so that a name such as "-x" or "tool" is never taken for an option or
         // looked up in the program search path.
         const QString absolute = info.absoluteFilePath();
@@ -121,22 +146,22 @@ bool openPath(const QString& path, quint8 windowMode)
         return shell.open(QUrl::fromLocalFile(absolute).toString(QUrl::FullyEncoded));
     }
 
-    // Not a file: a program with its arguments, split as a desktop entry would split them.
+    // Otherwise a program with its arguments, split as a desktop entry would split them: the
+    // first word is a program file or a name found in the search path.
     const std::optional<QStringList> words = splitCommandLine(path);
-    if (words && words->size() > 1) {
-        const std::optional<QString> program = programOfWord(words->first());
-        if (!program)
-            return false;
+    if (!words || words->isEmpty())
+        return false;
+    const QString first = homeExpanded(words->first());
+    if (const std::optional<QString> program = programOfWord(first))
         return shell.startProgram(*program, words->mid(1), mode);
-    }
+    if (words->size() > 1)
+        return false;
 
-    // A missing file is not guessed at: only a name that reads as a host becomes a page.
-    if (path.contains(QLatin1Char(' ')) || path.startsWith(QLatin1Char('-')))
-        return false;
-    const QUrl page = QUrl::fromUserInput(path);
-    if (!page.isValid() || page.isLocalFile() || page.host().isEmpty())
-        return false;
-    return shell.open(page.toString(QUrl::FullyEncoded));
+    // One word that is neither a file nor a program: a web page when it reads as a host. A
+    // missing file is not guessed at.
+    if (const std::optional<QString> page = webPageOfWord(first))
+        return shell.open(*page);
+    return false;
 }
 
 QString cannotOpenMessage(const QString& path)

@@ -13,18 +13,21 @@
 // whatever characters it holds.
 namespace ShellOpen {
 
-// Opens `path` as the desktop would open it on a double click:
-// - an address with a scheme ("https://…", "mailto:…", "file:///…") as it stands;
-// - an existing program file (a regular file that may be executed) by starting it with no
-//   arguments, in the state of `windowMode` (windowModeOf; a wish the desktop may ignore);
-//   when it cannot be started it is opened as a document;
-// - any other existing path, and any absolute path, as a document, by its file:// address;
-// - a command line with arguments ("editor /tmp/a b.txt" does not name a file) by splitting it
-//   with splitCommandLine and starting its first word, an existing program file or a program
-//   found in the search path, with the other words as its arguments;
-// - anything else as a web address ("www.example.com" becomes "http://www.example.com").
-// A relative path counts from the current folder. Returns false when nothing could open it;
-// "" opens nothing.
+// Opens `path` as the desktop would open it on a double click; a leading "~/" stands for the
+// home folder:
+// - an address with a scheme (hasScheme: "https://…", "mailto:…", "file:///…") as it stands;
+// - a line that names an existing file or folder as a whole (spaces included): a program file (a
+//   regular file that may be executed) is started with no arguments, in the state of
+//   `windowMode` (windowModeOf; a wish the desktop may ignore), and opened as a document when it
+//   cannot be started; anything else is opened as a document by its file:// address;
+// - otherwise a command line, split with splitCommandLine, whose first word is an existing
+//   program file or a bare name found in the search path: that program is started with the
+//   other words as its arguments ("/home/me/bin/backup --now", "tool", "tool -x");
+// - otherwise a single word that reads as a host with a dot in it ("www.example.com") as a web
+//   page, "http://" put in front.
+// Anything else (a missing file or program, a name that reads as an option, an unclosed quote)
+// opens nothing. A relative path counts from the current folder. Returns false when nothing
+// could open it; "" opens nothing.
 bool openPath(const QString& path, quint8 windowMode = 0);
 
 // openPath, and when it fails a message box that names the command (critical icon, OK), as the
@@ -37,8 +40,9 @@ QString cannotOpenMessage(const QString& path);
 // The window state of a stored mode: 0 normal, 1 minimised, 2 maximised, any other value hidden.
 platform::WindowMode windowModeOf(quint8 windowMode);
 
-// Whether `target` starts with a URL scheme (letters, digits, "+", "-", "." before a ":", at
-// least two characters, so "C:" is not one).
+// Whether `target` starts with a URL scheme: a letter and at least one more letter, digit, "+",
+// "-" or "." before a ":", so neither "C:" nor "e://x" is one. The one rule for what goes to the
+// desktop as an address, here and in the Shell service.
 bool hasScheme(const QString& target);
 
 // Splits a command line into its words by the quoting rules of a desktop entry's Exec key:

@@ -1,6 +1,7 @@
 #include "shell/LinksEditorHost_Shell.h"
 
 #include "links/gui/LinksEditorHost.h"
+#include "links/gui/frmLinksEdit.h"
 #include "shell/Module1_Help.h"
 
 namespace {
@@ -20,4 +21,10 @@ LinksEditorHost& shellLinksEditorHost()
 {
     static ShellLinksEditorHost host;
     return host;
+}
+
+void commitOpenLinksEditor()
+{
+    if (frmLinksEdit* editor = frmLinksEdit::loaded())
+        editor->CommitProperties();
 }

@@ -13,6 +13,7 @@
 #include "platform/Services.h"
 #include "shell/DataFiles.h"
 #include "shell/ExitSignals.h"
+#include "shell/LinksEditorHost_Shell.h"
 #include "shell/MCIClass.h"
 #include "shell/MessageWinRoutines_RemindAgain.h"
 #include "shell/Module1.h"
@@ -134,9 +135,11 @@ void MainForm::Form_Unload()
 void MainForm::CloseProgram()
 {
     // What the user typed into an open editor belongs in the files written below: the reminder
-    // editor's reminder when it passes every check, and the notes editor's open note.
+    // editor's reminder when it passes every check, the notes editor's open note, and the links
+    // editor's property panel (the list is written as it stands, saved or not).
     frmReminderEdit::CommitOnExit();
     NotesEditorShell::storeOpenNote();
+    commitOpenLinksEditor();
     DataFiles::saveDataFiles(Settings::UserDataPath);
     Save_Configuration();
     if (!isVisible() && CurrentHideMode == 4)

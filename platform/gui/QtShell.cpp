@@ -1,5 +1,7 @@
 #include "platform/gui/QtShell.h"
 
+#include "platform/ShellOpen.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -8,31 +10,11 @@
 
 namespace platform {
 
-namespace {
-
-// "http://x", "mailto:a@b", "file:///tmp/x" have a scheme; "C:" style drive letters and plain
-// paths do not.
-bool hasScheme(const QString& target)
-{
-    int colon = target.indexOf(QLatin1Char(':'));
-    if (colon < 2)
-        return false;
-    for (int i = 0; i < colon; ++i) {
-        QChar c = target[i];
-        if (!(c.isLetterOrNumber() || c == QLatin1Char('+') || c == QLatin1Char('-') ||
-              c == QLatin1Char('.')))
-            return false;
-    }
-    return target[0].isLetter();
-}
-
-} // namespace
-
 bool QtShell::open(const QString& target)
 {
     if (target.trimmed().isEmpty())
         return false;
-    if (hasScheme(target))
+    if (ShellOpen::hasScheme(target))
         return QDesktopServices::openUrl(QUrl(target, QUrl::TolerantMode));
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()));
 }

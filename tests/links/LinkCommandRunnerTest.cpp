@@ -1,6 +1,7 @@
 #include "links/LinkCommandRunner.h"
 #include "CascadeFixture.h"
 #include "ScriptFile.h"
+#include "ShellCommandTable.h"
 #include "platform/ShellOpen.h"
 
 #include <QDir>
@@ -144,6 +145,21 @@ TEST_F(LinkCommand, ProgramsDocumentsAddressesAndCommandLines)
     }
 }
 
+// Every form a command may take reaches the Shell service as exactly one program start with its
+// argument vector or one address, or is named in the message; the menus go in every case.
+TEST_F(LinkCommand, EveryFormOfCommandReachesTheShellExactly)
+{
+    const testsupport::ShellCommandTable table;
+    for (const testsupport::ShellCommandTable::Case& c : table.cases()) {
+        SCOPED_TRACE(c.name);
+        ts.shell.calls.clear();
+        ts.dialogs.clear();
+        click(c.command);
+        testsupport::ShellCommandTable::expectReached(c, ts.shell, ts.dialogs);
+        expectUnloaded();
+    }
+}
+
 TEST_F(LinkCommand, TheWindowStateComesFromStartSize)
 {
     const QString program = makeFile("tool.sh", true);
@@ -254,6 +270,18 @@ TEST(LinkCommandKinds, KeywordsAreExactApartFromCase)
     EXPECT_EQ(LinkCommandRunner::classifyCommand("-"), CommandKind::Desktop);
 }
 
+// What counts as an address for the desktop, for the links, the action buttons and the Shell
+// service alike.
+TEST(HasScheme, TwoOrMoreCharactersBeforeTheColon)
+{
+    for (const char* yes :
+         {"https://example.com", "mailto:a@example.com", "file:///tmp/x", "ab://x", "x-y+z.w:1"})
+        EXPECT_TRUE(ShellOpen::hasScheme(QString::fromUtf8(yes))) << yes;
+    for (const char* no :
+         {"e://passwd", "C:\\windows", "c:", "1ab://x", "a b://x", "/usr/bin/tool", "~/x:y", ":x", ""})
+        EXPECT_FALSE(ShellOpen::hasScheme(QString::fromUtf8(no))) << no;
+}
+
 TEST(SplitCommandLine, DesktopEntryQuoting)
 {
     const struct
@@ -271,6 +299,9 @@ TEST(SplitCommandLine, DesktopEntryQuoting)
         {R"("")", QStringList({""})},
         {"a;b $(c) `d`", QStringList({"a;b", "$(c)", "`d`"})},
         {"tab\tsep", QStringList({"tab", "sep"})},
+        {R"(/home/me/bin/backup --now "two words")",
+         QStringList({"/home/me/bin/backup", "--now", "two words"})},
+        {"~/bin/tool ~/x", QStringList({"~/bin/tool", "~/x"})},
         {R"("open)", std::nullopt},
     };
     for (const auto& r : rows)

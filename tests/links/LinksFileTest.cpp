@@ -362,7 +362,7 @@ TEST_F(LinksFile, BuiltInListHasSevenEntriesAndAnEndMarker)
     EXPECT_EQ(l[0].URL, "0https://www.example.com/");
     EXPECT_EQ(l[0].LinkName, "Example Software");
     EXPECT_EQ(l[0].Description, "Example Software, the home of Tolvane");
-    EXPECT_TRUE(l[1].URL.startsWith("0/")) << l[1].URL.toStdString();
+    EXPECT_EQ(l[1].URL, "0" + Module1::systemTextEditor());
     EXPECT_EQ(l[1].LinkName, "NotePad");
     EXPECT_EQ(l[1].Description, "The classic NotePad");
     EXPECT_EQ(l[1].StartSize, 1);
@@ -405,7 +405,7 @@ TEST_F(LinksFile, TextEditorIsTheFirstFoundInPath)
     EXPECT_EQ(Module1::systemTextEditor(), first.filePath("mousepad"));
     QTemporaryDir empty;
     qputenv("PATH", empty.path().toLocal8Bit());
-    EXPECT_EQ(Module1::systemTextEditor(), "/usr/bin/gedit");
+    EXPECT_EQ(Module1::systemTextEditor(), "gedit") << "no path to a program that is not installed";
     qputenv("PATH", oldPath);
 }
 

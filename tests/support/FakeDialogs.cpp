@@ -5,6 +5,8 @@ namespace testsupport {
 int FakeDialogs::msgBox(const QString& prompt, int style, const QString& title)
 {
     m_calls.append({false, prompt, style, title});
+    if (whileOpen)
+        whileOpen(prompt);
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
     switch (platform::msgBoxButtons(style)) {

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace testsupport {
 
 // Records every message and input box and answers from a script. Without a scripted answer a
@@ -25,6 +27,8 @@ public:
                      bool* cancelled) override;
 
     void nextAnswer(int result) { m_answers.append(result); }
+    // Runs while each message box is open, before it answers (timers, signals, an exit).
+    std::function<void(const QString& prompt)> whileOpen;
     // An input box answer; a null QString means the user cancelled.
     void nextInput(const QString& text) { m_inputs.append(text); }
 
