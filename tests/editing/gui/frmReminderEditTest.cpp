@@ -13,6 +13,8 @@
 #include <QCloseEvent>
 #include <QScrollBar>
 
+#include <map>
+
 using namespace editortest;
 
 namespace {
@@ -279,6 +281,28 @@ TEST_F(EditorTest, TheHelpPicturesOfTheMiscPageShowTheirTooltips)
     ASSERT_NE(e.Tooltips->window(), nullptr);
     e.close();
     EXPECT_EQ(e.Tooltips->window(), nullptr);
+}
+
+TEST_F(EditorTest, EveryHelpPictureStandsOnItsPage)
+{
+    addStandardTable();
+    auto& e = open();
+    const std::map<int, QWidget*> pageOf{
+        {0, e.Picture2},  {1, e.Picture2},   {2, e.Picture2},  {3, e.Picture2}, {4, e.Picture2},
+        {13, e.Picture2}, {14, e.Picture2},  {17, e.Picture2}, {5, e.Picture3}, {6, e.Picture3},
+        {7, e.Picture3},  {12, e.Picture3},  {8, e.Picture6},  {9, e.Picture6}, {10, e.Picture6},
+        {11, e.Picture6}, {15, e.Picture10}, {16, e.Picture10}};
+    ASSERT_EQ(pageOf.size(), e.TooltipPicture.size());
+    for (const auto& [number, page] : pageOf) {
+        QWidget* picture = e.TooltipPicture[size_t(number)];
+        ASSERT_NE(picture, nullptr) << number;
+        EXPECT_EQ(picture->parentWidget(), page) << number;
+        EXPECT_EQ(picture->size(), QSize(20, 18)) << number;
+        EXPECT_TRUE(page->rect().contains(picture->geometry())) << number;
+    }
+    // The Message page's pictures stand at the right end of their bands.
+    EXPECT_EQ(e.TooltipPicture[8]->geometry(), QRect(324, 2, 20, 18));
+    EXPECT_EQ(e.TooltipPicture[11]->geometry(), QRect(324, 298, 20, 18));
 }
 
 TEST_F(EditorTest, HelpRunAndTheHostGetWhatTheyAskFor)
