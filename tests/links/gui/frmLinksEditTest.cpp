@@ -381,6 +381,13 @@ TEST_F(LinksEditorWindow, BrowseChecksThatTheFileExists)
     EXPECT_EQ(ts.dialogs.calls()[0].prompt, "Can't open file: " + env.root() + "/missing.txt");
     EXPECT_EQ(ts.dialogs.calls()[0].style, platform::vbCritical);
     EXPECT_EQ(w.PathBox->toPlainText(), "x");
+    // A hidden file counts as missing, as it does for the other browse buttons.
+    const QString hidden = emptyFile(env.root() + "/.hidden.txt");
+    ts.fileDialogs.nextPick(hidden);
+    w.browseClick();
+    ASSERT_EQ(ts.dialogs.calls().size(), 2);
+    EXPECT_EQ(ts.dialogs.calls()[1].prompt, "Can't open file: " + hidden);
+    EXPECT_EQ(w.PathBox->toPlainText(), "x");
 
     ts.fileDialogs.nextPick(existing);
     w.browseClick();
