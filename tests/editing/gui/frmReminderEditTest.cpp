@@ -2,6 +2,8 @@
 
 #include "EditorFixture.h"
 
+#include "gui/CaptionSweep.h"
+
 #include "editing/CategoryFilter.h"
 #include "editing/gui/EditorControls.h"
 #include "widgets/CoolTab.h"
@@ -377,30 +379,37 @@ TEST_F(EditorTest, NoFixedSizeLabelClipsItsTextInTheDesignFont)
 {
     add({QStringLiteral("A title"), QStringLiteral("Work"), {}});
     reminderAt(0).rs_DisabledForToday = TimeRoutines::GetTodayDayNumber();
+    // Hour rows of every kind, so that every kind of row box is shown.
+    reminderAt(0).AddNewHourSetup(-1, 600, 0, 0);
+    reminderAt(0).AddNewHourSetup(-1, 600, 1380, 90);
+    reminderAt(0).AddNewHourSetup(-1, -1, 1380, 90);
+    reminderAt(0).AddNewHourSetup(-1, -1, 0, 0);
     auto& e = open();
     e.show();
+    clickTitle(0);
     for (QWidget* p : pages(e))
         p->show();
-    int checked = 0;
-    for (QLabel* l : e.findChildren<QLabel*>()) {
-        if (l->wordWrap() || l->text().isEmpty() || !l->pixmap().isNull())
-            continue;
-        // Titles and texts of reminders may be longer than their place; their labels cut them
-        // on purpose.
-        if (l->property("userText").toBool())
-            continue;
-        ++checked;
-        EXPECT_LE(l->sizeHint().width(), l->width()) << l->text().toStdString();
-        EXPECT_LE(l->fontMetrics().height(), l->height() + 2) << l->text().toStdString();
-    }
-    EXPECT_GT(checked, 0);
+    testsupport::CaptionSweepOptions o;
+    // Each box with the widest value its rule takes.
+    o.longestValues = {{e.Text1, "99"},
+                       {e.Text2, "22nd"},
+                       {e.Text3, "32767"},
+                       {e.Text4[0], "28/08/2024"},
+                       {e.Text4[1], "28/08/2024"},
+                       {e.Text5, "23:59"},
+                       {e.Text6, "23h59m"},
+                       {e.Text7, "23:59"},
+                       {e.Text13, "23:59"}};
+    for (QLineEdit* box : e.p4Text)
+        if (box->isVisibleTo(&e))
+            o.longestValues.push_back({box, box->text().contains('h') ? "23h59m" : "23:59"});
+    // Titles and texts of reminders may be longer than their place; their labels cut them on
+    // purpose.
+    o.skip = [](const QWidget* w) { return w->property("userText").toBool(); };
+    EXPECT_GT(testsupport::sweepCaptions(&e, o), 0);
     // Labels sized to their text stay clear of the control beside them.
     EXPECT_LT(e.Label11->geometry().right(), e.Combo2->x());
     EXPECT_LE(e.card(0).Label38->geometry().right(), e.card(0).p1ChkImage->x());
-    // The buttons' captions fit as well.
-    for (wbButton* b : e.findChildren<wbButton*>())
-        EXPECT_LE(b->fontMetrics().horizontalAdvance(b->Caption().trimmed()) + 4, b->width())
-            << b->Caption().toStdString();
 }
 
 TEST_F(EditorTest, LabelsShowUserDataAsPlainText)
