@@ -71,6 +71,15 @@ std::string describe(const QWidget* w)
         .toStdString();
 }
 
+std::string needs(int width, int height)
+{
+    return QStringLiteral(" (needs %1x%2)").arg(width).arg(height).toStdString();
+}
+std::string needs(const QSize& size)
+{
+    return needs(size.width(), size.height());
+}
+
 // The part of a label that its text (or its filled or framed face) takes, in its parent's pixels.
 QRect labelInk(const QLabel* l)
 {
@@ -138,15 +147,18 @@ int sweepCaptions(QWidget* window, const CaptionSweepOptions& options)
             ++measured;
             if (l->wordWrap()) {
                 EXPECT_LE(l->heightForWidth(l->width()), l->height() + 2)
-                    << "wrapped text cut at the bottom: " << describe(l);
+                    << "wrapped text cut at the bottom: " << describe(l)
+                    << needs(l->width(), l->heightForWidth(l->width()));
             } else {
-                EXPECT_LE(l->sizeHint().width(), l->width()) << "text cut: " << describe(l);
+                EXPECT_LE(l->sizeHint().width(), l->width())
+                    << "text cut: " << describe(l) << needs(l->sizeHint());
                 EXPECT_LE(l->fontMetrics().height(), l->height() + 2) << "text cut: " << describe(l);
             }
             ink = labelInk(l);
         } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             ++measured;
-            EXPECT_LE(b->sizeHint().width(), b->width()) << "caption cut: " << describe(b);
+            EXPECT_LE(b->sizeHint().width(), b->width())
+                << "caption cut: " << describe(b) << needs(b->sizeHint());
             EXPECT_LE(b->fontMetrics().height(), b->height() + 2) << "caption cut: " << describe(b);
             ink = QRect(b->pos(), QSize(std::min(b->sizeHint().width(), b->width()), b->height()));
         } else if (auto* flat = qobject_cast<wbButton*>(w)) {
