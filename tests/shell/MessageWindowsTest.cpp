@@ -1,4 +1,5 @@
 #include "AlertFixture.h"
+#include "gui/CaptionSweep.h"
 
 #include "shell/Settings.h"
 #include "shell/frmImportantRWin.h"
@@ -284,6 +285,21 @@ TEST_F(MessageWindowsTest, LongTextGetsAScrollBar)
     reminder(0).rs_Text = longLine;
     ShowMessageWindow(0);
     EXPECT_TRUE(windowOf(0)->textScrollBarShown());
+}
+
+// With four action buttons in a message window and two in the centred one: every caption fits
+// and nothing overlaps.
+TEST_F(MessageWindowsTest, CaptionsFitAndNothingOverlaps)
+{
+    putToolbar(633, 0);
+    reminder(0, 4);
+    reminder(1, 2, 2);
+    ShowMessageWindow(0);
+    ShowCenteredWindow(1, 0);
+    for (frmImportantRWin* w : {windowOf(0), MessageWinRoutines::centeredWindow()}) {
+        ASSERT_NE(w, nullptr);
+        EXPECT_GT(testsupport::sweepCaptions(w), 0);
+    }
 }
 
 // The text shows no caret until it is clicked; it can still be typed in then.
