@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTextEdit>
 
@@ -118,6 +119,23 @@ int textRoom(const QLineEdit* e)
     return r.width() - 2 * 2 - 1;
 }
 
+// The width a fixed choice list leaves the shown item, and the widest of its items.
+int choiceRoom(const QComboBox* c)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.editable = false;
+    opt.frame = c->hasFrame();
+    return c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width();
+}
+int widestItem(const QComboBox* c)
+{
+    int widest = 0;
+    for (int i = 0; i < c->count(); ++i)
+        widest = std::max(widest, c->fontMetrics().horizontalAdvance(c->itemText(i)));
+    return widest;
+}
+
 bool overlapsByDesign(const CaptionSweepOptions& o, const QWidget* a, const QWidget* b)
 {
     for (const auto& [x, y] : o.overlapsByDesign)
@@ -175,6 +193,12 @@ int sweepCaptions(QWidget* window, const CaptionSweepOptions& options)
                     << describe(t);
             }
             ink = t->geometry();
+        } else if (auto* c = qobject_cast<QComboBox*>(w); c && !c->isEditable()) {
+            // A fixed choice: its widest item fits.
+            ++measured;
+            EXPECT_LE(widestItem(c), choiceRoom(c))
+                << "choice cut: " << describe(c) << " (the text area is " << choiceRoom(c) << " pixels)";
+            ink = c->geometry();
         } else if (isCompound(w)) {
             ink = w->geometry();
         } else {

@@ -25,11 +25,11 @@ struct CaptionSweepOptions
 
 // Checks every control shown in `window` (widgets visible to it): each label's text (one line,
 // or wrapped within its width), each option and check box caption, each flat button's and tab
-// strip's drawn caption fits its control; each box holds its longest value; and no two shown
-// sibling controls lie over each other or out of their parent. A label counts with the part its
-// text takes, other controls with their whole face. Failures are reported as test failures that
-// name the control, its text and its place. Returns how many controls were measured, so that a
-// caller can tell the sweep looked at something.
+// strip's drawn caption and the widest item of each fixed choice list fits its control; each box holds its
+// longest value; and no two shown sibling controls lie over each other or out of their parent. A label counts
+// with the part its text takes, other controls with their whole face. Failures are reported as test failures
+// that name the control, its text and its place. Returns how many controls were measured, so that a caller
+// can tell the sweep looked at something.
 int sweepCaptions(QWidget* window, const CaptionSweepOptions& options = {});
 
 } // namespace testsupport
