@@ -424,7 +424,7 @@ TEST_F(WizardWindow, EveryPageAndPanelHoldsItsCaptions)
         for (QLineEdit* box : w.Text4)
             o.longestValues.push_back({box, "23:59"});
         // Only the shown page's boxes count.
-        std::erase_if(o.longestValues, [&w](const auto& v) { return !v.first->isVisibleTo(&w); });
+        std::erase_if(o.longestValues, [&w](const auto& v) { return !v.first || !v.first->isVisibleTo(&w); });
         EXPECT_GT(testsupport::sweepCaptions(&w, o), 0);
     };
     sweep("type page");
