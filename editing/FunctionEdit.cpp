@@ -1,10 +1,10 @@
 #include "editing/FunctionEdit.h"
 
 #include "engine/ReminderClass.h"
+#include "platform/Paths.h"
 #include "platform/Services.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace FunctionEdit {
 
@@ -81,7 +81,7 @@ void applyOk(State& state, ReminderClass& wOBJ, qint32 WIndex)
 
 bool applyBrowse(State& state, const QString& file)
 {
-    if (!QFileInfo(file).isFile()) {
+    if (!platform::isOrdinaryFile(file)) {
         platform::services().dialogs->msgBox(QStringLiteral("Can't open file: ") + file,
                                              platform::vbCritical);
         return false;

@@ -2,10 +2,10 @@
 
 #include "editing/EditorHost.h"
 #include "engine/ReminderClass.h"
+#include "platform/Paths.h"
 #include "platform/Services.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace SoundPage {
 
@@ -72,13 +72,13 @@ void playTest(const State& page, EditorHost& host)
 bool applyBrowse(State& page, const QString& file, qint32 filterIndex)
 {
     QString path = file;
-    if (!QFileInfo(path).isFile()) {
+    if (!platform::isOrdinaryFile(path)) {
         if (filterIndex == 1)
             path += QStringLiteral(".mp3");
         else if (filterIndex == 2)
             path += QStringLiteral(".wav");
     }
-    if (!QFileInfo(path).isFile()) {
+    if (!platform::isOrdinaryFile(path)) {
         platform::services().dialogs->msgBox(QStringLiteral("Can't open file: ") + path,
                                              platform::vbCritical);
         return false;

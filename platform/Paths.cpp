@@ -81,4 +81,10 @@ QString configDir()
     return dir;
 }
 
+bool isOrdinaryFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && !info.fileName().startsWith(QLatin1Char('.'));
+}
+
 } // namespace platform

@@ -22,6 +22,10 @@ QString xdgConfigHome();
 // Creates `path` and its parents when missing and restricts it to the user. True when it exists.
 bool ensurePrivateDir(const QString& path);
 
+// Whether `path` names an existing ordinary file that is not hidden (its name starts with "."):
+// what the browse buttons accept. Links to files count as the files they lead to.
+bool isOrdinaryFile(const QString& path);
+
 // `dir` joined with `name` by one "/".
 QString joinPath(const QString& dir, const QString& name);
 

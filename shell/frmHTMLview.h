@@ -43,7 +43,8 @@ public:
     // The strip below the browser that holds Check1, and the gap between viewer and toolbar.
     static constexpr int BottomStrip = 20;
     static constexpr int ToolbarGap = 10;
-    static constexpr int CheckWidth = 109;
+    // Wide enough for "Auto Update topic" in our font; it keeps its margin to the right edge.
+    static constexpr int CheckWidth = 113;
     static constexpr int CheckHeight = 13;
     static constexpr int FollowInterval = 500;
 

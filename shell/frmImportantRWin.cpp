@@ -94,6 +94,9 @@ frmImportantRWin::frmImportantRWin(QWidget* parent)
     QPalette textPal = Text1->palette();
     textPal.setColor(QPalette::Base, platform::colorFromRef(kTextBack));
     Text1->setPalette(textPal);
+    // The text can be typed in, but it takes the keyboard (and shows its caret) only when
+    // clicked: a reminder that appears shows no caret.
+    Text1->setFocusPolicy(Qt::ClickFocus);
 
     wbButton* first = actionButton(0);
     first->hide();
@@ -176,6 +179,8 @@ void frmImportantRWin::UpdateWindow(qint32 SlotIndex)
     // The title is not shown, only the text.
     const QString text = boxText(r.rs_Text);
     Text1->setPlainText(text);
+    // The window itself holds the keyboard, so no caret shows in the new text.
+    setFocus(Qt::OtherFocusReason);
     const int textWidth = Text1->width() - 2 * int(Text1->document()->documentMargin());
     const int contentHeight =
         QFontMetrics(Text1->font()).height() * wrappedLineCount(text, Text1->font(), textWidth);

@@ -261,7 +261,7 @@ void frmWizard::createPages()
     underline(makeLabel(p, QStringLiteral("Hide mode:"), QPoint(16, 96)));
     auto* group2 = new QButtonGroup(p);
     Option2[0] = new QRadioButton(QStringLiteral("System tray:"), p);
-    Option2[0]->setGeometry(32, 120, 86, 17);
+    Option2[0]->setGeometry(32, 120, 87, 17);
     Option2[1] = new QRadioButton(QStringLiteral("Shrink:"), p);
     Option2[1]->setGeometry(32, 192, 62, 17);
     for (int i = 0; i < 2; ++i) {

@@ -230,10 +230,9 @@ void DrawnCheckGroup::mouseUp(Qt::MouseButton button, const QPoint& p)
     const int i = hit(p);
     if (i == -1 || m_boxes[size_t(i)]->isDisabled())
         return;
-    const bool was = m_boxes[size_t(i)]->ticked();
+    // A box already ticked is ticked again: its handler runs once more.
     m_boxes[size_t(i)]->setTicked(true);
-    if (!was)
-        emit changed(i);
+    emit changed(i);
 }
 
 void DrawnCheckGroup::tickClick(int index)

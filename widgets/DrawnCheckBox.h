@@ -106,7 +106,7 @@ public:
     void captionClick(int index);
 
 signals:
-    // A box's tick was shown or hidden by the mouse.
+    // A box's tick was shown (again, when it already was) or hidden by the mouse.
     void changed(int index);
 
 private:

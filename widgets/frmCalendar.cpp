@@ -95,7 +95,8 @@ void frmCalendar::Load()
     m_hoverShown = false;
 
     m_combo1 = new QComboBox(this);
-    m_combo1->setGeometry(4, 156, 77, 21);
+    // Wide enough for "September" in our font.
+    m_combo1->setGeometry(4, 156, 80, 21);
     for (int m = 1; m <= 12; ++m)
         m_combo1->addItem(TimeRoutines::MonthNames[static_cast<size_t>(m)]);
     m_combo1->setCurrentIndex(-1);

@@ -75,10 +75,11 @@ void fillCategoryChoice(QComboBox* box)
 
 void setTextColor(QWidget* w, quint32 color)
 {
+    // A disabled control keeps the grey text of the disabled palette, so it looks disabled.
     QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, platform::colorFromRef(color));
-    pal.setColor(QPalette::Text, platform::colorFromRef(color));
-    pal.setColor(QPalette::ButtonText, platform::colorFromRef(color));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            pal.setColor(group, role, platform::colorFromRef(color));
     w->setPalette(pal);
 }
 

@@ -58,7 +58,8 @@ QString fromCrLf(const QString& text);
 // holds "--" (no category) and every category name in list order.
 void fillCategoryChoice(QComboBox* box);
 
-// Sets a widget's text colour (0xBBGGRR).
+// Sets a widget's text colour (0xBBGGRR) while it is enabled; disabled, its text is the grey of
+// the disabled palette.
 void setTextColor(QWidget* w, quint32 color);
 // The design fonts of the pages.
 QFont headingFont(); // MS Sans Serif 8.25, underlined

@@ -220,7 +220,6 @@ void frmAddReminderWizard::showPages()
 void frmAddReminderWizard::showHourState()
 {
     Label26->setText(model.hourSummary);
-    Label26->adjustSize();
     for (size_t i = 0; i < Text4.size(); ++i) {
         if (model.badTimeBox[i])
             editinggui::setTextColor(Text4[i], kBadTimeColor);

@@ -201,9 +201,9 @@ void frmAddReminderWizard::createTypePage(QWidget* page)
     {
         const char* text;
         QRect r;
-    } options[] = {{"Exact date:", {26, 35, 89, 17}},    {"Every day:", {26, 71, 85, 17}},
-                   {"Weekday:", {26, 100, 81, 17}},      {"Every month:", {26, 151, 93, 17}},
-                   {"Every X days:", {26, 203, 93, 17}}, {"Birthday:", {26, 243, 89, 17}}};
+    } options[] = {{"Exact date:", {26, 35, 89, 17}},     {"Every day:", {26, 71, 89, 17}},
+                   {"Weekday:", {26, 100, 81, 17}},       {"Every month:", {26, 151, 104, 17}},
+                   {"Every X days:", {26, 203, 106, 17}}, {"Birthday:", {26, 243, 89, 17}}};
     for (int i = 0; i < 6; ++i) {
         Option2[size_t(i)] = option(page, QString::fromLatin1(options[i].text), options[i].r);
         m_typeGroup->addButton(Option2[size_t(i)], i);
@@ -217,20 +217,21 @@ void frmAddReminderWizard::createTypePage(QWidget* page)
         int x, y, w, h;
         int look; // 0 description, 1 "Example:", 2 example
     } texts[] = {
-        {4, 0, "The reminder will be displayed on a single day.", 120, 36, 0, 0, 0},
-        {6, 0, "Example:", 120, 52, 0, 0, 1},
-        {7, 0, "On 10/05/08", 172, 51, 0, 0, 2},
-        {0, 1, "The reminder will be displayed every day.", 120, 72, 0, 0, 0},
-        {1, 2, "The reminder will be displayed on the selected days every week.", 120, 100, 217, 29, 0},
-        {8, 2, "Example:", 120, 129, 0, 0, 1},
-        {9, 2, "Every Monday and Friday", 172, 128, 0, 0, 2},
-        {2, 3, "The reminder will be displayed on the selected day each month.", 120, 152, 229, 29, 0},
-        {10, 3, "Example:", 120, 181, 0, 0, 1},
-        {11, 3, "Every 5th of the month", 172, 180, 0, 0, 2},
-        {3, 4, "The reminder will be displayed every X days.", 120, 204, 217, 29, 0},
-        {12, 4, "Example:", 120, 221, 0, 0, 1},
-        {13, 4, "Every 2 days", 172, 220, 0, 0, 2},
-        {5, 5, "The reminder will be displayed a single day every year.", 120, 244, 221, 29, 0},
+        // The texts stand right of the widest option ("Every X days:").
+        {4, 0, "The reminder will be displayed on a single day.", 134, 36, 0, 0, 0},
+        {6, 0, "Example:", 134, 52, 0, 0, 1},
+        {7, 0, "On 10/05/08", 186, 51, 0, 0, 2},
+        {0, 1, "The reminder will be displayed every day.", 134, 72, 0, 0, 0},
+        {1, 2, "The reminder will be displayed on the selected days every week.", 134, 100, 217, 29, 0},
+        {8, 2, "Example:", 134, 129, 0, 0, 1},
+        {9, 2, "Every Monday and Friday", 186, 128, 0, 0, 2},
+        {2, 3, "The reminder will be displayed on the selected day each month.", 134, 152, 229, 29, 0},
+        {10, 3, "Example:", 134, 181, 0, 0, 1},
+        {11, 3, "Every 5th of the month", 186, 180, 0, 0, 2},
+        {3, 4, "The reminder will be displayed every X days.", 134, 204, 240, 17, 0},
+        {12, 4, "Example:", 134, 221, 0, 0, 1},
+        {13, 4, "Every 2 days", 186, 220, 0, 0, 2},
+        {5, 5, "The reminder will be displayed a single day every year.", 134, 244, 221, 29, 0},
     };
     for (const auto& t : texts) {
         const QSize size = t.w > 0 ? QSize(t.w, t.h) : QSize();
@@ -249,7 +250,7 @@ void frmAddReminderWizard::createTypePage(QWidget* page)
 
 void frmAddReminderWizard::createDatePage(QWidget* page)
 {
-    const QSize sizes[] = {{337, 177}, {249, 93}, {297, 173}, {325, 261}, {301, 141}, {301, 141}};
+    const QSize sizes[] = {{337, 177}, {265, 93}, {297, 173}, {325, 261}, {301, 141}, {301, 141}};
     for (int i = 0; i < 6; ++i) {
         QWidget* panel = i == 3 ? new MonthPanel(page, this) : whitePanel(page, QRect());
         panel->setGeometry(QRect(QPoint(0, 0), sizes[i]));
@@ -333,9 +334,9 @@ void frmAddReminderWizard::createTimePage(QWidget* page)
     heading(page, QStringLiteral("Set the time when the reminder will be displayed:"), 16, 12);
     label(page, QStringLiteral("(Click to select a condition, you can select multiple conditions)"), kHint,
           40, 32);
-    Check2 = check(page, QStringLiteral("At start up:"), QRect(40, 56, 85, 13), true);
+    Check2 = check(page, QStringLiteral("At start up:"), QRect(40, 56, 92, 13), true);
     Label5[14] = label(page, QStringLiteral("The reminder will be displayed when Tolvane is loaded"),
-                       kDescription, 128, 56, QSize(228, 25));
+                       kDescription, 136, 56, QSize(228, 25));
     const char* times[] = {"06:00", "08:00", "10:00", "12:00", "14:00", "16:00", "18:00", "20:00"};
     for (int i = 0; i < 8; ++i) {
         const int column = i < 4 ? 0 : 128;
@@ -351,7 +352,8 @@ void frmAddReminderWizard::createTimePage(QWidget* page)
     ClickLabel* runAt = label(page, QStringLiteral("The reminder will be run at:"), kLive, 36, 208);
     runAt->setFont(editinggui::optionFont());
     runAt->adjustSize();
-    Label26 = label(page, QString(), 0x800000, 192, 209);
+    // Clear of the caption before it; every time of the page fits in its three lines.
+    Label26 = label(page, QString(), 0x800000, 200, 209, QSize(171, 41));
 }
 
 void frmAddReminderWizard::createDisplayModePage(QWidget* page)
@@ -360,7 +362,7 @@ void frmAddReminderWizard::createDisplayModePage(QWidget* page)
     m_displayGroup = new QButtonGroup(this);
     Option3[0] = option(page, QStringLiteral("Normal:"), QRect(28, 36, 89, 17));
     Option3[1] = option(page, QStringLiteral("Important:"), QRect(28, 80, 89, 17));
-    Option3[2] = option(page, QStringLiteral("Very important:"), QRect(28, 176, 93, 29));
+    Option3[2] = option(page, QStringLiteral("Very important:"), QRect(28, 176, 118, 29));
     for (int i = 0; i < 3; ++i)
         m_displayGroup->addButton(Option3[size_t(i)], i);
     Option3[1]->setChecked(true);
@@ -371,11 +373,11 @@ void frmAddReminderWizard::createDisplayModePage(QWidget* page)
               kDescription, 120, 81, QSize(232, 29));
     Label28[2] =
         label(page, QStringLiteral("The reminder will be displayed on a window at the center of the screen."),
-              kDescription, 120, 178, QSize(232, 29));
+              kDescription, 148, 178, QSize(228, 29));
     picture(page, QRect(68, 52, 281, 29), 0xFFFAFA, 0x808080);
     picture(page, QRect(60, 112, 277, 49), 0xF0F5F5, 0xDFD2D0);
     picture(page, QRect(132, 212, 125, 51), 0xF0F5F5, 0xDFD2D0);
-    Check4 = check(page, QStringLiteral("Minimize running applications"), QRect(124, 268, 157, 13), false);
+    Check4 = check(page, QStringLiteral("Minimize running applications"), QRect(124, 268, 172, 13), false);
     Check4->setEnabled(false);
 }
 
@@ -440,15 +442,15 @@ void frmAddReminderWizard::createStartDatePage(QWidget* page)
 {
     heading(page, QStringLiteral("Start date:"), 16, 16);
     m_startGroup = new QButtonGroup(this);
-    Option1[0] = option(page, QStringLiteral("Always active: "), QRect(36, 40, 105, 13), kBlack);
+    Option1[0] = option(page, QStringLiteral("Always active: "), QRect(36, 40, 110, 13), kBlack);
     Option1[1] = option(page, QStringLiteral("Start on:"), QRect(36, 84, 81, 13), kBlack);
     m_startGroup->addButton(Option1[0], 0);
     m_startGroup->addButton(Option1[1], 1);
     Option1[0]->setChecked(true);
     label(page, QStringLiteral("The reminder will be activated when you finish the wizard."), kDescription,
-          140, 40, QSize(221, 25));
+          150, 40, QSize(221, 25));
     label(page, QStringLiteral("The reminder will activated on the selected date."), kDescription, 128, 84,
-          QSize(233, 17));
+          QSize(233, 29));
     Text8 = entry(page, QRect(56, 116, 89, 23));
     Text8->setText(QStringLiteral("dd/mm/yyyy"));
     wbButton5 = button(page, QStringLiteral("Open calendar..."), QRect(148, 116, 98, 22));

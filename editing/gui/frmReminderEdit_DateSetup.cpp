@@ -93,7 +93,7 @@ void frmReminderEdit::createDateSetupPage()
     label(page, QStringLiteral("(Optional)"), 184, 140, 0x808080);
     label(page, QStringLiteral("Exact date:"), 16, 258, 0x404040);
     label(page, QStringLiteral("of month"), 112, 206, 0x404040);
-    label(page, QStringLiteral("day(s)"), 104, 232, 0x404040);
+    label(page, QStringLiteral("day(s)"), 119, 232, 0x404040);
 
     p2Chk = new DrawnCheckGroup(this);
     for (int i = 0; i < DatePageState::BoxCount; ++i) {
@@ -110,7 +110,8 @@ void frmReminderEdit::createDateSetupPage()
 
     Text1 = valueBox(page, 190, 160, 17, 4, kDateBoxBack);
     Text2 = valueBox(page, 80, 206, 29, 5, kDateBoxBack);
-    Text3 = valueBox(page, 80, 232, 21, 5, kDateBoxBack);
+    // Wide enough for the largest count of days, 32767.
+    Text3 = valueBox(page, 80, 232, 36, 5, kDateBoxBack);
     Text4[0] = valueBox(page, 212, 288, 69, 12, kDateBoxBack);
     Text4[1] = valueBox(page, 212, 476, 69, 12, kDateBoxBack);
     for (QLineEdit* e : {Text1, Text2, Text3, Text4[0], Text4[1]})

@@ -33,6 +33,8 @@
 namespace {
 
 constexpr int kBoxWidth = 33;
+// An interval box holds up to "23h59m".
+constexpr int kIntervalBoxWidth = 45;
 constexpr int kFirstCaptionLeft = 24;
 constexpr quint32 kDeleteBack = 0xDFD2D0;
 constexpr quint32 kTimeBoxBack = 0xFFD0D0;
@@ -364,7 +366,8 @@ void frmReminderEdit::UpdateHourSetupView(const ReminderClass& reminder)
                 QLineEdit* e = p4Text[size_t(T)];
                 e->setText(row.boxes[size_t(c)].text);
                 e->setProperty("Tag", HoursPage.boxTag(T));
-                e->move(left, y + 4);
+                e->setGeometry(left, y + 4, HoursPage.isTimeBox(T) ? kBoxWidth : kIntervalBoxWidth,
+                               e->height());
                 e->show();
                 left += e->width() + 8;
                 ++T;

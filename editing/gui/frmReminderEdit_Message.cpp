@@ -20,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
+#include <array>
+
 namespace {
 
 constexpr quint32 kBandFill = 0xFFFAFA;
@@ -164,6 +166,9 @@ void frmReminderEdit::createMessagePage()
     band(page, 64, QStringLiteral("Text:"));
     band(page, 200, QStringLiteral("Display mode:"));
     band(page, 296, QStringLiteral("Buttons:"));
+    // The "?" pictures at the right end of the bands they explain.
+    for (const auto& [index, top] : {std::array<int, 2>{8, 0}, {9, 64}, {10, 200}, {11, 296}})
+        makeTooltipPicture(index, page, 324, top + 2);
 
     Text9 = new QLineEdit(page);
     Text9->setGeometry(20, 32, 253, 21);

@@ -7,6 +7,7 @@
 #include "links/Module1_Links.h"
 #include "links/gui/LinksIcons.h"
 #include "platform/Geometry.h"
+#include "platform/Paths.h"
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
 #include "widgets/DesignFont.h"
@@ -15,7 +16,6 @@
 #include "widgets/wbButton.h"
 
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -361,7 +361,7 @@ void frmLinksEdit::browseClick()
     if (result.Cancelled || result.FileNames.isEmpty())
         return;
     const QString path = result.Directory + result.FileNames.front();
-    if (QFileInfo(path).isFile()) {
+    if (platform::isOrdinaryFile(path)) {
         PathBox->setPlainText(path);
         return;
     }

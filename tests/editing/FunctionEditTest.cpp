@@ -158,6 +158,14 @@ TEST(FunctionEditBrowse, TakesExistingFilesOnlyAndTicksOpenFile)
     EXPECT_EQ(ts.dialogs.calls()[0].style, platform::vbCritical);
     EXPECT_EQ(s.text, before.text);
     EXPECT_EQ(s.ticked, before.ticked);
+    // A hidden file counts as missing.
+    QFile hidden(dir.filePath(".notes.txt"));
+    ASSERT_TRUE(hidden.open(QIODevice::WriteOnly));
+    hidden.close();
+    EXPECT_FALSE(FunctionEdit::applyBrowse(s, hidden.fileName()));
+    ASSERT_EQ(ts.dialogs.calls().size(), 2);
+    EXPECT_EQ(ts.dialogs.calls()[1].prompt, "Can't open file: " + hidden.fileName());
+    EXPECT_EQ(s.text, before.text);
     // A folder is no file either.
     EXPECT_FALSE(FunctionEdit::applyBrowse(s, dir.path()));
 }

@@ -176,7 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BrowseRow{"WavAddedForTypedName", "bell.wav", "bell", 2, "bell.wav"},
                       BrowseRow{"AllFilesAddsNothing", "bell.mp3", "bell", 3, ""},
                       BrowseRow{"MissingEvenWithExtension", "", "gone", 1, ""},
-                      BrowseRow{"AFolderIsNoFile", "", "", 3, ""}),
+                      BrowseRow{"AFolderIsNoFile", "", "", 3, ""},
+                      BrowseRow{"AHiddenFileCountsAsMissing", ".bell.wav", ".bell.wav", 3, ""},
+                      BrowseRow{"AHiddenFileWithTheExtensionToo", ".bell.mp3", ".bell", 1, ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

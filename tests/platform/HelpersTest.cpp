@@ -1,10 +1,14 @@
 #include "platform/Geometry.h"
+#include "platform/Paths.h"
 #include "platform/Timer.h"
 #include "platform/TrimSpaces.h"
 #include "platform/gui/Colors.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +37,25 @@ TEST(Geometry, PointInRectIncludesTheFarEdges)
     EXPECT_FALSE(platform::pointInWindowRect({111, 70}, r));
     EXPECT_FALSE(platform::pointInWindowRect({9, 20}, r));
     EXPECT_FALSE(platform::pointInWindowRect({50, 71}, r));
+}
+
+TEST(Paths, OnlyAnExistingFileThatIsNotHiddenIsAnOrdinaryFile)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"plain.txt", ".hidden", "a.b"}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    ASSERT_TRUE(QFile::link(dir.filePath("plain.txt"), dir.filePath("link")));
+    struct Row
+    {
+        const char* name;
+        bool ordinary;
+    };
+    for (Row r : {Row{"plain.txt", true}, Row{"a.b", true}, Row{"link", true}, Row{".hidden", false},
+                  Row{"folder", false}, Row{"missing", false}, Row{"", false}})
+        EXPECT_EQ(platform::isOrdinaryFile(dir.filePath(r.name)), r.ordinary) << r.name;
 }
 
 TEST(Colors, ReferencesAreBlueGreenRed)

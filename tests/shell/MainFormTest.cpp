@@ -1,4 +1,5 @@
 #include "TestServices.h"
+#include "gui/CaptionSweep.h"
 
 #include "platform/Geometry.h"
 #include "platform/gui/Colors.h"
@@ -89,6 +90,12 @@ TEST_F(MainFormTest, IsABorderlessToolWindowTitledForTheSecondStart)
     Module1::Set_TopMost(&other);
     EXPECT_TRUE(other.isVisible());
     EXPECT_TRUE(other.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST_F(MainFormTest, ItsCaptionsFitAndNothingOverlaps)
+{
+    showForm();
+    testsupport::sweepCaptions(form.get());
 }
 
 TEST_F(MainFormTest, StartupGeometryComesFromTheSettings)

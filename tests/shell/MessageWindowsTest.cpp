@@ -1,10 +1,12 @@
 #include "AlertFixture.h"
+#include "gui/CaptionSweep.h"
 
 #include "shell/Settings.h"
 #include "shell/frmImportantRWin.h"
 #include "widgets/TransparencyClass.h"
 #include "widgets/wbButton.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -283,6 +285,44 @@ TEST_F(MessageWindowsTest, LongTextGetsAScrollBar)
     reminder(0).rs_Text = longLine;
     ShowMessageWindow(0);
     EXPECT_TRUE(windowOf(0)->textScrollBarShown());
+}
+
+// With four action buttons in a message window and two in the centred one: every caption fits
+// and nothing overlaps.
+TEST_F(MessageWindowsTest, CaptionsFitAndNothingOverlaps)
+{
+    putToolbar(633, 0);
+    reminder(0, 4);
+    reminder(1, 2, 2);
+    ShowMessageWindow(0);
+    ShowCenteredWindow(1, 0);
+    for (frmImportantRWin* w : {windowOf(0), MessageWinRoutines::centeredWindow()}) {
+        ASSERT_NE(w, nullptr);
+        EXPECT_GT(testsupport::sweepCaptions(w), 0);
+    }
+}
+
+// The text shows no caret until it is clicked; it can still be typed in then.
+TEST_F(MessageWindowsTest, TheTextTakesTheKeyboardOnlyWhenClicked)
+{
+    putToolbar(633, 0);
+    reminder(0, 1).rs_Text = "Call back";
+    ShowMessageWindow(0);
+    frmImportantRWin* w = windowOf(0);
+    ASSERT_NE(w, nullptr);
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_FALSE(w->Text1->hasFocus());
+    EXPECT_EQ(QApplication::focusWidget(), w);
+    EXPECT_FALSE(w->Text1->isReadOnly());
+    QTest::mouseClick(w->Text1->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 5));
+    EXPECT_TRUE(w->Text1->hasFocus());
+    QTest::keyClicks(w->Text1, "!");
+    EXPECT_TRUE(w->Text1->toPlainText().contains('!'));
+    // The next reminder in the same window starts without the caret again.
+    reminder(1).rs_Text = "Water the plants";
+    w->UpdateWindow(1);
+    EXPECT_FALSE(w->Text1->hasFocus());
 }
 
 // " >" walks through the waiting reminders: one that moved to another slot is still shown, a

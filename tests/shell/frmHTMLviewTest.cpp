@@ -1,5 +1,6 @@
 #include "TestServices.h"
 
+#include "gui/CaptionSweep.h"
 #include "platform/Geometry.h"
 #include "platform/Paths.h"
 #include "shell/MainForm.h"
@@ -72,6 +73,13 @@ protected:
     testsupport::TestServices ts;
     std::unique_ptr<MainForm> toolbar;
 };
+
+TEST_F(HelpViewerTest, ItsCaptionsFitAndNothingOverlaps)
+{
+    frmHTMLview& v = frmHTMLview::instance();
+    v.show();
+    EXPECT_GT(testsupport::sweepCaptions(&v), 0);
+}
 
 TEST_F(HelpViewerTest, LoadsHiddenWithItsControlsAndEndsWhenClosed)
 {
@@ -293,7 +301,7 @@ TEST_F(HelpViewerTest, ResizeKeepsTheBrowserAboveTheStripAndTheBoxInside)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
     v.resize(400, 300);
     EXPECT_EQ(v.WebBrowser1->geometry(), QRect(0, 0, 400, 280));
-    EXPECT_EQ(v.Check1->geometry(), QRect(400 - 109 - 4, 284, 109, 13));
+    EXPECT_EQ(v.Check1->geometry(), QRect(400 - 113 - 4, 284, 113, 13));
     EXPECT_LE(v.Check1->geometry().right(), 400 - 1);
 }
 

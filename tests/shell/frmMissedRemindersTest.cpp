@@ -1,5 +1,6 @@
 #include "AlertFixture.h"
 
+#include "gui/CaptionSweep.h"
 #include "shell/frmMissedReminders.h"
 
 #include <QListWidget>
@@ -446,6 +447,14 @@ TEST_F(MissedRemindersTest, WindowTextsAndLook)
     w.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frmMissedReminders::instance(), nullptr);
+}
+
+TEST_F(MissedRemindersTest, ItsCaptionFitsAndNothingOverlaps)
+{
+    daily(0, 1, QStringLiteral("Water"));
+    daily(1, 2, QStringLiteral("Call back"));
+    frmMissedReminders::LoadAndShow_MissedReminders();
+    EXPECT_GT(testsupport::sweepCaptions(&window()), 0);
 }
 
 // An empty list leaves the window loaded and hidden, and a shrunk window keeps its layout.

@@ -2,6 +2,7 @@
 
 #include "TempEnv.h"
 #include "TestServices.h"
+#include "gui/CaptionSweep.h"
 #include "gui/WindowMouse.h"
 
 #include "engine/TimeRoutines.h"
@@ -379,6 +380,16 @@ TEST(ProgramSetupWaitTime, ReadsTheLeadingNumberInWholeSeconds)
 } // namespace
 
 namespace {
+
+// With the effects boxes greyed and their note shown: every caption fits, the boxes hold their
+// widest values (the largest wait kept is 2147483 seconds), nothing overlaps.
+TEST_F(ProgramSetupTest, EveryCaptionAndBoxValueFitsAndNothingOverlaps)
+{
+    Settings::IsWindowsXP = false;
+    frmProgramSetup& w = open();
+    ASSERT_FALSE(w.Label29[2]->isHidden());
+    EXPECT_GT(testsupport::sweepCaptions(&w, {{{w.Text1, "dd/mm/yyyy"}, {w.Text2, "2147483"}}, {}, {}}), 0);
+}
 
 // Every hide-mode choice shows its whole caption inside its own column.
 TEST_F(ProgramSetupTest, HideModeChoicesFitTheirColumns)

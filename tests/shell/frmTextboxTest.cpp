@@ -1,5 +1,6 @@
 #include "TestServices.h"
 
+#include "gui/CaptionSweep.h"
 #include "platform/Geometry.h"
 #include "shell/MainForm.h"
 #include "shell/Settings.h"
@@ -40,6 +41,12 @@ protected:
 
     testsupport::TestServices ts;
 };
+
+TEST_F(TextboxTest, ItsControlsStandApart)
+{
+    showBox();
+    testsupport::sweepCaptions(&box());
+}
 
 TEST_F(TextboxTest, LoadsHiddenAsATopmostToolWindowWithTheInitialText)
 {

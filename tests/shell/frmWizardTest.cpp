@@ -4,6 +4,7 @@
 
 #include "AutoHideFixture.h"
 #include "engine/TimeRoutines.h"
+#include "gui/CaptionSweep.h"
 #include "platform/Dialogs.h"
 #include "platform/gui/Colors.h"
 #include "shell/Module1_Help.h"
@@ -208,6 +209,21 @@ INSTANTIATE_TEST_SUITE_P(
                       FinishCase{"NoStartAtLoginRemovesTheEntry", true, true, false, true},
                       FinishCase{"StartAtLoginReplacesTheEntry", false, true, true, true}),
     [](const ::testing::TestParamInfo<FinishCase>& row) { return std::string(row.param.name); });
+
+TEST_F(WizardTest, EveryPageHoldsItsCaptionsAndNothingOverlaps)
+{
+    open();
+    for (int page = 0; page < frmWizard::PageCount; ++page) {
+        SCOPED_TRACE(page);
+        ASSERT_EQ(wiz().CurrentPage(), page);
+        testsupport::CaptionSweepOptions o;
+        if (wiz().Text1->isVisibleTo(&wiz()))
+            o.longestValues = {{wiz().Text1, "dd/mm/yyyy"}};
+        EXPECT_GT(testsupport::sweepCaptions(&wiz(), o), 0);
+        if (page + 1 < frmWizard::PageCount)
+            next();
+    }
+}
 
 TEST_F(WizardTest, AnInvalidDateFormatIsReplacedByTheDefaultWithItsMessage)
 {

@@ -81,6 +81,20 @@ TEST_F(DrawnCheckBoxTest, ReleaseTicksTheBoxUnderThePointerNotThePressedOne)
 }
 
 // The frame holds the pointer from its left and top edges up to left + 13 and top + 13.
+// A press outside every frame and a release over a ticked one (the tick is then not under the
+// press) ticks that box again and tells the page once more.
+TEST_F(DrawnCheckBoxTest, ReleaseOverATickedBoxTellsThePageAgain)
+{
+    box(1).setTicked(true);
+    mouse.press(QPoint(150, 10));
+    mouse.release(inside(1));
+    EXPECT_TRUE(box(1).ticked());
+    EXPECT_EQ(c.changes, std::vector<int>{1});
+    c.group->mouseUp(Qt::LeftButton, inside(1));
+    EXPECT_TRUE(box(1).ticked());
+    EXPECT_EQ(c.changes, (std::vector<int>{1, 1}));
+}
+
 TEST_F(DrawnCheckBoxTest, HitTestIncludesTheFarEdges)
 {
     struct Row

@@ -1,6 +1,7 @@
 #include "widgets/frmCalendar.h"
 #include "TestServices.h"
 #include "engine/TimeRoutines.h"
+#include "gui/CaptionSweep.h"
 #include "platform/gui/Colors.h"
 #include "widgets/CalendarHost.h"
 #include "widgets/wbButton.h"
@@ -129,6 +130,14 @@ TEST_F(CalendarTest, CellHitTesting)
     };
     for (const Row& r : rows)
         EXPECT_EQ(cal.cellAt(r.x, r.y), r.cell) << r.name;
+}
+
+// September, the widest month, and a four-digit year: the captions fit, nothing overlaps.
+TEST_F(CalendarTest, ItsCaptionsFitAndNothingOverlaps)
+{
+    open(QStringLiteral("17.09.2024"));
+    ASSERT_EQ(cal.Combo1()->currentText(), QStringLiteral("September"));
+    EXPECT_GT(testsupport::sweepCaptions(&cal), 0);
 }
 
 TEST_F(CalendarTest, OpensOnTheBoxDateAndOkHandsItBack)

@@ -119,6 +119,22 @@ TEST_F(DateSetupGuiTest, SetOpensTheCalendarBesideTheEditorAndItsDateComesBackYe
     EXPECT_TRUE(box(21)->ticked());
 }
 
+TEST_F(DateSetupGuiTest, AReleaseOnTheTickedEveryYearMakesARetypedDateYearlessAgain)
+{
+    clickCaption(11);
+    clickCaption(21);
+    ASSERT_EQ(editor->Text4[0]->text(), QStringLiteral("15/05/----"));
+    editor->Text4[0]->setText(QStringLiteral("03/09/2024"));
+    // Pressed on the page beside the boxes, released over the ticked box's frame.
+    const QPoint away(4, 300);
+    ASSERT_EQ(editor->Picture2->childAt(away), nullptr);
+    testsupport::WindowMouse mouse(editor->Picture2);
+    mouse.press(away);
+    mouse.release(frameCentre(21));
+    EXPECT_TRUE(box(21)->ticked());
+    EXPECT_EQ(editor->Text4[0]->text(), QStringLiteral("03/09/----"));
+}
+
 TEST_F(DateSetupGuiTest, ARefusedCommitLeavesTheReminderByteForByte)
 {
     // A start date and a bad weeks value: the live reminder keeps its start, rule and hours.

@@ -10,6 +10,7 @@
 #include "editing/gui/EditingControls.h"
 #include "engine/RemindersModule.h"
 #include "engine/TimeRoutines.h"
+#include "gui/CaptionSweep.h"
 #include "platform/Dialogs.h"
 #include "widgets/frmCalendar.h"
 #include "widgets/wbButton.h"
@@ -307,6 +308,30 @@ TEST_F(WizardWindow, TheTitleBoxLimitsTypingButKeepsTheDerivedTitleWhole)
     EXPECT_EQ(w.Text7->text(), "A title that is much");
 }
 
+// "Start on:" disabled draws its caption grey, as a disabled control does; enabled it is black.
+TEST_F(WizardWindow, ADisabledStartOnLooksDisabled)
+{
+    W& w = open();
+    QRadioButton* startOn = w.Option1[1];
+    const auto darkCaptionPixels = [startOn] {
+        const QImage picture = startOn->grab().toImage();
+        int dark = 0;
+        // Right of the round indicator: only the caption.
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 20; x < picture.width(); ++x)
+                dark += qGray(picture.pixel(x, y)) < 100 ? 1 : 0;
+        return dark;
+    };
+    next(w); // an exact date has no start date
+    ASSERT_FALSE(startOn->isEnabled());
+    EXPECT_EQ(darkCaptionPixels(), 0);
+    back(w);
+    click(w.Option2[4]);
+    next(w);
+    ASSERT_TRUE(startOn->isEnabled());
+    EXPECT_GT(darkCaptionPixels(), 0);
+}
+
 TEST_F(WizardWindow, StartOnIsResetForExactDatesAndBirthdays)
 {
     W& w = open();
@@ -384,6 +409,70 @@ TEST_F(WizardWindow, MinimizeIsOnlyForVeryImportant)
     click(w.Label28[1]);
     EXPECT_FALSE(w.Check4->isEnabled());
     EXPECT_TRUE(w.Check4->isChecked());
+}
+
+// Every page and every date panel, reached with the wizard's own buttons, holds its captions and
+// its boxes' widest values in our fonts, and nothing on it overlaps.
+TEST_F(WizardWindow, EveryPageAndPanelHoldsItsCaptions)
+{
+    W& w = open();
+    const auto sweep = [&w](const char* where) {
+        SCOPED_TRACE(where);
+        testsupport::CaptionSweepOptions o;
+        o.longestValues = {
+            {w.Text1, "28/08/2024"}, {w.Text2, "32767"}, {w.Text3, "28/08"}, {w.Text8, "28/08/2024"}};
+        for (QLineEdit* box : w.Text4)
+            o.longestValues.push_back({box, "23:59"});
+        // Only the shown page's boxes count.
+        std::erase_if(o.longestValues, [&w](const auto& v) { return !v.first || !v.first->isVisibleTo(&w); });
+        EXPECT_GT(testsupport::sweepCaptions(&w, o), 0);
+    };
+    sweep("type page");
+    const char* panels[] = {"exact date", "every day", "weekday", "every month", "every X days", "birthday"};
+    for (int t = 0; t < 6; ++t) {
+        click(w.Option2[size_t(t)]);
+        next(w);
+        ASSERT_EQ(shownPage(w), 1);
+        if (t == 4)
+            type(w.Text2, "32767");
+        sweep(panels[t]);
+        back(w);
+    }
+    click(w.Option2[1]);
+    next(w);
+    next(w);
+    ASSERT_EQ(shownPage(w), 2);
+    // Every time ticked: the longest summary of the times.
+    click(w.Check2);
+    for (QLineEdit* box : w.Text4)
+        type(box, "23:59");
+    sweep("time page");
+    next(w);
+    ASSERT_EQ(shownPage(w), 3);
+    for (int mode : {0, 1, 2}) {
+        click(w.Option3[size_t(mode)]);
+        sweep("display mode page");
+    }
+    for (int mode : {2, 0}) {
+        click(w.Option3[size_t(mode)]);
+        next(w);
+        ASSERT_EQ(shownPage(w), 4);
+        sweep("message page");
+        back(w);
+    }
+    next(w);
+    next(w);
+    ASSERT_EQ(shownPage(w), 5);
+    sweep("misc page");
+    next(w);
+    ASSERT_EQ(shownPage(w), 6);
+    sweep("start date page, always active");
+    click(w.Option1[1]);
+    sweep("start date page, start on");
+    click(w.Option1[0]);
+    next(w);
+    ASSERT_EQ(shownPage(w), 7);
+    sweep("finished page");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "editing/ReminderFields.h"
 #include "engine/RemindersModule.h"
 #include "engine/TimeRoutines.h"
+#include "gui/CaptionSweep.h"
 #include "gui/WindowMouse.h"
 #include "widgets/DrawnCheckBox.h"
 #include "widgets/HelpTooltip.h"
@@ -270,6 +271,16 @@ TEST_F(QuickAddWindow, HelpPicturesShowTheirTooltips)
     w.tooltips->HideToolTipTimer().fire();
     EXPECT_EQ(w.tooltips->tag(), "");
     Module1::resetTooltips();
+}
+
+TEST_F(QuickAddWindow, EveryCaptionAndBoxValueFitsAndNothingOverlaps)
+{
+    Q& w = open();
+    testsupport::CaptionSweepOptions o;
+    o.longestValues = {{w.Text5, "28/08/2024"}};
+    for (QLineEdit* box : w.hText)
+        o.longestValues.push_back({box, "23:59"});
+    EXPECT_GT(testsupport::sweepCaptions(&w, o), 0);
 }
 
 } // namespace

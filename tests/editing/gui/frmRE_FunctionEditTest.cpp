@@ -3,6 +3,7 @@
 #include "TestServices.h"
 #include "engine/RemindersModule.h"
 #include "engine/TimeRoutines.h"
+#include "gui/CaptionSweep.h"
 #include "gui/WindowMouse.h"
 #include "shell/MessageWinRoutines.h"
 #include "shell/frmImportantRWin.h"
@@ -100,6 +101,13 @@ TEST_F(FunctionEditWindowTest, ShowsTheSlotCentredOnItsOwnerAndIsReusedForAnothe
     EXPECT_EQ(ticks(d), (std::array<bool, 5>{false, true, false, false, true}));
     EXPECT_EQ(d->Text10[0]->text(), "https://one.example.com/"); // the other box keeps its text
     EXPECT_EQ(d->Text10[1]->text(), "/home/u/two.txt");
+}
+
+TEST_F(FunctionEditWindowTest, EveryCaptionFitsAndNothingOverlaps)
+{
+    frmRE_FunctionEdit* d = frmRE_FunctionEdit::Open(&owner, 1, 1);
+    ASSERT_NE(d, nullptr);
+    EXPECT_GT(testsupport::sweepCaptions(d), 0);
 }
 
 TEST_F(FunctionEditWindowTest, OkWritesTypeTargetAndSizeAndReportsTheSlot)

@@ -2,6 +2,8 @@
 
 #include "EditorFixture.h"
 
+#include "gui/CaptionSweep.h"
+
 #include "editing/CategoryFilter.h"
 #include "editing/gui/EditorControls.h"
 #include "widgets/CoolTab.h"
@@ -12,6 +14,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScrollBar>
+
+#include <map>
 
 using namespace editortest;
 
@@ -281,6 +285,28 @@ TEST_F(EditorTest, TheHelpPicturesOfTheMiscPageShowTheirTooltips)
     EXPECT_EQ(e.Tooltips->window(), nullptr);
 }
 
+TEST_F(EditorTest, EveryHelpPictureStandsOnItsPage)
+{
+    addStandardTable();
+    auto& e = open();
+    const std::map<int, QWidget*> pageOf{
+        {0, e.Picture2},  {1, e.Picture2},   {2, e.Picture2},  {3, e.Picture2}, {4, e.Picture2},
+        {13, e.Picture2}, {14, e.Picture2},  {17, e.Picture2}, {5, e.Picture3}, {6, e.Picture3},
+        {7, e.Picture3},  {12, e.Picture3},  {8, e.Picture6},  {9, e.Picture6}, {10, e.Picture6},
+        {11, e.Picture6}, {15, e.Picture10}, {16, e.Picture10}};
+    ASSERT_EQ(pageOf.size(), e.TooltipPicture.size());
+    for (const auto& [number, page] : pageOf) {
+        QWidget* picture = e.TooltipPicture[size_t(number)];
+        ASSERT_NE(picture, nullptr) << number;
+        EXPECT_EQ(picture->parentWidget(), page) << number;
+        EXPECT_EQ(picture->size(), QSize(20, 18)) << number;
+        EXPECT_TRUE(page->rect().contains(picture->geometry())) << number;
+    }
+    // The Message page's pictures stand at the right end of their bands.
+    EXPECT_EQ(e.TooltipPicture[8]->geometry(), QRect(324, 2, 20, 18));
+    EXPECT_EQ(e.TooltipPicture[11]->geometry(), QRect(324, 298, 20, 18));
+}
+
 TEST_F(EditorTest, HelpRunAndTheHostGetWhatTheyAskFor)
 {
     addStandardTable();
@@ -353,30 +379,37 @@ TEST_F(EditorTest, NoFixedSizeLabelClipsItsTextInTheDesignFont)
 {
     add({QStringLiteral("A title"), QStringLiteral("Work"), {}});
     reminderAt(0).rs_DisabledForToday = TimeRoutines::GetTodayDayNumber();
+    // Hour rows of every kind, so that every kind of row box is shown.
+    reminderAt(0).AddNewHourSetup(-1, 600, 0, 0);
+    reminderAt(0).AddNewHourSetup(-1, 600, 1380, 90);
+    reminderAt(0).AddNewHourSetup(-1, -1, 1380, 90);
+    reminderAt(0).AddNewHourSetup(-1, -1, 0, 0);
     auto& e = open();
     e.show();
+    clickTitle(0);
     for (QWidget* p : pages(e))
         p->show();
-    int checked = 0;
-    for (QLabel* l : e.findChildren<QLabel*>()) {
-        if (l->wordWrap() || l->text().isEmpty() || !l->pixmap().isNull())
-            continue;
-        // Titles and texts of reminders may be longer than their place; their labels cut them
-        // on purpose.
-        if (l->property("userText").toBool())
-            continue;
-        ++checked;
-        EXPECT_LE(l->sizeHint().width(), l->width()) << l->text().toStdString();
-        EXPECT_LE(l->fontMetrics().height(), l->height() + 2) << l->text().toStdString();
-    }
-    EXPECT_GT(checked, 0);
+    testsupport::CaptionSweepOptions o;
+    // Each box with the widest value its rule takes.
+    o.longestValues = {{e.Text1, "99"},
+                       {e.Text2, "22nd"},
+                       {e.Text3, "32767"},
+                       {e.Text4[0], "28/08/2024"},
+                       {e.Text4[1], "28/08/2024"},
+                       {e.Text5, "23:59"},
+                       {e.Text6, "23h59m"},
+                       {e.Text7, "23:59"},
+                       {e.Text13, "23:59"}};
+    for (QLineEdit* box : e.p4Text)
+        if (box->isVisibleTo(&e))
+            o.longestValues.push_back({box, box->text().contains('h') ? "23h59m" : "23:59"});
+    // Titles and texts of reminders may be longer than their place; their labels cut them on
+    // purpose.
+    o.skip = [](const QWidget* w) { return w->property("userText").toBool(); };
+    EXPECT_GT(testsupport::sweepCaptions(&e, o), 0);
     // Labels sized to their text stay clear of the control beside them.
     EXPECT_LT(e.Label11->geometry().right(), e.Combo2->x());
     EXPECT_LE(e.card(0).Label38->geometry().right(), e.card(0).p1ChkImage->x());
-    // The buttons' captions fit as well.
-    for (wbButton* b : e.findChildren<wbButton*>())
-        EXPECT_LE(b->fontMetrics().horizontalAdvance(b->Caption().trimmed()) + 4, b->width())
-            << b->Caption().toStdString();
 }
 
 TEST_F(EditorTest, LabelsShowUserDataAsPlainText)

@@ -1,6 +1,7 @@
 #include "../LinkNotation.h"
 #include "TempEnv.h"
 #include "TestServices.h"
+#include "gui/CaptionSweep.h"
 
 #include "links/LinksEditorModel.h"
 #include "links/Module1_Links.h"
@@ -381,6 +382,13 @@ TEST_F(LinksEditorWindow, BrowseChecksThatTheFileExists)
     EXPECT_EQ(ts.dialogs.calls()[0].prompt, "Can't open file: " + env.root() + "/missing.txt");
     EXPECT_EQ(ts.dialogs.calls()[0].style, platform::vbCritical);
     EXPECT_EQ(w.PathBox->toPlainText(), "x");
+    // A hidden file counts as missing, as it does for the other browse buttons.
+    const QString hidden = emptyFile(env.root() + "/.hidden.txt");
+    ts.fileDialogs.nextPick(hidden);
+    w.browseClick();
+    ASSERT_EQ(ts.dialogs.calls().size(), 2);
+    EXPECT_EQ(ts.dialogs.calls()[1].prompt, "Can't open file: " + hidden);
+    EXPECT_EQ(w.PathBox->toPlainText(), "x");
 
     ts.fileDialogs.nextPick(existing);
     w.browseClick();
@@ -389,6 +397,20 @@ TEST_F(LinksEditorWindow, BrowseChecksThatTheFileExists)
     w.saveClick();
     EXPECT_EQ(Global_LinkArray[1].URL, "1" + existing);
     EXPECT_EQ(host.saves, 1);
+}
+
+// With a link selected and with a category selected: every caption fits, nothing overlaps.
+TEST_F(LinksEditorWindow, EveryCaptionFitsAndNothingOverlaps)
+{
+    frmLinksEdit& w = open("@0A 1x");
+    for (int row : {1, 0}) {
+        SCOPED_TRACE(row);
+        clickRow(w, row);
+        testsupport::CaptionSweepOptions o;
+        // The browse button sits in the lower right corner of the Path box, over it.
+        o.overlapsByDesign = {{w.PathBox, w.wbButton1}};
+        EXPECT_GT(testsupport::sweepCaptions(&w, o), 0);
+    }
 }
 
 TEST_F(LinksEditorWindow, UndoButtonRestoresListAndSelection)
