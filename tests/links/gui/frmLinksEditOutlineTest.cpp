@@ -121,6 +121,25 @@ TEST_F(LinksEditorOutline, RepaintedPartsMatchAWholePicture)
     same("hover bar gone");
 }
 
+// While the pointer is followed from our windows' events, the hover bar's check waits for them.
+TEST_F(LinksEditorOutline, HoverBarWaitsForPointerEvents)
+{
+    frmLinksEdit& w = open("0a 0b");
+    ts.pointer.follow();
+    const QPoint at = w.outlineRows()[1].captionPos + QPoint(4, 5);
+    ts.pointer.set(w.Picture2->mapToGlobal(at));
+    hover(w, 1);
+    EXPECT_TRUE(w.Timer3.isEnabled());
+    EXPECT_FALSE(w.Timer3.isRunning()) << "no polling";
+    ts.pointer.move(w.Picture2->mapToGlobal(at + QPoint(5, 0)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.hoverBarRow(), 1);
+    ts.pointer.move(w.Picture2->mapToGlobal(QPoint(-3, 5)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.hoverBarRow(), -1);
+    EXPECT_FALSE(w.Timer3.isEnabled());
+}
+
 TEST_F(LinksEditorOutline, WheelScrollsTheListAsTheScrollBarDoes)
 {
     frmLinksEdit& w = open(manyRows(60, 0));
