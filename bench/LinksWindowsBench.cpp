@@ -4,6 +4,7 @@
 // 1,000 links moving its highlight by one row. Painted into the offscreen platform's backing
 // store, so what is measured is the drawing the window does.
 
+#include "BenchApplication.h"
 #include "FakeLinksHost.h"
 #include "FakeMenuTimers.h"
 #include "TestServices.h"
@@ -26,19 +27,6 @@
 #include <memory>
 
 namespace {
-
-void ensureApplication()
-{
-    static std::unique_ptr<QApplication> app;
-    if (app)
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tolvane_bench";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-}
 
 // Everything posted so far delivered, the pending paints included.
 void settle()
