@@ -26,37 +26,37 @@ constexpr quint32 kHighlightBorder = 0xC000C0;
 constexpr quint32 kRule = 0xDCC7B4;
 constexpr quint32 kFrame = 0x80000008; // the system window-text colour
 
-// The three fonts and the row font's metrics, made once.
+// The three fonts and the row font's metrics, made once and kept past the application's end.
 const QFont& rowFont()
 {
-    static const QFont f = [] {
-        QFont font = widgets::designFont(QStringLiteral("Arial"), 8.25);
-        font.setUnderline(true);
+    static const auto* f = [] {
+        auto* font = new QFont(widgets::designFont(QStringLiteral("Arial"), 8.25));
+        font->setUnderline(true);
         return font;
     }();
-    return f;
+    return *f;
 }
 
 const QFontMetrics& rowMetrics()
 {
-    static const QFontMetrics m(rowFont());
-    return m;
+    static const auto* m = new QFontMetrics(rowFont());
+    return *m;
 }
 
 const QFont& headerFont()
 {
-    static const QFont f = [] {
-        QFont font = widgets::designFont(QStringLiteral("Times New Roman"), 9.75, true);
-        font.setItalic(true);
+    static const auto* f = [] {
+        auto* font = new QFont(widgets::designFont(QStringLiteral("Times New Roman"), 9.75, true));
+        font->setItalic(true);
         return font;
     }();
-    return f;
+    return *f;
 }
 
 const QFont& markerFont()
 {
-    static const QFont f = widgets::designFont(QStringLiteral("MS Sans Serif"), 8.25, true);
-    return f;
+    static const auto* f = new QFont(widgets::designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    return *f;
 }
 
 // A filled rectangle with a 1-pixel border inside its bounds.
