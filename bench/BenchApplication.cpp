@@ -2,11 +2,10 @@
 
 #include <QApplication>
 
-#include <memory>
-
 void ensureApplication()
 {
-    static std::unique_ptr<QApplication> app;
+    // Never destroyed: at the program's end the other statics it would reach are gone.
+    static QApplication* app = nullptr;
     if (app)
         return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -14,5 +13,5 @@ void ensureApplication()
     static int argc = 1;
     static char name[] = "tolvane_bench";
     static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
+    app = new QApplication(argc, argv);
 }
