@@ -1,6 +1,7 @@
 // The reminder editor on a large table: opening it (which builds every card of "-- (All)") and
 // switching the filter to a category and back, against the same on a small table.
 
+#include "BenchApplication.h"
 #include "TestServices.h"
 
 #include "editing/EditorHost.h"
@@ -27,19 +28,6 @@ public:
     bool PlayTestSound(const QString&) override { return true; }
     void StopTestSound() override {}
 };
-
-void ensureApplication()
-{
-    static std::unique_ptr<QApplication> app;
-    if (app)
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tolvane_bench";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-}
 
 // `count` reminders spread over three categories and none.
 void fillTable(int count)

@@ -55,6 +55,7 @@ void LinksMenuProtocol::KeepMenuOpen()
     }
     m_view.endFade();
     m_mouseInsideTimer->setEnabled(true);
+    m_mouseInsideTimer->rest();
 }
 
 void LinksMenuProtocol::ParentForm_ChildGotFocus()
@@ -107,8 +108,12 @@ void LinksMenuProtocol::ShowMenuTimer_Timer()
 
 void LinksMenuProtocol::MouseInsideFormTimer_Timer()
 {
-    if (m_unloaded || IsMouseInsideForm())
+    if (m_unloaded)
         return;
+    if (IsMouseInsideForm()) {
+        m_mouseInsideTimer->rest();
+        return;
+    }
     stopTimers();
     if (!fadeMode()) {
         m_host.setWin98HideFormsEnabled(true);

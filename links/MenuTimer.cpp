@@ -1,5 +1,6 @@
 #include "links/MenuTimer.h"
 
+#include "platform/PointerWatch.h"
 #include "platform/Timer.h"
 
 namespace {
@@ -13,9 +14,11 @@ public:
     }
     void setEnabled(bool on) override { m_timer.setEnabled(on); }
     bool isEnabled() const override { return m_timer.isEnabled(); }
+    void rest() override { m_watch.rest(); }
 
 private:
     platform::Timer m_timer;
+    platform::PointerWatch m_watch{m_timer};
 };
 
 } // namespace

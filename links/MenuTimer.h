@@ -16,6 +16,9 @@ public:
     virtual ~MenuTimer() = default;
     virtual void setEnabled(bool on) = 0;
     virtual bool isEnabled() const = 0;
+    // A pointer check that found itself still needed: where the pointer is followed from our
+    // windows' events, the timer waits for the next of them instead of its next tick.
+    virtual void rest() {}
 };
 
 // Makes the menu windows' timers: real timers in the program, a fake clock's in tests.

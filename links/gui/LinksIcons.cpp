@@ -4,6 +4,9 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include <array>
+#include <optional>
+
 namespace LinksIcons {
 
 namespace {
@@ -27,9 +30,7 @@ void arrow(QPainter& p, qreal angle)
     p.restore();
 }
 
-} // namespace
-
-QPixmap outlineIcon(LinksOutline::Icon icon)
+QPixmap drawOutlineIcon(LinksOutline::Icon icon)
 {
     QPixmap pm = blank(LinksOutline::IconSize, LinksOutline::IconSize);
     QPainter p(&pm);
@@ -71,6 +72,18 @@ QPixmap outlineIcon(LinksOutline::Icon icon)
         break;
     }
     return pm;
+}
+
+} // namespace
+
+const QPixmap& outlineIcon(LinksOutline::Icon icon)
+{
+    // Drawn once each, the first time a row needs it, and kept past the application's end.
+    static auto* made = new std::array<std::optional<QPixmap>, 4>();
+    std::optional<QPixmap>& slot = (*made)[static_cast<size_t>(icon)];
+    if (!slot)
+        slot = drawOutlineIcon(icon);
+    return *slot;
 }
 
 QPixmap buttonPicture(Button button)

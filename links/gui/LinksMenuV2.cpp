@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTextDocument>
 #include <QToolTip>
@@ -25,23 +26,37 @@ constexpr quint32 kHighlightBorder = 0xC000C0;
 constexpr quint32 kRule = 0xDCC7B4;
 constexpr quint32 kFrame = 0x80000008; // the system window-text colour
 
-QFont rowFont()
+// The three fonts and the row font's metrics, made once and kept past the application's end.
+const QFont& rowFont()
 {
-    QFont f = widgets::designFont(QStringLiteral("Arial"), 8.25);
-    f.setUnderline(true);
-    return f;
+    static const auto* f = [] {
+        auto* font = new QFont(widgets::designFont(QStringLiteral("Arial"), 8.25));
+        font->setUnderline(true);
+        return font;
+    }();
+    return *f;
 }
 
-QFont headerFont()
+const QFontMetrics& rowMetrics()
 {
-    QFont f = widgets::designFont(QStringLiteral("Times New Roman"), 9.75, true);
-    f.setItalic(true);
-    return f;
+    static const auto* m = new QFontMetrics(rowFont());
+    return *m;
 }
 
-QFont markerFont()
+const QFont& headerFont()
 {
-    return widgets::designFont(QStringLiteral("MS Sans Serif"), 8.25, true);
+    static const auto* f = [] {
+        auto* font = new QFont(widgets::designFont(QStringLiteral("Times New Roman"), 9.75, true));
+        font->setItalic(true);
+        return font;
+    }();
+    return *f;
+}
+
+const QFont& markerFont()
+{
+    static const auto* f = new QFont(widgets::designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    return *f;
 }
 
 // A filled rectangle with a 1-pixel border inside its bounds.
@@ -80,12 +95,14 @@ LinksMenuV2* LinksMenuV2::windowOf(LinksMenuProtocol* menu)
 
 int LinksMenuV2::captionWidth(const QString& text) const
 {
-    return QFontMetrics(rowFont()).horizontalAdvance(text);
+    return rowMetrics().horizontalAdvance(text);
 }
 
 void LinksMenuV2::resizeWindow(int width, int height)
 {
+    // A new layout: all of it is drawn anew.
     setFixedSize(width, height);
+    update();
 }
 
 void LinksMenuV2::moveWindow(int left, int top)
@@ -118,9 +135,23 @@ void LinksMenuV2::raiseWindow()
     raise();
 }
 
+QRect LinksMenuV2::highlightRect() const
+{
+    if (!m_protocol.highlightVisible())
+        return {};
+    return QRect(MenuLayout::HighlightLeft, m_protocol.highlightTop(), m_protocol.layout().highlightWidth(),
+                 MenuLayout::HighlightHeight);
+}
+
 void LinksMenuV2::highlightChanged()
 {
-    update();
+    // Only where the bar was and where it is now.
+    const QRect now = highlightRect();
+    if (now == m_barShown)
+        return;
+    update(m_barShown);
+    update(now);
+    m_barShown = now;
 }
 
 void LinksMenuV2::fadeIn()
@@ -187,9 +218,15 @@ QRect LinksMenuV2::markerRect(int row) const
                  MenuLayout::MarkerSize);
 }
 
-void LinksMenuV2::paintEvent(QPaintEvent*)
+void LinksMenuV2::paintEvent(QPaintEvent* event)
 {
     const MenuLayout& l = m_protocol.layout();
+    // What a row draws lies within its caption's height and its rule's width around it.
+    const QRect area = event->rect();
+    const auto reaches = [&area](int top, int bottom) {
+        return bottom >= area.top() && top <= area.bottom();
+    };
+    m_barShown = highlightRect();
     QPainter p(this);
     p.fillRect(rect(), platform::colorFromRef(kBack));
 
@@ -199,6 +236,8 @@ void LinksMenuV2::paintEvent(QPaintEvent*)
         if (!r.ruleVisible)
             continue;
         const int half = r.ruleWidth / 2;
+        if (!reaches(r.ruleY - half, r.ruleY - half + r.ruleWidth))
+            continue;
         p.fillRect(QRect(MenuLayout::RuleLeft, r.ruleY - half, width() - MenuLayout::RuleLeft, r.ruleWidth),
                    platform::colorFromRef(kRule));
     }
@@ -209,18 +248,16 @@ void LinksMenuV2::paintEvent(QPaintEvent*)
     p.drawText(linksCaptionRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                QStringLiteral("Links"));
 
-    if (m_protocol.highlightVisible())
-        drawBox(p,
-                QRect(MenuLayout::HighlightLeft, m_protocol.highlightTop(), l.highlightWidth(),
-                      MenuLayout::HighlightHeight),
-                kHighlightFill, kHighlightBorder);
+    if (m_barShown.isValid())
+        drawBox(p, m_barShown, kHighlightFill, kHighlightBorder);
 
     const auto drawCaptions = [&](bool categories) {
         p.setFont(rowFont());
         p.setPen(platform::colorFromRef(kRowText));
         for (size_t i = 0; i < l.rows.size(); ++i) {
             const MenuRowLayout& r = l.rows[i];
-            if (r.categoryRow != categories || !r.captionVisible)
+            if (r.categoryRow != categories || !r.captionVisible ||
+                !reaches(r.captionTop, r.captionTop + MenuLayout::CaptionHeight + 2))
                 continue;
             // Drawn as plain text: a caption is the user's text, never markup.
             p.drawText(captionRect(int(i)).adjusted(0, 0, 2, 2),
@@ -241,7 +278,8 @@ void LinksMenuV2::paintEvent(QPaintEvent*)
     p.setFont(markerFont());
     p.setPen(Qt::black);
     for (size_t i = 0; i < l.rows.size(); ++i) {
-        if (l.rows[i].categoryRow)
+        const MenuRowLayout& r = l.rows[i];
+        if (r.categoryRow && reaches(r.captionTop, r.captionTop + MenuLayout::MarkerSize))
             p.drawText(markerRect(int(i)), Qt::AlignLeft | Qt::AlignTop, QStringLiteral(">"));
     }
 

@@ -61,7 +61,11 @@ protected:
 private:
     bool overHeaderCaption(const QPoint& p) const;
     bool overMarker(const QPoint& p) const;
+    // The highlight bar as the protocol has it now; invalid while hidden.
+    QRect highlightRect() const;
 
     LinksHost& m_host;
     LinksMenuProtocol m_protocol;
+    // The bar as last painted or asked to be: what a move of the bar must repaint.
+    QRect m_barShown;
 };

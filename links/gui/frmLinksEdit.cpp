@@ -14,9 +14,11 @@
 #include "widgets/wbButton.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFrame>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -24,6 +26,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <optional>
 
 using Module1::Global_LinkArray;
 
@@ -37,12 +44,17 @@ SharedWindow<frmLinksEdit>& sharedEditor()
 
 constexpr int ScrollBarWidth = 17;
 constexpr int GradientStart = 3;
+constexpr auto CaptionTip = "Click to set the properties";
+constexpr quint32 SystemWindowColor = 0x80000005;
 
 } // namespace
 
 // ---- The outline ----
 
 // The list picture: paints the rows from the window's row table and passes the pointer on.
+// Only the rows that reach into the exposed rectangle are drawn, in the layers a whole picture
+// has (hover bar, then bars and rules, then icons and captions), so a part repainted alone looks
+// as it does in the whole picture.
 class frmLinksEdit::OutlineView : public QWidget
 {
 public:
@@ -51,24 +63,41 @@ public:
         makeCanvas(this);
     }
 
+    // The font of a caption: bold for a category, underlined while selected.
+    const QFont& captionFont(bool category, bool selected) const
+    {
+        ensureFonts();
+        return m_fonts[category ? 1 : 0][selected ? 1 : 0];
+    }
+    const QFontMetrics& captionMetrics(bool category, bool selected) const
+    {
+        ensureFonts();
+        return *m_metrics[category ? 1 : 0][selected ? 1 : 0];
+    }
+    // The caption's box as drawn (the auto-sized label).
+    QRect captionBox(const LinksOutline::Row& r, const QString& text, bool selected) const
+    {
+        return QRect(r.captionPos, QSize(captionMetrics(r.category, selected).horizontalAdvance(text) + 2,
+                                         m_owner->m_captionHeight));
+    }
+
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         QPainter p(this);
         const int w = width();
         frmLinksEdit& o = *m_owner;
+        const auto [first, last] = o.rowsWithin(event->rect());
         if (o.m_hoverShown) {
-            for (const LinksOutline::Row& r : o.m_rows) {
-                if (r.index != o.m_hoverRow)
-                    continue;
+            if (const LinksOutline::Row* r = o.rowOf(o.m_hoverRow)) {
                 p.setPen(platform::colorFromRef(LinksOutline::HoverBorder));
                 p.setBrush(platform::colorFromRef(o.m_hoverPressed ? LinksOutline::PressedFill
                                                                    : LinksOutline::HoverFill));
-                p.drawRect(0, r.iconPos.y() - 2, w - 1, LinksOutline::HoverBarHeight - 1);
+                p.drawRect(0, r->iconPos.y() - 2, w - 1, LinksOutline::HoverBarHeight - 1);
             }
         }
-        const QFontMetrics fm(font());
-        for (const LinksOutline::Row& r : o.m_rows) {
+        for (size_t k = first; k < last; ++k) {
+            const LinksOutline::Row& r = o.m_rows[k];
             if (r.category) {
                 p.setPen(platform::colorFromRef(LinksOutline::BarBorderColor));
                 p.setBrush(platform::colorFromRef(LinksOutline::BarFillColor));
@@ -78,21 +107,35 @@ protected:
                 p.drawLine(r.ruleLeft, r.ruleY, w + 10, r.ruleY);
             }
         }
-        for (const LinksOutline::Row& r : o.m_rows) {
+        for (size_t k = first; k < last; ++k) {
+            const LinksOutline::Row& r = o.m_rows[k];
             p.drawPixmap(r.iconPos, LinksIcons::outlineIcon(r.icon));
             const QString text = o.rowCaption(r.index);
-            QFont f = font();
-            f.setBold(r.category);
             const bool selected = r.index == o.m_selectedRow;
-            f.setUnderline(selected);
-            p.setFont(f);
-            const QFontMetrics cfm(f);
-            const QRect box(r.captionPos, QSize(cfm.horizontalAdvance(text) + 2, o.m_captionHeight));
+            p.setFont(captionFont(r.category, selected));
+            const QRect box = captionBox(r, text, selected);
             if (selected)
                 p.fillRect(box, platform::colorFromRef(LinksOutline::SelectedCaptionBack));
             p.setPen(platform::colorFromRef(r.captionColor));
             p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
         }
+    }
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            auto* help = static_cast<QHelpEvent*>(event);
+            const QRect box = m_owner->captionBoxAt(help->pos());
+            if (box.isValid()) {
+                QToolTip::showText(help->globalPos(), QString::fromLatin1(CaptionTip), this, box);
+            } else {
+                QToolTip::hideText();
+                event->ignore();
+            }
+            return true;
+        }
+        if (event->type() == QEvent::FontChange)
+            m_fontsMade = false;
+        return QWidget::event(event);
     }
     void mouseMoveEvent(QMouseEvent* e) override { m_owner->outlineMove(e->position().toPoint()); }
     void mousePressEvent(QMouseEvent* e) override
@@ -112,10 +155,31 @@ protected:
         if (click)
             m_owner->outlineClick();
     }
+    void wheelEvent(QWheelEvent* e) override { m_owner->outlineWheel(e); }
 
 private:
+    void ensureFonts() const
+    {
+        if (m_fontsMade)
+            return;
+        m_fontsMade = true;
+        for (int category = 0; category < 2; ++category) {
+            for (int selected = 0; selected < 2; ++selected) {
+                QFont f = font();
+                f.setBold(category != 0);
+                f.setUnderline(selected != 0);
+                m_fonts[category][selected] = f;
+                m_metrics[category][selected].emplace(f);
+            }
+        }
+    }
+
     frmLinksEdit* m_owner;
     bool m_down = false;
+    // The four caption fonts and their metrics, made once for the picture's font.
+    mutable bool m_fontsMade = false;
+    mutable QFont m_fonts[2][2];
+    mutable std::optional<QFontMetrics> m_metrics[2][2];
 };
 
 void frmLinksEdit::makeCanvas(QWidget* w)
@@ -186,7 +250,7 @@ frmLinksEdit::frmLinksEdit(LinksEditorHost& host)
     Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Picture1->setLineWidth(1);
     Picture1->setGeometry(2, 36, 296, 400);
-    Picture1->setAutoFillBackground(true);
+    platform::fillBackground(Picture1, platform::colorFromRef(SystemWindowColor));
     Picture2 = new OutlineView(this, Picture1);
     VScroll1 = new QScrollBar(Qt::Vertical, Picture1);
     VScroll1->setSingleStep(8);
@@ -301,6 +365,55 @@ QString frmLinksEdit::rowCaption(int i) const
     return Global_LinkArray[static_cast<size_t>(i)].LinkName;
 }
 
+const LinksOutline::Row* frmLinksEdit::rowOf(int index) const
+{
+    // Row i shows entry i.
+    if (index < 0 || index >= static_cast<int>(m_rows.size()))
+        return nullptr;
+    const LinksOutline::Row& r = m_rows[size_t(index)];
+    return r.index == index ? &r : nullptr;
+}
+
+QRect frmLinksEdit::rowBand(const LinksOutline::Row& r) const
+{
+    const int top = std::min(r.iconPos.y() - 2, r.captionPos.y());
+    const int bottom = std::max({r.iconPos.y() - 2 + LinksOutline::HoverBarHeight, r.iconPos.y() + 18 + 1,
+                                 r.captionPos.y() + m_captionHeight});
+    return QRect(0, top, Picture2->width(), bottom - top);
+}
+
+std::pair<size_t, size_t> frmLinksEdit::rowsWithin(const QRect& area) const
+{
+    // Rows go down the list in order, and none reaches further from its icon's top than
+    // `reach` pixels either way.
+    const int reach = std::max(LinksOutline::HoverBarHeight, m_captionHeight + 2) + 2;
+    const auto first = std::lower_bound(m_rows.begin(), m_rows.end(), area.top() - reach,
+                                        [](const LinksOutline::Row& r, int y) { return r.iconPos.y() < y; });
+    const auto last = std::upper_bound(first, m_rows.end(), area.bottom() + reach,
+                                       [](int y, const LinksOutline::Row& r) { return y < r.iconPos.y(); });
+    return {size_t(first - m_rows.begin()), size_t(last - m_rows.begin())};
+}
+
+void frmLinksEdit::updateRow(int index)
+{
+    if (const LinksOutline::Row* r = rowOf(index))
+        Picture2->update(rowBand(*r));
+}
+
+QRect frmLinksEdit::captionBoxAt(const QPoint& p) const
+{
+    const auto* view = static_cast<const OutlineView*>(Picture2);
+    const auto [first, last] = rowsWithin(QRect(p, QSize(1, 1)));
+    // Of two captions that overlap, the later row's lies in front.
+    for (size_t k = last; k > first; --k) {
+        const LinksOutline::Row& r = m_rows[k - 1];
+        const QRect box = view->captionBox(r, rowCaption(r.index), r.index == m_selectedRow);
+        if (box.contains(p))
+            return box;
+    }
+    return {};
+}
+
 void frmLinksEdit::rebuildRows()
 {
     m_rows = LinksOutline::rows(Global_LinkArray);
@@ -322,9 +435,10 @@ void frmLinksEdit::Load_Global_LinksArray_To_List()
 
 void frmLinksEdit::markSelectedRow(int row)
 {
+    updateRow(m_selectedRow);
     m_selectedRow = row;
     m_liveCaptionSet = false;
-    Picture2->update();
+    updateRow(m_selectedRow);
 }
 
 void frmLinksEdit::UpdateScrollRange()
@@ -341,27 +455,42 @@ void frmLinksEdit::UpdateScrollRange()
     Picture2->move(0, -VScroll1->value());
 }
 
+void frmLinksEdit::outlineWheel(QWheelEvent* event)
+{
+    // The wheel scrolls the list as the scroll bar's arrows do, by its small change per line.
+    if (VScroll1->isEnabled())
+        QCoreApplication::sendEvent(VScroll1, event);
+    event->accept();
+}
+
 void frmLinksEdit::outlineMove(const QPoint& p)
 {
     const int row = LinksOutline::hoverRow(m_rows, p, m_captionHeight);
     if (row < 0)
         return;
-    m_hoverRow = row;
-    m_hoverShown = true;
+    if (!m_hoverShown || row != m_hoverRow) {
+        if (m_hoverShown)
+            updateRow(m_hoverRow);
+        m_hoverRow = row;
+        m_hoverShown = true;
+        updateRow(m_hoverRow);
+    }
     HoverRowRect = QRect(Picture2->mapToGlobal(QPoint(0, 0)), Picture2->size());
     Timer3.setEnabled(true);
-    Picture2->update();
+    m_hoverBarWatch.rest();
 }
 
 void frmLinksEdit::hoverBarTick()
 {
     const auto pos = platform::services().pointer->position();
-    if (pos && platform::pointInWindowRect(*pos, HoverRowRect))
+    if (pos && platform::pointInWindowRect(*pos, HoverRowRect)) {
+        m_hoverBarWatch.rest();
         return;
+    }
     m_hoverShown = false;
     m_hoverPressed = false;
     Timer3.setEnabled(false);
-    Picture2->update();
+    updateRow(m_hoverRow);
 }
 
 void frmLinksEdit::outlinePress()
@@ -369,7 +498,7 @@ void frmLinksEdit::outlinePress()
     if (!m_hoverShown)
         return;
     m_hoverPressed = true;
-    Picture2->update();
+    updateRow(m_hoverRow);
 }
 
 void frmLinksEdit::outlineRelease()
@@ -377,7 +506,7 @@ void frmLinksEdit::outlineRelease()
     if (!m_hoverShown)
         return;
     m_hoverPressed = false;
-    Picture2->update();
+    updateRow(m_hoverRow);
 }
 
 void frmLinksEdit::outlineClick()
@@ -387,8 +516,15 @@ void frmLinksEdit::outlineClick()
     const int row = m_hoverRow;
     if (m_model.SelectedIndex >= 0) {
         CommitProperties();
+        // The commit changes at most the selected entry's caption and icon.
+        const int committed = m_selectedRow;
+        if (committed >= 0 && committed < static_cast<int>(m_rows.size())) {
+            LinksOutline::Row& r = m_rows[size_t(committed)];
+            if (!r.category)
+                r.icon = LinksOutline::GetLinkIcon(Global_LinkArray[size_t(committed)], true);
+        }
         m_liveCaptionSet = false;
-        rebuildRows();
+        updateRow(committed);
     }
     SelectItem(row);
 }
@@ -461,6 +597,7 @@ void frmLinksEdit::mouseMoveEvent(QMouseEvent* event)
             return;
         }
         Timer4.setEnabled(true);
+        m_gripWatch.rest();
         return;
     }
     if (ResizeMode == 0)
@@ -484,8 +621,10 @@ void frmLinksEdit::mouseMoveEvent(QMouseEvent* event)
 void frmLinksEdit::gripTick()
 {
     const auto pos = platform::services().pointer->position();
-    if (pos && platform::pointInWindowRect(*pos, GripRect))
+    if (pos && platform::pointInWindowRect(*pos, GripRect)) {
+        m_gripWatch.rest();
         return;
+    }
     Timer4.setEnabled(false);
     unsetCursor();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "links/LinksOutline.h"
+#include "platform/PointerWatch.h"
 #include "platform/Timer.h"
 
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 class DrawnCheckBox;
@@ -23,6 +25,7 @@ class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
+class QWheelEvent;
 class wbButton;
 
 // "'My Links' menu setup": the editor of the user's link list. The list is shown as an outline
@@ -107,6 +110,10 @@ public:
     platform::Timer Timer1; // hover frame of the panel
     platform::Timer Timer3; // hover bar of the outline
     platform::Timer Timer4; // resize grip
+    // While the pointer is followed over our windows, the three checks wait for its events.
+    platform::PointerWatch m_hoverFrameWatch{Timer1};
+    platform::PointerWatch m_hoverBarWatch{Timer3};
+    platform::PointerWatch m_gripWatch{Timer4};
 
     // What the outline shows, for tests.
     const std::vector<LinksOutline::Row>& outlineRows() const { return m_rows; }
@@ -149,12 +156,23 @@ private:
     void refresh();
     void markSelectedRow(int row);
     void rebuildRows();
+    // The row of entry `index`, or null.
+    const LinksOutline::Row* rowOf(int index) const;
+    // The strip of the outline that row r draws on (its hover bar, bar or rule, icon, caption).
+    QRect rowBand(const LinksOutline::Row& r) const;
+    // The rows [first, last) that may draw inside `area` of the outline.
+    std::pair<size_t, size_t> rowsWithin(const QRect& area) const;
+    // Repaints only the strip of row `index`.
+    void updateRow(int index);
+    // The caption box under `p` (the one in front), or an invalid rectangle.
+    QRect captionBoxAt(const QPoint& p) const;
 
     // The outline's pointer handling, in the outline's pixels.
     void outlineMove(const QPoint& p);
     void outlinePress();
     void outlineRelease();
     void outlineClick();
+    void outlineWheel(QWheelEvent* event);
     void hoverBarTick();
     // The panel's pointer handling, in the panel's pixels.
     void panelMove(const QPoint& p);

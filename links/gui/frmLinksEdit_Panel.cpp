@@ -180,6 +180,9 @@ void frmLinksEdit::buildPanel()
         }
         startSizeChanged();
     });
+    // A click on a caption is a press on its box, a disabled one too.
+    for (DrawnCheckBox* b : StartSizeBox)
+        connect(b, &DrawnCheckBox::captionClicked, this, [this] { m_model.startSizePressed(); });
 
     struct Spec
     {
@@ -280,7 +283,7 @@ void frmLinksEdit::titleEdited(const QString& text)
         return;
     m_liveCaption = text;
     m_liveCaptionSet = true;
-    Picture2->update();
+    updateRow(m_selectedRow);
 }
 
 void frmLinksEdit::startSizeChanged()
@@ -330,8 +333,10 @@ void frmLinksEdit::panelMove(const QPoint& p)
     }
     const bool changed = found != m_hoverFrameShown;
     m_hoverFrameShown = found;
-    if (found)
+    if (found) {
         Timer1.setEnabled(true);
+        m_hoverFrameWatch.rest();
+    }
     if (changed || found)
         panel->update();
 }
@@ -339,8 +344,10 @@ void frmLinksEdit::panelMove(const QPoint& p)
 void frmLinksEdit::hoverFrameTick()
 {
     const auto pos = platform::services().pointer->position();
-    if (pos && platform::pointInWindowRect(*pos, HoverFrameRect))
+    if (pos && platform::pointInWindowRect(*pos, HoverFrameRect)) {
+        m_hoverFrameWatch.rest();
         return;
+    }
     QWidget* boxes[3] = {TitleBox, PathBox, DescriptionBox};
     setBoxBack(boxes[HoverFrameIndex], BoxBack);
     m_hoverFrameShown = false;
@@ -353,9 +360,8 @@ void frmLinksEdit::browseClick()
     const qint32 sel = m_model.validSelection();
     if (sel < 0 || LinkListOps::isHeader(Global_LinkArray[size_t(sel)]))
         return;
-    // "*" rather than "*.*", so files without a dot in their name are listed too.
     FileOpenDialog::Request.lpstrFilter =
-        FileOpenDialog::filterText({{QStringLiteral("All Files (*.*)"), QStringLiteral("*")}});
+        FileOpenDialog::filterText({{QStringLiteral("All Files (*.*)"), QStringLiteral("*.*")}});
     FileOpenDialog::Request.lpstrTitle = QStringLiteral("Open File");
     const FileOpenDialog::OpenFileResult result = FileOpenDialog::ShowOpen(this, true);
     if (result.Cancelled || result.FileNames.isEmpty())
@@ -388,20 +394,22 @@ bool frmLinksEdit::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::DragEnter:
     case QEvent::DragMove: {
+        // The boxes take no drop of their own: files are offered as a link, anything else is
+        // refused.
         auto* e = static_cast<QDragMoveEvent*>(event);
-        if (e->mimeData()->hasUrls()) {
+        if (e->mimeData()->hasUrls())
             e->acceptProposedAction();
-            return true;
-        }
-        break;
+        else
+            e->ignore();
+        return true;
     }
     case QEvent::Drop: {
         auto* e = static_cast<QDropEvent*>(event);
-        if (dropFiles(e->mimeData())) {
+        if (dropFiles(e->mimeData()))
             e->acceptProposedAction();
-            return true;
-        }
-        break;
+        else
+            e->ignore();
+        return true;
     }
     default:
         break;

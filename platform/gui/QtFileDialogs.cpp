@@ -6,21 +6,82 @@
 #include <QPointer>
 #include <QScreen>
 
+#include <algorithm>
 #include <functional>
 
 namespace platform {
+
+namespace {
+
+QStringList patternsOf(const FileFilter& f)
+{
+    return f.pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+}
+
+// "Name (patterns)": a description that names its own patterns in brackets at its end.
+bool namesItsPatterns(const QString& description)
+{
+    const QString d = description.trimmed();
+    return d.endsWith(QLatin1Char(')')) && d.lastIndexOf(QLatin1Char('(')) > 0;
+}
+
+} // namespace
 
 QStringList qtNameFilters(const QList<FileFilter>& filters)
 {
     QStringList out;
     for (const FileFilter& f : filters) {
-        QString patterns = f.pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        const QString patterns = patternsOf(f).join(QLatin1Char(' '));
         QString text = f.description;
         if (!text.endsWith(QLatin1Char('(') + patterns + QLatin1Char(')')))
             text += QStringLiteral(" (") + patterns + QLatin1Char(')');
         out << text;
     }
     return out;
+}
+
+QtNameFilterList qtNameFilterList(const QList<FileFilter>& filters)
+{
+    QtNameFilterList out;
+    out.hideDetails = !filters.isEmpty() &&
+                      std::all_of(filters.begin(), filters.end(),
+                                  [](const FileFilter& f) { return namesItsPatterns(f.description); });
+    if (!out.hideDetails) {
+        out.texts = qtNameFilters(filters);
+        out.shown = out.texts;
+        return out;
+    }
+    for (const FileFilter& f : filters) {
+        QStringList patterns = patternsOf(f);
+        for (QString& p : patterns) {
+            if (p == QLatin1String("*.*"))
+                p = QStringLiteral("*");
+        }
+        out.texts << f.description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                         QLatin1Char(')');
+        out.shown << f.description.simplified();
+    }
+    return out;
+}
+
+int QtNameFilterList::indexOf(const QString& selected) const
+{
+    qsizetype i = texts.indexOf(selected);
+    if (i < 0)
+        i = shown.indexOf(selected.simplified());
+    return std::max(1, static_cast<int>(i) + 1);
+}
+
+QtNameFilterList applyNameFilters(QFileDialog& dialog, const QList<FileFilter>& filters, int filterIndex)
+{
+    const QtNameFilterList list = qtNameFilterList(filters);
+    if (list.texts.isEmpty())
+        return list;
+    dialog.setOption(QFileDialog::HideNameFilterDetails, list.hideDetails);
+    dialog.setNameFilters(list.texts);
+    const int index = filterIndex >= 1 && filterIndex <= list.texts.size() ? filterIndex : 1;
+    dialog.selectNameFilter(list.texts.at(index - 1));
+    return list;
 }
 
 namespace {
@@ -62,13 +123,7 @@ public:
         dialog.setOption(QFileDialog::DontResolveSymlinks, true);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::AnyFile);
-        const QStringList filters = qtNameFilters(request.filters);
-        if (!filters.isEmpty()) {
-            dialog.setNameFilters(filters);
-            const int index =
-                request.filterIndex >= 1 && request.filterIndex <= filters.size() ? request.filterIndex : 1;
-            dialog.selectNameFilter(filters.at(index - 1));
-        }
+        const QtNameFilterList filters = applyNameFilters(dialog, request.filters, request.filterIndex);
         dialog.setDirectory(request.initialFolder.isEmpty() ? QDir::homePath() : request.initialFolder);
         if (!request.initialName.isEmpty())
             dialog.selectFile(request.initialName);
@@ -87,7 +142,7 @@ public:
         result.accepted = true;
         result.path =
             QDir::cleanPath(QDir(dialog.directory()).absoluteFilePath(dialog.selectedFiles().constFirst()));
-        result.filterIndex = std::max(1, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1);
+        result.filterIndex = filters.indexOf(dialog.selectedNameFilter());
         return result;
     }
 };

@@ -3,9 +3,11 @@
 #include "platform/gui/QtFileDialogs.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -210,6 +212,52 @@ TEST_F(QtFileDialogsTest, RejectIsCancel)
     platform::FileOpenResult r = run(req, [](QFileDialog* d) { d->reject(); });
     EXPECT_FALSE(r.accepted);
     EXPECT_TRUE(r.path.isEmpty());
+}
+
+TEST(FileOpenDialogFilter, DescriptionsThatNameTheirPatternsAreShownAsWritten)
+{
+    const platform::QtNameFilterList own =
+        platform::qtNameFilterList({{QStringLiteral("MP3 File (*.mp3)"), QStringLiteral("*.mp3")},
+                                    {QStringLiteral("All Files (*.*)"), QStringLiteral("*.*")}});
+    EXPECT_TRUE(own.hideDetails);
+    EXPECT_EQ(own.texts, (QStringList{QStringLiteral("MP3 File (*.mp3) (*.mp3)"),
+                                      QStringLiteral("All Files (*.*) (*)")}));
+    EXPECT_EQ(own.shown,
+              (QStringList{QStringLiteral("MP3 File (*.mp3)"), QStringLiteral("All Files (*.*)")}));
+    EXPECT_EQ(own.indexOf(QStringLiteral("All Files (*.*)")), 2);
+    EXPECT_EQ(own.indexOf(QStringLiteral("All Files (*.*) (*)")), 2);
+    EXPECT_EQ(own.indexOf(QStringLiteral("something else")), 1);
+
+    // One description without its patterns: the list keeps Qt's own form.
+    const platform::QtNameFilterList mixed =
+        platform::qtNameFilterList({{QStringLiteral("Sounds"), QStringLiteral("*.mp3;*.wav")},
+                                    {QStringLiteral("All Files (*.*)"), QStringLiteral("*.*")}});
+    EXPECT_FALSE(mixed.hideDetails);
+    EXPECT_EQ(mixed.texts,
+              (QStringList{QStringLiteral("Sounds (*.mp3 *.wav)"), QStringLiteral("All Files (*.*)")}));
+}
+
+TEST_F(QtFileDialogsTest, AllFilesListsNamesWithoutADot)
+{
+    QFile(dir.filePath(QStringLiteral("README"))).open(QIODevice::WriteOnly);
+    platform::FileOpenRequest req;
+    req.title = QStringLiteral("Open File");
+    req.filters = {{"All Files (*.*)", "*.*"}};
+    req.initialFolder = dir.path();
+    QString shown;
+    QStringList patterns;
+    platform::FileOpenResult r = run(req, [&](QFileDialog* d) {
+        shown = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText();
+        patterns = d->findChild<QFileSystemModel*>()->nameFilters();
+        auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        edit->setText(QStringLiteral("README"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_EQ(shown, QStringLiteral("All Files (*.*)"));
+    EXPECT_EQ(patterns, QStringList{QStringLiteral("*")});
+    ASSERT_TRUE(r.accepted);
+    EXPECT_EQ(r.path, QDir(dir.path()).filePath(QStringLiteral("README")));
+    EXPECT_EQ(r.filterIndex, 1);
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QScreen>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
@@ -224,6 +227,144 @@ TEST_F(LinksMenuWindow, FadesAndAWindowDestroyedMidFade)
     ts.clock.advanceMs(601);
     fades.passTimer().fire();
     EXPECT_FALSE(fades.IsRunning());
+}
+
+// A highlight move repaints only where the bar was and where it is; the screen then holds what
+// a whole new picture of the window shows.
+TEST_F(LinksMenuWindow, HighlightMovesRepaintOnlyTheBarsPlaces)
+{
+    LinksMenuV2* top = open(fortyRows());
+    QCoreApplication::processEvents();
+    QRegion painted;
+    struct PaintLog : QObject
+    {
+        QRegion* log;
+        explicit PaintLog(QRegion* r) : log(r) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                *log += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } paintLog(&painted);
+    top->installEventFilter(&paintLog);
+    const MenuLayout& l = top->protocol().layout();
+    const auto bar = [&](int row) {
+        return QRect(MenuLayout::HighlightLeft, l.highlightTopFor(row), l.highlightWidth(),
+                     MenuLayout::HighlightHeight);
+    };
+    const auto over = [&](int row) { return QPoint(40, l.rows[size_t(row)].captionTop + 4); };
+    const auto matchesWhole = [&] {
+        const QImage onScreen = top->screen()
+                                    ->grabWindow(top->winId(), 0, 0, top->width(), top->height())
+                                    .toImage()
+                                    .convertToFormat(QImage::Format_RGB32);
+        return onScreen == top->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+
+    moveTo(top, over(3));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(painted.boundingRect(), bar(3));
+    EXPECT_TRUE(matchesWhole());
+    painted = QRegion();
+    moveTo(top, over(4));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(painted, QRegion(bar(3)) + bar(4));
+    EXPECT_TRUE(matchesWhole());
+    painted = QRegion();
+    moveTo(top, over(4) + QPoint(20, 2)); // the same row: nothing to repaint
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(painted.isEmpty());
+    moveTo(top, over(30));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(matchesWhole());
+    top->removeEventFilter(&paintLog);
+}
+
+// The menus on the program's own timers: while the pointer is followed from our windows'
+// events, an open menu's leave check waits for those events instead of polling.
+class LinksMenuOnRealTimers : public LinksMenuWindow
+{
+protected:
+    class Host : public testsupport::FakeLinksHost
+    {
+    public:
+        using FakeLinksHost::FakeLinksHost;
+        MenuTimerSource& menuTimers() override { return real; }
+        PlatformMenuTimerSource real;
+    };
+    Host realHost{timers};
+
+    LinksMenuV2* openReal()
+    {
+        auto* window = new LinksMenuV2(realHost);
+        LinksMenuProtocol& m = window->protocol();
+        Module1::Main_LinksMenu = &m;
+        Module1::Register_LinksMenu(&m);
+        m.setLeft(100);
+        m.LoadLinksData(tree(), false);
+        m.IsMainForm = true;
+        m.setTop(20);
+        m.ShowForm();
+        return window;
+    }
+};
+
+TEST_F(LinksMenuOnRealTimers, ARestingPointerWakesNothingAndLeavingClosesTheMenu)
+{
+    LinksMenuV2* top = openReal();
+    ts.pointer.follow();
+    moveTo(top, QPoint(40, 30));
+    ASSERT_TRUE(top->protocol().mouseInsideTimerRunning());
+    const int reads = ts.pointer.reads;
+    QTest::qWait(60);
+    EXPECT_EQ(ts.pointer.reads, reads) << "no check ran while the pointer rested";
+    EXPECT_FALSE(realHost.win98HideForms->isEnabled());
+
+    // A move inside: the check runs once and waits again.
+    ts.pointer.move(top->pos() + QPoint(50, 30));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ts.pointer.reads, reads + 1);
+    EXPECT_TRUE(top->protocol().mouseInsideTimerRunning());
+
+    // Leaving our windows: the check finds the pointer outside and the toolbar's hide timer starts.
+    ts.pointer.set(top->pos() + QPoint(-20, 30));
+    ts.pointer.leave();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(top->protocol().mouseInsideTimerRunning());
+    EXPECT_TRUE(realHost.win98HideForms->isEnabled());
+}
+
+TEST_F(LinksMenuOnRealTimers, LeavingOnTheFarEdgeGoesBackToPolling)
+{
+    LinksMenuV2* top = openReal();
+    ts.pointer.follow();
+    moveTo(top, QPoint(40, 30));
+    // The edge right of the window counts as inside, but no event of ours follows it there.
+    ts.pointer.set(top->pos() + QPoint(top->width(), 30));
+    ts.pointer.leave();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(top->protocol().mouseInsideTimerRunning());
+    ts.pointer.set(top->pos() + QPoint(top->width() + 30, 30));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !top->protocol().mouseInsideTimerRunning(); }, 2000));
+    EXPECT_TRUE(realHost.win98HideForms->isEnabled());
+}
+
+TEST_F(LinksMenuOnRealTimers, APointerNoEventFollowsIsPolled)
+{
+    LinksMenuV2* top = openReal();
+    moveTo(top, QPoint(40, 30));
+    ASSERT_TRUE(top->protocol().mouseInsideTimerRunning());
+    const int reads = ts.pointer.reads;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ts.pointer.reads > reads; }, 2000));
+    // The menu's far edges count as inside: still open there.
+    ts.pointer.set(top->pos() + QPoint(top->width(), top->height()));
+    const int edge = ts.pointer.reads;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ts.pointer.reads > edge; }, 2000));
+    EXPECT_TRUE(top->protocol().mouseInsideTimerRunning());
+    ts.pointer.set(top->pos() + QPoint(top->width() + 1, 30));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !top->protocol().mouseInsideTimerRunning(); }, 2000));
+    EXPECT_TRUE(realHost.win98HideForms->isEnabled());
 }
 
 } // namespace
