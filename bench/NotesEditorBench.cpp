@@ -100,11 +100,7 @@ struct ShownEditor
         TimeRoutines::resetTimeRoutines();
     }
     // Paints what the step changed.
-    static void settle()
-    {
-        if (!qEnvironmentVariableIsSet("NOPAINT"))
-            QApplication::processEvents();
-    }
+    static void settle() { QApplication::processEvents(); }
 };
 
 void BM_NotesChooseCategory(benchmark::State& state)
