@@ -148,8 +148,9 @@ void NotesShapePanel::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
     QPainter p(this);
-    auto draw = [&p](const Shape& s) {
-        if (!s.visible)
+    const QRect exposed = event->rect();
+    auto draw = [&p, &exposed](const Shape& s) {
+        if (!s.visible || !s.rect.intersects(exposed))
             return;
         if (s.filled)
             p.setBrush(colorFromRef(s.fill));
@@ -434,6 +435,10 @@ bool frmNotesEditor::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
+    // The row controls act on pointer and focus events only.
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::FocusIn)
+        return QWidget::eventFilter(watched, event);
     const QVariant kind = watched->property(kKind);
     if (!kind.isValid())
         return QWidget::eventFilter(watched, event);

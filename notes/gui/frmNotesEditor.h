@@ -124,6 +124,8 @@ public:
         NotesShapePanel::Shape* Shape3 = nullptr;
         qint32 slot = -1; // the Notes slot shown, -1 for a row that never showed one
         quint32 bandColor = 0;
+        quint32 titleFill = 0xFFFFFFFF; // the title box's background now; none set yet
+        bool markPressed = false;
     };
     std::vector<NoteRow> noteRows;
 
@@ -189,6 +191,14 @@ private:
     void Form_QueryUnload();
     CategoryRow& categoryRow(int i);
     NoteRow& noteRow(int r);
+    // Shows list positions FirstRow... of the sorted order (m_order); see UpdateNotesList.
+    void showNotesPage(int FirstRow, qint32 SelectIndex);
+    // Row r shows the note in `slot` at list position `position`; only what differs from what the
+    // row shows is set.
+    void bindNoteRow(int r, qint32 slot, int position);
+    // The sorted order is that of Category and every note in it is still in use there.
+    bool orderHolds(int Category) const;
+    void setBand(NoteRow& row, quint32 border, quint32 fill, bool visible);
     void setNameLook(int Index, bool hover);
     void setRowFill(int Row, quint32 fill);
     void setMarkLook(int Row, bool hover);
@@ -203,6 +213,10 @@ private:
     void limitNoteText();
 
     NotesEditorHost& m_host;
+    // The slots of the listed category in list order, sorted when a category is listed.
+    std::vector<qint32> m_order;
+    static constexpr int kNoOrder = -1000; // no category's order is held
+    int m_orderCategory = kNoOrder;
     // While the lists are rebuilt, focus changes select nothing.
     bool m_rebuilding = false;
     // The texts the note view and the open row showed when the note was opened.
