@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QScrollBar;
+class QWheelEvent;
 class wbButton;
 
 // A surface that draws rectangles under its child controls (the window's shape controls).
@@ -62,7 +63,8 @@ class frmNotesEditor : public QWidget
 public:
     static constexpr const char* Caption = "Notes";
     static constexpr const char* HelpPage = "notes_Notes_Archive_Editor.html";
-    // The client size in pixels (9585 by 6945 twips).
+    // The client size in pixels (9585 by 6945 twips) with counts of up to two digits; the
+    // window is wider by the room its category counts take beyond that.
     static constexpr int ClientWidth = 639;
     static constexpr int ClientHeight = 463;
     static constexpr int NoteTextMaxLength = 500;
@@ -199,11 +201,18 @@ private:
     // The sorted order is that of Category and every note in it is still in use there.
     bool orderHolds(int Category) const;
     void setBand(NoteRow& row, quint32 border, quint32 fill, bool visible);
+    // The width of a category count control showing `text`: the designed width or the text's.
+    int countWidth(const QString& text) const;
+    static constexpr int kCategoryPanelWidth = 176;
+    static constexpr int kCountLeft = 152, kCountWidth = 20, kCountHeight = 17;
+    static constexpr int kTitleHeight = 15;
     void setNameLook(int Index, bool hover);
     void setRowFill(int Row, quint32 fill);
     void setMarkLook(int Row, bool hover);
     // Moves the focus off the title boxes while they are rebuilt.
     void parkFocus();
+    bool text2ViewportEvent(QEvent* event);
+    void listWheel(const QWheelEvent& event);
     int rowOfTitle(QObject* o) const;
     int rowOfMark(QObject* o) const;
     int categoryOfLabel(QObject* o) const;
@@ -224,6 +233,11 @@ private:
     QString m_shownTitle;
     QString m_lastNoteText;
     bool m_limiting = false;
-    bool m_text2MouseFocus = false;
+    // The note text box took the focus by a click not yet ended; the click's button events are
+    // kept from the box.
+    bool m_text2ClickFocus = false;
+    bool m_text2SwallowClick = false;
+    int m_wheelRest = 0; // wheel turn short of a notch
+    int m_roomRight = 0; // the category panel's width beyond its designed one
     QPixmap m_categoryIcon;
 };

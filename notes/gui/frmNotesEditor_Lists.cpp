@@ -79,6 +79,8 @@ void frmNotesEditor::UpdateCategoryCount(int Index)
     const int n = NotesEditing::noteCount(Notes, Index);
     if (n > 0) {
         count->setText(QStringLiteral("(%1)").arg(n));
+        // A count wider than the designed control grows it to the right, and taller text down.
+        count->resize(countWidth(count->text()), std::max(kCountHeight, count->fontMetrics().height()));
         count->show();
     } else {
         count->hide();
