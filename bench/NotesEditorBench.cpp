@@ -76,6 +76,19 @@ void BM_NotesOrder(benchmark::State& state)
 }
 BENCHMARK(BM_NotesOrder)->Unit(benchmark::kMicrosecond);
 
+// The same notes all in one category.
+void BM_NotesOrderOneCategory(benchmark::State& state)
+{
+    fillNotes();
+    for (NoteRecord& n : NotesModule::Notes)
+        n.NoteCategory = 0;
+    for (auto _ : state) {
+        std::vector<qint32> order = NotesEditing::sortedSlots(NotesModule::Notes, 0);
+        benchmark::DoNotOptimize(order.data());
+    }
+}
+BENCHMARK(BM_NotesOrderOneCategory)->Unit(benchmark::kMicrosecond);
+
 // The editor shown with every category's list built once, so the rows exist.
 struct ShownEditor
 {

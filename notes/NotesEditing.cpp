@@ -66,7 +66,8 @@ std::vector<qint32> selectionOrder(const std::vector<qint32>& days)
     // tree[leaves + position] = the position while it is unsorted, else kNone; an inner node
     // holds the first position with the oldest day below it.
     std::vector<qint32> tree(2 * leaves, kNone);
-    auto day = [&](qint32 position) { return days[size_t(at[size_t(position)])]; };
+    std::vector<qint32> dayAt = days; // dayAt[position] = the day the position holds
+    auto day = [&](qint32 position) { return dayAt[size_t(position)]; };
     auto better = [&](qint32 a, qint32 b) {
         if (a == kNone)
             return b;
@@ -85,8 +86,10 @@ std::vector<qint32> selectionOrder(const std::vector<qint32>& days)
         tree[node] = better(tree[2 * node], tree[2 * node + 1]);
     for (size_t e = k - 1; e >= 1; --e) {
         const auto p = size_t(tree[1]);
-        if (p != e)
+        if (p != e) {
             std::swap(at[p], at[e]);
+            std::swap(dayAt[p], dayAt[e]);
+        }
         tree[leaves + e] = kNone;
         refresh(e);
         if (p != e)
