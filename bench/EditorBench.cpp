@@ -1,6 +1,7 @@
 // The reminder editor on a large table: opening it (which builds every card of "-- (All)") and
 // switching the filter to a category and back, against the same on a small table.
 
+#include "BenchApplication.h"
 #include "TestServices.h"
 
 #include "editing/EditorHost.h"
@@ -28,19 +29,6 @@ public:
     void StopTestSound() override {}
 };
 
-void ensureApplication()
-{
-    static std::unique_ptr<QApplication> app;
-    if (app)
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tolvane_bench";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-}
-
 // `count` reminders spread over three categories and none.
 void fillTable(int count)
 {
@@ -64,7 +52,7 @@ void fillTable(int count)
 
 void BM_OpenEditor(benchmark::State& state)
 {
-    ensureApplication();
+    bench::ensureApplication();
     testsupport::TestServices services;
     TimeRoutines::InitTimeRoutines();
     fillTable(static_cast<int>(state.range(0)));
@@ -82,7 +70,7 @@ BENCHMARK(BM_OpenEditor)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilli
 
 void BM_SwitchFilter(benchmark::State& state)
 {
-    ensureApplication();
+    bench::ensureApplication();
     testsupport::TestServices services;
     TimeRoutines::InitTimeRoutines();
     fillTable(static_cast<int>(state.range(0)));

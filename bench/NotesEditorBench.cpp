@@ -2,6 +2,7 @@
 // category, choosing a category and one scroll step with the window shown and painted, and the
 // same scroll step in a plain list view as the floor.
 
+#include "BenchApplication.h"
 #include "TestServices.h"
 
 #include "engine/TimeRoutines.h"
@@ -30,19 +31,6 @@ public:
     void updateHelpTopic(const QString&) override {}
     void showHelpPage(const QString&) override {}
 };
-
-void ensureApplication()
-{
-    static std::unique_ptr<QApplication> app;
-    if (app)
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tolvane_bench";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-}
 
 // kNotes notes spread over kCategories categories, created over about eight years with several
 // notes on many days.
@@ -98,7 +86,7 @@ struct ShownEditor
 
     ShownEditor()
     {
-        ensureApplication();
+        bench::ensureApplication();
         TimeRoutines::InitTimeRoutines();
         fillNotes();
         editor = frmNotesEditor::Show(host);
@@ -128,26 +116,31 @@ void BM_NotesChooseCategory(benchmark::State& state)
 }
 BENCHMARK(BM_NotesChooseCategory)->Unit(benchmark::kMicrosecond);
 
-void BM_NotesScrollStep(benchmark::State& state)
+// Moves `bar` a row at a time, down to its end and back up, painting after each step.
+void scrollSteps(benchmark::State& state, QScrollBar* bar)
 {
-    ShownEditor shown;
-    shown.editor->selectCategory(0);
-    ShownEditor::settle();
-    QScrollBar* bar = shown.editor->VScroll1;
     int step = 1;
     for (auto _ : state) {
         if (bar->value() + step > bar->maximum() || bar->value() + step < 0)
             step = -step;
         bar->setValue(bar->value() + step);
-        ShownEditor::settle();
+        QApplication::processEvents();
     }
+}
+
+void BM_NotesScrollStep(benchmark::State& state)
+{
+    ShownEditor shown;
+    shown.editor->selectCategory(0);
+    ShownEditor::settle();
+    scrollSteps(state, shown.editor->VScroll1);
 }
 BENCHMARK(BM_NotesScrollStep)->Unit(benchmark::kMicrosecond);
 
 // The floor: a plain list view of one category's titles, 18 rows high, scrolled a row at a time.
 void BM_FloorListViewScrollStep(benchmark::State& state)
 {
-    ensureApplication();
+    bench::ensureApplication();
     QStringList titles;
     for (int i = 0; i < kNotes / kCategories; ++i)
         titles.append(QStringLiteral("Note number %1").arg(i));
@@ -158,14 +151,7 @@ void BM_FloorListViewScrollStep(benchmark::State& state)
     view.resize(450, 18 * 19 + 4);
     view.show();
     QApplication::processEvents();
-    QScrollBar* bar = view.verticalScrollBar();
-    int step = 1;
-    for (auto _ : state) {
-        if (bar->value() + step > bar->maximum() || bar->value() + step < 0)
-            step = -step;
-        bar->setValue(bar->value() + step);
-        QApplication::processEvents();
-    }
+    scrollSteps(state, view.verticalScrollBar());
 }
 BENCHMARK(BM_FloorListViewScrollStep)->Unit(benchmark::kMicrosecond);
 
