@@ -152,15 +152,19 @@ void NotesShapePanel::paintEvent(QPaintEvent* event)
     QWidget::paintEvent(event);
     QPainter p(this);
     const QRect exposed = event->rect();
+    // A shape is its fill and a border of one pixel around it, drawn as four strips (the
+    // quickest way for the raster painter).
     auto draw = [&p, &exposed](const Shape& s) {
         if (!s.visible || !s.rect.intersects(exposed))
             return;
+        const QRect& r = s.rect;
         if (s.filled)
-            p.setBrush(colorFromRef(s.fill));
-        else
-            p.setBrush(Qt::NoBrush);
-        p.setPen(colorFromRef(s.border));
-        p.drawRect(s.rect.adjusted(0, 0, -1, -1));
+            p.fillRect(r, colorFromRef(s.fill));
+        const QColor border = colorFromRef(s.border);
+        p.fillRect(QRect(r.left(), r.top(), r.width(), 1), border);
+        p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), border);
+        p.fillRect(QRect(r.left(), r.top(), 1, r.height()), border);
+        p.fillRect(QRect(r.right(), r.top(), 1, r.height()), border);
     };
     for (const std::unique_ptr<Shape>& s : m_owned)
         draw(*s);

@@ -314,6 +314,29 @@ TEST_F(NotesListTest, ARowsDateStandsOnTheLineOfItsTitle)
     EXPECT_LE(row.Label2->geometry().bottom(), row.Shape3->rect.bottom());
 }
 
+TEST_F(NotesListTest, BandsShowTheirBorderAndFillAndTheOpenRowItsColour)
+{
+    fill(30);
+    open();
+    QTest::mouseClick(ed().noteRows[2].Text1, Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
+    const QImage picture = ed().Picture2->grab().toImage();
+    auto at = [&picture](int x, int y) { return picture.pixel(x, y) & 0xFFFFFF; };
+    // Colours are 0xBBGGRR in the program and 0xRRGGBB in a picture.
+    auto rgb = [](quint32 ref) { return ((ref & 0xFF) << 16) | (ref & 0xFF00) | ((ref >> 16) & 0xFF); };
+    const QRect even = ed().noteRows[0].Shape3->rect;
+    const QRect odd = ed().noteRows[1].Shape3->rect;
+    const QRect open = ed().noteRows[2].Shape3->rect;
+    EXPECT_EQ(at(even.left(), even.top()), rgb(frmNotesEditor::EvenBorder));
+    EXPECT_EQ(at(even.left() + 1, even.top() + 1), rgb(frmNotesEditor::EvenFill));
+    // Neighbouring bands share their edge line; the lower band draws it.
+    EXPECT_EQ(at(odd.left(), odd.top()), rgb(frmNotesEditor::OddBorder));
+    EXPECT_EQ(at(odd.left(), odd.bottom()), rgb(frmNotesEditor::EvenBorder));
+    EXPECT_EQ(at(odd.left(), odd.bottom() - 1), rgb(frmNotesEditor::OddBorder));
+    EXPECT_EQ(at(odd.left() + 1, odd.top() + 1), rgb(frmNotesEditor::OddFill));
+    EXPECT_EQ(at(open.left() + 1, open.top() + 1), rgb(frmNotesEditor::SelectedNoteColor));
+    EXPECT_EQ(at(open.right() - 25, open.bottom() - 1), rgb(frmNotesEditor::SelectedNoteColor));
+}
+
 TEST_F(NotesListTest, LargeCountsKeepTheirBracketsAndOverlapNothing)
 {
     fill(12345);
