@@ -263,6 +263,10 @@ void frmNotesEditor::createControls()
     VScroll1->setPageStep(5);
     VScroll1->setSingleStep(1);
     connect(VScroll1, &QScrollBar::valueChanged, this, &frmNotesEditor::VScroll1_Change);
+    // The wheel over the list and its header.
+    for (QWidget* w : {static_cast<QWidget*>(Picture2), static_cast<QWidget*>(Label29_1),
+                       static_cast<QWidget*>(Label29_2)})
+        w->installEventFilter(this);
 
     Text2 = new QPlainTextEdit(this);
     Text2->setGeometry(right(185), 389, 305, 49);
@@ -271,9 +275,6 @@ void frmNotesEditor::createControls()
     setBackColor(Text2, kNoteBack);
     Text2->installEventFilter(this);
     Text2->viewport()->installEventFilter(this);
-    for (QWidget* w : {static_cast<QWidget*>(Picture2), static_cast<QWidget*>(Label29_1),
-                       static_cast<QWidget*>(Label29_2)})
-        w->installEventFilter(this);
     connect(Text2, &QPlainTextEdit::textChanged, this, &frmNotesEditor::limitNoteText);
     Label3 = makeLabel(this, QString(), QRect(right(496), 392, 129, 13), 0x000000);
     Label4 = makeLabel(this, QString(), QRect(right(548), 408, 73, 13), 0x000000);
@@ -430,9 +431,6 @@ void frmNotesEditor::paintEvent(QPaintEvent* event)
 
 // ---- Event routing ------------------------------------------------------------------------------
 
-// The click that gives the note text box the focus leaves the placeholder selected whole: the
-// box would put the cursor where the button went down (or, pressed on the selected text, where
-// it came up) and undo the selection. Such a click only focuses the box.
 // The wheel over the list (its rows and header; the controls there leave the wheel to it) moves
 // the scroll bar as its arrows do: the desktop's lines per notch, each one arrow step.
 void frmNotesEditor::listWheel(const QWheelEvent& event)
@@ -447,6 +445,9 @@ void frmNotesEditor::listWheel(const QWheelEvent& event)
                            notches * QApplication::wheelScrollLines() * VScroll1->singleStep());
 }
 
+// The click that gives the note text box the focus leaves the placeholder selected whole: the
+// box would put the cursor where the button went down (or, pressed on the selected text, where
+// it came up) and undo the selection. Such a click only focuses the box.
 bool frmNotesEditor::text2ViewportEvent(QEvent* event)
 {
     const QEvent::Type type = event->type();
