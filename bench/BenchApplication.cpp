@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+namespace bench {
+
 void ensureApplication()
 {
     // Never destroyed: at the program's end the other statics it would reach are gone.
@@ -15,3 +17,5 @@ void ensureApplication()
     static char* argv[] = {name, nullptr};
     app = new QApplication(argc, argv);
 }
+
+} // namespace bench

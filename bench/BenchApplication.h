@@ -1,5 +1,10 @@
 #pragma once
 
-// The one QApplication of the benchmarks that need windows, made at the first call, on the
-// offscreen platform unless QT_QPA_PLATFORM names another.
+// The application object the window benchmarks need, made once per run.
+namespace bench {
+
+// Makes the QApplication on first use, on the offscreen platform unless QT_QPA_PLATFORM names
+// another (xcb on a private X server measures what the screen gets).
 void ensureApplication();
+
+} // namespace bench

@@ -52,7 +52,7 @@ void fillTable(int count)
 
 void BM_OpenEditor(benchmark::State& state)
 {
-    ensureApplication();
+    bench::ensureApplication();
     testsupport::TestServices services;
     TimeRoutines::InitTimeRoutines();
     fillTable(static_cast<int>(state.range(0)));
@@ -70,7 +70,7 @@ BENCHMARK(BM_OpenEditor)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilli
 
 void BM_SwitchFilter(benchmark::State& state)
 {
-    ensureApplication();
+    bench::ensureApplication();
     testsupport::TestServices services;
     TimeRoutines::InitTimeRoutines();
     fillTable(static_cast<int>(state.range(0)));

@@ -92,7 +92,7 @@ struct OpenEditor
 {
     OpenEditor()
     {
-        ensureApplication();
+        bench::ensureApplication();
         fillCategorisedList();
         resetLinksEditor();
         window = frmLinksEdit::showEditor(host);
@@ -178,7 +178,7 @@ BENCHMARK(BM_LinksEditorPointerMove)->Unit(benchmark::kMillisecond);
 // The top menu of `count` links, shown; the highlight moved between two neighbouring rows.
 void BM_LinksMenuHighlightMove(benchmark::State& state)
 {
-    ensureApplication();
+    bench::ensureApplication();
     testsupport::TestServices services;
     testsupport::FakeMenuTimers timers{&services.clock};
     testsupport::FakeLinksHost host{timers};

@@ -30,26 +30,72 @@ int rowsThatFit(int panelHeight)
 
 std::vector<qint32> sortedSlots(const std::vector<NoteRecord>& notes, int category)
 {
-    std::vector<std::pair<qint32, qint32>> pairs; // CreatedDay, slot
+    std::vector<qint32> days;
+    std::vector<qint32> collected;
     for (size_t i = 0; i < notes.size(); ++i) {
         const NoteRecord& n = notes[i];
-        if (n.InUse == -1 && int(n.NoteCategory) == category)
-            pairs.emplace_back(n.CreatedDay, qint32(i));
+        if (n.InUse == -1 && int(n.NoteCategory) == category) {
+            days.push_back(n.CreatedDay);
+            collected.push_back(qint32(i));
+        }
     }
-    // The oldest left goes to the end each round; ties keep the first one found.
-    for (qsizetype e = qsizetype(pairs.size()) - 1; e >= 1; --e) {
-        qsizetype p = 0;
-        for (qsizetype j = 1; j <= e; ++j)
-            if (pairs[size_t(j)].first < pairs[size_t(p)].first)
-                p = j;
+    std::vector<qint32> listed;
+    listed.reserve(collected.size());
+    for (qint32 position : selectionOrder(days))
+        listed.push_back(collected[size_t(position)]);
+    return listed;
+}
+
+// A selection sort that moves the oldest day left in positions 0..e to position e (the first one
+// found among equal days), for e from the last position down to 1, swapping it with the day at e.
+// The first oldest of the positions still unsorted is kept in a tournament tree over the
+// positions, so each round costs a walk up the tree instead of a scan of the unsorted part; a
+// round swaps the same two positions the scan would, so the order is the scan's, ties included.
+std::vector<qint32> selectionOrder(const std::vector<qint32>& days)
+{
+    const size_t k = days.size();
+    std::vector<qint32> at(k); // at[position] = index into days of what the position holds
+    for (size_t i = 0; i < k; ++i)
+        at[i] = qint32(i);
+    if (k < 2)
+        return at;
+    size_t leaves = 1;
+    while (leaves < k)
+        leaves *= 2;
+    constexpr qint32 kNone = -1;
+    // tree[leaves + position] = the position while it is unsorted, else kNone; an inner node
+    // holds the first position with the oldest day below it.
+    std::vector<qint32> tree(2 * leaves, kNone);
+    std::vector<qint32> dayAt = days; // dayAt[position] = the day the position holds
+    auto day = [&](qint32 position) { return dayAt[size_t(position)]; };
+    auto better = [&](qint32 a, qint32 b) {
+        if (a == kNone)
+            return b;
+        if (b == kNone)
+            return a;
+        // Equal days: the earlier position wins, as the scan keeps the first it found.
+        return day(b) < day(a) ? b : a;
+    };
+    auto refresh = [&](size_t position) {
+        for (size_t node = (leaves + position) / 2; node >= 1; node /= 2)
+            tree[node] = better(tree[2 * node], tree[2 * node + 1]);
+    };
+    for (size_t i = 0; i < k; ++i)
+        tree[leaves + i] = qint32(i);
+    for (size_t node = leaves - 1; node >= 1; --node)
+        tree[node] = better(tree[2 * node], tree[2 * node + 1]);
+    for (size_t e = k - 1; e >= 1; --e) {
+        const auto p = size_t(tree[1]);
+        if (p != e) {
+            std::swap(at[p], at[e]);
+            std::swap(dayAt[p], dayAt[e]);
+        }
+        tree[leaves + e] = kNone;
+        refresh(e);
         if (p != e)
-            std::swap(pairs[size_t(p)], pairs[size_t(e)]);
+            refresh(p);
     }
-    std::vector<qint32> order;
-    order.reserve(pairs.size());
-    for (const auto& pr : pairs)
-        order.push_back(pr.second);
-    return order;
+    return at;
 }
 
 NotePage notePage(int count, int firstRow, int rowsPerPage)

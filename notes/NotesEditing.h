@@ -29,6 +29,9 @@ int rowsThatFit(int panelHeight = ListPanelHeight);
 // The slots of the notes in use of `category`, newest first (by CreatedDay). Notes of the same
 // day come in the order of the editor's selection sort: slots A, B, C of one day give B, C, A.
 std::vector<qint32> sortedSlots(const std::vector<NoteRecord>& notes, int category);
+// The indexes into `days` (the CreatedDay of each note, in slot order) in list order: newest
+// first, equal days in the order of the editor's selection sort. Runs in O(k log k).
+std::vector<qint32> selectionOrder(const std::vector<qint32>& days);
 
 // One page of a sorted list of `count` notes.
 struct NotePage

@@ -12,6 +12,7 @@
 #include "widgets/WindowHelpers.h"
 #include "widgets/wbButton.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,7 +21,9 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -148,15 +151,20 @@ void NotesShapePanel::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
     QPainter p(this);
-    auto draw = [&p](const Shape& s) {
-        if (!s.visible)
+    const QRect exposed = event->rect();
+    // A shape is its fill and a border of one pixel around it, drawn as four strips (the
+    // quickest way for the raster painter).
+    auto draw = [&p, &exposed](const Shape& s) {
+        if (!s.visible || !s.rect.intersects(exposed))
             return;
+        const QRect& r = s.rect;
         if (s.filled)
-            p.setBrush(colorFromRef(s.fill));
-        else
-            p.setBrush(Qt::NoBrush);
-        p.setPen(colorFromRef(s.border));
-        p.drawRect(s.rect.adjusted(0, 0, -1, -1));
+            p.fillRect(r, colorFromRef(s.fill));
+        const QColor border = colorFromRef(s.border);
+        p.fillRect(QRect(r.left(), r.top(), r.width(), 1), border);
+        p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), border);
+        p.fillRect(QRect(r.left(), r.top(), 1, r.height()), border);
+        p.fillRect(QRect(r.right(), r.top(), 1, r.height()), border);
     };
     for (const std::unique_ptr<Shape>& s : m_owned)
         draw(*s);
@@ -175,7 +183,7 @@ frmNotesEditor* frmNotesEditor::Show(NotesEditorHost& host, bool giveFocus)
     bool made = false;
     frmNotesEditor* w = shared().get([&host] { return new frmNotesEditor(host); }, &made);
     if (made) {
-        widgets::centreOnScreen(w, QSize(ClientWidth, ClientHeight));
+        widgets::centreOnScreen(w, w->size());
         w->Form_Load();
     }
     widgets::showOnTop(w, giveFocus);
@@ -200,7 +208,6 @@ frmNotesEditor::frmNotesEditor(NotesEditorHost& host)
     setWindowTitle(QLatin1String(Caption));
     setFont(widgets::designFont());
     setBackColor(this, kFormBack);
-    setFixedSize(ClientWidth, ClientHeight);
     m_categoryIcon = folderPicture();
     createControls();
     Timer1.setHandler([this] { Timer1_Timer(); });
@@ -209,10 +216,21 @@ frmNotesEditor::frmNotesEditor(NotesEditorHost& host)
 
 frmNotesEditor::~frmNotesEditor() = default;
 
+int frmNotesEditor::countWidth(const QString& text) const
+{
+    return std::max(kCountWidth, fontMetrics().horizontalAdvance(text) + 2);
+}
+
 void frmNotesEditor::createControls()
 {
+    // The category panel is made wide enough for a count of five digits behind its name; what
+    // stands right of it moves over by as much.
+    m_roomRight = countWidth(QStringLiteral("(99999)")) - kCountWidth;
+    const auto right = [this](int x) { return x + m_roomRight; };
+    setFixedSize(ClientWidth + m_roomRight, ClientHeight);
+
     Picture1 = new NotesShapePanel(this);
-    Picture1->setGeometry(4, 5, 176, 454);
+    Picture1->setGeometry(4, 5, kCategoryPanelWidth + m_roomRight, 454);
     setBackColor(Picture1, kPanelBack);
     Shape24_0 = {QRect(0, 0, 150, 21), kHeaderBorder, kHeaderFill, true, true};
     Shape5 = {QRect(0, 28, 149, 392), 0x98A59A, 0xE0F0F0, true, true};
@@ -232,7 +250,7 @@ void frmNotesEditor::createControls()
     Label5->setWordWrap(true);
 
     Picture2 = new NotesShapePanel(this);
-    Picture2->setGeometry(185, 5, 450, 377);
+    Picture2->setGeometry(right(185), 5, 450, 377);
     setBackColor(Picture2, kPanelBack);
     Shape24_1 = {QRect(0, 0, 433, 20), kHeaderBorder, kHeaderFill, true, true};
     Shape2 = {QRect(304, 21, 129, 357), 0xDCB7B1, 0, false, true};
@@ -245,31 +263,38 @@ void frmNotesEditor::createControls()
     VScroll1->setPageStep(5);
     VScroll1->setSingleStep(1);
     connect(VScroll1, &QScrollBar::valueChanged, this, &frmNotesEditor::VScroll1_Change);
+    // The wheel over the list and its header.
+    for (QWidget* w : {static_cast<QWidget*>(Picture2), static_cast<QWidget*>(Label29_1),
+                       static_cast<QWidget*>(Label29_2)})
+        w->installEventFilter(this);
 
     Text2 = new QPlainTextEdit(this);
-    Text2->setGeometry(185, 389, 305, 49);
+    Text2->setGeometry(right(185), 389, 305, 49);
     Text2->setFrameShape(QFrame::NoFrame);
     Text2->setTabChangesFocus(true);
     setBackColor(Text2, kNoteBack);
     Text2->installEventFilter(this);
     Text2->viewport()->installEventFilter(this);
     connect(Text2, &QPlainTextEdit::textChanged, this, &frmNotesEditor::limitNoteText);
-    Label3 = makeLabel(this, QString(), QRect(496, 392, 129, 13), 0x000000);
-    Label4 = makeLabel(this, QString(), QRect(548, 408, 73, 13), 0x000000);
+    Label3 = makeLabel(this, QString(), QRect(right(496), 392, 129, 13), 0x000000);
+    Label4 = makeLabel(this, QString(), QRect(right(548), 408, 73, 13), 0x000000);
 
-    wbButton1 = makeButton(this, QStringLiteral("    Add new note"), QRect(188, 443, 92, 17), 0xFFFAFA);
+    wbButton1 =
+        makeButton(this, QStringLiteral("    Add new note"), QRect(right(188), 443, 92, 17), 0xFFFAFA);
     wbButton1->setPicture(notePicture());
     wbButton1->setImageLEFT(4);
     wbButton1->setImageTOP(3);
     connect(wbButton1, &wbButton::Click, this, &frmNotesEditor::wbButton1_Click);
-    wbButton2 = makeButton(this, QStringLiteral("Delete selected note"), QRect(288, 443, 124, 17), 0xFFFAFA);
+    wbButton2 =
+        makeButton(this, QStringLiteral("Delete selected note"), QRect(right(288), 443, 124, 17), 0xFFFAFA);
     connect(wbButton2, &wbButton::Click, this, &frmNotesEditor::wbButton2_Click);
-    wbButton3 = makeButton(this, QStringLiteral("   Move to Category"), QRect(424, 443, 116, 17), 0xFFFAFA);
+    wbButton3 =
+        makeButton(this, QStringLiteral("   Move to Category"), QRect(right(424), 443, 116, 17), 0xFFFAFA);
     wbButton3->setPicture(movePicture());
     wbButton3->setImageLEFT(4);
     wbButton3->setImageTOP(4);
     connect(wbButton3, &wbButton::Click, this, &frmNotesEditor::wbButton3_Click);
-    wbButton14 = makeButton(this, QStringLiteral("   Help"), QRect(576, 433, 58, 25), 0xFFFAFA);
+    wbButton14 = makeButton(this, QStringLiteral("   Help"), QRect(right(576), 433, 58, 25), 0xFFFAFA);
     wbButton14->setToolTipTextLabel(QStringLiteral("Help"));
     wbButton14->setPicture(helpPicture());
     wbButton14->setImageLEFT(5);
@@ -290,7 +315,8 @@ frmNotesEditor::CategoryRow& frmNotesEditor::categoryRow(int i)
         row.CatImg = new QLabel(Picture1);
         row.CatImg->setGeometry(8, 30 + 20 * n, 16, 16);
         row.CatImg->setPixmap(m_categoryIcon);
-        row.Label6 = makeLabel(Picture1, QString(), QRect(152, 32 + 20 * n, 20, 17), kHintColor);
+        row.Label6 =
+            makeLabel(Picture1, QString(), QRect(kCountLeft, 32 + 20 * n, kCountWidth, 17), kHintColor);
         row.Label6->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         row.Label1->hide();
         row.CatImg->hide();
@@ -310,15 +336,21 @@ frmNotesEditor::NoteRow& frmNotesEditor::noteRow(int r)
         row.Shape3->filled = true;
         row.Shape3->visible = false;
         row.Text1 = new QLineEdit(Picture2);
-        row.Text1->setGeometry(4, 23 + 19 * n, 297, 15);
+        row.Text1->setGeometry(4, 23 + 19 * n, 297, kTitleHeight);
         row.Text1->setFrame(false);
         row.Text1->setTextMargins(0, 0, 0, 0);
         setTextColor(row.Text1, kRowText);
         row.Text1->setProperty(kKind, TitleBox);
         row.Text1->setProperty(kRow, n);
         row.Text1->installEventFilter(this);
-        row.Label2 = makeLabel(Picture2, QString(), QRect(325, 23 + 19 * n, 80, 13), kRowText);
+        // The date stands on the line of the title: a title box centres its line in its height
+        // (rounding down), the date label starts its text that far below its top.
+        const int textTop = std::max(0, (kTitleHeight - fontMetrics().height() + 1) / 2);
+        row.Label2 =
+            makeLabel(Picture2, QString(),
+                      QRect(325, 23 + 19 * n, 80, std::max(13, textTop + fontMetrics().height())), kRowText);
         row.Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        row.Label2->setContentsMargins(0, textTop, 0, 0);
         row.Label2->setProperty(kKind, DateLabel);
         row.Label2->setProperty(kRow, n);
         row.Label2->installEventFilter(this);
@@ -389,15 +421,58 @@ void frmNotesEditor::paintEvent(QPaintEvent* event)
     QPainter p(this);
     p.setBrush(Qt::NoBrush);
     p.setPen(colorFromRef(0x808080));
-    p.drawRect(QRect(3, 4, 178, 456).adjusted(0, 0, -1, -1)); // Shape1
+    p.drawRect(QRect(3, 4, 178 + m_roomRight, 456).adjusted(0, 0, -1, -1)); // Shape1
     p.setPen(colorFromRef(0xC0C0C0));
-    p.drawRect(QRect(184, 4, 452, 379).adjusted(0, 0, -1, -1)); // Shape6
+    p.drawRect(QRect(184 + m_roomRight, 4, 452, 379).adjusted(0, 0, -1, -1)); // Shape6
     p.setBrush(colorFromRef(0xFFFFFF));
     p.setPen(colorFromRef(0x808080));
-    p.drawRect(QRect(184, 388, 453, 73).adjusted(0, 0, -1, -1)); // Shape4
+    p.drawRect(QRect(184 + m_roomRight, 388, 453, 73).adjusted(0, 0, -1, -1)); // Shape4
 }
 
 // ---- Event routing ------------------------------------------------------------------------------
+
+// The wheel over the list (its rows and header; the controls there leave the wheel to it) moves
+// the scroll bar as its arrows do: the desktop's lines per notch, each one arrow step.
+void frmNotesEditor::listWheel(const QWheelEvent& event)
+{
+    if (!VScroll1->isEnabled())
+        return;
+    m_wheelRest += event.angleDelta().y();
+    const int notches = m_wheelRest / QWheelEvent::DefaultDeltasPerStep;
+    m_wheelRest -= notches * QWheelEvent::DefaultDeltasPerStep;
+    if (notches != 0)
+        VScroll1->setValue(VScroll1->value() -
+                           notches * QApplication::wheelScrollLines() * VScroll1->singleStep());
+}
+
+// The click that gives the note text box the focus leaves the placeholder selected whole: the
+// box would put the cursor where the button went down (or, pressed on the selected text, where
+// it came up) and undo the selection. Such a click only focuses the box.
+bool frmNotesEditor::text2ViewportEvent(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    const bool placeholder = Text2->toPlainText() == QLatin1String(NotesEditing::NewNoteText);
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        if (m_text2ClickFocus && placeholder) {
+            Text2_GotFocus();
+            m_text2SwallowClick = true;
+            return true;
+        }
+        m_text2SwallowClick = false;
+    } else if (type == QEvent::MouseMove) {
+        return m_text2SwallowClick;
+    } else if (type == QEvent::MouseButtonRelease) {
+        const bool swallow = m_text2SwallowClick;
+        m_text2SwallowClick = false;
+        if (m_text2ClickFocus) {
+            // The box took the focus after the button went down: select after the click too.
+            m_text2ClickFocus = false;
+            Text2_GotFocus();
+        }
+        return swallow;
+    }
+    return false;
+}
 
 bool frmNotesEditor::eventFilter(QObject* watched, QEvent* event)
 {
@@ -420,20 +495,28 @@ bool frmNotesEditor::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == Text2) {
         if (type == QEvent::FocusIn) {
-            m_text2MouseFocus = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            // A click into the box of an inactive window may focus it by the window's activation.
+            m_text2ClickFocus = reason == Qt::MouseFocusReason || reason == Qt::ActiveWindowFocusReason;
             Text2_GotFocus();
+        } else if (type == QEvent::FocusOut || type == QEvent::KeyPress) {
+            m_text2ClickFocus = false;
         }
         return false;
     }
-    if (watched == Text2->viewport()) {
-        // A click that gave the box the focus would put the cursor where it landed and undo the
-        // placeholder's selection: select it again after the click.
-        if (type == QEvent::MouseButtonRelease && m_text2MouseFocus) {
-            m_text2MouseFocus = false;
-            Text2_GotFocus();
-        }
-        return false;
+    if (watched == Text2->viewport())
+        return text2ViewportEvent(event);
+    // The list and the controls on it (Qt hands a wheel the controls leave to the list only when
+    // the system sent it).
+    if (type == QEvent::Wheel && watched != VScroll1 &&
+        (watched == Picture2 || static_cast<QWidget*>(watched)->parentWidget() == Picture2)) {
+        listWheel(*static_cast<QWheelEvent*>(event));
+        return true;
     }
+    // The row controls act on pointer and focus events only.
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::FocusIn)
+        return QWidget::eventFilter(watched, event);
     const QVariant kind = watched->property(kKind);
     if (!kind.isValid())
         return QWidget::eventFilter(watched, event);

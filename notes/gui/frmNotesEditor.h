@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QScrollBar;
+class QWheelEvent;
 class wbButton;
 
 // A surface that draws rectangles under its child controls (the window's shape controls).
@@ -62,7 +63,8 @@ class frmNotesEditor : public QWidget
 public:
     static constexpr const char* Caption = "Notes";
     static constexpr const char* HelpPage = "notes_Notes_Archive_Editor.html";
-    // The client size in pixels (9585 by 6945 twips).
+    // The client size in pixels (9585 by 6945 twips) with counts of up to two digits; the
+    // window is wider by the room its category counts take beyond that.
     static constexpr int ClientWidth = 639;
     static constexpr int ClientHeight = 463;
     static constexpr int NoteTextMaxLength = 500;
@@ -124,6 +126,8 @@ public:
         NotesShapePanel::Shape* Shape3 = nullptr;
         qint32 slot = -1; // the Notes slot shown, -1 for a row that never showed one
         quint32 bandColor = 0;
+        quint32 titleFill = 0xFFFFFFFF; // the title box's background now; none set yet
+        bool markPressed = false;
     };
     std::vector<NoteRow> noteRows;
 
@@ -189,11 +193,26 @@ private:
     void Form_QueryUnload();
     CategoryRow& categoryRow(int i);
     NoteRow& noteRow(int r);
+    // Shows list positions FirstRow... of the sorted order (m_order); see UpdateNotesList.
+    void showNotesPage(int FirstRow, qint32 SelectIndex);
+    // Row r shows the note in `slot` at list position `position`; only what differs from what the
+    // row shows is set.
+    void bindNoteRow(int r, qint32 slot, int position);
+    // The sorted order is that of Category and every note in it is still in use there.
+    bool orderHolds(int Category) const;
+    void setBand(NoteRow& row, quint32 border, quint32 fill, bool visible);
+    // The width of a category count control showing `text`: the designed width or the text's.
+    int countWidth(const QString& text) const;
+    static constexpr int kCategoryPanelWidth = 176;
+    static constexpr int kCountLeft = 152, kCountWidth = 20, kCountHeight = 17;
+    static constexpr int kTitleHeight = 15;
     void setNameLook(int Index, bool hover);
     void setRowFill(int Row, quint32 fill);
     void setMarkLook(int Row, bool hover);
     // Moves the focus off the title boxes while they are rebuilt.
     void parkFocus();
+    bool text2ViewportEvent(QEvent* event);
+    void listWheel(const QWheelEvent& event);
     int rowOfTitle(QObject* o) const;
     int rowOfMark(QObject* o) const;
     int categoryOfLabel(QObject* o) const;
@@ -203,6 +222,10 @@ private:
     void limitNoteText();
 
     NotesEditorHost& m_host;
+    // The slots of the listed category in list order, sorted when a category is listed.
+    std::vector<qint32> m_order;
+    static constexpr int kNoOrder = -1000; // no category's order is held
+    int m_orderCategory = kNoOrder;
     // While the lists are rebuilt, focus changes select nothing.
     bool m_rebuilding = false;
     // The texts the note view and the open row showed when the note was opened.
@@ -210,6 +233,11 @@ private:
     QString m_shownTitle;
     QString m_lastNoteText;
     bool m_limiting = false;
-    bool m_text2MouseFocus = false;
+    // The note text box took the focus by a click not yet ended; the click's button events are
+    // kept from the box.
+    bool m_text2ClickFocus = false;
+    bool m_text2SwallowClick = false;
+    int m_wheelRest = 0; // wheel turn short of a notch
+    int m_roomRight = 0; // the category panel's width beyond its designed one
     QPixmap m_categoryIcon;
 };

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <optional>
@@ -78,6 +79,8 @@ void frmNotesEditor::UpdateCategoryCount(int Index)
     const int n = NotesEditing::noteCount(Notes, Index);
     if (n > 0) {
         count->setText(QStringLiteral("(%1)").arg(n));
+        // A count wider than the designed control grows it to the right, and taller text down.
+        count->resize(countWidth(count->text()), std::max(kCountHeight, count->fontMetrics().height()));
         count->show();
     } else {
         count->hide();
@@ -101,9 +104,11 @@ void frmNotesEditor::selectCategory(int Index)
     UpdateNotesList(Index, 0, -1);
     SelectedCategory = Index;
     if (Index >= 0 && Index < int(categoryRows.size())) {
+        if (SelCategoryShape.visible)
+            Picture1->update(SelCategoryShape.rect);
         SelCategoryShape.rect.moveTop(categoryRows[size_t(Index)].Label1->y() - 2);
         SelCategoryShape.visible = true;
-        Picture1->update();
+        Picture1->update(SelCategoryShape.rect);
     }
     ClearNoteView();
 }
@@ -157,50 +162,98 @@ void frmNotesEditor::setRowFill(int Row, quint32 fill)
     if (Row < 0 || Row >= int(noteRows.size()))
         return;
     NoteRow& row = noteRows[size_t(Row)];
+    if (row.titleFill == fill)
+        return;
+    row.titleFill = fill;
     setColors(row.Text1, 0x303030, fill);
-    row.Shape3->fill = fill;
-    Picture2->update();
+    setBand(row, row.Shape3->border, fill, row.Shape3->visible);
+}
+
+void frmNotesEditor::setBand(NoteRow& row, quint32 border, quint32 fill, bool visible)
+{
+    NotesShapePanel::Shape& band = *row.Shape3;
+    if (band.border == border && band.fill == fill && band.visible == visible)
+        return;
+    band.border = border;
+    band.fill = fill;
+    band.visible = visible;
+    Picture2->update(band.rect);
 }
 
 void frmNotesEditor::UpdateNotesList(int Category, int FirstRow, qint32 SelectIndex)
 {
+    m_order = NotesEditing::sortedSlots(Notes, Category);
+    m_orderCategory = Category;
+    showNotesPage(FirstRow, SelectIndex);
+}
+
+bool frmNotesEditor::orderHolds(int Category) const
+{
+    if (Category != m_orderCategory)
+        return false;
+    for (qint32 slot : m_order) {
+        const NoteRecord* n = noteAt(slot);
+        if (!n || n->InUse != -1 || int(n->NoteCategory) != Category)
+            return false;
+    }
+    return true;
+}
+
+void frmNotesEditor::bindNoteRow(int r, qint32 slot, int position)
+{
+    NoteRow& row = noteRow(r);
+    const NoteRecord& n = Notes[size_t(slot)];
+    // A row that goes on showing its note keeps its title box as it is (a text set again would
+    // lose the box's undo steps and cost a new layout).
+    if (row.slot != slot || row.Text1->text() != n.NoteTitle) {
+        row.Text1->setText(n.NoteTitle);
+        row.slot = slot;
+    }
+    if (row.Text1->cursorPosition() != 0 || row.Text1->hasSelectedText())
+        row.Text1->setCursorPosition(0);
+    const QString created = TimeRoutines::DayNumberToDateText(n.CreatedDay);
+    if (row.Label2->text() != created)
+        row.Label2->setText(created);
+    const bool even = position % 2 == 0;
+    row.bandColor = even ? EvenFill : OddFill;
+    setBand(row, even ? EvenBorder : OddBorder, row.Shape3->fill, true);
+    setRowFill(r, row.bandColor);
+    if (row.markPressed || Timer2Tag == r) {
+        row.markPressed = false;
+        setColors(row.Label7, MarkText, MarkBack);
+    }
+    for (QWidget* w : {static_cast<QWidget*>(row.Text1), static_cast<QWidget*>(row.Label2),
+                       static_cast<QWidget*>(row.Label7)})
+        if (w->isHidden())
+            w->show();
+}
+
+void frmNotesEditor::showNotesPage(int FirstRow, qint32 SelectIndex)
+{
     if (FirstRow == -1)
         FirstRow = ListFirstRow;
-    const std::vector<qint32> order = NotesEditing::sortedSlots(Notes, Category);
-    const int k = int(order.size());
+    const int k = int(m_order.size());
     const NotesEditing::NotePage page = NotesEditing::notePage(k, FirstRow);
     FirstRow = page.firstRow;
     ListFirstRow = FirstRow;
 
     parkFocus();
     m_rebuilding = true;
-    for (NoteRow& row : noteRows) {
-        row.Text1->hide();
-        row.Label2->hide();
-        row.Label7->hide();
-        row.Shape3->visible = false;
-    }
     int selectRow = -1;
     for (int r = 0; r < page.rows; ++r) {
-        NoteRow& row = noteRow(r);
-        const qint32 slot = order[size_t(FirstRow + r)];
-        const NoteRecord& n = Notes[size_t(slot)];
+        const qint32 slot = m_order[size_t(FirstRow + r)];
         if (slot == SelectIndex)
             selectRow = r;
-        row.Text1->setText(n.NoteTitle);
-        row.Text1->setCursorPosition(0);
-        row.slot = slot;
-        row.Label2->setText(TimeRoutines::DayNumberToDateText(n.CreatedDay));
-        const bool even = (FirstRow + r) % 2 == 0;
-        row.Shape3->border = even ? EvenBorder : OddBorder;
-        row.bandColor = even ? EvenFill : OddFill;
-        setRowFill(r, row.bandColor);
-        row.Text1->show();
-        row.Label2->show();
-        row.Label7->raise();
-        setColors(row.Label7, MarkText, MarkBack);
-        row.Label7->show();
-        row.Shape3->visible = true;
+        bindNoteRow(r, slot, FirstRow + r);
+    }
+    // Rows without a note are hidden; a row hidden already is left alone.
+    for (size_t r = size_t(page.rows); r < noteRows.size(); ++r) {
+        NoteRow& row = noteRows[r];
+        for (QWidget* w : {static_cast<QWidget*>(row.Text1), static_cast<QWidget*>(row.Label2),
+                           static_cast<QWidget*>(row.Label7)})
+            if (!w->isHidden())
+                w->hide();
+        setBand(row, row.Shape3->border, row.Shape3->fill, false);
     }
     m_rebuilding = false;
 
@@ -212,7 +265,6 @@ void frmNotesEditor::UpdateNotesList(int Category, int FirstRow, qint32 SelectIn
         VScroll1->setEnabled(false);
     }
     VScroll1->setValue(FirstRow);
-    Picture2->update();
 
     if (SelectIndex != -1 && selectRow != -1) {
         QLineEdit* title = noteRows[size_t(selectRow)].Text1;
@@ -279,7 +331,8 @@ void frmNotesEditor::SaveNote(int Row)
 void frmNotesEditor::ClearNoteView()
 {
     m_limiting = true;
-    Text2->clear();
+    if (!Text2->document()->isEmpty())
+        Text2->clear();
     m_limiting = false;
     m_lastNoteText.clear();
     m_shownText.clear();
@@ -315,7 +368,11 @@ void frmNotesEditor::VScroll1_Change(int value)
 {
     SaveNote(SelectedNoteRow);
     ClearNoteView();
-    UpdateNotesList(SelectedCategory, value, -1);
+    // Scrolling changes no note: the category's order stays as it was sorted.
+    if (orderHolds(SelectedCategory))
+        showNotesPage(value, -1);
+    else
+        UpdateNotesList(SelectedCategory, value, -1);
 }
 
 // ---- Delete-mark hover --------------------------------------------------------------------------
@@ -357,12 +414,16 @@ void frmNotesEditor::Timer2_Timer()
 
 void frmNotesEditor::Label7_MouseDown(int Index)
 {
-    if (Index >= 0 && Index < int(noteRows.size()))
-        setColors(noteRows[size_t(Index)].Label7, Timer2Tag == Index ? MarkHoverText : MarkText, MarkPressed);
+    if (Index < 0 || Index >= int(noteRows.size()))
+        return;
+    noteRows[size_t(Index)].markPressed = true;
+    setColors(noteRows[size_t(Index)].Label7, Timer2Tag == Index ? MarkHoverText : MarkText, MarkPressed);
 }
 
 void frmNotesEditor::Label7_MouseUp(int Index)
 {
-    if (Index >= 0 && Index < int(noteRows.size()))
-        setColors(noteRows[size_t(Index)].Label7, Timer2Tag == Index ? MarkHoverText : MarkText, MarkBack);
+    if (Index < 0 || Index >= int(noteRows.size()))
+        return;
+    noteRows[size_t(Index)].markPressed = false;
+    setColors(noteRows[size_t(Index)].Label7, Timer2Tag == Index ? MarkHoverText : MarkText, MarkBack);
 }

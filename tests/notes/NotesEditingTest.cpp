@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -91,6 +93,60 @@ INSTANTIATE_TEST_SUITE_P(
                   {"mine"}},
         OrderCase{"TheEmptyListCategory", {note("A", 1)}, NotesEditing::NoCategory, {}}),
     [](const ::testing::TestParamInfo<OrderCase>& row) { return std::string(row.param.name); });
+
+// The editor's selection sort as a plain scan, for comparison: for e from the last position down
+// to 1, the first position of 0..e with the smallest day is swapped with e.
+std::vector<qint32> scannedOrder(std::vector<std::pair<qint32, qint32>> pairs)
+{
+    for (qsizetype e = qsizetype(pairs.size()) - 1; e >= 1; --e) {
+        qsizetype p = 0;
+        for (qsizetype j = 1; j <= e; ++j)
+            if (pairs[size_t(j)].first < pairs[size_t(p)].first)
+                p = j;
+        if (p != e)
+            std::swap(pairs[size_t(p)], pairs[size_t(e)]);
+    }
+    std::vector<qint32> order;
+    for (const auto& pr : pairs)
+        order.push_back(pr.second);
+    return order;
+}
+
+TEST(ListOrderProperty, TheFastOrderIsTheScansOrderForEveryInput)
+{
+    std::mt19937 random(20260318);
+    // Few distinct days make many ties; sizes cover the tree's powers of two and their neighbours.
+    for (int round = 0; round < 3000; ++round) {
+        const int size = round < 300 ? round % 40 : int(random() % 700);
+        const int distinctDays = 1 + int(random() % (round % 3 == 0 ? 3 : 40));
+        std::vector<qint32> days;
+        std::vector<std::pair<qint32, qint32>> pairs;
+        for (int i = 0; i < size; ++i) {
+            const qint32 day = qint32(random() % unsigned(distinctDays)) - (round % 5 == 0 ? 2 : 0);
+            days.push_back(day);
+            pairs.emplace_back(day, i);
+        }
+        ASSERT_EQ(NotesEditing::selectionOrder(days), scannedOrder(pairs)) << "round " << round;
+    }
+}
+
+TEST(ListOrderProperty, SortedSlotsFollowTheScanOverAMixedTable)
+{
+    std::mt19937 random(7);
+    std::vector<NoteRecord> notes(2000);
+    for (NoteRecord& n : notes) {
+        n.InUse = random() % 4 == 0 ? 0 : -1;
+        n.NoteCategory = quint8(random() % 3);
+        n.CreatedDay = qint32(random() % 30);
+    }
+    for (int category = 0; category < 3; ++category) {
+        std::vector<std::pair<qint32, qint32>> pairs;
+        for (size_t i = 0; i < notes.size(); ++i)
+            if (notes[i].InUse == -1 && notes[i].NoteCategory == category)
+                pairs.emplace_back(notes[i].CreatedDay, qint32(i));
+        EXPECT_EQ(NotesEditing::sortedSlots(notes, category), scannedOrder(pairs)) << "category " << category;
+    }
+}
 
 // ---- Paging --------------------------------------------------------------------------------------
 
