@@ -142,16 +142,7 @@ TEST_F(NotesEditorTest, EveryCaptionFitsAndNothingOverlaps)
     }
     open();
     clickTitle(0);
-    testsupport::CaptionSweepOptions o;
-    // Not yet: counts of 100 and more do not fit their label; the rework of the category list
-    // widens it, and then this skip goes.
-    o.skip = [this](const QWidget* w) {
-        for (const auto& row : ed().categoryRows)
-            if (w == row.Label6)
-                return true;
-        return false;
-    };
-    EXPECT_GT(testsupport::sweepCaptions(&ed(), o), 0);
+    EXPECT_GT(testsupport::sweepCaptions(&ed(), {}), 0);
 }
 
 TEST_F(NotesEditorTest, ClosingKeepsTheCategoryForTheNextOpening)
