@@ -22,6 +22,11 @@ namespace {
 constexpr qint64 FrontFetchAhead = 16;
 constexpr qint64 SetupFetchAhead = 8;
 
+// True while every category that a slot in use names is known to be in CategoryTable: set by
+// SyncCategoriesFromReminders, kept by SyncCategoriesAfterCommitOf, cleared by whatever may bring
+// in a category the list lacks.
+bool s_categoriesSynced = false;
+
 } // namespace
 
 void CheckReminderTable(const EngineMoment& now, void (*deliver)(qint32 Index))
@@ -54,6 +59,7 @@ void CheckReminderTable(const EngineMoment& now, void (*deliver)(qint32 Index))
 
 void resetReminderTable(int lastIndex)
 {
+    s_categoriesSynced = false;
     ReminderTable = std::vector<ReminderSlot>(static_cast<size_t>(std::max(lastIndex + 1, 0)));
 }
 
@@ -165,6 +171,7 @@ void makeRoomFor(size_t i)
 
 void resetCategoryTable()
 {
+    s_categoriesSynced = false;
     CategoryTable = std::vector<CategoryEntry>(11);
 }
 
@@ -249,10 +256,36 @@ void SyncCategoriesFromReminders()
         CategoryTable[i] = {c, slot.Reminder->rs_Icon};
         ++i;
     }
+    s_categoriesSynced = true;
+}
+
+void SyncCategoriesAfterCommitOf(const ReminderClass& changed)
+{
+    if (!s_categoriesSynced) {
+        SyncCategoriesFromReminders();
+        return;
+    }
+    // Every other reminder's category is in the list already, so the whole pass would add this
+    // one's at most.
+    const QString& c = changed.rs_Category;
+    if (c.isEmpty() || FindCategory(c) != -1)
+        return;
+    size_t i = 0;
+    while (i < CategoryTable.size() && !CategoryTable[i].Name.isEmpty())
+        ++i;
+    makeRoomFor(i);
+    CategoryTable[i] = {c, changed.rs_Icon};
+}
+
+void NoteCategoryWritten(const QString& category)
+{
+    if (!category.isEmpty() && FindCategory(category) == -1)
+        s_categoriesSynced = false;
 }
 
 void DeleteCategory(const QString& Name)
 {
+    s_categoriesSynced = false;
     const QString key = platform::trimSpaces(Name).toLower();
     for (const ReminderSlot& slot : ReminderTable) {
         if (slot.InUse == 0 || !slot.Reminder)
