@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 
 namespace RemindersModule {
 
@@ -244,13 +245,33 @@ void SyncCategoriesFromReminders()
     size_t i = 0;
     while (i < CategoryTable.size() && !CategoryTable[i].Name.isEmpty())
         ++i;
-    for (const ReminderSlot& slot : ReminderTable) {
+    // Names found in the list, spelt exactly as reminders spelt them: the list only grows during
+    // the pass, so a reminder that spells its category the same way needs no search.
+    constexpr size_t KnownNames = 16;
+    std::array<QString, KnownNames> known;
+    size_t nextKnown = 0;
+    const auto isKnown = [&](const QString& c) {
+        for (const QString& k : known)
+            if (k.size() == c.size() && k == c)
+                return true;
+        return false;
+    };
+    constexpr size_t Ahead = 8;
+    for (size_t a = 0; a < ReminderTable.size(); ++a) {
+        if (a + Ahead < ReminderTable.size())
+            if (const ReminderClass* ahead = ReminderTable[a + Ahead].Reminder.get())
+                __builtin_prefetch(&ahead->rs_Category);
+        const ReminderSlot& slot = ReminderTable[a];
         if (slot.InUse == 0 || !slot.Reminder)
             continue;
         const QString& c = slot.Reminder->rs_Category;
         // A reminder without category adds nothing, also when the list has no spare entry:
         // an empty name there would end the list and hide what is added after it.
-        if (c.isEmpty() || FindCategory(c) != -1)
+        if (c.isEmpty() || isKnown(c))
+            continue;
+        known[nextKnown] = c;
+        nextKnown = (nextKnown + 1) % KnownNames;
+        if (FindCategory(c) != -1)
             continue;
         makeRoomFor(i);
         CategoryTable[i] = {c, slot.Reminder->rs_Icon};
