@@ -181,7 +181,23 @@ void BM_SelectNextCard(benchmark::State& state)
 }
 BENCHMARK(BM_SelectNextCard)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// The card list's pass over the table for a filter, without a window.
+// The card list's pass over the table for a filter, without a window: the listed slots, which
+// the window takes, ...
+void BM_CardListSlots(benchmark::State& state)
+{
+    EditorTable table(static_cast<int>(state.range(0)));
+    const QString filter = state.range(1) == 1 ? QStringLiteral("Work") : QStringLiteral("-- (All)");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReminderCardList::listedSlots(filter).size());
+}
+BENCHMARK(BM_CardListSlots)
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// ... and a view of every listed card, which the window makes only for the cards it binds.
 void BM_CardListFilter(benchmark::State& state)
 {
     EditorTable table(static_cast<int>(state.range(0)));

@@ -125,11 +125,8 @@ bool frmReminderEdit::cardMade(qint32 row) const
 
 frmReminderEdit::CardControls& frmReminderEdit::card(qint32 row)
 {
-    if (row >= static_cast<qint32>(CardRows.size())) {
+    if (row >= static_cast<qint32>(CardRows.size()))
         CardRows.resize(static_cast<size_t>(row) + 1);
-        if (static_cast<qint32>(State.cards.size()) <= row)
-            State.cards.resize(static_cast<size_t>(row) + 1);
-    }
     CardRow& rowData = CardRows[static_cast<size_t>(row)];
     if (rowData.bound >= 0)
         return *m_cardPool[static_cast<size_t>(rowData.bound)];
@@ -142,6 +139,11 @@ frmReminderEdit::CardControls& frmReminderEdit::card(qint32 row)
     CardControls& c = *m_cardPool[k];
     c.row = row;
     rowData.bound = static_cast<qint32>(k);
+    // The text box starts afresh for its new row: no cursor, selection or undo steps of the
+    // row it showed before.
+    ++m_cardTextGuard;
+    c.Text12->setPlainText(QString());
+    --m_cardTextGuard;
     applyCard(row);
     return c;
 }
@@ -260,10 +262,15 @@ frmReminderEdit::CardControls& frmReminderEdit::makeCard()
 
 void frmReminderEdit::applyCard(int row)
 {
-    if (!cardMade(row) || row >= static_cast<int>(State.cards.size()))
+    if (!cardMade(row))
         return;
     const CardRow& rowData = CardRows[static_cast<size_t>(row)];
     CardControls& c = *m_cardPool[static_cast<size_t>(rowData.bound)];
+    if (row >= static_cast<int>(State.cards.size())) {
+        // A row the list has not made: nothing to show.
+        setShown(c, false, false, false);
+        return;
+    }
     const ReminderEditState::Card& place = State.cards[static_cast<size_t>(row)];
     const CardView& v = rowView(row);
     ++m_cardTextGuard;
@@ -368,7 +375,9 @@ void frmReminderEdit::drawCardIcon(int row, const QString& name, bool grey)
 
 void frmReminderEdit::UpdateReminderView()
 {
-    setUpdatesEnabled(false);
+    // Everything a rebuild changes lies in the list's viewport, which alone is drawn again.
+    const bool updates = Picture9->updatesEnabled();
+    Picture9->setUpdatesEnabled(false);
     m_appliedFilter = filterText();
     const std::vector<qint32> listed = listedSlots(filterText());
     const int n = static_cast<int>(listed.size());
@@ -424,7 +433,7 @@ void frmReminderEdit::UpdateReminderView()
         if (c->row >= 0)
             applyCard(c->row);
     showRowsInView();
-    setUpdatesEnabled(true);
+    Picture9->setUpdatesEnabled(updates);
 }
 
 // ---- Looks --------------------------------------------------------------------------------------

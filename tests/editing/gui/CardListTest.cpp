@@ -418,3 +418,22 @@ TEST_F(EditorTest, TheCardBeingTypedInStaysWithItsReminderWhenScrolledAway)
     EXPECT_EQ(reminderAt(1).rs_Text, QStringLiteral("r1 text!"));
     EXPECT_EQ(reminderAt(45).rs_Text, QStringLiteral("r45 text"));
 }
+
+TEST_F(EditorTest, ACardBoundToAnotherRowKeepsNothingOfTheRowBefore)
+{
+    for (int i = 0; i < 40; ++i) {
+        const int slot = add({QStringLiteral("r%1").arg(i), {}, {}});
+        reminderAt(slot).rs_Text = QStringLiteral("...");
+    }
+    auto& e = open();
+    e.show();
+    e.Text12_Click(0);
+    ASSERT_TRUE(e.card(0).Text12->textCursor().hasSelection());
+    e.VScroll2->setValue(e.VScroll2->maximum());
+    for (int row = 0; row < 40; ++row) {
+        if (!e.cardMade(row) || row == 0)
+            continue;
+        EXPECT_FALSE(e.card(row).Text12->textCursor().hasSelection()) << row;
+        EXPECT_FALSE(e.card(row).Text12->document()->isUndoAvailable()) << row;
+    }
+}
