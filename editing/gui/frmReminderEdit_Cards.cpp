@@ -1,5 +1,6 @@
-// The card list of the reminder editor: one card per reminder of the chosen category, rebuilt
-// from ReminderTable, with its Enabled box, its clicks and its text edited in place.
+// The card list of the reminder editor: one row per reminder of the chosen category, rebuilt
+// from ReminderTable, shown by a few pooled cards bound to the rows in view, with its Enabled
+// box, its clicks and its text edited in place.
 
 #include "editing/gui/frmReminderEdit.h"
 
@@ -171,7 +172,10 @@ ReminderCardList::CardView& frmReminderEdit::rowView(int row)
 {
     CardRow& rowData = CardRows[static_cast<size_t>(row)];
     if (!rowData.view) {
-        const ReminderEditState::Card& place = State.cards[static_cast<size_t>(row)];
+        // A row the list has not made (asked for by code) shows no reminder.
+        const ReminderEditState::Card place = row < static_cast<int>(State.cards.size())
+                                                  ? State.cards[static_cast<size_t>(row)]
+                                                  : ReminderEditState::Card{};
         rowData.view = std::make_unique<CardView>(viewOf(place.slot, row, TimeRoutines::GetTodayDayNumber()));
         rowData.view->top = place.top;
         rowData.view->icon = rowData.view->icon.trimmed().toLower();
