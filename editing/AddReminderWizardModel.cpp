@@ -171,6 +171,7 @@ std::optional<AddReminderWizardModel::Refusal> AddReminderWizardModel::checkPage
         if (c == QLatin1String("--"))
             c.clear();
         r.rs_Category = c;
+        RemindersModule::NoteCategoryWritten(c);
         r.rs_Icon.clear();
         if (!c.isEmpty()) {
             const qint32 i = RemindersModule::FindCategory(c);
@@ -267,6 +268,7 @@ qint32 AddReminderWizardModel::AddReminder_ToList()
     s.Reminder = WizardReminder;
     s.Pending = 0;
     s.InUse = -1;
+    RemindersModule::NoteCategoryWritten(WizardReminder->rs_Category);
     return slot;
 }
 

@@ -156,6 +156,7 @@ bool QuickAddModel::ApplyForm_ToReminder(bool Silent)
     }
 
     r->rs_Category = storedCategory(form.category);
+    RemindersModule::NoteCategoryWritten(r->rs_Category);
     r->rs_Icon.clear();
     if (!r->rs_Category.isEmpty()) {
         if (const qint32 i = RemindersModule::FindCategory(r->rs_Category); i != -1)

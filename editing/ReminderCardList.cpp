@@ -25,7 +25,10 @@ CardView viewOf(qint32 slot, int row, qint32 today)
     CardView v;
     v.slot = slot;
     v.top = cardTop(row);
-    const auto& r = *RemindersModule::ReminderTable[static_cast<size_t>(slot)].Reminder;
+    const auto reminder = RemindersModule::reminderAt(slot);
+    if (!reminder)
+        return v;
+    const auto& r = *reminder;
     v.title = r.rs_Title;
     v.text = r.rs_Text;
     v.tickShown = r.rs_Enabled != 0;
@@ -41,18 +44,45 @@ CardView viewOf(qint32 slot, int row, qint32 today)
     return v;
 }
 
-std::vector<CardView> build(const QString& filterText, qint32 today)
+std::vector<qint32> listedSlots(const QString& filterText)
 {
-    std::vector<CardView> cards;
     const auto& table = RemindersModule::ReminderTable;
+    const bool all = CategoryFilter::isAll(filterText);
+    const bool none = !all && CategoryFilter::isNoCategory(filterText);
+    std::vector<qint32> out;
+    out.reserve(table.size());
+    // Reminders lie apart on the heap: the one a few places ahead is fetched while this one is
+    // compared.
+    constexpr size_t Ahead = 8;
     for (size_t a = 0; a < table.size(); ++a) {
         const auto& s = table[a];
         if (s.InUse != -1 || s.Pending != 0 || !s.Reminder)
             continue;
-        if (!CategoryFilter::listedUnder(filterText, s.Reminder->rs_Category))
-            continue;
-        cards.push_back(viewOf(static_cast<qint32>(a), static_cast<int>(cards.size()), today));
+        if (!all) {
+            if (a + Ahead < table.size())
+                if (const ReminderClass* ahead = table[a + Ahead].Reminder.get())
+                    __builtin_prefetch(&ahead->rs_Category);
+            const QString& category = s.Reminder->rs_Category;
+            // listedUnder, with the filter's kind decided once; a case-blind compare of texts of
+            // different lengths never finds them equal.
+            const bool listed = none ? category.isEmpty()
+                                     : category.size() == filterText.size() &&
+                                           QString::compare(category, filterText, Qt::CaseInsensitive) == 0;
+            if (!listed)
+                continue;
+        }
+        out.push_back(static_cast<qint32>(a));
     }
+    return out;
+}
+
+std::vector<CardView> build(const QString& filterText, qint32 today)
+{
+    std::vector<CardView> cards;
+    const std::vector<qint32> listed = listedSlots(filterText);
+    cards.reserve(listed.size());
+    for (const qint32 slot : listed)
+        cards.push_back(viewOf(slot, static_cast<int>(cards.size()), today));
     return cards;
 }
 

@@ -60,11 +60,16 @@ int scrollMaximum(int count, int innerHeight);
 // "(Today)", "(Tomorrow)", "(" + the long date + ")", or "( )" for no next run day (-1).
 QString nextRunText(qint32 nextDay, qint32 today);
 
-// The cards for the filter's text: every slot in use and not pending, in table order, whose
-// reminder is listed under the filter. `today` is today's DayNumber.
+// The slots the filter's text lists: every slot in use and not pending, in table order, whose
+// reminder is listed under the filter (CategoryFilter::listedUnder). Reads nothing of a reminder
+// but its category, and not even that under "-- (All)".
+std::vector<qint32> listedSlots(const QString& filterText);
+
+// The cards for the filter's text, one for each of listedSlots. `today` is today's DayNumber.
 std::vector<CardView> build(const QString& filterText, qint32 today);
 
-// One card as the list shows it (for a rebuild and for the live next-run refresh).
+// One card as the list shows it, from the reminder in `slot` now (an empty card when the slot
+// holds none).
 CardView viewOf(qint32 slot, int row, qint32 today);
 
 } // namespace ReminderCardList

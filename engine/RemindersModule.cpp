@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 
 namespace RemindersModule {
 
@@ -21,6 +22,11 @@ namespace {
 // fields, and then its hour setups (found through those fields, so fetched later).
 constexpr qint64 FrontFetchAhead = 16;
 constexpr qint64 SetupFetchAhead = 8;
+
+// True while every category that a slot in use names is known to be in CategoryTable: set by
+// SyncCategoriesFromReminders, kept by SyncCategoriesAfterCommitOf, cleared by whatever may bring
+// in a category the list lacks.
+bool s_categoriesSynced = false;
 
 } // namespace
 
@@ -54,6 +60,7 @@ void CheckReminderTable(const EngineMoment& now, void (*deliver)(qint32 Index))
 
 void resetReminderTable(int lastIndex)
 {
+    s_categoriesSynced = false;
     ReminderTable = std::vector<ReminderSlot>(static_cast<size_t>(std::max(lastIndex + 1, 0)));
 }
 
@@ -165,6 +172,7 @@ void makeRoomFor(size_t i)
 
 void resetCategoryTable()
 {
+    s_categoriesSynced = false;
     CategoryTable = std::vector<CategoryEntry>(11);
 }
 
@@ -237,22 +245,68 @@ void SyncCategoriesFromReminders()
     size_t i = 0;
     while (i < CategoryTable.size() && !CategoryTable[i].Name.isEmpty())
         ++i;
-    for (const ReminderSlot& slot : ReminderTable) {
+    // Names found in the list, spelt exactly as reminders spelt them: the list only grows during
+    // the pass, so a reminder that spells its category the same way needs no search.
+    constexpr size_t KnownNames = 16;
+    std::array<QString, KnownNames> known;
+    size_t nextKnown = 0;
+    const auto isKnown = [&](const QString& c) {
+        for (const QString& k : known)
+            if (k.size() == c.size() && k == c)
+                return true;
+        return false;
+    };
+    constexpr size_t Ahead = 8;
+    for (size_t a = 0; a < ReminderTable.size(); ++a) {
+        if (a + Ahead < ReminderTable.size())
+            if (const ReminderClass* ahead = ReminderTable[a + Ahead].Reminder.get())
+                __builtin_prefetch(&ahead->rs_Category);
+        const ReminderSlot& slot = ReminderTable[a];
         if (slot.InUse == 0 || !slot.Reminder)
             continue;
         const QString& c = slot.Reminder->rs_Category;
         // A reminder without category adds nothing, also when the list has no spare entry:
         // an empty name there would end the list and hide what is added after it.
-        if (c.isEmpty() || FindCategory(c) != -1)
+        if (c.isEmpty() || isKnown(c))
+            continue;
+        known[nextKnown] = c;
+        nextKnown = (nextKnown + 1) % KnownNames;
+        if (FindCategory(c) != -1)
             continue;
         makeRoomFor(i);
         CategoryTable[i] = {c, slot.Reminder->rs_Icon};
         ++i;
     }
+    s_categoriesSynced = true;
+}
+
+void SyncCategoriesAfterCommitOf(const ReminderClass& changed)
+{
+    if (!s_categoriesSynced) {
+        SyncCategoriesFromReminders();
+        return;
+    }
+    // Every other reminder's category is in the list already, so the whole pass would add this
+    // one's at most.
+    const QString& c = changed.rs_Category;
+    if (c.isEmpty() || FindCategory(c) != -1)
+        return;
+    size_t i = 0;
+    while (i < CategoryTable.size() && !CategoryTable[i].Name.isEmpty())
+        ++i;
+    makeRoomFor(i);
+    CategoryTable[i] = {c, changed.rs_Icon};
+}
+
+void NoteCategoryWritten(const QString& category)
+{
+    if (!category.isEmpty() && FindCategory(category) == -1)
+        s_categoriesSynced = false;
 }
 
 void DeleteCategory(const QString& Name)
 {
+    s_categoriesSynced = false;
     const QString key = platform::trimSpaces(Name).toLower();
     for (const ReminderSlot& slot : ReminderTable) {
         if (slot.InUse == 0 || !slot.Reminder)

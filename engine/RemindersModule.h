@@ -92,6 +92,15 @@ qint32 FindCategory(const QString& Name);
 // in slot order, each once. Called before a category choice is filled.
 void SyncCategoriesFromReminders();
 
+// What SyncCategoriesFromReminders does after the reminder `changed` (in the table) was written:
+// while no other change may have brought in a category the list lacks, only that reminder's
+// category is looked up, and appended with its icon when missing; otherwise the whole pass runs.
+void SyncCategoriesAfterCommitOf(const ReminderClass& changed);
+
+// Called by code that writes `category` into a reminder of the table outside a commit: when the
+// list lacks it, the next SyncCategoriesAfterCommitOf makes the whole pass.
+void NoteCategoryWritten(const QString& category);
+
 // Clears the category of every reminder filed under `Name` (compared trimmed and without regard
 // to case; the reminders keep their icons) and removes the category from the list. A name that
 // is not in the list leaves the list as it is.

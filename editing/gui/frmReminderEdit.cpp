@@ -15,6 +15,7 @@
 #include "widgets/DesignFont.h"
 #include "widgets/HelpTooltip.h"
 #include "widgets/SharedWindow.h"
+#include "widgets/WheelArrows.h"
 #include "widgets/WindowHelpers.h"
 #include "widgets/frmCalendar.h"
 #include "widgets/frmClock.h"
@@ -151,6 +152,9 @@ void frmReminderEdit::buildFrame()
         Picture1->move(0, -v);
         showRowsInView();
     });
+    // The wheel over the cards scrolls them as the arrows do (the cards' text boxes let it
+    // through).
+    new WheelArrows(Picture9, VScroll2);
     connect(Picture1, &MouseSurface::mouseDown, this, &frmReminderEdit::Picture1_MouseDown);
     connect(Picture1, &MouseSurface::mouseUp, this, &frmReminderEdit::Picture1_MouseUp);
     connect(Picture1, &MouseSurface::clicked, this, &frmReminderEdit::Picture1_Click);

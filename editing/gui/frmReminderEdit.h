@@ -129,18 +129,21 @@ public:
     HelpTooltip* Tooltips = nullptr;     // holds HideToolTipTimer and TooltipHoverRect
 
     // ---- Card list (frmReminderEdit_Cards.cpp) -------------------------------------------------
-    // What card row i shows is kept in CardRows[i] for every listed row; its eleven controls
-    // are made only when the row first comes into view (or code asks for them with card(i)),
-    // and are kept, hidden when not in use, until the window closes. So a list of thousands
-    // of reminders costs only the controls the user has seen.
+    // Every listed row has a CardRow; only the rows in the list's viewport have controls: a few
+    // pooled cards of eleven controls each, bound to the rows in view and bound again to other
+    // rows as the list scrolls. What a card shows (its view) is made from the reminder when the
+    // row is bound, and kept until the next rebuild once the editor changed it (the tick, the
+    // icon, the live title, text and next run day of the selected card).
     struct CardRow
     {
-        ReminderCardList::CardView view; // title, text, tick, note, icon, next run
+        std::unique_ptr<ReminderCardList::CardView> view; // null until the row needs one
+        bool changed = false;                             // the view holds what a view made afresh would not
         bool selectedLook = false;
         bool pressed = false; // Enabled frame drawn pressed
+        qint32 bound = -1;    // the pooled card that shows the row, -1 when none
     };
     std::vector<CardRow> CardRows;
-    // One card row: the eleven controls of one index.
+    // One pooled card: the eleven controls of one index.
     struct CardControls
     {
         ShapeWidget* Shape1 = nullptr;     // frame
@@ -155,11 +158,13 @@ public:
         ClickLabel* Label3 = nullptr;      // "Enabled"
         QLabel* Label38 = nullptr;         // "Disabled for the rest of the day"
         bool shown = false;
+        qint32 row = -1; // the row it shows, -1 while free
+        int look = -1;   // the look it has: 1 selected, 0 normal, -1 not set yet
     };
-    // The controls of row `row`, made now when they were not; the row must be one that the
-    // list has made room for (below CardRows.size()).
+    // The controls of row `row`, bound now when they were not (also for a row out of view,
+    // until the list next scrolls); the row must be one that the list has made room for.
     CardControls& card(qint32 row);
-    // Whether row `row`'s controls exist.
+    // Whether row `row` has controls now.
     bool cardMade(qint32 row) const;
     QLabel* Label12 = nullptr;     // "No reminders in this category"
     ClickLabel* Label15 = nullptr; // "Click here to view all the reminders"
@@ -397,13 +402,18 @@ private:
     void AdjustForSmallScreen();
     void tooltipMoved(int index, const QPoint& local);
     // Card rows.
-    void makeCard(int row);
-    // Hides or shows a listed row (its data and, when made, its controls).
+    CardControls& makeCard();
+    // What row `row` shows, made from its reminder when it has no view yet.
+    ReminderCardList::CardView& rowView(int row);
+    // Gives the row's card back to the pool (hidden only when no other row takes it).
+    void releaseCard(int row);
+    void hideFreeCards();
+    // Hides or shows a listed row (its data and, when bound, its controls).
     void showCard(int row, bool on);
     void placeCard(int row, int top);
-    // Pushes row data into the row's controls, when they are made.
+    // Pushes row data into the row's controls, when they are bound.
     void applyCard(int row);
-    // Makes and shows the listed rows that lie in the list's viewport.
+    // Binds the listed rows that lie in the list's viewport and frees the cards of the others.
     void showRowsInView();
     void drawTick(int row, bool shown);
     void drawCardIcon(int row, const QString& name, bool grey);
@@ -411,7 +421,7 @@ private:
     void pressListBox(int row, bool pressed);
     int hitEnabledFrame(const QPoint& p) const;
     int hitCard(const QPoint& p) const;
-    void Text12_Change(int row);
+    void Text12_Change(CardControls& c);
     void applyFilterItems(const QStringList& items);
     void chooseFilterItem(int index, bool raiseClick);
 
@@ -421,6 +431,6 @@ private:
     // The filter item that the card list shows (put back when a commit refuses a change).
     QString m_appliedFilter;
     int m_cardTextGuard = 0;
-    // Controls of card rows, by row; empty entries are rows not made yet.
-    std::vector<CardControls> m_cards;
+    // The pooled cards; each shows one row or none.
+    std::vector<std::unique_ptr<CardControls>> m_cardPool;
 };

@@ -1,5 +1,6 @@
-// The card list of the reminder editor: one card per reminder of the chosen category, rebuilt
-// from ReminderTable, with its Enabled box, its clicks and its text edited in place.
+// The card list of the reminder editor: one row per reminder of the chosen category, rebuilt
+// from ReminderTable, shown by a few pooled cards bound to the rows in view, with its Enabled
+// box, its clicks and its text edited in place.
 
 #include "editing/gui/frmReminderEdit.h"
 
@@ -20,6 +21,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTimer>
+#include <QWheelEvent>
 
 using namespace ReminderCardList;
 
@@ -47,6 +49,8 @@ protected:
         if (e->button() == Qt::LeftButton && onClick)
             onClick();
     }
+    // The wheel scrolls the list, not the few lines of the box.
+    void wheelEvent(QWheelEvent* e) override { e->ignore(); }
 };
 
 void setBack(QWidget* w, quint32 ref)
@@ -73,6 +77,9 @@ QString toCrLf(QString text)
 
 void setLook(frmReminderEdit::CardControls& c, bool selected)
 {
+    if (c.look == (selected ? 1 : 0))
+        return;
+    c.look = selected ? 1 : 0;
     setBack(c.Text12, selected ? kTextBackSelected : kTextBack);
     c.Shape2->setFill(selected ? kIconBackSelected : kIconBack);
     c.Shape1->setFillSolid(selected);
@@ -97,29 +104,90 @@ QString fromCrLf(QString text)
     return text;
 }
 
+// The next-run label: its text and colour, its right edge one pixel inside the frame.
+void showNextRun(QLabel* l, const CardView& v)
+{
+    if (l->text() != v.nextRunText)
+        l->setText(v.nextRunText);
+    setFore(l, v.nextRunToday ? kNextRunToday : kNextRunOther);
+    const int w = l->sizeHint().width();
+    l->setGeometry(293 - (w + 1), l->y(), w, 13);
+}
+
 } // namespace
 
 // ---- Card rows ----------------------------------------------------------------------------------
 
 bool frmReminderEdit::cardMade(qint32 row) const
 {
-    return row >= 0 && row < static_cast<qint32>(m_cards.size()) && m_cards[static_cast<size_t>(row)].Shape1;
+    return row >= 0 && row < static_cast<qint32>(CardRows.size()) &&
+           CardRows[static_cast<size_t>(row)].bound >= 0;
 }
 
 frmReminderEdit::CardControls& frmReminderEdit::card(qint32 row)
 {
-    if (!cardMade(row)) {
-        if (row >= static_cast<qint32>(m_cards.size()))
-            m_cards.resize(static_cast<size_t>(row) + 1);
-        makeCard(row);
-        applyCard(row);
-    }
-    return m_cards[static_cast<size_t>(row)];
+    if (row >= static_cast<qint32>(CardRows.size()))
+        CardRows.resize(static_cast<size_t>(row) + 1);
+    CardRow& rowData = CardRows[static_cast<size_t>(row)];
+    if (rowData.bound >= 0)
+        return *m_cardPool[static_cast<size_t>(rowData.bound)];
+    // A free card, or a new one when every card shows a row.
+    size_t k = 0;
+    while (k < m_cardPool.size() && m_cardPool[k]->row != -1)
+        ++k;
+    if (k == m_cardPool.size())
+        makeCard();
+    CardControls& c = *m_cardPool[k];
+    c.row = row;
+    rowData.bound = static_cast<qint32>(k);
+    // The text box starts afresh for its new row: no cursor, selection or undo steps of the
+    // row it showed before.
+    ++m_cardTextGuard;
+    c.Text12->setPlainText(QString());
+    --m_cardTextGuard;
+    applyCard(row);
+    return c;
 }
 
-void frmReminderEdit::makeCard(int row)
+void frmReminderEdit::releaseCard(int row)
 {
-    CardControls& c = m_cards[static_cast<size_t>(row)];
+    CardRow& rowData = CardRows[static_cast<size_t>(row)];
+    if (rowData.bound < 0)
+        return;
+    m_cardPool[static_cast<size_t>(rowData.bound)]->row = -1;
+    rowData.bound = -1;
+    // Made afresh when the row comes back, unless it holds what the reminder does not.
+    if (!rowData.changed)
+        rowData.view.reset();
+}
+
+void frmReminderEdit::hideFreeCards()
+{
+    for (const auto& c : m_cardPool)
+        if (c->row == -1 && c->shown)
+            setShown(*c, false, false, false);
+}
+
+ReminderCardList::CardView& frmReminderEdit::rowView(int row)
+{
+    CardRow& rowData = CardRows[static_cast<size_t>(row)];
+    if (!rowData.view) {
+        // A row the list has not made (asked for by code) shows no reminder.
+        const ReminderEditState::Card place = row < static_cast<int>(State.cards.size())
+                                                  ? State.cards[static_cast<size_t>(row)]
+                                                  : ReminderEditState::Card{};
+        rowData.view = std::make_unique<CardView>(viewOf(place.slot, row, TimeRoutines::GetTodayDayNumber()));
+        rowData.view->top = place.top;
+        rowData.view->icon = rowData.view->icon.trimmed().toLower();
+    }
+    return *rowData.view;
+}
+
+frmReminderEdit::CardControls& frmReminderEdit::makeCard()
+{
+    m_cardPool.push_back(std::make_unique<CardControls>());
+    CardControls& c = *m_cardPool.back();
+    CardControls* self = &c;
     QWidget* s = Picture1;
     // Made from the back to the front: the frame behind everything, the icon in front of its
     // backdrop and click target, the next-run label in front of the title, the tick in front
@@ -135,7 +203,10 @@ void frmReminderEdit::makeCard(int row)
     // whose hit test then selects the card as well.
     auto* image1 = new ClickLabel(s);
     image1->setGeometry(4, 8, 45, 49);
-    connect(image1, &ClickLabel::clicked, this, [this, row] { SelectReminderRow(row); });
+    connect(image1, &ClickLabel::clicked, this, [this, self] {
+        if (self->row >= 0)
+            SelectReminderRow(self->row);
+    });
     c.Image1 = image1;
     c.ReminderIconIMG = new QLabel(s);
     c.ReminderIconIMG->setGeometry(4, 8, 48, 48);
@@ -148,7 +219,10 @@ void frmReminderEdit::makeCard(int row)
     c.Label1->setAutoFillBackground(true);
     setBack(c.Label1, kTitleBack);
     setFore(c.Label1, kTitleText);
-    connect(c.Label1, &ClickLabel::clicked, this, [this, row] { SelectReminderRow(row); });
+    connect(c.Label1, &ClickLabel::clicked, this, [this, self] {
+        if (self->row >= 0)
+            SelectReminderRow(self->row);
+    });
     c.nextrunLabel = new QLabel(s);
     c.nextrunLabel->setTextFormat(Qt::PlainText);
     c.nextrunLabel->setFont(widgets::designFont(QStringLiteral("Times New Roman"), 9));
@@ -158,19 +232,28 @@ void frmReminderEdit::makeCard(int row)
     setBack(c.nextrunLabel, kNextRunBack);
     auto* text = new CardTextBox(s);
     text->setGeometry(64, 16, 221, 35);
-    text->onClick = [this, row] { Text12_Click(row); };
-    connect(text, &QPlainTextEdit::textChanged, this, [this, row] { Text12_Change(row); });
+    text->onClick = [this, self] {
+        if (self->row >= 0)
+            Text12_Click(self->row);
+    };
+    connect(text, &QPlainTextEdit::textChanged, this, [this, self] { Text12_Change(*self); });
     c.Text12 = text;
     c.P1ChkShape = new ShapeWidget(s, QRect(224, 52, 13, 13));
     c.P1ChkShape->setBorder(0x808080);
     c.p1ChkImage = new ClickLabel(s);
     c.p1ChkImage->setGeometry(222, 48, 16, 16);
     c.p1ChkImage->setPixmap(ReminderIconArt::tickPicture());
-    connect(c.p1ChkImage, &ClickLabel::clicked, this, [this, row] { p1ChkImage_Click(row); });
+    connect(c.p1ChkImage, &ClickLabel::clicked, this, [this, self] {
+        if (self->row >= 0)
+            p1ChkImage_Click(self->row);
+    });
     c.Label3 = new ClickLabel(s, QStringLiteral("Enabled"));
     c.Label3->setGeometry(240, 52, 48, 13);
     setFore(c.Label3, 0x404040);
-    connect(c.Label3, &ClickLabel::clicked, this, [this, row] { Label3_Click(row); });
+    connect(c.Label3, &ClickLabel::clicked, this, [this, self] {
+        if (self->row >= 0)
+            Label3_Click(self->row);
+    });
     c.Label38 =
         EditorControls::label(s, QStringLiteral("Disabled for the rest of the day"), 64, 52, kDisabledNote);
     // At least the designed width; the design font may need a few pixels more, which the card
@@ -178,25 +261,29 @@ void frmReminderEdit::makeCard(int row)
     c.Label38->resize(std::max(144, c.Label38->sizeHint().width()), 13);
     c.Label38->setAttribute(Qt::WA_TransparentForMouseEvents);
     setShown(c, false, false, false);
+    return c;
 }
 
 void frmReminderEdit::applyCard(int row)
 {
-    if (!cardMade(row) || row >= static_cast<int>(CardRows.size()))
+    if (!cardMade(row))
         return;
-    CardControls& c = m_cards[static_cast<size_t>(row)];
     const CardRow& rowData = CardRows[static_cast<size_t>(row)];
+    CardControls& c = *m_cardPool[static_cast<size_t>(rowData.bound)];
+    if (row >= static_cast<int>(State.cards.size())) {
+        // A row the list has not made: nothing to show.
+        setShown(c, false, false, false);
+        return;
+    }
     const ReminderEditState::Card& place = State.cards[static_cast<size_t>(row)];
-    const CardView& v = rowData.view;
+    const CardView& v = rowView(row);
     ++m_cardTextGuard;
-    c.Label1->setText(v.title);
+    if (c.Label1->text() != v.title)
+        c.Label1->setText(v.title);
     if (c.Text12->toPlainText() != fromCrLf(v.text))
         c.Text12->setPlainText(fromCrLf(v.text));
     --m_cardTextGuard;
-    c.nextrunLabel->setText(v.nextRunText);
-    setFore(c.nextrunLabel, v.nextRunToday ? kNextRunToday : kNextRunOther);
-    const int w = c.nextrunLabel->sizeHint().width();
-    c.nextrunLabel->setGeometry(293 - (w + 1), place.top + 1, w, 13);
+    showNextRun(c.nextrunLabel, v);
     Set_PIC_By_ImageName(v.icon, c.ReminderIconIMG, v.iconGrey ? 1 : 0);
     setLook(c, rowData.selectedLook);
     placeCard(row, place.top);
@@ -209,15 +296,13 @@ void frmReminderEdit::showCard(int row, bool on)
         State.cards[static_cast<size_t>(row)].visible = on;
     if (!cardMade(row))
         return;
-    CardControls& c = m_cards[static_cast<size_t>(row)];
-    if (!on && !c.shown)
-        return;
     if (on) {
         applyCard(row);
         return;
     }
-    setShown(c, false, false, false);
-    c.shown = false;
+    CardControls& c = *m_cardPool[static_cast<size_t>(CardRows[static_cast<size_t>(row)].bound)];
+    if (c.shown)
+        setShown(c, false, false, false);
 }
 
 void frmReminderEdit::placeCard(int row, int top)
@@ -226,9 +311,9 @@ void frmReminderEdit::placeCard(int row, int top)
         State.cards[static_cast<size_t>(row)].top = top;
     if (!cardMade(row))
         return;
-    CardControls& c = m_cards[static_cast<size_t>(row)];
-    const int pressed =
-        row < static_cast<int>(CardRows.size()) && CardRows[static_cast<size_t>(row)].pressed ? 1 : 0;
+    const CardRow& rowData = CardRows[static_cast<size_t>(row)];
+    CardControls& c = *m_cardPool[static_cast<size_t>(rowData.bound)];
+    const int pressed = rowData.pressed ? 1 : 0;
     c.Shape1->move(0, top);
     c.Shape2->move(1, top + 1);
     c.Image1->move(4, top + 8);
@@ -246,24 +331,32 @@ void frmReminderEdit::showRowsInView()
 {
     const int top = -Picture1->y();
     const int bottom = top + VScroll2->height();
-    for (int row = 0; row < static_cast<int>(State.cards.size()); ++row) {
+    const auto inView = [&](int row) {
+        if (row < 0 || row >= static_cast<int>(State.cards.size()))
+            return false;
         const ReminderEditState::Card& c = State.cards[static_cast<size_t>(row)];
-        if (!c.visible || c.top + kCardHeight < top || c.top > bottom)
-            continue;
-        if (!cardMade(row))
+        return c.visible && c.top + kCardHeight >= top && c.top <= bottom;
+    };
+    // Rows that left the view give their cards back; a card whose text box has the keyboard
+    // focus stays with its row, so typing never lands in another reminder's box.
+    for (const auto& c : m_cardPool)
+        if (c->row >= 0 && !inView(c->row) && !c->Text12->hasFocus())
+            releaseCard(c->row);
+    for (int row = 0; row < static_cast<int>(State.cards.size()); ++row) {
+        if (inView(row) && !cardMade(row))
             card(row);
-        else if (!m_cards[static_cast<size_t>(row)].shown)
-            applyCard(row);
     }
+    hideFreeCards();
 }
 
 void frmReminderEdit::drawTick(int row, bool shown)
 {
     if (row < 0 || row >= static_cast<int>(CardRows.size()))
         return;
-    CardRows[static_cast<size_t>(row)].view.tickShown = shown;
+    rowView(row).tickShown = shown;
+    CardRows[static_cast<size_t>(row)].changed = true;
     if (cardMade(row))
-        m_cards[static_cast<size_t>(row)].p1ChkImage->setVisible(
+        m_cardPool[static_cast<size_t>(CardRows[static_cast<size_t>(row)].bound)]->p1ChkImage->setVisible(
             shown && State.cards[static_cast<size_t>(row)].visible);
 }
 
@@ -271,39 +364,49 @@ void frmReminderEdit::drawCardIcon(int row, const QString& name, bool grey)
 {
     if (row < 0 || row >= static_cast<int>(CardRows.size()))
         return;
-    CardView& v = CardRows[static_cast<size_t>(row)].view;
+    CardView& v = rowView(row);
     v.icon = name.trimmed().toLower();
     v.iconGrey = grey;
+    CardRows[static_cast<size_t>(row)].changed = true;
     if (cardMade(row))
-        Set_PIC_By_ImageName(v.icon, m_cards[static_cast<size_t>(row)].ReminderIconIMG, grey ? 1 : 0);
+        Set_PIC_By_ImageName(
+            v.icon,
+            m_cardPool[static_cast<size_t>(CardRows[static_cast<size_t>(row)].bound)]->ReminderIconIMG,
+            grey ? 1 : 0);
 }
 
 // ---- Rebuild ------------------------------------------------------------------------------------
 
 void frmReminderEdit::UpdateReminderView()
 {
-    setUpdatesEnabled(false);
+    // Everything a rebuild changes lies in the list's viewport, which alone is drawn again.
+    const bool updates = Picture9->updatesEnabled();
+    Picture9->setUpdatesEnabled(false);
     m_appliedFilter = filterText();
-    const qint32 today = TimeRoutines::GetTodayDayNumber();
-    std::vector<CardView> views = build(filterText(), today);
-    const int n = static_cast<int>(views.size());
-    for (int row = 0; row < static_cast<int>(State.cards.size()); ++row)
-        showCard(row, false);
-    if (static_cast<int>(CardRows.size()) < n)
-        CardRows.resize(static_cast<size_t>(n));
-    if (static_cast<int>(State.cards.size()) < n)
-        State.cards.resize(static_cast<size_t>(n));
+    const std::vector<qint32> listed = listedSlots(filterText());
+    const int n = static_cast<int>(listed.size());
+    // Rows past the list are hidden; the selected, highlighted and pressed ones keep their
+    // place, as the selection survives a rebuild by row.
+    const int oldRows = static_cast<int>(State.cards.size());
+    int rows = n;
+    for (const qint32 r : {State.SelectedRow, State.HighlightedRow, PressedListBox})
+        if (r >= n && r < oldRows)
+            rows = std::max(rows, r + 1);
+    for (const auto& c : m_cardPool)
+        if (c->row >= rows)
+            releaseCard(c->row);
+    State.cards.resize(static_cast<size_t>(rows));
+    CardRows.resize(static_cast<size_t>(rows));
     for (int row = 0; row < n; ++row) {
         CardRow& rowData = CardRows[static_cast<size_t>(row)];
-        rowData.view = std::move(views[static_cast<size_t>(row)]);
-        rowData.view.icon = rowData.view.icon.trimmed().toLower();
+        rowData.view.reset();
+        rowData.changed = false;
         rowData.selectedLook = false;
         rowData.pressed = false;
-        ReminderEditState::Card& place = State.cards[static_cast<size_t>(row)];
-        place.slot = rowData.view.slot;
-        place.top = rowData.view.top;
-        place.visible = true;
+        State.cards[static_cast<size_t>(row)] = {listed[static_cast<size_t>(row)], true, cardTop(row)};
     }
+    for (int row = n; row < rows; ++row)
+        State.cards[static_cast<size_t>(row)].visible = false;
     const int inner = VScroll2->height();
     if (n > 0) {
         Label12->hide();
@@ -329,8 +432,12 @@ void frmReminderEdit::UpdateReminderView()
     }
     if (State.SelectedRow != -1)
         HighlightRow(State.SelectedRow);
+    // The cards that stay with their rows show the rows' new reminders.
+    for (const auto& c : m_cardPool)
+        if (c->row >= 0)
+            applyCard(c->row);
     showRowsInView();
-    setUpdatesEnabled(true);
+    Picture9->setUpdatesEnabled(updates);
 }
 
 // ---- Looks --------------------------------------------------------------------------------------
@@ -351,7 +458,7 @@ void frmReminderEdit::setCardLook(qint32 Row, bool selected)
         return;
     CardRows[static_cast<size_t>(Row)].selectedLook = selected;
     if (cardMade(Row))
-        setLook(m_cards[static_cast<size_t>(Row)], selected);
+        setLook(*m_cardPool[static_cast<size_t>(CardRows[static_cast<size_t>(Row)].bound)], selected);
 }
 
 // ---- Live changes from the pages ----------------------------------------------------------------
@@ -361,9 +468,10 @@ void frmReminderEdit::setSelectedCardTitle(const QString& title)
     const qint32 row = State.SelectedRow;
     if (row < 0 || row >= static_cast<qint32>(CardRows.size()))
         return;
-    CardRows[static_cast<size_t>(row)].view.title = title;
+    rowView(row).title = title;
+    CardRows[static_cast<size_t>(row)].changed = true;
     if (cardMade(row))
-        m_cards[static_cast<size_t>(row)].Label1->setText(title);
+        m_cardPool[static_cast<size_t>(CardRows[static_cast<size_t>(row)].bound)]->Label1->setText(title);
 }
 
 void frmReminderEdit::setSelectedCardText(const QString& textCrLf)
@@ -382,30 +490,37 @@ void frmReminderEdit::setSelectedCardNextRun(const ReminderClass& reminder)
     const qint32 row = State.SelectedRow;
     if (row < 0 || row >= static_cast<qint32>(CardRows.size()))
         return;
-    CardView& v = CardRows[static_cast<size_t>(row)].view;
+    CardView& v = rowView(row);
+    CardRows[static_cast<size_t>(row)].changed = true;
     const qint32 today = TimeRoutines::GetTodayDayNumber();
     const qint32 next = reminder.GetNext_RunDate();
     v.nextRunText = nextRunText(next, today);
     v.nextRunToday = next != -1 && next == today;
-    if (!cardMade(row))
-        return;
-    QLabel* l = m_cards[static_cast<size_t>(row)].nextrunLabel;
-    l->setText(v.nextRunText);
-    setFore(l, v.nextRunToday ? kNextRunToday : kNextRunOther);
-    const int w = l->sizeHint().width();
-    l->setGeometry(293 - (w + 1), l->y(), w, 13);
+    if (cardMade(row))
+        showNextRun(m_cardPool[static_cast<size_t>(CardRows[static_cast<size_t>(row)].bound)]->nextrunLabel,
+                    v);
 }
 
-void frmReminderEdit::Text12_Change(int row)
+void frmReminderEdit::Text12_Change(CardControls& c)
 {
-    if (m_cardTextGuard > 0 || row != State.SelectedRow)
+    const int row = c.row;
+    if (m_cardTextGuard > 0 || row < 0 || row >= static_cast<int>(CardRows.size()))
         return;
+    const QString text = toCrLf(c.Text12->toPlainText());
+    CardRow& rowData = CardRows[static_cast<size_t>(row)];
+    if (row != State.SelectedRow) {
+        // Typed into a card that is not selected: only the box changes, and it keeps what it
+        // shows when the list scrolls it away and back.
+        rowView(row).text = text;
+        rowData.changed = true;
+        return;
+    }
     const auto reminder = State.SelectedReminder();
     if (!reminder)
         return;
-    const QString text = toCrLf(m_cards[static_cast<size_t>(row)].Text12->toPlainText());
     reminder->rs_Text = text;
-    CardRows[static_cast<size_t>(row)].view.text = text;
+    rowView(row).text = text;
+    rowData.changed = true;
     if (Text8 && fromCrLf(text) != Text8->toPlainText()) {
         ++m_cardTextGuard;
         Text8->setPlainText(fromCrLf(text));
@@ -506,7 +621,7 @@ void frmReminderEdit::Label3_Click(qint32 row)
 {
     if (row < 0 || row >= static_cast<qint32>(CardRows.size()))
         return;
-    if (CardRows[static_cast<size_t>(row)].view.tickShown) {
+    if (rowView(row).tickShown) {
         drawTick(row, false);
         ApplyEnabledBox(row);
     } else {
@@ -532,13 +647,14 @@ void frmReminderEdit::ApplyEnabledBox(qint32 row)
     const auto reminder = RemindersModule::ReminderTable[static_cast<size_t>(slot)].Reminder;
     if (!reminder)
         return;
-    CardView& v = CardRows[static_cast<size_t>(row)].view;
+    CardView& v = rowView(row);
+    CardRows[static_cast<size_t>(row)].changed = true;
     if (v.tickShown) {
         reminder->rs_DisabledForToday = 0;
         reminder->rs_Enabled = -1;
         v.noteShown = false;
         if (cardMade(row))
-            m_cards[static_cast<size_t>(row)].Label38->hide();
+            m_cardPool[static_cast<size_t>(CardRows[static_cast<size_t>(row)].bound)]->Label38->hide();
     } else {
         reminder->rs_Enabled = 0;
     }

@@ -64,7 +64,7 @@ qint32 frmReminderEdit::SaveReminder_FromForm(bool KeepCategory, bool ShowMessag
     // Every check passed: the fields the pages own go into the reminder of the table; its
     // enabled state, ids and the engine's state for today stay as they are.
     ReminderCommit::copyPageOwnedFields(State.Scratch, *reminder, KeepCategory);
-    RemindersModule::SyncCategoriesFromReminders();
+    RemindersModule::SyncCategoriesAfterCommitOf(*reminder);
     return 0;
 }
 

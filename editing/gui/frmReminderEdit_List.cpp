@@ -67,6 +67,7 @@ qint32 frmReminderEdit::CreateNewReminder()
     reminder->rs_ID = RemindersModule::NewReminderId(id2);
     reminder->rs_ID2 = id2;
     reminder->rs_Category = CategoryFilter::categoryForNew(filterText());
+    RemindersModule::NoteCategoryWritten(reminder->rs_Category);
     ReminderTable[static_cast<size_t>(slot)].Pending = 0;
     ReminderTable[static_cast<size_t>(slot)].InUse = -1;
     return slot;
@@ -154,6 +155,7 @@ void frmReminderEdit::wbButton9_Click()
     pasted.rs_ID = id;
     pasted.rs_ID2 = id2;
     pasted.rs_Category = CategoryFilter::categoryForNew(filterText());
+    RemindersModule::NoteCategoryWritten(pasted.rs_Category);
     UpdateReminderView();
 }
 

@@ -9,6 +9,7 @@
 #include "editing/gui/EditorControls.h"
 #include "editing/gui/ReminderIconArt.h"
 #include "engine/RemindersModule.h"
+#include "engine/TimeRoutines.h"
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
 #include "widgets/DesignFont.h"
@@ -296,14 +297,21 @@ void frmReminderEdit::IconSelIMG_Click(qint32 Index)
 
 void frmReminderEdit::RefreshCardIcons()
 {
+    const qint32 today = TimeRoutines::GetTodayDayNumber();
     for (int row = 0; row < static_cast<int>(State.cards.size()) && row < static_cast<int>(CardRows.size());
          ++row) {
         const ReminderEditState::Card& place = State.cards[static_cast<size_t>(row)];
         if (!place.visible || place.slot < 0 || place.slot >= static_cast<qint32>(ReminderTable.size()))
             continue;
         const auto& reminder = ReminderTable[static_cast<size_t>(place.slot)].Reminder;
-        if (reminder)
-            drawCardIcon(row, reminder->rs_Icon, !CardRows[static_cast<size_t>(row)].view.tickShown);
+        if (!reminder)
+            continue;
+        // The icon is drawn grey where the tick is hidden. A row without a view yet makes its
+        // view from the reminder when it comes into view, which gives the same picture, except
+        // for a reminder that is on but off for today (grey here, in colour in a new view).
+        const bool offToday = reminder->rs_Enabled != 0 && reminder->rs_DisabledForToday == today;
+        if (CardRows[static_cast<size_t>(row)].view || offToday)
+            drawCardIcon(row, reminder->rs_Icon, !rowView(row).tickShown);
     }
 }
 
@@ -353,7 +361,7 @@ void frmReminderEdit::wbButton13_Click()
         setBack(IconSelectPicture[static_cast<size_t>(k)], kPanelBack);
     const qint32 row = State.SelectedRow;
     if (row >= 0 && row < static_cast<qint32>(CardRows.size()))
-        drawCardIcon(row, QString(), CardRows[static_cast<size_t>(row)].view.iconGrey);
+        drawCardIcon(row, QString(), rowView(row).iconGrey);
 }
 
 // ---- Load and commit of the page ----------------------------------------------------------------

@@ -197,3 +197,71 @@ TEST_F(Categories, NormalizeCategoryNameTrimsAndFoldsBlanks)
 }
 
 } // namespace
+
+// After a commit, the sync that looks only at the committed reminder leaves the list exactly as
+// the whole pass would: same names, same icons, same order, for every way the table can have
+// come to hold a category the list lacks.
+TEST_F(Categories, TheSyncAfterACommitGivesWhatTheWholePassGives)
+{
+    struct Step
+    {
+        size_t slot;
+        const char* category;
+        const char* icon;
+        bool noted; // written by a form that notes it (quick add, wizard, New, Paste)
+    };
+    const struct
+    {
+        const char* name;
+        bool syncedFirst;         // the whole pass ran after the starting table
+        std::vector<Step> others; // written after that, before the commit
+        Step committed;
+    } rows[] = {
+        {"a new category", true, {}, {1, "Garden", "Flower pot", false}},
+        {"a listed one in another case", true, {}, {1, "work", "Gift", false}},
+        {"no category", true, {}, {1, "", "Gift", false}},
+        {"another reminder brought one in before",
+         true,
+         {{0, "Alpha", "Home", true}},
+         {1, "Beta", "Gift", false}},
+        {"one brought in after the committed slot",
+         true,
+         {{3, "Alpha", "Home", true}},
+         {1, "Beta", "Gift", false}},
+        {"a listed one brought in", true, {{3, "Work", "Home", true}}, {1, "Beta", "Gift", false}},
+        {"no whole pass since the table was made", false, {}, {1, "Beta", "Gift", false}},
+    };
+    for (const auto& r : rows) {
+        std::vector<RemindersModule::CategoryEntry> results[2];
+        for (int wholePass = 0; wholePass < 2; ++wholePass) {
+            RemindersModule::resetReminderTable();
+            RemindersModule::resetCategoryTable();
+            CategoryTable[0] = {"Work", "Write"};
+            addReminder(0, "Work", "Write");
+            addReminder(1, "Work", "Write");
+            addReminder(2, "Unlisted", "Cart");
+            addReminder(3, "", "");
+            if (r.syncedFirst)
+                RemindersModule::SyncCategoriesFromReminders();
+            for (const Step& s : r.others) {
+                ReminderTable[s.slot].Reminder->rs_Category = s.category;
+                ReminderTable[s.slot].Reminder->rs_Icon = s.icon;
+                if (s.noted)
+                    RemindersModule::NoteCategoryWritten(s.category);
+            }
+            ReminderClass& committed = *ReminderTable[r.committed.slot].Reminder;
+            committed.rs_Category = r.committed.category;
+            committed.rs_Icon = r.committed.icon;
+            if (wholePass)
+                RemindersModule::SyncCategoriesFromReminders();
+            else
+                RemindersModule::SyncCategoriesAfterCommitOf(committed);
+            results[wholePass] = CategoryTable;
+        }
+        ASSERT_EQ(results[0].size(), results[1].size()) << r.name;
+        for (size_t i = 0; i < results[0].size(); ++i) {
+            EXPECT_EQ(results[0][i].Name, results[1][i].Name) << r.name << " entry " << i;
+            EXPECT_EQ(results[0][i].Icon, results[1][i].Icon) << r.name << " entry " << i;
+        }
+    }
+}

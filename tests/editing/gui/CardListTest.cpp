@@ -7,7 +7,11 @@
 #include "editing/gui/ReminderIconArt.h"
 #include "platform/gui/Colors.h"
 
+#include <QApplication>
 #include <QScrollBar>
+#include <QWheelEvent>
+
+#include <functional>
 
 using namespace editortest;
 
@@ -281,4 +285,155 @@ TEST_F(EditorTest, OnlyTheCardsInViewAreMade)
     e.p1ChkImage_Click(60);
     EXPECT_EQ(reminderAt(60).rs_Enabled, 0);
     EXPECT_TRUE(e.card(60).p1ChkImage->isHidden());
+}
+
+namespace {
+
+// A wheel turn of `delta` (120 a notch) at `pos` of `w`, as the window system delivers it: to
+// `w`, and from there to its parents while none takes it.
+void turnWheel(QWidget* w, const QPoint& pos, int delta)
+{
+    QWheelEvent e(QPointF(pos), QPointF(w->mapToGlobal(pos)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    qApp->notify(w, &e);
+}
+
+} // namespace
+
+TEST_F(EditorTest, TheWheelOverTheCardsScrollsThemAsTheArrowsDo)
+{
+    for (int i = 0; i < 30; ++i)
+        add({QStringLiteral("r%1").arg(i), {}, QStringLiteral("Gift")});
+    // A text longer than its box, which would otherwise scroll inside it.
+    reminderAt(2).rs_Text = QStringLiteral("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8");
+    auto& e = open();
+    e.show();
+    // What one click on the scroll bar's down arrow gives.
+    e.VScroll2->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    const int arrow = e.VScroll2->value();
+    ASSERT_GT(arrow, 0);
+    const struct
+    {
+        const char* name;
+        std::function<QWidget*()> target;
+        QPoint pos;
+    } rows[] = {
+        {"title", [&] { return static_cast<QWidget*>(e.card(1).Label1); }, QPoint(5, 5)},
+        {"text box", [&] { return e.card(2).Text12->viewport(); }, QPoint(5, 5)},
+        {"icon", [&] { return static_cast<QWidget*>(e.card(1).ReminderIconIMG); }, QPoint(5, 5)},
+        {"between two cards", [&] { return static_cast<QWidget*>(e.Picture1); }, QPoint(100, 73 + 71)},
+    };
+    for (const auto& r : rows) {
+        e.VScroll2->setValue(0);
+        turnWheel(r.target(), r.pos, -120);
+        EXPECT_EQ(e.VScroll2->value(), arrow) << r.name;
+        EXPECT_EQ(e.Picture1->y(), -arrow) << r.name;
+        turnWheel(r.target(), r.pos, -120);
+        EXPECT_EQ(e.VScroll2->value(), 2 * arrow) << r.name;
+        turnWheel(r.target(), r.pos, 120);
+        EXPECT_EQ(e.VScroll2->value(), arrow) << r.name;
+    }
+    // The text box itself did not scroll.
+    EXPECT_EQ(e.card(2).Text12->verticalScrollBar()->value(), 0);
+    // Half notches add up.
+    e.VScroll2->setValue(0);
+    turnWheel(e.card(1).Label1, QPoint(5, 5), -60);
+    EXPECT_EQ(e.VScroll2->value(), 0);
+    turnWheel(e.card(1).Label1, QPoint(5, 5), -60);
+    EXPECT_EQ(e.VScroll2->value(), arrow);
+}
+
+TEST_F(EditorTest, TheWheelDoesNothingToAListThatFits)
+{
+    addStandardTable();
+    auto& e = open();
+    e.show();
+    turnWheel(e.card(1).Label1, QPoint(5, 5), -120);
+    EXPECT_EQ(e.VScroll2->value(), 0);
+    EXPECT_EQ(e.Picture1->y(), 0);
+}
+
+TEST_F(EditorTest, AFewCardsServeTheWholeListAsItScrolls)
+{
+    for (int i = 0; i < 300; ++i)
+        add({QStringLiteral("r%1").arg(i), {}, QStringLiteral("Gift")});
+    auto& e = open();
+    e.show();
+    clickTitle(2);         // selected
+    e.p1ChkImage_Click(3); // unticked
+    e.card(4).Text12->setPlainText(QStringLiteral("typed, not selected"));
+    const int made = static_cast<int>(e.Picture1->findChildren<QPlainTextEdit*>().size());
+    // Dragged to the end and back: the same few cards, each showing the row it stands at.
+    for (int v = 0; v <= e.VScroll2->maximum(); v += 97)
+        e.VScroll2->setValue(v);
+    e.VScroll2->setValue(e.VScroll2->maximum());
+    for (int v = e.VScroll2->maximum(); v >= 0; v -= 131)
+        e.VScroll2->setValue(v);
+    e.VScroll2->setValue(0);
+    EXPECT_LE(static_cast<int>(e.Picture1->findChildren<QPlainTextEdit*>().size()), made + 1);
+    EXPECT_FALSE(e.cardMade(150));
+    for (int row = 0; row < 8; ++row) {
+        ASSERT_TRUE(e.cardMade(row)) << row;
+        EXPECT_EQ(e.card(row).Label1->text(), QStringLiteral("r%1").arg(row));
+        EXPECT_EQ(e.card(row).Shape1->y(), 73 * row);
+        EXPECT_FALSE(e.card(row).Shape1->isHidden());
+        EXPECT_EQ(e.card(row).Shape1->fillSolid(), row == 2) << row;
+        EXPECT_EQ(e.card(row).p1ChkImage->isHidden(), row == 3) << row;
+    }
+    EXPECT_EQ(e.card(4).Text12->toPlainText(), QStringLiteral("typed, not selected"));
+    EXPECT_EQ(reminderAt(4).rs_Text, QStringLiteral("r4 text"));
+    EXPECT_EQ(imageOf(e.card(3).ReminderIconIMG), grey("Gift"));
+    // Far down, a card shows its own reminder in the normal look.
+    e.VScroll2->setValue(200 * 73);
+    ASSERT_TRUE(e.cardMade(200));
+    EXPECT_EQ(e.card(200).Label1->text(), QStringLiteral("r200"));
+    EXPECT_FALSE(e.card(200).Shape1->fillSolid());
+    EXPECT_FALSE(e.card(200).p1ChkImage->isHidden());
+    EXPECT_EQ(e.card(200).Text12->toPlainText(), QStringLiteral("r200 text"));
+    // The free cards are hidden, not left showing another row.
+    int shown = 0;
+    for (QPlainTextEdit* box : e.Picture1->findChildren<QPlainTextEdit*>())
+        shown += box->isHidden() ? 0 : 1;
+    EXPECT_LE(shown, 9);
+}
+
+TEST_F(EditorTest, TheCardBeingTypedInStaysWithItsReminderWhenScrolledAway)
+{
+    for (int i = 0; i < 50; ++i)
+        add({QStringLiteral("r%1").arg(i), {}, {}});
+    auto& e = open();
+    e.show();
+    e.activateWindow();
+    QApplication::setActiveWindow(&e);
+    clickTitle(1);
+    QPlainTextEdit* box = e.card(1).Text12;
+    box->setFocus();
+    ASSERT_TRUE(box->hasFocus());
+    e.VScroll2->setValue(e.VScroll2->maximum());
+    EXPECT_TRUE(e.cardMade(1));
+    EXPECT_EQ(e.card(1).Text12, box);
+    box->moveCursor(QTextCursor::End);
+    QTest::keyClicks(box, "!");
+    EXPECT_EQ(reminderAt(1).rs_Text, QStringLiteral("r1 text!"));
+    EXPECT_EQ(reminderAt(45).rs_Text, QStringLiteral("r45 text"));
+}
+
+TEST_F(EditorTest, ACardBoundToAnotherRowKeepsNothingOfTheRowBefore)
+{
+    for (int i = 0; i < 40; ++i) {
+        const int slot = add({QStringLiteral("r%1").arg(i), {}, {}});
+        reminderAt(slot).rs_Text = QStringLiteral("...");
+    }
+    auto& e = open();
+    e.show();
+    e.Text12_Click(0);
+    ASSERT_TRUE(e.card(0).Text12->textCursor().hasSelection());
+    e.VScroll2->setValue(e.VScroll2->maximum());
+    for (int row = 0; row < 40; ++row) {
+        if (!e.cardMade(row) || row == 0)
+            continue;
+        EXPECT_FALSE(e.card(row).Text12->textCursor().hasSelection()) << row;
+        EXPECT_FALSE(e.card(row).Text12->document()->isUndoAvailable()) << row;
+    }
 }
