@@ -2,6 +2,7 @@
 
 #include "platform/Services.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -25,10 +26,52 @@ void centreOnScreen(QWidget* window, const QSize& clientSize)
 
 void showOnTop(QWidget* window, bool giveFocus)
 {
+    // Without a taskbar a minimised window has no other way back.
+    const bool minimised = window->isMinimized();
+    if (minimised)
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
-    if (giveFocus)
+    if (giveFocus || minimised)
         window->activateWindow();
+}
+
+QSize frameExtra(const QWidget* window)
+{
+    return window->frameGeometry().size() - window->size();
+}
+
+PlaceWhenFramed::PlaceWhenFramed(QWidget* window, std::function<void()> place)
+    : QObject(window), m_window(window), m_place(std::move(place))
+{
+    window->installEventFilter(this);
+}
+
+void PlaceWhenFramed::place()
+{
+    if (!m_window)
+        return;
+    m_placedFrame = frameExtra(m_window);
+    // A window already framed keeps its frame; one not yet framed learns it from the window
+    // manager, which reports it with a move or a resize.
+    m_waiting = m_placedFrame.isNull();
+    m_place();
+}
+
+bool PlaceWhenFramed::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_waiting && watched == m_window &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        const QSize frame = frameExtra(m_window);
+        if (m_window->isVisible() && !frame.isNull()) {
+            m_waiting = false;
+            if (frame != m_placedFrame) {
+                m_placedFrame = frame;
+                m_place();
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace widgets
