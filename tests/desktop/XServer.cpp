@@ -67,6 +67,22 @@ int XServer::wmState(uint32_t window)
     return value;
 }
 
+std::optional<uint32_t> XServer::motifFunctions(uint32_t window)
+{
+    const xcb_atom_t hints = atom("_MOTIF_WM_HINTS");
+    xcb_get_property_reply_t* p =
+        xcb_get_property_reply(m_conn, xcb_get_property(m_conn, 0, window, hints, hints, 0, 5), nullptr);
+    std::optional<uint32_t> value;
+    // flags, functions, decorations, input mode, status; bit 0 of the flags: functions given.
+    if (p && p->format == 32 && xcb_get_property_value_length(p) >= 8) {
+        const auto* words = static_cast<const uint32_t*>(xcb_get_property_value(p));
+        if (words[0] & 1u)
+            value = words[1];
+    }
+    std::free(p);
+    return value;
+}
+
 bool XServer::isViewable(uint32_t window)
 {
     xcb_get_window_attributes_reply_t* a =
