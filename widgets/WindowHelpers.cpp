@@ -53,25 +53,45 @@ void PlaceWhenFramed::place()
         return;
     m_placedFrame = frameExtra(m_window);
     // A window already framed keeps its frame; one not yet framed learns it from the window
-    // manager, which reports it with a move or a resize.
+    // manager once it is mapped.
     m_waiting = m_placedFrame.isNull();
     m_place();
 }
 
 bool PlaceWhenFramed::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_waiting && watched == m_window &&
-        (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
-        const QSize frame = frameExtra(m_window);
-        if (m_window->isVisible() && !frame.isNull()) {
-            m_waiting = false;
-            if (frame != m_placedFrame) {
-                m_placedFrame = frame;
-                m_place();
-            }
+    // The frame is known by the time the window is first painted or activated, or moved by the
+    // window manager; the window is placed again from the event loop, outside the event.
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Paint:
+    case QEvent::WindowActivate:
+        if (m_waiting && !m_checkQueued && watched == m_window) {
+            m_checkQueued = true;
+            QMetaObject::invokeMethod(this, &PlaceWhenFramed::placeIfFramed, Qt::QueuedConnection);
         }
+        break;
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void PlaceWhenFramed::placeIfFramed()
+{
+    m_checkQueued = false;
+    if (!m_waiting || !m_window || !m_window->isVisible())
+        return;
+    const QSize frame = frameExtra(m_window);
+    if (frame.isNull())
+        return;
+    m_waiting = false;
+    if (frame != m_placedFrame) {
+        m_placedFrame = frame;
+        m_place();
+    }
 }
 
 } // namespace widgets

@@ -43,10 +43,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void placeIfFramed();
+
     QPointer<QWidget> m_window;
     std::function<void()> m_place;
     QSize m_placedFrame;
     bool m_waiting = false;
+    bool m_checkQueued = false;
 };
 
 } // namespace widgets

@@ -7,6 +7,9 @@
 #include "editing/gui/frmReminderEdit.h"
 #include "engine/RemindersModule.h"
 #include "engine/TimeRoutines.h"
+#include "links/LinksEditorModel.h"
+#include "links/gui/LinksEditorHost.h"
+#include "links/gui/frmLinksEdit.h"
 #include "notes/NotesModule.h"
 #include "notes/gui/frmNotesEditor.h"
 #include "platform/Dialogs.h"
@@ -93,6 +96,8 @@ protected:
         frmWizard::Unload();
         frmProgramSetup::Unload();
         frmHTMLview::Unload();
+        frmLinksEdit::Unload();
+        resetLinksEditor();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         MessageWinRoutines::setToolbar(nullptr);
         form.reset();
@@ -229,6 +234,13 @@ TEST_F(WindowsOnX, MinimisedWindowsComeBackByTheirButtons)
         ASSERT_TRUE(functions.has_value()) << "the window names what the window manager may offer";
         EXPECT_EQ(*functions & (kMotifMinimize | kMotifMaximize), 0u);
 
+        // A window manager that offers a maximise button all the same leaves the size as it is.
+        const QRect before = xs.clientRect(xid(w)).value_or(QRect());
+        xs.requestMaximise(xid(w));
+        QTest::qWait(200);
+        EXPECT_EQ(xs.clientRect(xid(w)).value_or(QRect()).size(), before.size());
+        EXPECT_EQ(w->size(), before.size());
+
         // As the window manager's own minimise button does. A window manager still settling a
         // new window may pass over the first request.
         const auto minimised = [&] { return xs.wmState(xid(w)) == 3 && w->isMinimized(); };
@@ -313,6 +325,32 @@ TEST_F(WindowsOnX, TheHelpViewerStandsAboveAToolbarAtTheBottom)
     EXPECT_EQ(viewer->frameGeometry().bottom() + 1, toolbar.top() - 10);
     EXPECT_EQ(xs.clientRect(xid(viewer)).value_or(QRect()).bottom() + 1,
               toolbar.top() - 10 - (viewer->frameGeometry().bottom() - viewer->geometry().bottom()));
+}
+
+class NoLinksHost : public LinksEditorHost
+{
+public:
+    void updateHelpTopic(const QString&) override {}
+    void linksSaved() override {}
+};
+
+// The links editor opens 0.8 of the screen high, its frame counted, and centred on the screen.
+TEST_F(WindowsOnX, TheLinksEditorsOuterHeightIsCountedWithItsFrame)
+{
+    NoLinksHost host;
+    frmLinksEdit* editor = frmLinksEdit::showEditor(host);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+    const int outer = platform::twipsToPixels(0.8 * platform::pixelsToTwips(kScreen.height()));
+    ASSERT_EQ(outer, 720);
+    EXPECT_TRUE(waitFor([&] {
+        return editor->frameGeometry().height() > editor->height() &&
+               editor->frameGeometry().height() == outer;
+    })) << "outer height "
+        << editor->frameGeometry().height();
+    EXPECT_TRUE(waitFor([&] { return editor->frameGeometry().top() == (kScreen.height() - outer) / 2; }))
+        << "frame top " << editor->frameGeometry().top();
+    QTest::qWait(300);
+    EXPECT_EQ(editor->frameGeometry().height(), outer);
 }
 
 } // namespace

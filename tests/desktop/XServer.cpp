@@ -92,6 +92,23 @@ bool XServer::isViewable(uint32_t window)
     return viewable;
 }
 
+void XServer::requestMaximise(uint32_t window)
+{
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = window;
+    e.type = atom("_NET_WM_STATE");
+    e.data.data32[0] = 1; // add
+    e.data.data32[1] = atom("_NET_WM_STATE_MAXIMIZED_VERT");
+    e.data.data32[2] = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    e.data.data32[3] = 1; // from an application
+    xcb_send_event(m_conn, 0, m_root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(m_conn);
+}
+
 xcb_window_t XServer::createWindow(const QRect& rect)
 {
     const xcb_window_t w = xcb_generate_id(m_conn);

@@ -34,6 +34,9 @@ public:
     // offer); nothing when it sets none.
     std::optional<uint32_t> motifFunctions(uint32_t window);
 
+    // Asks the window manager to maximise the window, as its maximise button does.
+    void requestMaximise(uint32_t window);
+
     // A plain top-level window of this connection, mapped, for the window manager to manage.
     xcb_window_t createWindow(const QRect& rect);
 
