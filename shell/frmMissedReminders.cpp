@@ -173,7 +173,7 @@ void frmMissedReminders::loadWith(std::vector<MissedEntry> rows)
     form.MissedList = std::move(rows);
     form.showRows();
     if (!form.MissedList.empty())
-        form.show();
+        widgets::showOnTop(&form, false);
 }
 
 int frmMissedReminders::measureText(const QString& text)

@@ -23,6 +23,7 @@
 #include "shell/clsRegistryAccess.h"
 #include "shell/frmHTMLview.h"
 #include "shell/frmProgramSetup.h"
+#include "shell/frmTextbox.h"
 #include "shell/frmWizard.h"
 #include "widgets/wbButton.h"
 
@@ -96,6 +97,7 @@ protected:
         frmWizard::Unload();
         frmProgramSetup::Unload();
         frmHTMLview::Unload();
+        frmTextbox::Unload();
         frmLinksEdit::Unload();
         resetLinksEditor();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -213,6 +215,7 @@ TEST_F(WindowsOnX, MinimisedWindowsComeBackByTheirButtons)
         const char* name;
         std::function<void()> show;
         std::function<QWidget*()> window;
+        bool fixedSize = true;
     } windows[] = {
         {"the reminder editor by its button", [this] { QTest::mouseClick(form->wbButton5, Qt::LeftButton); },
          [] { return frmReminderEdit::instance(); }},
@@ -223,6 +226,10 @@ TEST_F(WindowsOnX, MinimisedWindowsComeBackByTheirButtons)
          [] { return frmNotesEditor::loaded(); }},
         {"the setup dialog", [] { frmProgramSetup::Show(true); }, [] { return frmProgramSetup::instance(); }},
         {"the setup wizard", [] { frmWizard::showWizard(true); }, [] { return frmWizard::instance(); }},
+        {"the text box by its button", [this] { QTest::mouseClick(form->wbButton4, Qt::LeftButton); },
+         [] { return frmTextbox::loaded(); }, false},
+        {"the help viewer", [] { Module1::showHelpPage(QStringLiteral("index.html")); },
+         [] { return frmHTMLview::loaded(); }, false},
     };
     for (const auto& road : windows) {
         SCOPED_TRACE(road.name);
@@ -235,11 +242,13 @@ TEST_F(WindowsOnX, MinimisedWindowsComeBackByTheirButtons)
         EXPECT_EQ(*functions & (kMotifMinimize | kMotifMaximize), 0u);
 
         // A window manager that offers a maximise button all the same leaves the size as it is.
-        const QRect before = xs.clientRect(xid(w)).value_or(QRect());
-        xs.requestMaximise(xid(w));
-        QTest::qWait(200);
-        EXPECT_EQ(xs.clientRect(xid(w)).value_or(QRect()).size(), before.size());
-        EXPECT_EQ(w->size(), before.size());
+        if (road.fixedSize) {
+            const QRect before = xs.clientRect(xid(w)).value_or(QRect());
+            xs.requestMaximise(xid(w));
+            QTest::qWait(200);
+            EXPECT_EQ(xs.clientRect(xid(w)).value_or(QRect()).size(), before.size());
+            EXPECT_EQ(w->size(), before.size());
+        }
 
         // As the window manager's own minimise button does. A window manager still settling a
         // new window may pass over the first request.
