@@ -60,15 +60,20 @@ void PlaceWhenFramed::place()
 
 bool PlaceWhenFramed::eventFilter(QObject* watched, QEvent* event)
 {
-    // The frame is known by the time the window is first painted or activated, or moved by the
-    // window manager; the window is placed again from the event loop, outside the event.
+    if (!m_waiting || watched != m_window)
+        return QObject::eventFilter(watched, event);
+    // The frame is known when the window manager moves or sizes the window, or else by the time
+    // the window is first painted or activated; from those two the window is placed again from
+    // the event loop, outside the event.
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
+        placeIfFramed();
+        break;
     case QEvent::Paint:
     case QEvent::WindowActivate:
-        if (m_waiting && !m_checkQueued && watched == m_window) {
+        if (!m_checkQueued) {
             m_checkQueued = true;
             QMetaObject::invokeMethod(this, &PlaceWhenFramed::placeIfFramed, Qt::QueuedConnection);
         }

@@ -112,6 +112,10 @@ private:
             return;
         if (pressed && m_moveTarget == widget && m_movePosition == global)
             return;
+        // An enter reaches every widget from the window down to the one under the pointer; only
+        // that one would have had the move.
+        if (!pressed && widget->childAt(widget->mapFromGlobal(global)))
+            return;
         Qt::MouseButtons held = QGuiApplication::mouseButtons();
         if (pressed)
             held &= ~static_cast<QMouseEvent*>(event)->button();

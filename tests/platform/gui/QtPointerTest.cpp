@@ -108,6 +108,7 @@ TEST_F(QtPointerTest, TheFirstEventInAWidgetThatFollowsMovesIsAMove)
 {
     auto* follower = new MoveFollower(&first);
     follower->setGeometry(40, 10, 50, 20);
+    follower->show();
     const QPoint global = follower->mapToGlobal(QPoint(7, 8));
     const auto press = [&](QWidget* target) {
         QMouseEvent e(QEvent::MouseButtonPress, QPointF(target->mapFromGlobal(global)), QPointF(global),
@@ -115,9 +116,29 @@ TEST_F(QtPointerTest, TheFirstEventInAWidgetThatFollowsMovesIsAMove)
         QApplication::sendEvent(target, &e);
     };
 
+    // The enter reaches the window's widget first, and it follows moves too: only the widget under
+    // the pointer gets the move.
+    first.setMouseTracking(true);
+    int firstMoves = 0;
+    struct Counter : QObject
+    {
+        int& n;
+        explicit Counter(int& count) : n(count) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            n += e->type() == QEvent::MouseMove ? 1 : 0;
+            return false;
+        }
+    } firstCounter(firstMoves);
+    first.installEventFilter(&firstCounter);
+    QEnterEvent enterFirst(QPointF(first.mapFromGlobal(global)), QPointF(first.mapFromGlobal(global)),
+                           QPointF(global));
+    QApplication::sendEvent(&first, &enterFirst);
     QEnterEvent enter(QPointF(7, 8), QPointF(7, 8), QPointF(global));
     QApplication::sendEvent(follower, &enter);
     EXPECT_EQ(follower->seen, QStringList{QStringLiteral("move 7,8")});
+    EXPECT_EQ(firstMoves, 0);
+    first.removeEventFilter(&firstCounter);
 
     // Pressed where it last moved: no second move.
     follower->seen.clear();
@@ -133,16 +154,7 @@ TEST_F(QtPointerTest, TheFirstEventInAWidgetThatFollowsMovesIsAMove)
     // A widget that does not follow moves gets its events as they come.
     child->setMouseTracking(false);
     int childMoves = 0;
-    struct Counter : QObject
-    {
-        int& n;
-        explicit Counter(int& count) : n(count) {}
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            n += e->type() == QEvent::MouseMove ? 1 : 0;
-            return false;
-        }
-    } counter(childMoves);
+    Counter counter(childMoves);
     child->installEventFilter(&counter);
     QEnterEvent intoChild(QPointF(1, 1), QPointF(1, 1), QPointF(child->mapToGlobal(QPoint(1, 1))));
     QApplication::sendEvent(child, &intoChild);
