@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QRect>
+
+#include <functional>
+#include <utility>
 
 namespace platform {
 
@@ -14,6 +18,22 @@ public:
     // The part of the primary screen that panels and docks leave free; the whole screen when
     // the desktop does not tell.
     virtual QRect primaryAvailableGeometry() const = 0;
+    // Every screen in screen pixels, the primary one first.
+    virtual QList<QRect> geometries() const { return {primaryGeometry()}; }
+
+    // `changed` runs after a screen was added or removed or changed its place or size; one
+    // handler at a time, none to stop.
+    void setChangeHandler(std::function<void()> changed) { m_changed = std::move(changed); }
+
+protected:
+    void notifyChanged() const
+    {
+        if (m_changed)
+            m_changed();
+    }
+
+private:
+    std::function<void()> m_changed;
 };
 
 } // namespace platform

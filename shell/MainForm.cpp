@@ -7,6 +7,7 @@
 #include "links/Module1_LinksTree.h"
 #include "links/gui/LinksMenuV2.h"
 #include "platform/Geometry.h"
+#include "platform/ScreenPlace.h"
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
 #include "shell/EditorHost_Shell.h"
@@ -265,6 +266,33 @@ QRect MainForm::placedGeometry() const
 {
     // While hidden the window's own geometry is the one the program set.
     return isVisible() && m_place.isValid() ? m_place : geometry();
+}
+
+void MainForm::keepInsideScreens()
+{
+    const QList<QRect> screens = platform::services().screens->geometries();
+    if (HidingNow || (m_hideDone && !Toolbar_Visible())) {
+        // Hidden by a hide (or going): the place it comes back to.
+        const QRect saved(platform::twipsToPixels(SavedLeft), platform::twipsToPixels(SavedTop),
+                          platform::twipsToPixels(SavedWidth), platform::twipsToPixels(SavedHeight));
+        if (saved.isEmpty())
+            return;
+        const QRect inside = platform::reachablePlace(saved, screens);
+        if (inside == saved)
+            return;
+        SavedLeft = inside.x() * kTwipsPerPixel;
+        SavedTop = inside.y() * kTwipsPerPixel;
+        // A strip left where no screen shows it could never be clicked: the toolbar comes back.
+        if (!HidingNow && isVisible())
+            AutoHide_ShowProc(true);
+        return;
+    }
+    const QRect place = placedGeometry();
+    const QRect inside = platform::reachablePlace(place, screens);
+    if (inside == place)
+        return;
+    placeToolbar(inside);
+    Update_ToolbarRect();
 }
 
 void MainForm::placeToolbar(const QRect& place)

@@ -80,6 +80,10 @@ public:
     void applyStartupGeometry(qint32 topTwips, qint32 leftTwips, qint32 widthTwips);
     // The default left edge in twips: the design width centred on a screen of the given width.
     static qint32 defaultLeftTwips(int screenWidthPixels);
+    // Moves a toolbar that no screen shows enough of (its whole height and 40 pixels of its
+    // width) into the nearest screen; a hidden toolbar comes back there. Run at start-up and
+    // whenever the screens change.
+    void keepInsideScreens();
 
     // ---- Controls ------------------------------------------------------------------------------
 

@@ -61,6 +61,12 @@ void MainForm::Form_Load(Module1::StartupBackup backup)
         Module1::Set_TopMost(this);
     applyStartupGeometry(Settings::Global_Config_MainForm_Top, Settings::Global_Config_MainForm_Left,
                          Settings::Global_Config_MainForm_Width);
+    // Saved on a larger screen or one that went away, it comes back where it can be reached.
+    keepInsideScreens();
+    platform::services().screens->setChangeHandler([self = QPointer<MainForm>(this)] {
+        if (self)
+            self->keepInsideScreens();
+    });
     SavedHeight = platform::pixelsToTwips(height());
     frmTextbox::instance().placeFromSettings(); // stays hidden
     if (Settings::IsWindowsXP) {

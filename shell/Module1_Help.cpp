@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "platform/Services.h"
 #include "shell/frmHTMLview.h"
+#include "widgets/WindowHelpers.h"
 
 namespace Module1 {
 
@@ -29,6 +30,9 @@ void showHelpPage(const QString& PageName, bool keepPlaceWhenVisible)
     viewer.ShowFormWhenCompleted = true;
     if (!(keepPlaceWhenVisible && viewer.isVisible()))
         viewer.SetHelpPos();
+    // A viewer the user minimised comes back, also when the page is the one it shows.
+    if (viewer.isMinimized())
+        widgets::showOnTop(&viewer, false);
     viewer.SetHTMLFile(helpPagePath(PageName));
 }
 

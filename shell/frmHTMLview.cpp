@@ -7,6 +7,7 @@
 #include "shell/Module1_Help.h"
 #include "widgets/DesignFont.h"
 #include "widgets/SharedWindow.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -91,6 +92,7 @@ frmHTMLview::frmHTMLview() : QWidget(nullptr, Qt::Tool)
     connect(Check1, &QCheckBox::toggled, this, [](bool on) { Module1::HelpAutoUpdateTopic = on ? 1 : 0; });
 
     Timer1.setHandler([this] { Timer1_Timer(); });
+    m_placer = new widgets::PlaceWhenFramed(this, [this] { placeByToolbar(); });
 
     resize(DesignWidth, DesignHeight);
     Form_Resize();
@@ -139,6 +141,11 @@ QRect frmHTMLview::toolbarRect()
 }
 
 void frmHTMLview::SetHelpPos()
+{
+    m_placer->place();
+}
+
+void frmHTMLview::placeByToolbar()
 {
     const QRect toolbar = toolbarRect();
     m_toolbarPos = toolbar.topLeft();

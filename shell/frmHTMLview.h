@@ -10,6 +10,9 @@
 #include <QWidget>
 
 class QCheckBox;
+namespace widgets {
+class PlaceWhenFramed;
+}
 
 // The browser of the help viewer: shows the program's own HTML pages from the help folder.
 // A page that is missing shows a short "page not found" text instead of an empty view.
@@ -69,7 +72,8 @@ public:
     void EnableTimer();
     // Places the viewer 10 pixels below the toolbar, moved left to keep its right edge on the
     // screen, and 10 pixels above the toolbar when it would pass the screen's bottom; remembers
-    // where the toolbar stood. Nothing keeps it from a negative left or top.
+    // where the toolbar stood. Nothing keeps it from a negative left or top. Placed again once
+    // the window manager has framed it, as the place depends on the outer size.
     void SetHelpPos();
 
     HelpBrowser* WebBrowser1 = nullptr;
@@ -99,7 +103,9 @@ protected:
 
 private:
     frmHTMLview();
+    void placeByToolbar();
 
     // The toolbar's left and top at the last SetHelpPos, in pixels; 0, 0 until then.
     QPoint m_toolbarPos;
+    widgets::PlaceWhenFramed* m_placer = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "shell/MessageWinRoutines.h"
 #include "widgets/DesignFont.h"
 #include "widgets/SharedWindow.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QEvent>
 #include <QFont>
@@ -107,6 +108,7 @@ frmMissedReminders::frmMissedReminders()
     setAttribute(Qt::WA_DeleteOnClose);
     // Closing the list must not end the program while the toolbar runs.
     setAttribute(Qt::WA_QuitOnClose, false);
+    m_placer = new widgets::PlaceWhenFramed(this, [this] { placeNextToToolbar(); });
     setWindowTitle(QString::fromLatin1(Caption));
     setFont(widgets::designFont());
     platform::fillBackground(this, platform::colorFromRef(kBackColor));
@@ -170,13 +172,8 @@ void frmMissedReminders::loadWith(std::vector<MissedEntry> rows)
     }
     form.MissedList = std::move(rows);
     form.showRows();
-    if (!form.MissedList.empty()) {
-        form.show();
-        // Until the window is framed its frame size is unknown; some platforms know it once it
-        // is shown, a window manager tells it a moment later.
-        form.m_replaceWhenFrameKnown = true;
-        form.replaceIfFrameChanged();
-    }
+    if (!form.MissedList.empty())
+        widgets::showOnTop(&form, false);
 }
 
 int frmMissedReminders::measureText(const QString& text)
@@ -197,7 +194,7 @@ void frmMissedReminders::showRows()
     m_textWidth = widest;
     const int rows = std::clamp(static_cast<int>(MissedList.size()) + 1, kFewestRows, kMostRows);
     m_clientHeight = rows * RowHeight + kHeightBesideRows;
-    placeNextToToolbar();
+    m_placer->place();
 }
 
 void frmMissedReminders::placeNextToToolbar()
@@ -205,8 +202,7 @@ void frmMissedReminders::placeNextToToolbar()
     const QRect toolbar =
         MessageWinRoutines::toolbar() ? MessageWinRoutines::toolbar()->placedGeometry() : QRect();
     const QRect screen = platform::services().screens->primaryGeometry();
-    const QSize frame = frameGeometry().size() - size();
-    m_placedFrame = frame;
+    const QSize frame = widgets::frameExtra(this);
 
     const int windowHeight = m_clientHeight + frame.height();
     int top = toolbar.top() + toolbar.height() + ToolbarGap;
@@ -247,7 +243,6 @@ void frmMissedReminders::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     Form_Resize();
-    replaceIfFrameChanged();
 }
 
 void frmMissedReminders::changeEvent(QEvent* event)
@@ -255,18 +250,4 @@ void frmMissedReminders::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         Form_Resize();
-}
-
-void frmMissedReminders::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    replaceIfFrameChanged();
-}
-
-void frmMissedReminders::replaceIfFrameChanged()
-{
-    if (!m_replaceWhenFrameKnown || frameGeometry().size() - size() == m_placedFrame)
-        return;
-    m_replaceWhenFrameKnown = false;
-    placeNextToToolbar();
 }

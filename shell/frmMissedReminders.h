@@ -8,6 +8,9 @@
 #include <vector>
 
 class QLabel;
+namespace widgets {
+class PlaceWhenFramed;
+}
 class QListWidget;
 class QListWidgetItem;
 struct EngineMoment;
@@ -75,7 +78,6 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
 private:
     frmMissedReminders();
@@ -87,13 +89,10 @@ private:
     int measureText(const QString& text);
     // Sizes and places the window next to the toolbar for a text width and a client height.
     void placeNextToToolbar();
-    // Places the window once more when its frame has become known since the last placement.
-    void replaceIfFrameChanged();
 
     int m_textWidth = MinimumTextWidth;
     int m_clientHeight = 0;
-    // The frame size (title and borders) the last placement counted with. The window manager
-    // tells it only after the first show; the placement is then made once more with it.
-    QSize m_placedFrame;
-    bool m_replaceWhenFrameKnown = false;
+    // The placement counts with the frame (title and borders), which the window manager tells
+    // only after the first show; it is then made once more.
+    widgets::PlaceWhenFramed* m_placer = nullptr;
 };

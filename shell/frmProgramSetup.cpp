@@ -12,6 +12,7 @@
 #include "widgets/DrawnCheckBox.h"
 #include "widgets/LeadingNumber.h"
 #include "widgets/SharedWindow.h"
+#include "widgets/WindowHelpers.h"
 #include "widgets/wbButton.h"
 
 #include <QButtonGroup>
@@ -145,10 +146,7 @@ frmProgramSetup* frmProgramSetup::Show(bool giveFocus)
         window->move(screen.x() + (screen.width() - ClientWidth) / 2,
                      screen.y() + (screen.height() - ClientHeight) / 2);
     }
-    window->show();
-    window->raise();
-    if (giveFocus)
-        window->activateWindow();
+    widgets::showOnTop(window, giveFocus);
     return window;
 }
 

@@ -7,6 +7,7 @@
 #include "shell/Module1.h"
 #include "shell/Settings.h"
 #include "widgets/SharedWindow.h"
+#include "widgets/WindowHelpers.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -68,7 +69,10 @@ void frmTextbox::Unload()
 void frmTextbox::toggleVisible()
 {
     frmTextbox& w = instance();
-    if (w.isVisible())
+    // A minimised text box comes back rather than going.
+    if (w.isVisible() && w.isMinimized())
+        widgets::showOnTop(&w, false);
+    else if (w.isVisible())
         w.hide();
     else
         w.show();

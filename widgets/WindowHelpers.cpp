@@ -2,6 +2,7 @@
 
 #include "platform/Services.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -25,10 +26,77 @@ void centreOnScreen(QWidget* window, const QSize& clientSize)
 
 void showOnTop(QWidget* window, bool giveFocus)
 {
+    // Without a taskbar a minimised window has no other way back.
+    const bool minimised = window->isMinimized();
+    if (minimised)
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
-    if (giveFocus)
+    if (giveFocus || minimised)
         window->activateWindow();
+}
+
+QSize frameExtra(const QWidget* window)
+{
+    return window->frameGeometry().size() - window->size();
+}
+
+PlaceWhenFramed::PlaceWhenFramed(QWidget* window, std::function<void()> place)
+    : QObject(window), m_window(window), m_place(std::move(place))
+{
+    window->installEventFilter(this);
+}
+
+void PlaceWhenFramed::place()
+{
+    if (!m_window)
+        return;
+    m_placedFrame = frameExtra(m_window);
+    // A window already framed keeps its frame; one not yet framed learns it from the window
+    // manager once it is mapped.
+    m_waiting = m_placedFrame.isNull();
+    m_place();
+}
+
+bool PlaceWhenFramed::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_waiting || watched != m_window)
+        return QObject::eventFilter(watched, event);
+    // The frame is known when the window manager moves or sizes the window, or else by the time
+    // the window is first painted or activated; from those two the window is placed again from
+    // the event loop, outside the event.
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+        placeIfFramed();
+        break;
+    case QEvent::Paint:
+    case QEvent::WindowActivate:
+        if (!m_checkQueued) {
+            m_checkQueued = true;
+            QMetaObject::invokeMethod(this, &PlaceWhenFramed::placeIfFramed, Qt::QueuedConnection);
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PlaceWhenFramed::placeIfFramed()
+{
+    m_checkQueued = false;
+    if (!m_waiting || !m_window || !m_window->isVisible())
+        return;
+    const QSize frame = frameExtra(m_window);
+    if (frame.isNull())
+        return;
+    m_waiting = false;
+    if (frame != m_placedFrame) {
+        m_placedFrame = frame;
+        m_place();
+    }
 }
 
 } // namespace widgets

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QObject>
 #include <QPixmap>
+#include <QPointer>
 #include <QSize>
 
 #include <functional>
@@ -18,7 +20,36 @@ QPixmap drawnPicture(int w, int h, const std::function<void(QPainter&)>& draw);
 // Places a window of the given client size in the centre of the primary screen.
 void centreOnScreen(QWidget* window, const QSize& clientSize);
 
-// Shows a modeless window on top of the others, with the focus when asked.
+// Shows a modeless window on top of the others, with the focus when asked. A window the user
+// minimised comes back as it was, raised and active.
 void showOnTop(QWidget* window, bool giveFocus);
+
+// The width and height that a window's frame adds to its client area; nothing until the window
+// manager has framed it.
+QSize frameExtra(const QWidget* window);
+
+// Places a window whose place is worked out from its outer size: `place` runs at once and runs
+// again when the window manager frames the window with a frame other than the one it was placed
+// with (a window placed before its first show only learns its frame a moment after it).
+class PlaceWhenFramed : public QObject
+{
+public:
+    PlaceWhenFramed(QWidget* window, std::function<void()> place);
+
+    // Places the window now and again once it is framed.
+    void place();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void placeIfFramed();
+
+    QPointer<QWidget> m_window;
+    std::function<void()> m_place;
+    QSize m_placedFrame;
+    bool m_waiting = false;
+    bool m_checkQueued = false;
+};
 
 } // namespace widgets

@@ -11,6 +11,7 @@
 #include "platform/gui/Colors.h"
 #include "widgets/DesignFont.h"
 #include "widgets/SharedWindow.h"
+#include "widgets/WindowHelpers.h"
 #include "widgets/wbButton.h"
 
 #include <QCloseEvent>
@@ -198,20 +199,22 @@ frmLinksEdit* frmLinksEdit::showEditor(LinksEditorHost& host)
 {
     bool made = false;
     frmLinksEdit* w = sharedEditor().get([&host] { return new frmLinksEdit(host); }, &made);
-    if (made)
-        w->Form_Load();
-    w->show();
+    widgets::PlaceWhenFramed* placer = nullptr;
     if (made) {
-        // The outer height once the frame is known; then centred on the screen.
-        const int screenHeight = platform::services().screens->primaryGeometry().height();
-        const int outer = platform::twipsToPixels(0.8 * platform::pixelsToTwips(screenHeight));
-        const int decoration = w->frameGeometry().height() - w->height();
-        w->resize(w->width(), std::max(outer - decoration, 1));
-        const QRect screen = platform::services().screens->primaryAvailableGeometry();
-        w->move(platform::centredTopLeft(screen, w->frameGeometry().size()));
+        w->Form_Load();
+        // The outer height, then centred on the screen: placed again once the frame is known.
+        placer = new widgets::PlaceWhenFramed(w, [w] {
+            const int screenHeight = platform::services().screens->primaryGeometry().height();
+            const int outer = platform::twipsToPixels(0.8 * platform::pixelsToTwips(screenHeight));
+            const int decoration = widgets::frameExtra(w).height();
+            w->resize(w->width(), std::max(outer - decoration, 1));
+            const QRect screen = platform::services().screens->primaryAvailableGeometry();
+            w->move(platform::centredTopLeft(screen, w->size() + widgets::frameExtra(w)));
+        });
     }
-    w->raise();
-    w->activateWindow();
+    widgets::showOnTop(w, true);
+    if (placer)
+        placer->place();
     return w;
 }
 

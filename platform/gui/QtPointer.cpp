@@ -49,6 +49,8 @@ protected:
             // Widgets see the same events after their window; the window's copy is enough.
             if (watched->isWindowType())
                 follow(watched, static_cast<QSinglePointEvent*>(event)->globalPosition().toPoint());
+            else if (watched->isWidgetType())
+                firstEventCountsAsMove(static_cast<QWidget*>(watched), event);
             break;
         case QEvent::Leave:
             if (watched == m_window)
@@ -89,9 +91,45 @@ private:
         emit m_events.moved();
     }
 
+    // The drawn controls take their hover look from pointer moves. The pointer can reach a
+    // widget without one: a jump or a tap gives the window system's enter and then at once the
+    // press, and a window that opens or closes moves what is under a resting pointer. So the first
+    // event that finds the pointer somewhere new in a widget that follows moves (its entering, or a
+    // press where it has not moved) reaches it as a move first.
+    void firstEventCountsAsMove(QWidget* widget, QEvent* event)
+    {
+        auto* e = static_cast<QSinglePointEvent*>(event);
+        const QPoint global = e->globalPosition().toPoint();
+        if (event->type() == QEvent::MouseMove) {
+            m_moveTarget = widget;
+            m_movePosition = global;
+            return;
+        }
+        const bool pressed =
+            event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+        // Qt hands a window's enter on to the widget under the pointer as an event of its own.
+        if (!widget->hasMouseTracking() || (!pressed && event->type() != QEvent::Enter))
+            return;
+        if (pressed && m_moveTarget == widget && m_movePosition == global)
+            return;
+        // An enter reaches every widget from the window down to the one under the pointer; only
+        // that one would have had the move.
+        if (!pressed && widget->childAt(widget->mapFromGlobal(global)))
+            return;
+        Qt::MouseButtons held = QGuiApplication::mouseButtons();
+        if (pressed)
+            held &= ~static_cast<QMouseEvent*>(event)->button();
+        QMouseEvent move(QEvent::MouseMove, widget->mapFromGlobal(e->globalPosition()), e->globalPosition(),
+                         Qt::NoButton, held, QGuiApplication::keyboardModifiers());
+        QCoreApplication::sendEvent(widget, &move);
+    }
+
     PointerEvents m_events;
     QPointer<QObject> m_window;
     QPoint m_position;
+    // The widget that last had a move, and where.
+    QPointer<QWidget> m_moveTarget;
+    QPoint m_movePosition;
 };
 
 } // namespace

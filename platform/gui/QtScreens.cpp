@@ -1,6 +1,7 @@
 #include "platform/gui/QtScreens.h"
 
 #include <QGuiApplication>
+#include <QObject>
 #include <QScreen>
 
 namespace platform {
@@ -12,6 +13,21 @@ const QRect kNoScreen(0, 0, 1024, 768);
 class QtScreens : public Screens
 {
 public:
+    QtScreens()
+    {
+        auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+        if (!app)
+            return;
+        for (QScreen* screen : QGuiApplication::screens())
+            watch(screen);
+        QObject::connect(app, &QGuiApplication::screenAdded, &m_context, [this](QScreen* screen) {
+            watch(screen);
+            notifyChanged();
+        });
+        // Qt removes the screen from its list before it tells, so the handler sees the rest.
+        QObject::connect(app, &QGuiApplication::screenRemoved, &m_context, [this] { notifyChanged(); });
+    }
+
     QRect primaryGeometry() const override
     {
         const QScreen* screen = QGuiApplication::primaryScreen();
@@ -26,6 +42,29 @@ public:
         QRect free = screen->availableGeometry();
         return free.isEmpty() ? screen->geometry() : free;
     }
+
+    QList<QRect> geometries() const override
+    {
+        QList<QRect> all;
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        if (primary)
+            all.append(primary->geometry());
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            if (screen != primary)
+                all.append(screen->geometry());
+        }
+        if (all.isEmpty())
+            all.append(kNoScreen);
+        return all;
+    }
+
+private:
+    void watch(QScreen* screen)
+    {
+        QObject::connect(screen, &QScreen::geometryChanged, &m_context, [this] { notifyChanged(); });
+    }
+
+    QObject m_context; // ends the connections with the service
 };
 
 } // namespace

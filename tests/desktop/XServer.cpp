@@ -67,6 +67,22 @@ int XServer::wmState(uint32_t window)
     return value;
 }
 
+std::optional<uint32_t> XServer::motifFunctions(uint32_t window)
+{
+    const xcb_atom_t hints = atom("_MOTIF_WM_HINTS");
+    xcb_get_property_reply_t* p =
+        xcb_get_property_reply(m_conn, xcb_get_property(m_conn, 0, window, hints, hints, 0, 5), nullptr);
+    std::optional<uint32_t> value;
+    // flags, functions, decorations, input mode, status; bit 0 of the flags: functions given.
+    if (p && p->format == 32 && xcb_get_property_value_length(p) >= 8) {
+        const auto* words = static_cast<const uint32_t*>(xcb_get_property_value(p));
+        if (words[0] & 1u)
+            value = words[1];
+    }
+    std::free(p);
+    return value;
+}
+
 bool XServer::isViewable(uint32_t window)
 {
     xcb_get_window_attributes_reply_t* a =
@@ -74,6 +90,23 @@ bool XServer::isViewable(uint32_t window)
     const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
     std::free(a);
     return viewable;
+}
+
+void XServer::requestMaximise(uint32_t window)
+{
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = window;
+    e.type = atom("_NET_WM_STATE");
+    e.data.data32[0] = 1; // add
+    e.data.data32[1] = atom("_NET_WM_STATE_MAXIMIZED_VERT");
+    e.data.data32[2] = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    e.data.data32[3] = 1; // from an application
+    xcb_send_event(m_conn, 0, m_root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(m_conn);
 }
 
 xcb_window_t XServer::createWindow(const QRect& rect)

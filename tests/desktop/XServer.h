@@ -30,6 +30,12 @@ public:
     // The first item of the window's WM_STATE: 1 normal, 3 iconic; -1 when it has none.
     int wmState(uint32_t window);
     bool isViewable(uint32_t window);
+    // The functions word of the window's _MOTIF_WM_HINTS (what it asks the window manager to
+    // offer); nothing when it sets none.
+    std::optional<uint32_t> motifFunctions(uint32_t window);
+
+    // Asks the window manager to maximise the window, as its maximise button does.
+    void requestMaximise(uint32_t window);
 
     // A plain top-level window of this connection, mapped, for the window manager to manage.
     xcb_window_t createWindow(const QRect& rect);
