@@ -48,14 +48,24 @@ wmpid=$!
 sleep 1
 export TOLVANE_RESOURCES="$PWD/$build/resources"
 
-winbench() { (in_home "$home" "$build/bench/tolvane_winbench" "$@"); }
+# One group of windows in a process of its own, so a failing one costs only its own rows.
+winbench() {
+    local out=$1
+    shift
+    (in_home "$home" "$build/bench/tolvane_winbench" "$@") >> "$out" ||
+        echo "note tolvane_winbench $* failed with status $?" >> "$out"
+}
 
 for i in $(seq "$runs"); do
     echo "windows: run $i of $runs" >&2
-    winbench --only links,menu,editor,wizard,notes,editor100k > "$scratch/run.$i"
+    : > "$scratch/run.$i"
+    for group in links menu editor wizard notes editor100k; do
+        winbench "$scratch/run.$i" --only "$group"
+    done
 done
 echo "windows: the menu's CPU with the pointer resting on it" >&2
-winbench --only menucpu --rest 10 > "$scratch/menucpu"
+: > "$scratch/menucpu"
+winbench "$scratch/menucpu" --only menucpu --rest 10
 
 # The toolbar's own scripts start their own X servers.
 kill "$wmpid" "$xpid" 2>/dev/null || true

@@ -9,6 +9,13 @@
 //   tolvane_winbench [--repeat N] [--rest SECONDS] [--only NAME,NAME...]
 //
 // --only takes the groups links, menu, editor, editor100k, notes, wizard, menucpu.
+//
+// Pointer moves are real: the pointer is warped on the X server, which sends the motion events.
+// Clicks, drags and keys go in through the windows' platform windows (QTest), so Qt hands them to
+// the control under the point as it does the window system's. Openings are timed from the call
+// the toolbar's button makes. The menu's CPU is this process's (getrusage, every thread) over
+// --rest seconds with the pointer resting on a row; its wake-ups are the voluntary context
+// switches of those seconds, each one a thread going back to sleep after a wake-up.
 
 #include "BenchTable.h"
 #include "Floors.h"
