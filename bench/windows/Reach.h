@@ -65,6 +65,10 @@ inline QScrollBar* editorScrollBar(frmReminderEdit& e)
 {
     return e.VScroll2;
 }
+inline int editorSelectedRow(frmReminderEdit& e)
+{
+    return e.State.SelectedRow;
+}
 inline QPoint editorCardTitle(frmReminderEdit& e, int row)
 {
     return inWindow(e.Picture9, QPoint(150, ReminderCardList::cardTop(row) + 6 - e.VScroll2->value()));

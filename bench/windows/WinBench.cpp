@@ -284,6 +284,9 @@ void linksEditorRows(PictureWatch& watch, const Options& o)
         watch.waitForPicture(w);
         undo.push_back(watch.time(w, [&] { click(w, undoAt); }));
     }
+    note(QStringLiteral("links editor: row %1 selected after the last click, showing \"%2\"")
+             .arg(w->selectedRow())
+             .arg(w->selectedRow() >= 0 ? w->rowCaption(w->selectedRow()) : QString()));
     const QSize size = w->size();
     frmLinksEdit::Unload();
     flushDeletes();
@@ -597,6 +600,9 @@ void editor100kRows(PictureWatch& watch, const Options& o)
         watch.waitForPicture(e);
         next.push_back(watch.time(e, [&] { click(e, at); }));
     }
+    note(QStringLiteral("reminder editor, 100,000: card %1 selected after the last click on card %2")
+             .arg(reach::editorSelectedRow(*e))
+             .arg(o.repeat % kCardsUsed));
     closeEditor();
 
     openListFloor(watch, floor, 100000, size);
