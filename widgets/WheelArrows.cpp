@@ -1,37 +1,24 @@
 #include "widgets/WheelArrows.h"
 
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QWidget>
-
-namespace {
-constexpr int NotchDelta = 120;
-} // namespace
 
 WheelArrows::WheelArrows(QWidget* list, QScrollBar* bar) : QObject(list), m_bar(bar)
 {
     list->installEventFilter(this);
 }
 
-int WheelArrows::notches(int angleDelta, int& rest)
-{
-    rest += angleDelta;
-    const int whole = rest / NotchDelta;
-    rest -= whole * NotchDelta;
-    return whole;
-}
-
 bool WheelArrows::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::Wheel || !m_bar)
+    if (event->type() != QEvent::Wheel || !m_bar || m_bar->isHidden())
         return QObject::eventFilter(watched, event);
-    auto* wheel = static_cast<QWheelEvent*>(event);
-    const int steps = notches(wheel->angleDelta().y(), m_rest);
-    const auto action =
-        steps > 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd;
+    // A wheel the bar itself left (at its end) arrives here too; sent again it moves nothing.
+    // The bar's own handling keeps what a turn leaves short of a step for the next one, and an
+    // event sent from here goes no further up.
     if (m_bar->isEnabled())
-        for (int i = 0; i < std::abs(steps); ++i)
-            m_bar->triggerAction(action);
-    wheel->accept();
+        QCoreApplication::sendEvent(m_bar, event);
+    event->accept();
     return true;
 }

@@ -1,27 +1,25 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class QScrollBar;
 class QWidget;
 
-// Scrolls a list with the mouse wheel as its scroll bar's arrows would: each notch of the wheel
-// over the list (or over a row of it that lets the wheel through) is one arrow click, up or
-// down; a wheel that turns in smaller steps adds them up to whole notches. The scroll bar's own
-// wheel handling is left alone. Owned by the list.
+// The one wheel rule for a list drawn beside its own scroll bar: the wheel over the list (over its
+// rows, its header and the controls on it that leave the wheel alone) does what the same wheel
+// does over the scroll bar. The bar moves by its arrows' step, the desktop's lines per notch,
+// adds up partial turns and moves at most a page per turn. A list whose bar is disabled (it fits)
+// does not move and the wheel goes no further; a hidden bar leaves the wheel to the parents.
+// Owned by the list.
 class WheelArrows : public QObject
 {
 public:
     WheelArrows(QWidget* list, QScrollBar* bar);
 
-    // Arrow clicks for a wheel turn of `angleDelta` (eighths of a degree, 120 a notch) on top of
-    // what was left over, `rest`; the new rest stays in it. Positive counts scroll up.
-    static int notches(int angleDelta, int& rest);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QScrollBar* m_bar;
-    int m_rest = 0;
+    QPointer<QScrollBar> m_bar;
 };

@@ -152,8 +152,7 @@ void frmReminderEdit::buildFrame()
         Picture1->move(0, -v);
         showRowsInView();
     });
-    // The wheel over the cards scrolls them as the arrows do (the cards' text boxes let it
-    // through).
+    // The wheel over the cards is the scroll bar's (the cards' text boxes let it through).
     new WheelArrows(Picture9, VScroll2);
     connect(Picture1, &MouseSurface::mouseDown, this, &frmReminderEdit::Picture1_MouseDown);
     connect(Picture1, &MouseSurface::mouseUp, this, &frmReminderEdit::Picture1_MouseUp);
@@ -214,6 +213,8 @@ void frmReminderEdit::buildFrame()
     tabHolder->setGeometry(0, 0, kTabFrameWidth, kTabFrameHeight);
     connect(TabScrollBar, &QScrollBar::valueChanged, tabHolder,
             [tabHolder](int v) { tabHolder->move(0, -v); });
+    // On a small screen the wheel over the pages, where no control takes it, is the bar's.
+    new WheelArrows(TabArea, TabScrollBar);
     Shape4 = new ShapeWidget(tabHolder, QRect(0, 0, kTabFrameWidth, kTabFrameHeight));
     Shape4->setBorder(0x400000);
     Shape4->setFill(0xFFFFFF);

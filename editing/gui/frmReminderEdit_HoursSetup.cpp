@@ -17,6 +17,7 @@
 #include "platform/gui/Colors.h"
 #include "widgets/ContainerMouse.h"
 #include "widgets/DrawnCheckBox.h"
+#include "widgets/WheelArrows.h"
 #include "widgets/frmClock.h"
 #include "widgets/wbButton.h"
 
@@ -188,6 +189,7 @@ void frmReminderEdit::createHoursSetupPage()
     VScroll1->setRange(0, 0);
     VScroll1->setEnabled(false);
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) { Picture4->move(0, -v); });
+    new WheelArrows(Picture5, VScroll1);
     makeErrorShape(7, Picture4, QRect(4, 40, 269, 20), false);
 
     p4Chk = new DrawnCheckGroup(this);

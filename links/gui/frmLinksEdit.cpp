@@ -11,11 +11,11 @@
 #include "platform/gui/Colors.h"
 #include "widgets/DesignFont.h"
 #include "widgets/SharedWindow.h"
+#include "widgets/WheelArrows.h"
 #include "widgets/WindowHelpers.h"
 #include "widgets/wbButton.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFrame>
@@ -28,7 +28,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolTip>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <optional>
@@ -156,7 +155,6 @@ protected:
         if (click)
             m_owner->outlineClick();
     }
-    void wheelEvent(QWheelEvent* e) override { m_owner->outlineWheel(e); }
 
 private:
     void ensureFonts() const
@@ -260,6 +258,8 @@ frmLinksEdit::frmLinksEdit(LinksEditorHost& host)
     VScroll1->setPageStep(32);
     VScroll1->setEnabled(false);
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) { Picture2->move(0, -v); });
+    // The wheel over the outline is the scroll bar's.
+    new WheelArrows(Picture1, VScroll1);
 
     buildPanel();
 
@@ -456,14 +456,6 @@ void frmLinksEdit::UpdateScrollRange()
     VScroll1->setRange(0, range.maximum);
     VScroll1->setEnabled(true);
     Picture2->move(0, -VScroll1->value());
-}
-
-void frmLinksEdit::outlineWheel(QWheelEvent* event)
-{
-    // The wheel scrolls the list as the scroll bar's arrows do, by its small change per line.
-    if (VScroll1->isEnabled())
-        QCoreApplication::sendEvent(VScroll1, event);
-    event->accept();
 }
 
 void frmLinksEdit::outlineMove(const QPoint& p)

@@ -25,7 +25,6 @@ class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
-class QWheelEvent;
 class wbButton;
 
 // "'My Links' menu setup": the editor of the user's link list. The list is shown as an outline
@@ -172,7 +171,6 @@ private:
     void outlinePress();
     void outlineRelease();
     void outlineClick();
-    void outlineWheel(QWheelEvent* event);
     void hoverBarTick();
     // The panel's pointer handling, in the panel's pixels.
     void panelMove(const QPoint& p);

@@ -9,10 +9,10 @@
 #include "platform/gui/Colors.h"
 #include "widgets/DesignFont.h"
 #include "widgets/SharedWindow.h"
+#include "widgets/WheelArrows.h"
 #include "widgets/WindowHelpers.h"
 #include "widgets/wbButton.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,7 +21,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <functional>
@@ -263,10 +262,9 @@ void frmNotesEditor::createControls()
     VScroll1->setPageStep(5);
     VScroll1->setSingleStep(1);
     connect(VScroll1, &QScrollBar::valueChanged, this, &frmNotesEditor::VScroll1_Change);
-    // The wheel over the list and its header.
-    for (QWidget* w : {static_cast<QWidget*>(Picture2), static_cast<QWidget*>(Label29_1),
-                       static_cast<QWidget*>(Label29_2)})
-        w->installEventFilter(this);
+    // The wheel over the list, its header and the controls on its rows is the scroll bar's, which
+    // stores the open note before it moves the list.
+    new WheelArrows(Picture2, VScroll1);
 
     Text2 = new QPlainTextEdit(this);
     Text2->setGeometry(right(185), 389, 305, 49);
@@ -431,20 +429,6 @@ void frmNotesEditor::paintEvent(QPaintEvent* event)
 
 // ---- Event routing ------------------------------------------------------------------------------
 
-// The wheel over the list (its rows and header; the controls there leave the wheel to it) moves
-// the scroll bar as its arrows do: the desktop's lines per notch, each one arrow step.
-void frmNotesEditor::listWheel(const QWheelEvent& event)
-{
-    if (!VScroll1->isEnabled())
-        return;
-    m_wheelRest += event.angleDelta().y();
-    const int notches = m_wheelRest / QWheelEvent::DefaultDeltasPerStep;
-    m_wheelRest -= notches * QWheelEvent::DefaultDeltasPerStep;
-    if (notches != 0)
-        VScroll1->setValue(VScroll1->value() -
-                           notches * QApplication::wheelScrollLines() * VScroll1->singleStep());
-}
-
 // The click that gives the note text box the focus leaves the placeholder selected whole: the
 // box would put the cursor where the button went down (or, pressed on the selected text, where
 // it came up) and undo the selection. Such a click only focuses the box.
@@ -506,13 +490,6 @@ bool frmNotesEditor::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == Text2->viewport())
         return text2ViewportEvent(event);
-    // The list and the controls on it (Qt hands a wheel the controls leave to the list only when
-    // the system sent it).
-    if (type == QEvent::Wheel && watched != VScroll1 &&
-        (watched == Picture2 || static_cast<QWidget*>(watched)->parentWidget() == Picture2)) {
-        listWheel(*static_cast<QWheelEvent*>(event));
-        return true;
-    }
     // The row controls act on pointer and focus events only.
     if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
         type != QEvent::FocusIn)

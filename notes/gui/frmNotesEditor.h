@@ -18,7 +18,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QScrollBar;
-class QWheelEvent;
 class wbButton;
 
 // A surface that draws rectangles under its child controls (the window's shape controls).
@@ -212,7 +211,6 @@ private:
     // Moves the focus off the title boxes while they are rebuilt.
     void parkFocus();
     bool text2ViewportEvent(QEvent* event);
-    void listWheel(const QWheelEvent& event);
     int rowOfTitle(QObject* o) const;
     int rowOfMark(QObject* o) const;
     int categoryOfLabel(QObject* o) const;
@@ -237,7 +235,6 @@ private:
     // kept from the box.
     bool m_text2ClickFocus = false;
     bool m_text2SwallowClick = false;
-    int m_wheelRest = 0; // wheel turn short of a notch
     int m_roomRight = 0; // the category panel's width beyond its designed one
     QPixmap m_categoryIcon;
 };

@@ -7,13 +7,15 @@
 #include "editing/gui/ReminderIconArt.h"
 #include "platform/gui/Colors.h"
 
+#include "gui/WheelTurn.h"
+
 #include <QApplication>
 #include <QScrollBar>
-#include <QWheelEvent>
 
 #include <functional>
 
 using namespace editortest;
+using testsupport::turnWheel;
 
 namespace {
 
@@ -287,21 +289,7 @@ TEST_F(EditorTest, OnlyTheCardsInViewAreMade)
     EXPECT_TRUE(e.card(60).p1ChkImage->isHidden());
 }
 
-namespace {
-
-// A wheel turn of `delta` (120 a notch) at `pos` of `w`, as the window system delivers it: to
-// `w`, and from there to its parents while none takes it.
-void turnWheel(QWidget* w, const QPoint& pos, int delta)
-{
-    QWheelEvent e(QPointF(pos), QPointF(w->mapToGlobal(pos)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&e);
-    qApp->notify(w, &e);
-}
-
-} // namespace
-
-TEST_F(EditorTest, TheWheelOverTheCardsScrollsThemAsTheArrowsDo)
+TEST_F(EditorTest, TheWheelOverTheCardsScrollsThemAsOverTheirScrollBar)
 {
     for (int i = 0; i < 30; ++i)
         add({QStringLiteral("r%1").arg(i), {}, QStringLiteral("Gift")});
@@ -309,10 +297,11 @@ TEST_F(EditorTest, TheWheelOverTheCardsScrollsThemAsTheArrowsDo)
     reminderAt(2).rs_Text = QStringLiteral("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8");
     auto& e = open();
     e.show();
-    // What one click on the scroll bar's down arrow gives.
-    e.VScroll2->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    const int arrow = e.VScroll2->value();
-    ASSERT_GT(arrow, 0);
+    // What a notch over the scroll bar gives: the desktop's lines, each one arrow step.
+    turnWheel(e.VScroll2, QPoint(5, 5), -120);
+    const int notch = e.VScroll2->value();
+    EXPECT_EQ(notch,
+              std::min(QApplication::wheelScrollLines() * e.VScroll2->singleStep(), e.VScroll2->pageStep()));
     const struct
     {
         const char* name;
@@ -327,21 +316,21 @@ TEST_F(EditorTest, TheWheelOverTheCardsScrollsThemAsTheArrowsDo)
     for (const auto& r : rows) {
         e.VScroll2->setValue(0);
         turnWheel(r.target(), r.pos, -120);
-        EXPECT_EQ(e.VScroll2->value(), arrow) << r.name;
-        EXPECT_EQ(e.Picture1->y(), -arrow) << r.name;
+        EXPECT_EQ(e.VScroll2->value(), notch) << r.name;
+        EXPECT_EQ(e.Picture1->y(), -notch) << r.name;
         turnWheel(r.target(), r.pos, -120);
-        EXPECT_EQ(e.VScroll2->value(), 2 * arrow) << r.name;
+        EXPECT_EQ(e.VScroll2->value(), 2 * notch) << r.name;
         turnWheel(r.target(), r.pos, 120);
-        EXPECT_EQ(e.VScroll2->value(), arrow) << r.name;
+        EXPECT_EQ(e.VScroll2->value(), notch) << r.name;
     }
     // The text box itself did not scroll.
     EXPECT_EQ(e.card(2).Text12->verticalScrollBar()->value(), 0);
-    // Half notches add up.
+    // Half notches add up to a notch.
     e.VScroll2->setValue(0);
     turnWheel(e.card(1).Label1, QPoint(5, 5), -60);
-    EXPECT_EQ(e.VScroll2->value(), 0);
+    EXPECT_LT(e.VScroll2->value(), notch);
     turnWheel(e.card(1).Label1, QPoint(5, 5), -60);
-    EXPECT_EQ(e.VScroll2->value(), arrow);
+    EXPECT_EQ(e.VScroll2->value(), notch);
 }
 
 TEST_F(EditorTest, TheWheelDoesNothingToAListThatFits)
@@ -349,7 +338,9 @@ TEST_F(EditorTest, TheWheelDoesNothingToAListThatFits)
     addStandardTable();
     auto& e = open();
     e.show();
+    ASSERT_FALSE(e.VScroll2->isEnabled());
     turnWheel(e.card(1).Label1, QPoint(5, 5), -120);
+    turnWheel(e.VScroll2, QPoint(5, 5), -120);
     EXPECT_EQ(e.VScroll2->value(), 0);
     EXPECT_EQ(e.Picture1->y(), 0);
 }

@@ -1,5 +1,6 @@
 #include "DateHoursFixture.h"
 
+#include "gui/WheelTurn.h"
 #include "gui/WindowMouse.h"
 
 #include "editing/gui/EditorControls.h"
@@ -8,6 +9,7 @@
 #include "widgets/frmClock.h"
 #include "widgets/wbButton.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -17,6 +19,7 @@ namespace {
 using editingtest::recordBytes;
 
 using editingtest::hourEntries;
+using testsupport::turnWheel;
 
 // A reminder with `rows` hour setups: once at 00:00, 00:30, 01:00, ...
 class HoursSetupGuiTest : public editingtest::DateHoursFixture
@@ -73,6 +76,15 @@ TEST_F(HoursSetupGuiTest, RowsAreDrawnFromTheConditions)
     }
     editor->VScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(editor->Picture4->y(), -7);
+}
+
+TEST_F(HoursSetupGuiTest, TheWheelDoesNothingToAnHourListThatFits)
+{
+    ASSERT_FALSE(editor->VScroll1->isEnabled());
+    turnWheel(rowBox(1), QPoint(2, 2), -120);
+    turnWheel(editor->VScroll1, QPoint(2, 2), -120);
+    EXPECT_EQ(editor->VScroll1->value(), 0);
+    EXPECT_EQ(editor->Picture4->y(), 0);
 }
 
 TEST_F(HoursSetupGuiTest, ARowTickWritesItsConditionAtOnce)
@@ -175,6 +187,44 @@ TEST_F(ScrolledHoursSetupGuiTest, ARefusedRowOutOfViewIsScrolledIntoView)
     EXPECT_EQ(editor->SaveReminder_FromForm(false), -1);
     EXPECT_EQ(editor->VScroll1->value(), 2 * 22);
     EXPECT_EQ(editor->Picture4->y(), -2 * 22);
+}
+
+// The wheel over the rows, the controls on them and between them moves the list as the same wheel
+// over its scroll bar does.
+TEST_F(ScrolledHoursSetupGuiTest, TheWheelOverTheListScrollsItAsOverItsScrollBar)
+{
+    QScrollBar* bar = editor->VScroll1;
+    turnWheel(bar, QPoint(5, 5), -120);
+    const int notch = bar->value();
+    EXPECT_EQ(notch, std::min(QApplication::wheelScrollLines() * bar->singleStep(), bar->pageStep()));
+    const struct
+    {
+        const char* name;
+        QWidget* target;
+    } targets[] = {
+        {"time box", rowBox(1)},
+        {"row label", editor->p4label[1]},
+        {"delete mark", editor->hrDelLabel[1]},
+        {"between the rows", editor->Picture4},
+    };
+    for (const auto& r : targets) {
+        bar->setValue(0);
+        turnWheel(r.target, QPoint(2, 2), -120);
+        EXPECT_EQ(bar->value(), notch) << r.name;
+        EXPECT_EQ(editor->Picture4->y(), -notch) << r.name;
+        turnWheel(r.target, QPoint(2, 2), -120);
+        EXPECT_EQ(bar->value(), 2 * notch) << r.name;
+        turnWheel(r.target, QPoint(2, 2), 120);
+        EXPECT_EQ(bar->value(), notch) << r.name;
+    }
+    bar->setValue(0);
+    turnWheel(rowBox(1), QPoint(2, 2), -60);
+    EXPECT_LT(bar->value(), notch);
+    turnWheel(rowBox(1), QPoint(2, 2), -60);
+    EXPECT_EQ(bar->value(), notch);
+    for (int i = 0; i < 100; ++i)
+        turnWheel(rowBox(1), QPoint(2, 2), -120);
+    EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 TEST_F(ScrolledHoursSetupGuiTest, ThePickerStandsBesideTheRowBoxOfAScrolledList)

@@ -3,6 +3,7 @@
 #include "EditorFixture.h"
 
 #include "gui/CaptionSweep.h"
+#include "gui/WheelTurn.h"
 
 #include "editing/CategoryFilter.h"
 #include "editing/gui/EditorControls.h"
@@ -18,6 +19,7 @@
 #include <map>
 
 using namespace editortest;
+using testsupport::turnWheel;
 
 namespace {
 
@@ -333,6 +335,39 @@ TEST_F(EditorTest, AScreen700PixelsHighKeepsTheFullWindow)
     EXPECT_EQ(e.size(), QSize(697, 630));
     EXPECT_EQ(e.wbButton5->y(), 598);
     EXPECT_EQ(e.VScroll2->height(), 560);
+}
+
+// In the shorter window the wheel over the tab frame, where no control takes it, moves the frame
+// as the same wheel over its scroll bar does.
+TEST_F(EditorTest, TheWheelOverTheTabFrameOfTheShorterWindowScrollsIt)
+{
+    ts.screens.geometry = QRect(0, 0, 1024, 699);
+    auto& e = open();
+    e.show();
+    QWidget* holder = e.Shape4->parentWidget();
+    turnWheel(e.TabScrollBar, QPoint(5, 5), -120);
+    const int notch = e.TabScrollBar->value();
+    EXPECT_EQ(notch, std::min(QApplication::wheelScrollLines() * e.TabScrollBar->singleStep(),
+                              e.TabScrollBar->pageStep()));
+    for (QWidget* w : {static_cast<QWidget*>(e.Shape4), static_cast<QWidget*>(e.Label5)}) {
+        e.TabScrollBar->setValue(0);
+        turnWheel(w, QPoint(5, 5), -120);
+        EXPECT_EQ(e.TabScrollBar->value(), notch) << w->metaObject()->className();
+        EXPECT_EQ(holder->y(), -notch);
+        turnWheel(w, QPoint(5, 5), 120);
+        EXPECT_EQ(e.TabScrollBar->value(), 0);
+    }
+}
+
+// The taller window shows the whole tab frame without a scroll bar: the wheel moves nothing.
+TEST_F(EditorTest, TheWheelLeavesTheTabFrameOfTheTallerWindow)
+{
+    ts.screens.geometry = QRect(0, 0, 1024, 700);
+    auto& e = open();
+    e.show();
+    ASSERT_TRUE(e.TabScrollBar->isHidden());
+    turnWheel(e.Shape4, QPoint(5, 5), -120);
+    EXPECT_EQ(e.Shape4->parentWidget()->y(), 0);
 }
 
 TEST_F(EditorTest, AScreen699PixelsHighGetsTheShorterWindowWithEveryControlInReach)

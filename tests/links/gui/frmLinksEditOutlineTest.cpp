@@ -2,6 +2,7 @@
 // captions' tooltip; and the panel's start-size captions, drops of text, and the list frame.
 #include "LinksEditorWindow.h"
 #include "TempEnv.h"
+#include "gui/WheelTurn.h"
 
 #include "links/LinkListOps.h"
 #include "links/LinksEditorModel.h"
@@ -18,7 +19,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolTip>
-#include <QWheelEvent>
 
 #include "QtPrinters.h"
 
@@ -56,13 +56,8 @@ protected:
     {
         return w.Picture1->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
-    static void wheel(QWidget* w, int notches)
-    {
-        const QPointF at(10, 10);
-        QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(w, &e);
-    }
+    // Notches of the wheel over `w`, as the window system delivers them.
+    static void wheel(QWidget* w, int notches) { testsupport::turnWheel(w, QPoint(10, 10), 120 * notches); }
     void hover(frmLinksEdit& w, int row)
     {
         moveOn(w.Picture2, w.outlineRows()[size_t(row)].captionPos + QPoint(4, 5));
@@ -162,6 +157,12 @@ TEST_F(LinksEditorOutline, WheelScrollsTheListAsTheScrollBarDoes)
         wheel(w.Picture2, -1);
     EXPECT_EQ(w.VScroll1->value(), w.VScroll1->maximum());
     EXPECT_EQ(w.Picture2->y(), -w.VScroll1->maximum());
+    // Half notches add up to a notch.
+    w.VScroll1->setValue(0);
+    testsupport::turnWheel(w.Picture2, QPoint(10, 10), -60);
+    EXPECT_LT(w.VScroll1->value(), step);
+    testsupport::turnWheel(w.Picture2, QPoint(10, 10), -60);
+    EXPECT_EQ(w.VScroll1->value(), step);
 }
 
 TEST_F(LinksEditorOutline, WheelOverAListThatFitsDoesNothing)
@@ -169,6 +170,7 @@ TEST_F(LinksEditorOutline, WheelOverAListThatFitsDoesNothing)
     frmLinksEdit& w = open("0a 0b");
     ASSERT_FALSE(w.VScroll1->isEnabled());
     wheel(w.Picture2, -3);
+    wheel(w.VScroll1, -3);
     EXPECT_EQ(w.VScroll1->value(), 0);
     EXPECT_EQ(w.Picture2->y(), 0);
 }

@@ -5,6 +5,7 @@
 
 #include "TestServices.h"
 #include "engine/TimeRoutines.h"
+#include "gui/WheelTurn.h"
 #include "notes/NotesEditing.h"
 #include "notes/NotesModule.h"
 #include "notes/gui/NotesEditorHost.h"
@@ -17,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
-#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -106,12 +106,10 @@ protected:
             titles.append(Notes[size_t(order[i])].NoteTitle);
         return titles;
     }
+    // A wheel turn over the middle of `over`, as the window system delivers it.
     void wheel(QWidget* over, int angle)
     {
-        const QPoint at(over->width() / 2, over->height() / 2);
-        QWheelEvent event(at, over->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(over, &event);
+        testsupport::turnWheel(over, QPoint(over->width() / 2, over->height() / 2), angle);
     }
 
     testsupport::TestServices services;
@@ -175,16 +173,20 @@ struct WheelCase
     int notes;
     int start;
     int angle; // eighths of a degree; a notch is 120
-    // The list's first row after the wheel, in notches of the desktop's wheel lines.
-    int firstRowLines;
-    int firstRowPlus;
-    bool clampToMax;
 };
+
+// The rows the scroll bar's own wheel moves for one turn of `angle`: the desktop's lines per
+// notch, each one arrow step (a row), a page at most.
+int rowsForTurn(const QScrollBar& bar, int angle)
+{
+    const int rows = int(double(-angle) / 120 * QApplication::wheelScrollLines() * bar.singleStep());
+    return std::clamp(rows, -bar.pageStep(), bar.pageStep());
+}
 
 class NotesWheel : public NotesListTest, public ::testing::WithParamInterface<WheelCase>
 {};
 
-TEST_P(NotesWheel, TheWheelOverTheListMovesItAsTheArrowsDo)
+TEST_P(NotesWheel, TheWheelOverTheListMovesItAsOverItsScrollBar)
 {
     const WheelCase& c = GetParam();
     fill(c.notes);
@@ -198,12 +200,10 @@ TEST_P(NotesWheel, TheWheelOverTheListMovesItAsTheArrowsDo)
 
     wheel(ed().noteRows[3].Text1, c.angle);
 
-    int expected = c.start + c.firstRowLines * QApplication::wheelScrollLines() + c.firstRowPlus;
     const int max = std::max(0, c.notes - NotesEditing::rowsThatFit());
-    if (c.clampToMax)
-        expected = max;
-    expected = std::clamp(expected, 0, max);
+    const int expected = std::clamp(c.start + rowsForTurn(*ed().VScroll1, c.angle), 0, max);
     EXPECT_EQ(ed().ListFirstRow, expected);
+    EXPECT_EQ(ed().VScroll1->value(), expected);
     EXPECT_EQ(shownTitles(), expectedPage(0, expected));
     if (expected != c.start) {
         EXPECT_EQ(Notes[size_t(openSlot)].NoteText, QStringLiteral("typed"))
@@ -214,24 +214,27 @@ TEST_P(NotesWheel, TheWheelOverTheListMovesItAsTheArrowsDo)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Notes, NotesWheel,
-    ::testing::Values(WheelCase{"OneNotchDown", 60, 0, -120, 1, 0, false},
-                      WheelCase{"OneNotchUp", 60, 20, 120, -1, 0, false},
-                      WheelCase{"TwoHalfNotchesMakeOne", 60, 10, -60, 0, 0, false},
-                      WheelCase{"PastTheEndStopsAtTheLastPage", 30, 11, -360, 0, 0, true},
-                      WheelCase{"AboveTheTopStaysThere", 60, 0, 240, 0, 0, false},
-                      WheelCase{"AListWithoutScrollBarStays", 10, 0, -120, 0, 0, false}),
-    [](const ::testing::TestParamInfo<WheelCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Notes, NotesWheel,
+                         ::testing::Values(WheelCase{"OneNotchDown", 60, 0, -120},
+                                           WheelCase{"OneNotchUp", 60, 20, 120},
+                                           WheelCase{"HalfANotch", 60, 10, -60},
+                                           WheelCase{"ThreeNotchesMoveAPageAtMost", 60, 10, -360},
+                                           WheelCase{"PastTheEndStopsAtTheLastPage", 30, 11, -360},
+                                           WheelCase{"AboveTheTopStaysThere", 60, 0, 240},
+                                           WheelCase{"AListWithoutScrollBarStays", 10, 0, -120}),
+                         [](const ::testing::TestParamInfo<WheelCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST_F(NotesListTest, HalfNotchesAddUp)
 {
     fill(60);
     open();
     wheel(ed().noteRows[0].Label2, -60);
-    EXPECT_EQ(ed().ListFirstRow, 0);
+    EXPECT_LT(ed().ListFirstRow, QApplication::wheelScrollLines());
     wheel(ed().noteRows[0].Label2, -60);
     EXPECT_EQ(ed().ListFirstRow, QApplication::wheelScrollLines());
+    EXPECT_EQ(shownTitles(), expectedPage(0, ed().ListFirstRow));
 }
 
 TEST_F(NotesListTest, TheWheelOverTheListHeaderAndTheScrollBarScrollsToo)
