@@ -6,6 +6,7 @@
 #include "AllocationCounter.h"
 #include "BenchApplication.h"
 #include "BenchTable.h"
+#include "QuietHosts.h"
 #include "TestServices.h"
 
 #include "editing/EditorHost.h"
@@ -24,17 +25,6 @@
 #include <memory>
 
 namespace {
-
-class QuietHost : public EditorHost
-{
-public:
-    void ShowReminder(qint32) override {}
-    void showHelpPage(const QString&) override {}
-    void Update_HelpTopic(const QString&) override {}
-    bool SessionEnding() const override { return false; }
-    bool PlayTestSound(const QString&) override { return true; }
-    void StopTestSound() override {}
-};
 
 // Test doubles for every service, the clock on the day the table of every rule is made for,
 // and that table.
@@ -55,7 +45,7 @@ struct EditorTable
         TimeRoutines::resetTimeRoutines();
     }
     testsupport::TestServices services;
-    QuietHost host;
+    bench::QuietEditorHost host;
 };
 
 // The window's pending pictures, drawn now.

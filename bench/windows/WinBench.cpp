@@ -20,6 +20,7 @@
 #include "BenchTable.h"
 #include "Floors.h"
 #include "Picture.h"
+#include "QuietHosts.h"
 #include "Reach.h"
 
 #include "FakeAutostart.h"
@@ -90,41 +91,6 @@ public:
 private:
     QDateTime m_start{QDate(2026, 3, 18), QTime(10, 30)};
     QElapsedTimer m_run;
-};
-
-class QuietEditorHost : public EditorHost
-{
-public:
-    void ShowReminder(qint32) override {}
-    void showHelpPage(const QString&) override {}
-    void Update_HelpTopic(const QString&) override {}
-    bool SessionEnding() const override { return false; }
-    bool PlayTestSound(const QString&) override { return false; }
-    void StopTestSound() override {}
-};
-
-class QuietWizardHost : public WizardHost
-{
-public:
-    std::unique_ptr<HideLock> lockHiding(const QString&) override { return std::make_unique<HideLock>(); }
-    void showToolbar() override {}
-    void updateHelpTopic(const QString&) override {}
-    void deliverNow(qint32) override {}
-    void editReminder(qint32) override {}
-};
-
-class QuietNotesHost : public NotesEditorHost
-{
-public:
-    void updateHelpTopic(const QString&) override {}
-    void showHelpPage(const QString&) override {}
-};
-
-class QuietLinksEditorHost : public LinksEditorHost
-{
-public:
-    void updateHelpTopic(const QString&) override {}
-    void linksSaved() override {}
 };
 
 // The toolbar's side of the menus: its two timers never run out (the menu stays open), the menu
@@ -264,7 +230,7 @@ void linksEditorRows(PictureWatch& watch, const Options& o)
 {
     bench::fillLinks();
     resetLinksEditor();
-    QuietLinksEditorHost host;
+    bench::QuietLinksEditorHost host;
     frmLinksEdit* w = frmLinksEdit::showEditor(host);
     watch.waitForPicture(w);
     PictureWatch::runFor(300);
@@ -535,7 +501,7 @@ QSize editorOpenings(PictureWatch& watch, EditorHost& host, int count, int times
 void editorRows(PictureWatch& watch, const Options& o)
 {
     makeReminders(10000);
-    QuietEditorHost host;
+    bench::QuietEditorHost host;
     const QSize size = editorOpenings(watch, host, 10000, o.opens, "edit10k.open", "edit10k.opensettled");
     std::unique_ptr<ListFloor> floor;
 
@@ -581,7 +547,7 @@ void editorRows(PictureWatch& watch, const Options& o)
 void editor100kRows(PictureWatch& watch, const Options& o)
 {
     makeReminders(100000);
-    QuietEditorHost host;
+    bench::QuietEditorHost host;
     const QSize size = editorOpenings(watch, host, 100000, std::max(1, o.opens / 2), "edit100k.open",
                                       "edit100k.opensettled");
     std::unique_ptr<ListFloor> floor;
@@ -628,7 +594,7 @@ void editor100kRows(PictureWatch& watch, const Options& o)
 void notesRows(PictureWatch& watch, const Options& o)
 {
     bench::fillNotes(10000);
-    QuietNotesHost host;
+    bench::QuietNotesHost host;
     frmNotesEditor* n = frmNotesEditor::Show(host);
     watch.waitForPicture(n);
     PictureWatch::runFor(300);
@@ -684,7 +650,8 @@ void wizardRows(PictureWatch& watch, const Options& o)
     makeReminders(10000);
     Openings open, fOpen;
     for (int i = 0; i < o.opens; ++i) {
-        open.add(timeOpening(watch, [] { frmAddReminderWizard::Show(std::make_shared<QuietWizardHost>()); }));
+        open.add(timeOpening(watch,
+                             [] { frmAddReminderWizard::Show(std::make_shared<bench::QuietWizardHost>()); }));
         frmAddReminderWizard* w = frmAddReminderWizard::instance();
         watch.waitForPicture(w);
         const QSize size = w->size();
