@@ -11,6 +11,9 @@
 
 #include <QFileInfo>
 
+#include <future>
+#include <optional>
+
 namespace DataFiles {
 
 namespace {
@@ -24,6 +27,17 @@ QString inFolder(const QString& folder, const char* name)
 
 void loadDataFiles(const QString& userFolder, const QString& programFolder, Module1::StartupBackup backup)
 {
+    // The links and notes files are read on threads of their own while the reminders load (on
+    // several), and taken in the same order as before once the reminders are in.
+    const QString links = inFolder(userFolder, "links.dat");
+    const QString notes = inFolder(userFolder, "notes.dat");
+    std::future<Module1::LinksFileRead> linksRead;
+    if (QFileInfo(links).isFile())
+        linksRead = std::async(std::launch::async, Module1::readLinksFile, links, Module1::Global_LinkArray);
+    std::future<Module1::NotesFileRead> notesRead;
+    if (QFileInfo(notes).isFile())
+        notesRead = std::async(std::launch::async, Module1::readNotesFile, notes, NotesModule::Notes);
+
     // Reminders: a failed read is kept aside, the table emptied to slots 0 to 20 and the user
     // told why; a good one is copied to "reminders.bak".
     Module1::loadRemindersAtStartup(userFolder, programFolder, backup);
@@ -32,8 +46,14 @@ void loadDataFiles(const QString& userFolder, const QString& programFolder, Modu
     if (QFileInfo(queue).isFile())
         MessageWinRoutines::LoadRemindAgainQueue(queue);
 
-    Module1::loadLinksAtStartup(userFolder);
-    Module1::loadNotesAtStartUp(userFolder, programFolder);
+    std::optional<Module1::LinksFileRead> linksGot;
+    if (linksRead.valid())
+        linksGot = linksRead.get();
+    Module1::loadLinksAtStartup(userFolder, backup, linksGot ? &*linksGot : nullptr);
+    std::optional<Module1::NotesFileRead> notesGot;
+    if (notesRead.valid())
+        notesGot = notesRead.get();
+    Module1::loadNotesAtStartUp(userFolder, programFolder, backup, notesGot ? &*notesGot : nullptr);
 }
 
 void saveDataFiles(const QString& userFolder)
