@@ -13,6 +13,9 @@
 
 #include <future>
 #include <optional>
+#include <system_error>
+#include <type_traits>
+#include <utility>
 
 namespace DataFiles {
 
@@ -21,6 +24,18 @@ namespace {
 QString inFolder(const QString& folder, const char* name)
 {
     return platform::joinPath(folder, QString::fromLatin1(name));
+}
+
+// Starts `read` on a thread of its own; an invalid future when no thread could be started (the
+// file is then read where its result is taken).
+template <typename Read, typename... Args>
+auto readOnThread(Read read, Args&&... args) -> std::future<std::invoke_result_t<Read, std::decay_t<Args>...>>
+{
+    try {
+        return std::async(std::launch::async, read, std::forward<Args>(args)...);
+    } catch (const std::system_error&) {
+        return {};
+    }
 }
 
 } // namespace
@@ -33,10 +48,10 @@ void loadDataFiles(const QString& userFolder, const QString& programFolder, Modu
     const QString notes = inFolder(userFolder, "notes.dat");
     std::future<Module1::LinksFileRead> linksRead;
     if (QFileInfo(links).isFile())
-        linksRead = std::async(std::launch::async, Module1::readLinksFile, links, Module1::Global_LinkArray);
+        linksRead = readOnThread(Module1::readLinksFile, links, Module1::Global_LinkArray);
     std::future<Module1::NotesFileRead> notesRead;
     if (QFileInfo(notes).isFile())
-        notesRead = std::async(std::launch::async, Module1::readNotesFile, notes, NotesModule::Notes);
+        notesRead = readOnThread(Module1::readNotesFile, notes, NotesModule::Notes);
 
     // Reminders: a failed read is kept aside, the table emptied to slots 0 to 20 and the user
     // told why; a good one is copied to "reminders.bak".
