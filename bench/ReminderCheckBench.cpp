@@ -20,9 +20,12 @@
 
 namespace {
 
-constexpr int ReminderCount = 10000;
-// Idle cost goal: at most 0.05 % of a core, so a pass once a second may take 500 microseconds.
-constexpr double PassGoalMicroseconds = 500.0;
+// Idle cost goals: at most 0.05 % of a core with 10,000 reminders and 0.3 % with 100,000, so a
+// pass once a second may take 500 and 3,000 microseconds.
+double passGoalMicroseconds(int count)
+{
+    return count <= 10000 ? 500.0 : 3000.0;
+}
 
 long long g_delivered = 0;
 
@@ -31,12 +34,12 @@ void countDelivery(qint32)
     ++g_delivered;
 }
 
-// Ten thousand reminders of one hour setup each, saved and loaded back as start-up does.
+// `count` reminders of every date rule, saved and loaded back as start-up does.
 struct LoadedTable
 {
-    LoadedTable()
+    explicit LoadedTable(int count)
     {
-        bench::fillTable(ReminderCount, 1);
+        bench::fillTableOfEveryRule(count);
         const QString path = dir.filePath(QStringLiteral("reminders.dat"));
         ok = Module1::Save_Reminders(path);
         RemindersModule::resetReminderTable();
@@ -60,7 +63,8 @@ void flushCaches()
 
 void runPasses(benchmark::State& state, bool cold)
 {
-    LoadedTable table;
+    const int count = static_cast<int>(state.range(0));
+    LoadedTable table(count);
     if (!table.ok) {
         state.SkipWithError("the table did not load");
         return;
@@ -82,10 +86,10 @@ void runPasses(benchmark::State& state, bool cold)
     }
     state.counters["time_per_pass"] = benchmark::Counter(
         double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["goal_pass_us"] = PassGoalMicroseconds;
+    state.counters["goal_pass_us"] = passGoalMicroseconds(count);
     state.counters["allocs_per_pass"] = double(allocations) / double(state.iterations());
     state.counters["goal_allocs_per_pass"] = 0;
-    state.SetLabel(bench::counting() ? "10k loaded reminders, one setup each"
+    state.SetLabel(bench::counting() ? "loaded reminders of every date rule"
                                      : "allocations not counted in a sanitizer build");
     if (allocations != 0)
         state.SkipWithError("the reminder check allocated on the heap");
@@ -95,13 +99,13 @@ void BM_ReminderCheckPass_Cold(benchmark::State& state)
 {
     runPasses(state, true);
 }
-BENCHMARK(BM_ReminderCheckPass_Cold)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReminderCheckPass_Cold)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_ReminderCheckPass_Warm(benchmark::State& state)
 {
     runPasses(state, false);
 }
-BENCHMARK(BM_ReminderCheckPass_Warm)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReminderCheckPass_Warm)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // The reading of the real clock the check makes once a second, as EngineMoment::now makes it.
 void BM_ClockReading_SystemClock(benchmark::State& state)

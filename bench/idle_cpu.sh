@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# CPU of the running toolbar with N reminders (default 10000) while it sits idle, while the
+# CPU of the running toolbar with N reminders of every date rule (default 10000) while it sits idle, while the
 # pointer rests on a toolbar button and while it rests on the grip (the right edge), each over
 # SECONDS (default 20), together with the X server's CPU over the same span. The bare window of
 # bench/startup.sh (the toolbar's flags, the same Qt modules) is measured the same way in the
@@ -19,7 +19,7 @@ build=${1:-build-rel}
 count=${2:-10000}
 span=${3:-20}
 require_program "$build"
-for tool in Xvfb xdotool python3 pkg-config g++; do
+for tool in Xvfb xdotool pkg-config g++; do
     command -v "$tool" >/dev/null || { echo "idle_cpu.sh needs $tool, which is not installed" >&2; exit 1; }
 done
 
@@ -120,7 +120,7 @@ awk -v n="$count" -v s="$span" '
         split("idle|pointer on a button|pointer on the grip", names, "|")
         for (i = 1; i <= 3; i++) {
             k = "tolvane " what[i]; b = "bare " what[i]
-            goal = i == 1 ? "program at most 0.05 %" : "together at most 0.1 %"
+            goal = i == 1 ? (n > 10000 ? "program at most 0.3 % (100k)" : "program at most 0.05 %") : "together at most 0.1 %"
             printf "%-20s %9.4f %9.4f %9.4f %9.4f   %s\n", names[i], p[k], x[k], p[k] + x[k],
                    p[b] + x[b], goal
         }

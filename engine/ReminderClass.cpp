@@ -88,6 +88,31 @@ EngineMoment EngineMoment::now()
     return fromWallTime(platform::services().clock->wallTime());
 }
 
+CheckDay::CheckDay(const EngineMoment& now, const YearlyTable* yearly)
+    : m_now(now), m_week(TimeRoutines::DayNumberToWeek(now.day)), m_weekDay(weekDayOfDay(now.day)),
+      m_daysInMonth(TimeRoutines::DaysInMonth(now.month, now.year)), m_yearly(yearly)
+{}
+
+void CheckDay::fillYearlyTable(const EngineMoment& now, YearlyTable& table)
+{
+    for (size_t month = 0; month < table.size(); ++month) {
+        for (size_t day = 0; day < table[month].size(); ++day) {
+            const qint32 number = TimeRoutines::DayNumberFromDate(static_cast<qint32>(day),
+                                                                  static_cast<qint32>(month), now.year);
+            table[month][day] = number != -1 && number == now.day;
+        }
+    }
+}
+
+bool CheckDay::yearlyDateIsToday(quint8 day, quint8 month) const
+{
+    if (m_yearly && month < m_yearly->size() && day < (*m_yearly)[0].size())
+        return (*m_yearly)[month][day];
+    // A date this year lacks (29 February) never matches.
+    const qint32 number = TimeRoutines::DayNumberFromDate(day, month, m_now.year);
+    return number != -1 && number == m_now.day;
+}
+
 qint32 ReminderClass::GetNext_RunDate() const
 {
     return GetNext_RunDate(EngineMoment::now());
@@ -174,9 +199,14 @@ bool ReminderClass::Engine_CheckRunReminder()
 
 bool ReminderClass::Engine_CheckRunReminder(const EngineMoment& now)
 {
-    if (!Engine_CheckDate(now))
+    return Engine_CheckRunReminder(CheckDay(now));
+}
+
+bool ReminderClass::Engine_CheckRunReminder(const CheckDay& day)
+{
+    if (!Engine_CheckDate(day))
         return false;
-    return Engine_CheckTime(now);
+    return Engine_CheckTime(day.now());
 }
 
 bool ReminderClass::Engine_CheckTime()
@@ -282,6 +312,12 @@ bool ReminderClass::Engine_CheckDate()
 
 bool ReminderClass::Engine_CheckDate(const EngineMoment& now)
 {
+    return Engine_CheckDate(CheckDay(now));
+}
+
+bool ReminderClass::Engine_CheckDate(const CheckDay& day)
+{
+    const EngineMoment& now = day.now();
     const qint32 t = now.day;
     if (rs_Enabled == 0)
         return false;
@@ -293,34 +329,40 @@ bool ReminderClass::Engine_CheckDate(const EngineMoment& now)
         rs_DisabledForToday = 0;
     if (rs_ActivationDay > t)
         return false;
+    if (rs_DateType_Used == 2 && rs_FirstRunDate == 0)
+        rs_FirstRunDate = rs_ActivationDay != 0 ? rs_ActivationDay : t;
+    if (!dateRuleHolds(day))
+        return false;
+    if (rs_DateType_Used == 1) {
+        rs_wDaysArray_LMonth = 12 * (now.year - 2000) + now.month;
+        rs_wDaysArray_LWeek = day.week();
+    }
+    return true;
+}
 
+bool ReminderClass::dateRuleHolds(const CheckDay& day) const
+{
+    const EngineMoment& now = day.now();
+    const qint32 t = now.day;
     switch (rs_DateType_Used) {
     case 0:
         return rs_REveryDay != 0;
-    case 1: {
-        const qint32 week = TimeRoutines::DayNumberToWeek(t);
+    case 1:
         if (rs_ReWeeks != 0 && rs_wDaysArray_LWeek != 0 &&
-            (qint64(week) - rs_wDaysArray_LWeek) % rs_ReWeeks != 0)
+            (qint64(day.week()) - rs_wDaysArray_LWeek) % rs_ReWeeks != 0)
             return false;
-        if (WeekDayFlags[static_cast<size_t>(weekDayOfDay(t))] == 0)
-            return false;
-        rs_wDaysArray_LMonth = 12 * (now.year - 2000) + now.month;
-        rs_wDaysArray_LWeek = week;
-        return true;
+        return WeekDayFlags[static_cast<size_t>(day.weekDay())] != 0;
+    case 2: {
+        const qint32 anchor =
+            rs_FirstRunDate != 0 ? rs_FirstRunDate : (rs_ActivationDay != 0 ? rs_ActivationDay : t);
+        return rs_ReDays != 0 && (qint64(t) - anchor) % rs_ReDays == 0;
     }
-    case 2:
-        if (rs_FirstRunDate == 0)
-            rs_FirstRunDate = rs_ActivationDay != 0 ? rs_ActivationDay : t;
-        return rs_ReDays != 0 && (qint64(t) - rs_FirstRunDate) % rs_ReDays == 0;
     case 3:
-        if (rs_SRYear == 0) {
-            // A date this year lacks (29 February) never matches.
-            const qint32 day = TimeRoutines::DayNumberFromDate(rs_SRDay, rs_SRMonth, now.year);
-            return day != -1 && day == t;
-        }
+        if (rs_SRYear == 0)
+            return day.yearlyDateIsToday(rs_SRDay, rs_SRMonth);
         return t == rs_SRLongday;
     case 4:
-        return std::min(rs_REDayOfMonth, TimeRoutines::DaysInMonth(now.month, now.year)) == now.dayOfMonth;
+        return std::min(rs_REDayOfMonth, day.daysInMonth()) == now.dayOfMonth;
     default:
         return false;
     }

@@ -52,10 +52,38 @@ struct EngineMoment
     static EngineMoment now();
 };
 
+// What the date rules ask of the calendar on the day of one moment, worked out once for a whole
+// pass of the reminder check instead of once for each reminder: the week and its day, the month's
+// length and, when a table is given, which day-and-month pairs of the clock's year are today.
+class CheckDay
+{
+public:
+    // [month 0..12][day 0..31]: DayNumberFromDate(day, month, year) is today.
+    using YearlyTable = std::array<std::array<bool, 32>, 13>;
+
+    explicit CheckDay(const EngineMoment& now, const YearlyTable* yearly = nullptr);
+    // Fills `table` for the day of `now`.
+    static void fillYearlyTable(const EngineMoment& now, YearlyTable& table);
+
+    const EngineMoment& now() const { return m_now; }
+    qint32 week() const { return m_week; }
+    qint32 weekDay() const { return m_weekDay; } // 0 Monday .. 6 Sunday
+    qint32 daysInMonth() const { return m_daysInMonth; }
+    // True when the yearly date `day` of `month` falls on today in the clock's year.
+    bool yearlyDateIsToday(quint8 day, quint8 month) const;
+
+private:
+    EngineMoment m_now;
+    qint32 m_week = 0;
+    qint32 m_weekDay = 0;
+    qint32 m_daysInMonth = 0;
+    const YearlyTable* m_yearly = nullptr;
+};
+
 // One reminder: what it says, how it is shown, its date rule, its hour setups, its action
 // buttons and the scheduling engine's state for the current day. The editors write the public
 // fields directly; the table of reminders owns the objects.
-class ReminderClass
+class alignas(64) ReminderClass
 {
     // One place of the hour-setup list with the engine's state for it today, side by side so the
     // reminder check reads one small block per reminder.
@@ -73,11 +101,11 @@ public:
 
     // Flags are -1 for true and 0 for false; days are DayNumbers.
     //
-    // The fields are ordered by what the once-a-second check reads. It reads the first block of
-    // every reminder in the table: enabled, "Disable for today", the start date, the every-day
-    // rule and the engine's state for the hour setups, a single setup included (52 bytes). So a
-    // reminder costs the check one or two cache lines of its object. The other date rules
-    // follow, then what the check never reads.
+    // The fields are ordered by what the once-a-second check reads, and the object starts on a
+    // cache line. The first line holds all that the date rules read and write, so a reminder
+    // that does not run today costs the check that line only. The second line holds the
+    // engine's state for the hour setups, a single setup included, read on run days. Then comes
+    // what the check never reads.
     qint16 rs_Enabled = 0;
     quint8 rs_DateType_Used = 0; // 0 every day, 1 week days, 2 every N days, 3 exact/yearly, 4 day of month
     quint8 rs_SRDay = 0;
@@ -86,6 +114,20 @@ public:
     quint8 rs_Reminder_Type = 0; // 0 toolbar line, 1 window beside the toolbar, 2 centred window
     qint32 rs_DisabledForToday = 0;
     qint32 rs_ActivationDay = 0;
+    qint16 rs_ReWeeks = 0;
+    qint16 rs_ReDays = 0;
+    qint16 rs_SRYear = 0;
+    qint16 rs_Minimize_Apps = 0;
+    qint32 rs_wDaysArray_LWeek = 0;
+    qint32 rs_wDaysArray_LMonth = 0;
+    qint32 rs_FirstRunDate = 0;
+    qint32 rs_SRLongday = 0;
+    qint32 rs_REDayOfMonth = 0;
+
+private:
+    std::array<quint8, 8> WeekDayFlags{};
+
+public:
     qint32 rs_LastExecutedDate = -1;
     // Index of the last hour setup; -1 when there is none. Writing -1 empties the list and keeps
     // its room and the engine's state, so a list rebuilt entry by entry does not fire again.
@@ -100,20 +142,6 @@ private:
     // Most reminders have one hour setup: it is kept inside the object, beside what the check
     // reads before it.
     InlineFirstList<HourSetupPlace> HourSetupPlaces;
-
-public:
-    qint16 rs_ReWeeks = 0;
-    qint16 rs_ReDays = 0;
-    qint16 rs_SRYear = 0;
-    qint16 rs_Minimize_Apps = 0;
-    qint32 rs_wDaysArray_LWeek = 0;
-    qint32 rs_wDaysArray_LMonth = 0;
-    qint32 rs_FirstRunDate = 0;
-    qint32 rs_SRLongday = 0;
-    qint32 rs_REDayOfMonth = 0;
-
-private:
-    std::array<quint8, 8> WeekDayFlags{};
 
 public:
     qint32 rs_ID = 0;
@@ -140,18 +168,20 @@ public:
     // caller delivers once. Tests the date rule and, on run days only, the hour setups.
     bool Engine_CheckRunReminder();
     bool Engine_CheckRunReminder(const EngineMoment& now);
-    // For the reminder check, a few reminders ahead of the one it asks: start fetching into the
-    // processor's cache what Engine_CheckRunReminder reads first (the fields at the front of the
-    // object), and, once those have arrived, the stored hour setups. Changes nothing.
-    void prefetchForCheck() const
+    // The same with the calendar of the moment's day worked out already.
+    bool Engine_CheckRunReminder(const CheckDay& day);
+    // For the reminder check, a few reminders ahead of the one it asks, in three steps: start
+    // fetching into the processor's cache the line the date rules read, then the line of the hour
+    // setups' state, then, for several setups (found through that line), the stored setups.
+    // Changes nothing.
+    void prefetchForCheck() const { __builtin_prefetch(this); }
+    void prefetchTimeStateForCheck() const
     {
-        const char* front = reinterpret_cast<const char*>(this);
-        __builtin_prefetch(front);
-        __builtin_prefetch(front + CheckedFrontBytes - 1);
+        __builtin_prefetch(reinterpret_cast<const char*>(this) + CheckedLineBytes);
     }
     void prefetchHourSetupsForCheck() const
     {
-        // A single setup lies in the front block already.
+        // A single setup lies in the object already.
         if (HourSetupPlaces.size() > 1)
             __builtin_prefetch(HourSetupPlaces.data());
     }
@@ -167,6 +197,7 @@ public:
     // every-N-days anchor and, on week-rule run days, the week anchors.
     bool Engine_CheckDate();
     bool Engine_CheckDate(const EngineMoment& now);
+    bool Engine_CheckDate(const CheckDay& day);
     // For the missed list: the last run day before today, not before the start date; -1 when
     // there is none. Anchors the every-N-days grid like Engine_CheckDate.
     qint32 GetPrevious_RunDate();
@@ -211,9 +242,12 @@ public:
 private:
     static constexpr qint32 InitialHourSetupRoom = 21;
     static constexpr qint32 HourSetupGrowth = 20;
-    // How far into the object the block the check reads reaches: the front fields, a single hour
-    // setup and, for several, where they lie.
-    static constexpr int CheckedFrontBytes = 64;
+    // The length of a cache line: the second one of the object holds the hour setups' state.
+    static constexpr int CheckedLineBytes = 64;
+
+    // The date rule alone on the day, with an unset every-N-days anchor taken as the date check
+    // sets it. Writes nothing.
+    bool dateRuleHolds(const CheckDay& day) const;
 
     // The last index in use, clamped to the list's room.
     qint32 lastHourSetupIndex() const;

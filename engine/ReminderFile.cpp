@@ -25,10 +25,8 @@ namespace Module1 {
 
 namespace {
 
-// The user's "reminders.dat" while it failed to load.
+// The user's "reminders.dat" while it failed to load, or while its backup copy waits.
 platform::FailedLoadGuard s_failedLoad;
-// The user's "reminders.dat" after a good start-up load whose backup copy is still to be made.
-QString s_backupWaiting;
 
 // A file of fewer reminders is read on one thread: below this the threads cost more than they
 // save. A larger one is read in up to kMostLoadThreads parts at once.
@@ -211,17 +209,13 @@ qint32 Load_Reminders(const QString& FileName)
 
 void copyDeferredRemindersBackup()
 {
-    if (s_backupWaiting.isEmpty())
-        return;
-    const QString path = std::exchange(s_backupWaiting, QString());
-    s_failedLoad.loadedWell(path); // "reminders.bak"
+    s_failedLoad.copyWaiting(); // "reminders.bak"
 }
 
 qint32 loadRemindersAtStartup(const QString& userFolder, const QString& exampleFolder, StartupBackup backup)
 {
     const QString path = platform::joinPath(userFolder, QString::fromLatin1(kRemindersFileName));
     s_failedLoad.clear();
-    s_backupWaiting.clear();
     if (!QFileInfo(path).isFile()) {
         const QString example =
             platform::joinPath(exampleFolder, QString::fromLatin1(kExampleRemindersFileName));
@@ -231,9 +225,7 @@ qint32 loadRemindersAtStartup(const QString& userFolder, const QString& exampleF
     }
     const qint32 result = Load_Reminders(path);
     if (result == 0) {
-        s_backupWaiting = path;
-        if (backup == StartupBackup::Now)
-            copyDeferredRemindersBackup();
+        s_failedLoad.loadedWell(path, backup); // "reminders.bak"
         return 0;
     }
     // Kept before anything can be saved over it: the exit writes the (now empty) table back.

@@ -1,5 +1,6 @@
 #include "engine/RemindersModule.h"
 
+#include "engine/TimeRoutines.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
@@ -18,10 +19,22 @@ std::vector<CategoryEntry> CategoryTable(11);
 
 namespace {
 
-// How many slots ahead of the one checked the reminder check starts fetching a reminder's front
-// fields, and then its hour setups (found through those fields, so fetched later).
+// How many slots ahead of the one checked the reminder check starts fetching a reminder's date
+// fields, then the state of its hour setups, then its stored setups (found through that state,
+// so fetched last).
 constexpr qint64 FrontFetchAhead = 16;
-constexpr qint64 SetupFetchAhead = 8;
+constexpr qint64 TimeStateFetchAhead = 8;
+constexpr qint64 SetupFetchAhead = 4;
+
+// The yearly dates that fall on one day, and what they were worked out from.
+struct YearlyDates
+{
+    CheckDay::YearlyTable table{};
+    qint32 day = 0;
+    qint32 year = 0;
+    std::array<qint32, 13> monthLengths{};
+    bool filled = false;
+};
 
 // True while every category that a slot in use names is known to be in CategoryTable: set by
 // SyncCategoriesFromReminders, kept by SyncCategoriesAfterCommitOf, cleared by whatever may bring
@@ -32,6 +45,18 @@ bool s_categoriesSynced = false;
 
 void CheckReminderTable(const EngineMoment& now, void (*deliver)(qint32 Index))
 {
+    // The calendar of the day, once for the pass; which yearly dates fall on it, once a day
+    // (again whenever the day, the year or the month lengths it was worked out from differ).
+    static YearlyDates yearly;
+    if (!yearly.filled || yearly.day != now.day || yearly.year != now.year ||
+        yearly.monthLengths != TimeRoutines::MonthLengths) {
+        CheckDay::fillYearlyTable(now, yearly.table);
+        yearly.day = now.day;
+        yearly.year = now.year;
+        yearly.monthLengths = TimeRoutines::MonthLengths;
+        yearly.filled = true;
+    }
+    const CheckDay day(now, &yearly.table);
     // A pass over a large table waits mostly for memory, one reminder after the other. The checks
     // of different slots do not depend on each other, so the reads of the slots ahead are started
     // early and overlap. The table is looked at afresh for them too: a delivery may have changed it.
@@ -45,6 +70,11 @@ void CheckReminderTable(const EngineMoment& now, void (*deliver)(qint32 Index))
                     ReminderTable[static_cast<size_t>(i + FrontFetchAhead)].Reminder.get())
                 ahead->prefetchForCheck();
         }
+        if (i + TimeStateFetchAhead < size) {
+            if (const ReminderClass* ahead =
+                    ReminderTable[static_cast<size_t>(i + TimeStateFetchAhead)].Reminder.get())
+                ahead->prefetchTimeStateForCheck();
+        }
         if (i + SetupFetchAhead < size) {
             if (const ReminderClass* ahead =
                     ReminderTable[static_cast<size_t>(i + SetupFetchAhead)].Reminder.get())
@@ -53,7 +83,7 @@ void CheckReminderTable(const EngineMoment& now, void (*deliver)(qint32 Index))
         const ReminderSlot& slot = ReminderTable[static_cast<size_t>(i)];
         if (slot.InUse != -1 || slot.Pending != 0 || !slot.Reminder)
             continue;
-        if (slot.Reminder->Engine_CheckRunReminder(now))
+        if (slot.Reminder->Engine_CheckRunReminder(day))
             deliver(static_cast<qint32>(i));
     }
 }

@@ -75,25 +75,39 @@ qint32 Load_Links_Data(platform::BinaryReader& file, LinkArray& list)
     return 0;
 }
 
-qint32 Load_Links(const QString& path)
+LinksFileRead readLinksFile(const QString& path, LinkArray list)
 {
     std::optional<QByteArray> data = platform::readWholeFile(path);
     if (!data)
-        return -1;
+        return {};
     platform::BinaryReader file(*data);
     QByteArray tag;
     QByteArray version;
     if (!file.raw(LinksTag.size(), tag) || tag != LinksTag)
-        return -1;
+        return {};
     if (!file.raw(LinksVersion.size(), version))
-        return -1;
+        return {};
     if (version != LinksVersion)
-        return -2;
-    LinkArray list = Global_LinkArray;
+        return {-2, {}};
     if (Load_Links_Data(file, list) != 0)
-        return -1;
-    Global_LinkArray = std::move(list);
-    return 0;
+        return {};
+    return {0, std::move(list)};
+}
+
+namespace {
+
+qint32 installLinks(LinksFileRead&& read)
+{
+    if (read.result == 0)
+        Global_LinkArray = std::move(read.list);
+    return read.result;
+}
+
+} // namespace
+
+qint32 Load_Links(const QString& path)
+{
+    return installLinks(readLinksFile(path, Global_LinkArray));
 }
 
 bool writeLinksFile(QIODevice& device, const LinkArray& list, qint32 lastIndex)
@@ -191,7 +205,7 @@ void resetLinkGlobals()
     s_failedLoad.clear();
 }
 
-void loadLinksAtStartup(const QString& userDataPath)
+void loadLinksAtStartup(const QString& userDataPath, platform::StartupBackup backup, LinksFileRead* read)
 {
     const QString path = platform::joinPath(userDataPath, QStringLiteral("links.dat"));
     s_failedLoad.clear();
@@ -199,9 +213,9 @@ void loadLinksAtStartup(const QString& userDataPath)
         Load_Default_Links();
         return;
     }
-    const qint32 result = Load_Links(path);
+    const qint32 result = read ? installLinks(std::move(*read)) : Load_Links(path);
     if (result == 0) {
-        s_failedLoad.loadedWell(path); // "links.bak"
+        s_failedLoad.loadedWell(path, backup); // "links.bak"
         return;
     }
     // The exit save writes the built-in list over this file; keep what the user had.

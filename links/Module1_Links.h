@@ -1,6 +1,7 @@
 #pragma once
 
 #include "links/LinkRecord.h"
+#include "platform/SafeFile.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -23,6 +24,15 @@ extern LinkArray Global_SystemLinks;
 // read, its tag is not "LinksSaveFile" or it is damaged; -2 its version is not "001". On any
 // result but 0 Global_LinkArray is left exactly as it was.
 qint32 Load_Links(const QString& path);
+// What a read of a links file gave: Load_Links's result and, on 0, the list.
+struct LinksFileRead
+{
+    qint32 result = -1;
+    LinkArray list;
+};
+// Load_Links without touching Global_LinkArray: reads `path` over `list` (the list it holds now),
+// so it may run on another thread.
+LinksFileRead readLinksFile(const QString& path, LinkArray list);
 // Reads what follows the version (last index and records) into `list`, which holds the current
 // list; a negative last index leaves it as it is. 0 read, -1 a read failed or a length or count
 // does not fit in the bytes left (then `list` may be partly changed).
@@ -41,8 +51,12 @@ void Build_SystemLinks();
 void resetLinkGlobals();
 // The start-up step for the links: "links.dat" in `userDataPath` when it is there, with the
 // message and the built-in list when it cannot be read (the file is copied aside first, as
-// "links.dat.unreadable"), else the built-in list without a message.
-void loadLinksAtStartup(const QString& userDataPath);
+// "links.dat.unreadable"), else the built-in list without a message. After a good read the copy
+// to "links.bak" is made as `backup` says.
+// With `read` the file was read already (by readLinksFile over the list as it is now).
+void loadLinksAtStartup(const QString& userDataPath,
+                        platform::StartupBackup backup = platform::StartupBackup::Now,
+                        LinksFileRead* read = nullptr);
 
 // Index of the first entry with an empty URL, or list.size() when there is none.
 qsizetype linkListEnd(const LinkArray& list);

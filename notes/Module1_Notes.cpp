@@ -56,27 +56,42 @@ qint32 Load_Notes_Data(platform::BinaryReader& FileNum, NotesModule::NoteCategor
     return 0;
 }
 
-qint32 Load_Notes(const QString& FileName)
+NotesFileRead readNotesFile(const QString& FileName, std::vector<NoteRecord> notes)
 {
     std::optional<QByteArray> data = platform::readWholeFile(FileName);
     if (!data)
-        return -1;
+        return {};
     platform::BinaryReader file(*data);
     QByteArray tag;
     QByteArray version;
     if (!file.raw(NotesTag.size(), tag) || tag != NotesTag)
-        return -1;
+        return {};
     if (!file.raw(NotesVersion.size(), version))
-        return -1;
+        return {};
     if (version != NotesVersion)
-        return -2;
+        return {-2, {}, {}};
     NotesModule::NoteCategoryNames names;
-    std::vector<NoteRecord> notes = NotesModule::Notes;
     if (Load_Notes_Data(file, names, notes) != 0)
-        return -1;
-    NotesModule::NoteCategories = std::move(names);
-    NotesModule::Notes = std::move(notes);
-    return 0;
+        return {};
+    return {0, std::move(names), std::move(notes)};
+}
+
+namespace {
+
+qint32 installNotes(NotesFileRead&& read)
+{
+    if (read.result == 0) {
+        NotesModule::NoteCategories = std::move(read.names);
+        NotesModule::Notes = std::move(read.notes);
+    }
+    return read.result;
+}
+
+} // namespace
+
+qint32 Load_Notes(const QString& FileName)
+{
+    return installNotes(readNotesFile(FileName, NotesModule::Notes));
 }
 
 qint32 compactNotes(std::vector<NoteRecord>& notes)
@@ -139,14 +154,15 @@ void Save_Notes(const QString& FileName)
                                              platform::vbCritical + platform::vbOKOnly);
 }
 
-void loadNotesAtStartUp(const QString& userDataPath, const QString& programDir)
+void loadNotesAtStartUp(const QString& userDataPath, const QString& programDir,
+                        platform::StartupBackup backup, NotesFileRead* read)
 {
     const QString userFile = platform::joinPath(userDataPath, QStringLiteral("notes.dat"));
     s_failedLoad.clear();
     if (isFile(userFile)) {
-        const qint32 result = Load_Notes(userFile);
+        const qint32 result = read ? installNotes(std::move(*read)) : Load_Notes(userFile);
         if (result == 0) {
-            s_failedLoad.loadedWell(userFile); // "notes.bak"
+            s_failedLoad.loadedWell(userFile, backup); // "notes.bak"
             return;
         }
         // The exit save writes the example notes over this file; keep what the user had.

@@ -2,6 +2,7 @@
 
 #include "notes/NoteRecord.h"
 #include "notes/NotesModule.h"
+#include "platform/SafeFile.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -22,6 +23,16 @@ namespace Module1 {
 // names are the file's and, when it holds notes, Notes holds exactly those; a file with no notes
 // leaves Notes as it was. On any other result both tables are left exactly as they were.
 qint32 Load_Notes(const QString& FileName);
+// What a read of a notes file gave: Load_Notes's result and, on 0, the names and the notes.
+struct NotesFileRead
+{
+    qint32 result = -1;
+    NotesModule::NoteCategoryNames names;
+    std::vector<NoteRecord> notes;
+};
+// Load_Notes without touching the tables: reads `FileName` over `notes` (the notes as they are
+// now), so it may run on another thread.
+NotesFileRead readNotesFile(const QString& FileName, std::vector<NoteRecord> notes);
 // What follows the version: the 18 names, the last index and the records. Fills `names` and,
 // when the file holds notes, `notes`. 0 read, -1 a read failed or a length or count does not fit
 // in the bytes left.
@@ -35,8 +46,12 @@ void Save_Notes(const QString& FileName);
 // The start-up step for the notes: "notes.dat" in `userDataPath` (a message and the file kept
 // aside as "notes.dat.unreadable" when it cannot be read), else "examplenotes.dat" in
 // `programDir`, the resource folder (silently), else the
-// built-in examples on tables of start-up size.
-void loadNotesAtStartUp(const QString& userDataPath, const QString& programDir);
+// built-in examples on tables of start-up size. After a good read of "notes.dat" the copy to
+// "notes.bak" is made as `backup` says.
+// With `read` "notes.dat" was read already (by readNotesFile over the notes as they are now).
+void loadNotesAtStartUp(const QString& userDataPath, const QString& programDir,
+                        platform::StartupBackup backup = platform::StartupBackup::Now,
+                        NotesFileRead* read = nullptr);
 
 // Moves the notes in use to the front of `notes` (each free slot takes the last note in use
 // behind it) and returns their number minus 1.

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -247,8 +248,26 @@ QByteArray fingerprintOf(const QString& path)
 
 } // namespace
 
-void FailedLoadGuard::loadedWell(const QString& path)
+namespace {
+
+// The guards whose last good copy waits, each once.
+std::vector<FailedLoadGuard*>& guardsWaiting()
 {
+    static std::vector<FailedLoadGuard*> guards;
+    return guards;
+}
+
+} // namespace
+
+void FailedLoadGuard::loadedWell(const QString& path, StartupBackup when)
+{
+    if (when == StartupBackup::AfterShow) {
+        m_copyWaiting = path;
+        std::vector<FailedLoadGuard*>& guards = guardsWaiting();
+        if (std::find(guards.begin(), guards.end(), this) == guards.end())
+            guards.push_back(this);
+        return;
+    }
     const QString hold = holdName(path);
     const std::optional<QByteArray> held = readWholeFile(hold);
     if (held && !held->isEmpty() && *held == fingerprintOf(path))
@@ -266,8 +285,23 @@ void FailedLoadGuard::failedToLoad(const QString& path)
         writeFileSafely(hold, QByteArray());
 }
 
+void FailedLoadGuard::copyWaiting()
+{
+    if (m_copyWaiting.isEmpty())
+        return;
+    loadedWell(std::exchange(m_copyWaiting, QString()));
+}
+
+void FailedLoadGuard::copyAllWaiting()
+{
+    for (FailedLoadGuard* guard : std::exchange(guardsWaiting(), {}))
+        guard->copyWaiting();
+}
+
 bool FailedLoadGuard::maySave(const QString& path)
 {
+    // The last good copy comes before anything is written over the file it copies.
+    copyWaiting();
     if (m_uncopied.isEmpty() || path != m_uncopied)
         return true;
     if (!keepAside(path))

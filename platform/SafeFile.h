@@ -46,8 +46,16 @@ void removeStaleTemporaries(const QString& folder, const QStringList& names);
 // ("reminders.dat" -> "reminders.bak", "rcategories.txt" -> "rcategories.bak").
 QString lastGoodName(const QString& path);
 
+// When the start-up makes the last good copy of a file that loaded well: at once, or once the
+// program is on the screen (FailedLoadGuard::copyAllWaiting); a save makes it first.
+enum class StartupBackup {
+    Now,
+    AfterShow,
+};
+
 // Guards one data file of the user's across starts:
-// - after a good load the file is copied to its last good copy (lastGoodName);
+// - after a good load the file is copied to its last good copy (lastGoodName), at once or, for
+//   the start-up, once the program is on the screen, but always before the file is written;
 // - when it fails to load, a copy is kept aside at once (keepAside), and when that copy cannot be
 //   made the file may not be written over (the save at exit would replace the user's only copy
 //   with the fallback data) until a later attempt to keep it succeeds;
@@ -58,22 +66,34 @@ QString lastGoodName(const QString& path);
 class FailedLoadGuard
 {
 public:
-    // Called when `path` loaded well at start-up.
-    void loadedWell(const QString& path);
+    // Called when `path` loaded well at start-up; with StartupBackup::AfterShow the copy waits
+    // for copyWaiting or copyAllWaiting, and maySave makes it first.
+    void loadedWell(const QString& path, StartupBackup when = StartupBackup::Now);
+    // Makes the last good copy that a good load left for later; nothing when none waits.
+    void copyWaiting();
+    // The waiting copies of every guard.
+    static void copyAllWaiting();
     // Called when `path` failed to load.
     void failedToLoad(const QString& path);
-    // Called before `path` is written: false while it must not be replaced.
+    // Called before `path` is written: false while it must not be replaced. Makes a waiting
+    // last good copy first.
     bool maySave(const QString& path);
     // Called after `path` was written.
     void saved(const QString& path);
     // Called when a new load begins.
-    void clear() { m_uncopied.clear(); }
+    void clear()
+    {
+        m_uncopied.clear();
+        m_copyWaiting.clear();
+    }
 
     // The hold file of `path`'s last good copy.
     static QString holdName(const QString& path);
 
 private:
     QString m_uncopied;
+    // The file whose last good copy waits.
+    QString m_copyWaiting;
 };
 
 } // namespace platform

@@ -11,6 +11,12 @@
 
 #include <QFileInfo>
 
+#include <future>
+#include <optional>
+#include <system_error>
+#include <type_traits>
+#include <utility>
+
 namespace DataFiles {
 
 namespace {
@@ -20,10 +26,33 @@ QString inFolder(const QString& folder, const char* name)
     return platform::joinPath(folder, QString::fromLatin1(name));
 }
 
+// Starts `read` on a thread of its own; an invalid future when no thread could be started (the
+// file is then read where its result is taken).
+template <typename Read, typename... Args>
+auto readOnThread(Read read, Args&&... args) -> std::future<std::invoke_result_t<Read, std::decay_t<Args>...>>
+{
+    try {
+        return std::async(std::launch::async, read, std::forward<Args>(args)...);
+    } catch (const std::system_error&) {
+        return {};
+    }
+}
+
 } // namespace
 
 void loadDataFiles(const QString& userFolder, const QString& programFolder, Module1::StartupBackup backup)
 {
+    // The links and notes files are read on threads of their own while the reminders load (on
+    // several), and taken in the same order as before once the reminders are in.
+    const QString links = inFolder(userFolder, "links.dat");
+    const QString notes = inFolder(userFolder, "notes.dat");
+    std::future<Module1::LinksFileRead> linksRead;
+    if (QFileInfo(links).isFile())
+        linksRead = readOnThread(Module1::readLinksFile, links, Module1::Global_LinkArray);
+    std::future<Module1::NotesFileRead> notesRead;
+    if (QFileInfo(notes).isFile())
+        notesRead = readOnThread(Module1::readNotesFile, notes, NotesModule::Notes);
+
     // Reminders: a failed read is kept aside, the table emptied to slots 0 to 20 and the user
     // told why; a good one is copied to "reminders.bak".
     Module1::loadRemindersAtStartup(userFolder, programFolder, backup);
@@ -32,8 +61,14 @@ void loadDataFiles(const QString& userFolder, const QString& programFolder, Modu
     if (QFileInfo(queue).isFile())
         MessageWinRoutines::LoadRemindAgainQueue(queue);
 
-    Module1::loadLinksAtStartup(userFolder);
-    Module1::loadNotesAtStartUp(userFolder, programFolder);
+    std::optional<Module1::LinksFileRead> linksGot;
+    if (linksRead.valid())
+        linksGot = linksRead.get();
+    Module1::loadLinksAtStartup(userFolder, backup, linksGot ? &*linksGot : nullptr);
+    std::optional<Module1::NotesFileRead> notesGot;
+    if (notesRead.valid())
+        notesGot = notesRead.get();
+    Module1::loadNotesAtStartUp(userFolder, programFolder, backup, notesGot ? &*notesGot : nullptr);
 }
 
 void saveDataFiles(const QString& userFolder)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ReminderFile.h"
+#include "platform/SafeFile.h"
 
 #include <QString>
 
@@ -15,8 +16,8 @@ namespace DataFiles {
 // (or the built-in example links), the notes (or the example notes of `programFolder`, or the
 // built-in ones). A failed read of the user's reminders, links or notes shows the one message
 // box of that file.
-// With Module1::StartupBackup::AfterShow the "reminders.bak" copy waits for
-// Module1::copyDeferredRemindersBackup.
+// With Module1::StartupBackup::AfterShow the copies to "reminders.bak", "links.bak" and
+// "notes.bak" wait for platform::FailedLoadGuard::copyAllWaiting (each save makes its own first).
 void loadDataFiles(const QString& userFolder, const QString& programFolder,
                    Module1::StartupBackup backup = Module1::StartupBackup::Now);
 

@@ -10,6 +10,7 @@
 #include "notes/NotesModule.h"
 #include "platform/Geometry.h"
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
 #include "platform/Services.h"
 #include "shell/DataFiles.h"
 #include "shell/ExitSignals.h"
@@ -92,7 +93,7 @@ void MainForm::Form_Load(Module1::StartupBackup backup)
 
 void MainForm::completeStartup()
 {
-    Module1::copyDeferredRemindersBackup();
+    platform::FailedLoadGuard::copyAllWaiting();
     if (s_missedWindowWaiting) {
         s_missedWindowWaiting = false;
         frmMissedReminders::LoadHidden();

@@ -4,9 +4,9 @@
 #include "platform/SafeFile.h"
 #include "platform/StartupProbe.h"
 #include "shell/ExitSignals.h"
-#include "shell/FirstPaint.h"
 #include "shell/MainForm.h"
 #include "shell/SingleInstance.h"
+#include "widgets/FirstPaint.h"
 
 #include <QApplication>
 #include <QFontDatabase>

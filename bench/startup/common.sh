@@ -1,9 +1,12 @@
 # Shared by bench/startup.sh and bench/idle_cpu.sh (sourced, from the top of the source tree):
-# the bare window, a private X server and a temporary home with a reminders file.
+# the bare window, a private X server and a temporary home with the data files.
 
-# Ends the script unless $1 holds a build of the program.
+# Ends the script unless $1 holds a build of the program and of its bench data writer; sets
+# benchdata to the writer.
 require_program() {
     [ -x "$1/tolvane" ] || { echo "no program in $1 (build it with -DCMAKE_BUILD_TYPE=Release)" >&2; exit 1; }
+    benchdata="$1/bench/tolvane_benchdata"
+    [ -x "$benchdata" ] || { echo "no $benchdata (ninja -C $1 tolvane_benchdata)" >&2; exit 1; }
 }
 
 # Builds the bare window into "$1/bare_window", with the same compiler and flags class as a
@@ -22,13 +25,15 @@ start_private_x() {
     export QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8
 }
 
-# A fresh home folder $1 with the data, settings and runtime folders and a reminders file of
-# $2 reminders.
+# A fresh home folder $1 with the data, settings and runtime folders, a reminders file of $2
+# reminders of every date rule, and a links file of $3 entries and a notes file of $4 notes
+# (0 or none: no such file). Written by tolvane_benchdata (see bench/benchdata/main.cpp): no
+# reminder is due or missed while the scripts measure.
 make_home() {
     rm -rf "$1"
     mkdir -p "$1/data/tolvane/User-1" "$1/config" "$1/runtime"
     chmod 700 "$1/runtime"
-    python3 bench/startup/make_reminders.py "$1/data/tolvane/User-1/reminders.dat" "$2"
+    "$benchdata" "$1/data/tolvane/User-1" "$2" "${3:-0}" "${4:-0}"
 }
 
 # Becomes the command, with the home folder $1 and every XDG folder inside it (so its process id

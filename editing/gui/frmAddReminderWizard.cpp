@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
+#include "widgets/FirstPaint.h"
 #include "widgets/SharedWindow.h"
 #include "widgets/frmCalendar.h"
 #include "widgets/wbButton.h"
@@ -29,6 +30,8 @@ SharedWindow<frmAddReminderWizard>& shared()
 constexpr quint32 kStepColor = 0xC00000;
 constexpr quint32 kStepChosenColor = 0xFF0000;
 constexpr quint32 kBadTimeColor = 0x0000FF;
+// The other pages are made this long after the wizard was shown when it has not been drawn by then.
+constexpr int kLaterControlsFallbackMs = 200;
 
 } // namespace
 
@@ -57,6 +60,15 @@ frmAddReminderWizard::frmAddReminderWizard(std::shared_ptr<WizardHost> host)
     platform::fillBackground(this, QColor(0xF0, 0xF0, 0xF0));
     createFrame();
     createTypePage(PagesPicBox[0]);
+    connectHandlers();
+}
+
+void frmAddReminderWizard::buildLaterControls()
+{
+    if (m_laterBuilt)
+        return;
+    // Set first: a control read while the pages are made is read as it stands, as in one go.
+    m_laterBuilt = true;
     createDatePage(PagesPicBox[1]);
     createTimePage(PagesPicBox[2]);
     createDisplayModePage(PagesPicBox[3]);
@@ -67,20 +79,28 @@ frmAddReminderWizard::frmAddReminderWizard(std::shared_ptr<WizardHost> host)
     frmCalendarCopy = new frmCalendar(this);
     FrmCalendarCopy2 = new frmCalendar(this);
     FrmCalendarCopy3 = new frmCalendar(this);
-    connectHandlers();
+    connectLaterHandlers();
+    if (m_loaded)
+        InitWizard();
 }
 
 frmAddReminderWizard::~frmAddReminderWizard() = default;
 
-// The load sequence: the pages from the design state, the hide lock, page 1 of 8.
+// The load sequence: the hide lock, page 1 of 8, and the other pages from the design state once
+// they are made.
 void frmAddReminderWizard::Form_Load()
 {
-    InitWizard();
     model.CurrentPage = 0;
     m_hideLock = m_host->lockHiding(QStringLiteral("The Hide/Minimize are disabled during the setup Wizard"));
     m_host->showToolbar();
     showPage(0);
     HighlightStepLabel(0);
+    m_loaded = true;
+    if (m_laterBuilt)
+        InitWizard();
+    else
+        AfterFirstPaint::schedule(
+            this, [this] { buildLaterControls(); }, kLaterControlsFallbackMs);
 }
 
 void frmAddReminderWizard::InitWizard()

@@ -2,6 +2,7 @@
 
 #include "editing/AddReminderWizardModel.h"
 #include "editing/WizardHost.h"
+#include "editing/gui/BuiltLater.h"
 
 #include <QPoint>
 #include <QString>
@@ -52,58 +53,68 @@ public:
 
     AddReminderWizardModel model;
 
+    // The frame and the Type page are made before the first picture, the other pages and the
+    // date pickers just after it or when one of their controls is first asked for.
+    template <typename T>
+    using Later = editinggui::BuiltLater<T, frmAddReminderWizard>;
+    // Makes the controls that wait, once; a loaded wizard then fills them in as its load does.
+    void buildLaterControls();
+
     // ---- Controls --------------------------------------------------------------------------
     std::array<QWidget*, 8> PagesPicBox{};
     std::array<QLabel*, 8> Label3{};      // the step list
     std::array<wbButton*, 2> wbButton3{}; // "< Previous", "Next >"/"Finish"
     // Type page
     std::array<QRadioButton*, 6> Option2{};
-    std::array<editinggui::ClickLabel*, 15> Label5{}; // 0..13 Type page, 14 Time page
+    std::array<Later<editinggui::ClickLabel>, 15> Label5 =
+        editinggui::builtLaterArray<editinggui::ClickLabel, 15>(this); // 0..13 Type page, 14 Time page
     // Date page
-    std::array<QWidget*, 6> DateParsPictureBox{};
-    QLineEdit* Text1 = nullptr;
-    wbButton* wbButton1 = nullptr;
-    std::array<wbButton*, 2> wbButton4{};
-    QLabel* Label20 = nullptr;
-    QLabel* Label21 = nullptr;
-    std::array<QCheckBox*, 7> Check1{};
-    QLabel* Label13 = nullptr;
-    QWidget* Shape4 = nullptr;
-    std::array<editinggui::ClickLabel*, 35> DaysLabel{};
-    QLineEdit* Text2 = nullptr;
-    QLabel* Label16 = nullptr;
-    QLineEdit* Text3 = nullptr;
-    wbButton* wbButton2 = nullptr;
-    QLabel* Label19 = nullptr;
-    QLabel* Label22 = nullptr;
+    std::array<Later<QWidget>, 6> DateParsPictureBox = editinggui::builtLaterArray<QWidget, 6>(this);
+    Later<QLineEdit> Text1{this};
+    Later<wbButton> wbButton1{this};
+    std::array<Later<wbButton>, 2> wbButton4 = editinggui::builtLaterArray<wbButton, 2>(this);
+    Later<QLabel> Label20{this};
+    Later<QLabel> Label21{this};
+    std::array<Later<QCheckBox>, 7> Check1 = editinggui::builtLaterArray<QCheckBox, 7>(this);
+    Later<QLabel> Label13{this};
+    Later<QWidget> Shape4{this};
+    std::array<Later<editinggui::ClickLabel>, 35> DaysLabel =
+        editinggui::builtLaterArray<editinggui::ClickLabel, 35>(this);
+    Later<QLineEdit> Text2{this};
+    Later<QLabel> Label16{this};
+    Later<QLineEdit> Text3{this};
+    Later<wbButton> wbButton2{this};
+    Later<QLabel> Label19{this};
+    Later<QLabel> Label22{this};
     // Time page
-    QCheckBox* Check2 = nullptr;
-    std::array<QCheckBox*, 8> Check3{};
-    std::array<QLineEdit*, 8> Text4{};
-    QLabel* Label26 = nullptr;
+    Later<QCheckBox> Check2{this};
+    std::array<Later<QCheckBox>, 8> Check3 = editinggui::builtLaterArray<QCheckBox, 8>(this);
+    std::array<Later<QLineEdit>, 8> Text4 = editinggui::builtLaterArray<QLineEdit, 8>(this);
+    Later<QLabel> Label26{this};
     // Display mode page
-    std::array<QRadioButton*, 3> Option3{};
-    std::array<editinggui::ClickLabel*, 3> Label28{};
-    QCheckBox* Check4 = nullptr;
+    std::array<Later<QRadioButton>, 3> Option3 = editinggui::builtLaterArray<QRadioButton, 3>(this);
+    std::array<Later<editinggui::ClickLabel>, 3> Label28 =
+        editinggui::builtLaterArray<editinggui::ClickLabel, 3>(this);
+    Later<QCheckBox> Check4{this};
     // Message page
-    QPlainTextEdit* Text5 = nullptr;
-    QWidget* samplePicture1 = nullptr;
-    QPlainTextEdit* Text6 = nullptr;
-    QWidget* samplePicture2 = nullptr;
-    QLabel* Label32 = nullptr;
+    Later<QPlainTextEdit> Text5{this};
+    Later<QWidget> samplePicture1{this};
+    Later<QPlainTextEdit> Text6{this};
+    Later<QWidget> samplePicture2{this};
+    Later<QLabel> Label32{this};
     // Misc* page
-    QLineEdit* Text7 = nullptr;
-    QComboBox* Combo1 = nullptr;
+    Later<QLineEdit> Text7{this};
+    Later<QComboBox> Combo1{this};
     // Start date page
-    std::array<QRadioButton*, 2> Option1{};
-    QLineEdit* Text8 = nullptr;
-    wbButton* wbButton5 = nullptr;
-    QLabel* Label41 = nullptr;
-    QLabel* Label42 = nullptr;
+    std::array<Later<QRadioButton>, 2> Option1 = editinggui::builtLaterArray<QRadioButton, 2>(this);
+    Later<QLineEdit> Text8{this};
+    Later<wbButton> wbButton5{this};
+    Later<QLabel> Label41{this};
+    Later<QLabel> Label42{this};
     // The three date pickers: exact date, birthday, start date.
-    frmCalendar* frmCalendarCopy = nullptr;
-    frmCalendar* FrmCalendarCopy2 = nullptr;
-    frmCalendar* FrmCalendarCopy3 = nullptr;
+    Later<frmCalendar> frmCalendarCopy{this};
+    Later<frmCalendar> FrmCalendarCopy2{this};
+    Later<frmCalendar> FrmCalendarCopy3{this};
 
     // The point of the last click on the month-day grid, in the month panel's pixels.
     qint32 GridClickX = 0;
@@ -151,6 +162,7 @@ private:
     void createStartDatePage(QWidget* page);
     void createFinishedPage(QWidget* page);
     void connectHandlers();
+    void connectLaterHandlers();
 
     // The page state from the controls, and back where a check changed it.
     void readPages();
@@ -169,4 +181,7 @@ private:
     bool m_closingByCode = false;
     // While the controls are being filled from the page state, their change handlers wait.
     bool m_filling = false;
+    // The later controls are made (or being made); the load has run.
+    bool m_laterBuilt = false;
+    bool m_loaded = false;
 };

@@ -25,8 +25,13 @@ void frmAddReminderWizard::connectHandlers()
     connect(wbButton3[1], &wbButton::Click, this, [this] { wbButton3_Click(1); });
     for (int i = 0; i < 6; ++i)
         connect(Option2[size_t(i)], &QRadioButton::clicked, this, [this, i] { Option2_Click(i); });
-    for (int i = 0; i < 15; ++i)
+    for (int i = 0; i < 14; ++i)
         Label5[size_t(i)]->onClick = [this, i] { Label5_Click(i); };
+}
+
+void frmAddReminderWizard::connectLaterHandlers()
+{
+    Label5[14]->onClick = [this] { Label5_Click(14); };
     for (int i = 0; i < 3; ++i) {
         connect(Option3[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)

@@ -1,9 +1,11 @@
 #include "EngineSimulation.h"
 
 #include "TestServices.h"
+#include "engine/RemindersModule.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <sstream>
 
@@ -174,6 +176,183 @@ TEST(SchedulingProperty, NextRunDayMatchesTheEngineAcross2100)
                                     false);
     for (int rule = 0; rule < 5; ++rule)
         EXPECT_GT(found[static_cast<size_t>(rule)], 10) << "rule " << rule;
+}
+
+// ---- The table's pass against the plain check of each reminder ----
+
+// The date check as each reminder answers it on its own, spelled out from the fields: the
+// yardstick for the pass over the table, which works the calendar out once for all reminders.
+bool plainDateCheck(ReminderClass& r, const EngineMoment& now)
+{
+    const qint32 t = now.day;
+    if (r.rs_Enabled == 0 || r.rs_DisabledForToday == t)
+        return false;
+    if (r.rs_DisabledForToday != 0)
+        r.rs_DisabledForToday = 0;
+    if (r.rs_ActivationDay > t)
+        return false;
+    switch (r.rs_DateType_Used) {
+    case 0:
+        return r.rs_REveryDay != 0;
+    case 1: {
+        std::array<quint8, 8> flags{};
+        r.Get_Rs_Rdays(flags);
+        const qint32 week = TimeRoutines::DayNumberToWeek(t);
+        if (r.rs_ReWeeks != 0 && r.rs_wDaysArray_LWeek != 0 &&
+            (qint64(week) - r.rs_wDaysArray_LWeek) % r.rs_ReWeeks != 0)
+            return false;
+        const qint64 weekDay = ((qint64(t) + 4) % 7 + 7) % 7;
+        if (flags[static_cast<size_t>(weekDay)] == 0)
+            return false;
+        r.rs_wDaysArray_LMonth = 12 * (now.year - 2000) + now.month;
+        r.rs_wDaysArray_LWeek = week;
+        return true;
+    }
+    case 2:
+        if (r.rs_FirstRunDate == 0)
+            r.rs_FirstRunDate = r.rs_ActivationDay != 0 ? r.rs_ActivationDay : t;
+        return r.rs_ReDays != 0 && (qint64(t) - r.rs_FirstRunDate) % r.rs_ReDays == 0;
+    case 3:
+        if (r.rs_SRYear == 0) {
+            const qint32 day = TimeRoutines::DayNumberFromDate(r.rs_SRDay, r.rs_SRMonth, now.year);
+            return day != -1 && day == t;
+        }
+        return t == r.rs_SRLongday;
+    case 4:
+        return std::min(r.rs_REDayOfMonth, TimeRoutines::DaysInMonth(now.month, now.year)) == now.dayOfMonth;
+    default:
+        return false;
+    }
+}
+
+// What the check writes into a reminder, side by side for two copies.
+std::array<qint32, 7> writtenState(const ReminderClass& r)
+{
+    return {r.rs_DisabledForToday, r.rs_FirstRunDate,  r.rs_wDaysArray_LWeek, r.rs_wDaysArray_LMonth,
+            r.rs_LastExecutedDate, r.engineStateDay(), r.HourSetupList_Size};
+}
+
+std::vector<qint32> g_delivered;
+
+void recordDelivery(qint32 index)
+{
+    g_delivered.push_back(index);
+}
+
+// Gives the reminder one to three hour setups of every kind (at start-up once or repeated, at a
+// time once or repeated until an end), a few switched off.
+void addHourSetups(Generator& gen, ReminderClass& r)
+{
+    r.ClearAllHourSetup();
+    const int count = gen.between(1, 3);
+    for (int i = 0; i < count; ++i) {
+        const qint16 enabled = gen.chance(90) ? -1 : 0;
+        const bool atStart = gen.chance(25);
+        const qint16 start = atStart ? -1 : static_cast<qint16>(gen.between(0, 1439));
+        const qint16 every = gen.chance(50) ? 0 : static_cast<qint16>(gen.between(1, 90));
+        const qint16 end = static_cast<qint16>(gen.between(std::max<int>(start, 0), 1439));
+        r.AddNewHourSetup(enabled, start, end, every);
+    }
+}
+
+// Runs the table's pass and the plain check of each reminder side by side over the moments and
+// expects the same deliveries and the same writes at each of them.
+void expectPassMatchesPlainCheck(const std::vector<QDateTime>& moments, quint32 seed)
+{
+    Generator gen(seed);
+    const EngineMoment first = EngineMoment::fromDateTime(moments.front());
+    constexpr int Count = 240;
+    RemindersModule::resetReminderTable(Count + 5);
+    std::vector<ReminderClass> plain;
+    plain.reserve(Count);
+    for (int n = 0; n < Count; ++n) {
+        const int rule = n % 6 == 5 ? 7 : n % 6;
+        ReminderClass r = gen.reminder(rule, first.day + gen.between(-3, 3));
+        addHourSetups(gen, r);
+        plain.push_back(r);
+        // Free slots between the reminders, as deletions leave them.
+        const size_t slot = static_cast<size_t>(n + n / 50);
+        RemindersModule::ReminderTable[slot] = {-1, 0, std::make_shared<ReminderClass>(r)};
+    }
+
+    int mismatches = 0;
+    for (const QDateTime& at : moments) {
+        const EngineMoment now = EngineMoment::fromDateTime(at);
+        g_delivered.clear();
+        RemindersModule::CheckReminderTable(now, recordDelivery);
+        std::vector<qint32> expected;
+        for (int n = 0; n < Count; ++n) {
+            ReminderClass& r = plain[static_cast<size_t>(n)];
+            if (plainDateCheck(r, now) && r.Engine_CheckTime(now))
+                expected.push_back(n + n / 50);
+        }
+        if (g_delivered != expected) {
+            ADD_FAILURE() << "deliveries differ at " << at.toString(Qt::ISODate).toStdString();
+            ++mismatches;
+        }
+        for (int n = 0; n < Count; ++n) {
+            const ReminderClass& inTable =
+                *RemindersModule::ReminderTable[static_cast<size_t>(n + n / 50)].Reminder;
+            if (writtenState(inTable) != writtenState(plain[static_cast<size_t>(n)])) {
+                ADD_FAILURE() << "reminder " << n << " differs at " << at.toString(Qt::ISODate).toStdString()
+                              << ": " << describe(plain[static_cast<size_t>(n)], now.day);
+                ++mismatches;
+            }
+        }
+        if (mismatches > 10)
+            break;
+    }
+    RemindersModule::resetReminderTable();
+}
+
+// Every second from `from` for `seconds` seconds.
+void addSeconds(std::vector<QDateTime>& moments, const QDateTime& from, int seconds)
+{
+    for (int s = 0; s < seconds; ++s)
+        moments.push_back(from.addSecs(s));
+}
+
+// The pass over the table decides and writes what the plain check of each reminder does, every
+// second across minute changes, midnight, the ends of months and years, leap days, clock jumps
+// back and forth and a resume after days of suspend.
+TEST(SchedulingProperty, TablePassMatchesThePlainCheckOfEachReminder)
+{
+    testsupport::TestServices services;
+    EngineSimulation sim(services.clock);
+    struct Case
+    {
+        QDate start;
+        quint32 seed;
+    };
+    const Case cases[] = {
+        {QDate(2026, 3, 18), 1}, {QDate(2026, 12, 31), 2}, {QDate(2028, 2, 28), 3},  {QDate(2027, 2, 28), 4},
+        {QDate(2026, 4, 30), 5}, {QDate(2100, 2, 28), 6},  {QDate(2099, 12, 31), 7}, {QDate(2026, 6, 14), 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start.toString(Qt::ISODate).toStdString());
+        sim.startAt(c.start.year(), c.start.month(), c.start.day(), 8, 0);
+        std::vector<QDateTime> moments;
+        // The morning: the first check of the day, then minutes second by second.
+        addSeconds(moments, QDateTime(c.start, QTime(8, 0)), 200);
+        // A minute at a time through the day, on odd seconds.
+        for (int m = 0; m < 24 * 60 - 8 * 60 - 10; m += 7)
+            moments.push_back(QDateTime(c.start, QTime(8, 3, 17)).addSecs(60 * m));
+        // Midnight second by second.
+        addSeconds(moments, QDateTime(c.start, QTime(23, 58, 30)), 180);
+        const QDate next = c.start.addDays(1);
+        // The clock set back across midnight and forward again.
+        addSeconds(moments, QDateTime(c.start, QTime(23, 59, 0)), 30);
+        addSeconds(moments, QDateTime(next, QTime(0, 5, 0)), 30);
+        // Resume after three days of suspend, and a jump back of two hours.
+        addSeconds(moments, QDateTime(next.addDays(3), QTime(10, 0, 40)), 90);
+        addSeconds(moments, QDateTime(next.addDays(3), QTime(8, 1, 0)), 60);
+        // Every day for two months at noon and just before midnight.
+        for (int d = 4; d < 64; ++d) {
+            moments.push_back(QDateTime(next.addDays(d), QTime(12, 0)));
+            moments.push_back(QDateTime(next.addDays(d), QTime(23, 59, 59)));
+        }
+        expectPassMatchesPlainCheck(moments, c.seed);
+    }
 }
 
 } // namespace

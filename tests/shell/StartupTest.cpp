@@ -408,6 +408,42 @@ TEST_F(Startup, ToolbarFirstStartupLoadsTheEmptyMissedListAfterTheFirstPicture)
     EXPECT_EQ(frmMissedReminders::instance(), nullptr);
 }
 
+// A start-up that draws the toolbar first makes the last good copies of the reminders, links and
+// notes files after the first picture, or at the exit when that comes first, always from the
+// files as they were loaded.
+TEST_F(Startup, ToolbarFirstStartupCopiesTheGoodFilesAfterTheFirstPictureOrBeforeTheExitSave)
+{
+    for (const bool exitFirst : {false, true}) {
+        SCOPED_TRACE(exitFirst ? "the exit comes first" : "the first picture comes first");
+        const char* const kinds[] = {"reminders", "links", "notes"};
+        std::vector<QByteArray> loaded;
+        for (const char* kind : kinds) {
+            loaded.push_back(*userFileBytes(kind, File::Good));
+            const QByteArray name = QByteArray(kind) + ".dat";
+            put(user(name.constData()), loaded.back());
+            put(user((QByteArray(kind) + ".bak").constData()), QByteArray("an older copy"));
+        }
+        load(Module1::StartupBackup::AfterShow);
+        for (const char* kind : kinds)
+            EXPECT_EQ(read(user((QByteArray(kind) + ".bak").constData())), QByteArray("an older copy"))
+                << kind;
+
+        if (exitFirst) {
+            Module1::Global_LinkArray[0].LinkName = "Changed before the exit";
+            form->Form_Unload();
+        } else {
+            MainForm::completeStartup();
+        }
+        for (size_t k = 0; k < std::size(kinds); ++k)
+            EXPECT_EQ(read(user((QByteArray(kinds[k]) + ".bak").constData())), loaded[k]) << kinds[k];
+        form.reset();
+        RemindersModule::resetReminderTable();
+        Module1::resetLinkGlobals();
+        NotesModule::resetNotesGlobals();
+    }
+    EXPECT_TRUE(services.dialogs.calls().isEmpty());
+}
+
 TEST_F(Startup, ExitWritesEveryFileAndTheSettingsOnce)
 {
     putExamples(true, true);

@@ -120,6 +120,30 @@ TEST_F(WizardWindow, LoadsWithTheDesignStateAndLocksHiding)
 }
 
 // Every page with "Next >", a few back with "< Previous" and on again, then "Finish".
+
+// The first picture shows the Type page alone; the other pages are made just after it, and then
+// hold the same design state as when a control of theirs is asked for at once.
+TEST_F(WizardWindow, MakesTheOtherPagesAfterTheFirstPicture)
+{
+    W& w = open();
+    EXPECT_TRUE(w.PagesPicBox[1]->findChildren<QLineEdit*>().isEmpty());
+    EXPECT_FALSE(w.PagesPicBox[0]->findChildren<QRadioButton*>().isEmpty());
+    for (int i = 0; i < 100 && w.PagesPicBox[1]->findChildren<QLineEdit*>().isEmpty(); ++i)
+        QTest::qWait(5);
+    ASSERT_FALSE(w.PagesPicBox[1]->findChildren<QLineEdit*>().isEmpty());
+    EXPECT_EQ(shownPage(w), 0);
+    EXPECT_EQ(w.Text1->text(), "15/05/2024");
+    EXPECT_EQ(w.Label21->text(), "(dd/mm/yyyy)");
+    EXPECT_EQ(w.Label16->text(), "The reminder will be displayed every 2 day(s)");
+    EXPECT_TRUE(w.DateParsPictureBox[0]->isVisibleTo(w.PagesPicBox[1]));
+    EXPECT_TRUE(w.samplePicture1->isVisibleTo(w.PagesPicBox[4]));
+    ASSERT_EQ(w.Combo1->count(), 3);
+    EXPECT_EQ(w.Combo1->currentText(), "--");
+    EXPECT_EQ(host->locksHeld, 1);
+    next(w);
+    EXPECT_EQ(shownPage(w), 1);
+}
+
 TEST_F(WizardWindow, AWalkThroughEveryPageStoresTheReminder)
 {
     W& w = open();

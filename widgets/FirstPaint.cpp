@@ -1,4 +1,4 @@
-#include "shell/FirstPaint.h"
+#include "widgets/FirstPaint.h"
 
 #include <QEvent>
 #include <QTimer>

@@ -1,0 +1,112 @@
+// Writes the data files of a user folder for the start-up and idle scripts in bench/: a reminders
+// file of reminders of every date rule, and optionally a links file and a notes file, all through
+// the program's own writers.
+//
+//   tolvane_benchdata FOLDER REMINDERS [LINKS] [NOTES]
+//
+// LINKS is the number of entries of the link list (headers included) and NOTES the number of
+// notes; 0 (the default) writes no such file. So that a measured run shows what a user sees on a
+// quiet day, no reminder is due or missed while the scripts measure: every reminder counts as
+// delivered today, and its hour setups start from 20 minutes after the clock's present minute
+// (after 23:39 they are switched off, so nothing is due before midnight).
+
+#include "../BenchTable.h"
+
+#include "engine/ReminderClass.h"
+#include "engine/ReminderFile.h"
+#include "engine/RemindersModule.h"
+#include "engine/TimeRoutines.h"
+#include "links/Module1_Links.h"
+#include "notes/Module1_Notes.h"
+#include "notes/NotesModule.h"
+#include "platform/SafeFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTime>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+int fail(const char* what)
+{
+    std::fprintf(stderr, "tolvane_benchdata: %s\n", what);
+    return 1;
+}
+
+// Keeps the reminders' date rules and gives them hour setups that are neither due nor missed
+// from now until `quietFrom` (a minute of today): each one at or after it.
+void quietenHourSetups(qint32 today, qint32 quietFrom)
+{
+    const bool room = quietFrom <= 1439;
+    for (const RemindersModule::ReminderSlot& slot : RemindersModule::ReminderTable) {
+        if (!slot.Reminder)
+            continue;
+        ReminderClass& r = *slot.Reminder;
+        r.rs_LastExecutedDate = today;
+        for (qint32 i = 0; i <= r.HourSetupList_Size; ++i) {
+            qint16 enabled = 0, start = 0, end = 0, every = 0;
+            r.GetHourSetup(i, enabled, start, end, every);
+            const qint32 span = std::max(1, 1440 - quietFrom);
+            start = static_cast<qint16>(quietFrom + (std::max<qint32>(start, 0) + 37 * i) % span);
+            if (every > 0)
+                end = static_cast<qint16>(std::max<qint32>(end, start));
+            r.SetHourSetup(i, room ? enabled : qint16(0), room ? start : qint16(0), end, every);
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3 || args.size() > 5)
+        return fail("usage: tolvane_benchdata FOLDER REMINDERS [LINKS] [NOTES]");
+    bool ok = true;
+    const QString folder = args[1];
+    const int reminders = args[2].toInt(&ok);
+    const int links = args.size() > 3 ? args[3].toInt() : 0;
+    const int notes = args.size() > 4 ? args[4].toInt() : 0;
+    if (!ok || reminders < 0 || links < 0 || notes < 0)
+        return fail("the counts must be numbers from 0 up");
+    if (!QDir().mkpath(folder))
+        return fail("cannot make the folder");
+
+    bench::BenchServices services;
+    const QTime time = QTime::currentTime();
+    bench::fillTableOfEveryRule(reminders);
+    quietenHourSetups(TimeRoutines::DateToDayNumber(static_cast<qint32>(
+                          QDate::currentDate().toJulianDay() - TimeRoutines::kDateSerialZeroJulianDay)),
+                      time.hour() * 60 + time.minute() + 20);
+    if (!Module1::Save_Reminders(QDir(folder).filePath(QString::fromLatin1(Module1::kRemindersFileName))))
+        return fail("cannot write the reminders file");
+
+    if (links > 0) {
+        // Ten categories of ten sub-categories for a list that holds them, one of one for a short one.
+        if (links >= 111)
+            bench::fillLinks(10, 10, links);
+        else
+            bench::fillLinks(1, 1, std::max(links, 2));
+        const qint32 last = static_cast<qint32>(Module1::linkListEnd(Module1::Global_LinkArray)) - 1;
+        if (!platform::writeFileSafely(
+                QDir(folder).filePath(QStringLiteral("links.dat")), [last](QIODevice& device) {
+                    return Module1::writeLinksFile(device, Module1::Global_LinkArray, last);
+                }))
+            return fail("cannot write the links file");
+    }
+    if (notes > 0) {
+        bench::fillNotes(notes);
+        const qint32 last = Module1::compactNotes(NotesModule::Notes);
+        if (!platform::writeFileSafely(QDir(folder).filePath(QStringLiteral("notes.dat")),
+                                       [last](QIODevice& device) {
+                                           return Module1::writeNotesFile(device, NotesModule::NoteCategories,
+                                                                          NotesModule::Notes, last);
+                                       }))
+            return fail("cannot write the notes file");
+    }
+    return 0;
+}
