@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
+#include "platform/ThreadHeap.h"
 #include "shell/MessageWinRoutines_RemindAgain.h"
 
 #include <QFileInfo>
@@ -21,18 +22,30 @@ namespace DataFiles {
 
 namespace {
 
+// The heap a links or notes file needs while it is read, for each byte of the file: its texts
+// in UTF-16 and the records around them.
+constexpr qint64 kHeapPerFileByte = 4;
+
 QString inFolder(const QString& folder, const char* name)
 {
     return platform::joinPath(folder, QString::fromLatin1(name));
 }
 
-// Starts `read` on a thread of its own; an invalid future when no thread could be started (the
-// file is then read where its result is taken).
+// Starts `read` on a thread of its own, its heap made ready for about `heapBytes` first (else the
+// thread grows it in small steps that hold up the reminders' reading threads); an invalid future
+// when no thread could be started (the file is then read where its result is taken).
 template <typename Read, typename... Args>
-auto readOnThread(Read read, Args&&... args) -> std::future<std::invoke_result_t<Read, std::decay_t<Args>...>>
+auto readOnThread(qint64 heapBytes, Read read, Args&&... args)
+    -> std::future<std::invoke_result_t<Read, std::decay_t<Args>...>>
 {
     try {
-        return std::async(std::launch::async, read, std::forward<Args>(args)...);
+        return std::async(
+            std::launch::async,
+            [heapBytes, read](std::decay_t<Args>... taken) {
+                const platform::ThreadHeapReserve heap(static_cast<size_t>(heapBytes));
+                return read(std::move(taken)...);
+            },
+            std::forward<Args>(args)...);
     } catch (const std::system_error&) {
         return {};
     }
@@ -47,11 +60,13 @@ void loadDataFiles(const QString& userFolder, const QString& programFolder, Modu
     const QString links = inFolder(userFolder, "links.dat");
     const QString notes = inFolder(userFolder, "notes.dat");
     std::future<Module1::LinksFileRead> linksRead;
-    if (QFileInfo(links).isFile())
-        linksRead = readOnThread(Module1::readLinksFile, links, Module1::Global_LinkArray);
+    if (const QFileInfo file(links); file.isFile())
+        linksRead = readOnThread(file.size() * kHeapPerFileByte, Module1::readLinksFile, links,
+                                 Module1::Global_LinkArray);
     std::future<Module1::NotesFileRead> notesRead;
-    if (QFileInfo(notes).isFile())
-        notesRead = readOnThread(Module1::readNotesFile, notes, NotesModule::Notes);
+    if (const QFileInfo file(notes); file.isFile())
+        notesRead =
+            readOnThread(file.size() * kHeapPerFileByte, Module1::readNotesFile, notes, NotesModule::Notes);
 
     // Reminders: a failed read is kept aside, the table emptied to slots 0 to 20 and the user
     // told why; a good one is copied to "reminders.bak".

@@ -48,6 +48,7 @@ void LinksHost_Shell::showReminderEditor()
 
 void LinksHost_Shell::showLinksEditor()
 {
+    MainForm::buildWaitingLinksTree();
     frmLinksEdit::showEditor(shellLinksEditorHost());
 }
 

@@ -138,7 +138,10 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
     connectAutoHide();
 }
 
-MainForm::~MainForm() = default;
+MainForm::~MainForm()
+{
+    s_linksTreeWaiting = false;
+}
 
 void MainForm::createControls()
 {
@@ -599,6 +602,7 @@ LinksHost& MainForm::linksHost()
 // screen's bottom. Menus already open stay until the unload timer or the next press.
 void MainForm::wbButton2_Click()
 {
+    buildWaitingLinksTree();
     const std::shared_ptr<LinksData> root = Module1::Links_Root;
     if (!root || (root->Get_TotalLinks() == -1 && root->Get_TotalCategories() == -1))
         return;

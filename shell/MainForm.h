@@ -67,9 +67,15 @@ public:
     // face for after the first show (completeStartup) when `backup` says so.
     void Form_Load(Module1::StartupBackup backup);
     // What the start-up leaves until the toolbar is on the screen: the "reminders.bak" copy (a
-    // save before it makes it first), the empty and hidden missed-reminders window, and the clock
-    // face picture (the picker makes it when it opens first). Runs once; later calls do nothing.
+    // save before it makes it first), the empty and hidden missed-reminders window, the link
+    // tree and the clock face picture (the picker makes it when it opens first). Runs once; later
+    // calls do nothing.
     static void completeStartup();
+    // Builds the link tree (the menus and the list with the built-in links after the user's)
+    // when the start-up left it for after the first show; otherwise does nothing. Whatever opens
+    // the link menus or the links editor comes here first. The links file is written the same
+    // with or without it.
+    static void buildWaitingLinksTree();
     // The unload event: releases PlayerClass, saves everything (CloseProgram) and ends the run.
     void Form_Unload();
     // Saves every data file and the settings, in order; safe to call twice.
@@ -272,6 +278,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The load left the link tree for after the first show (buildWaitingLinksTree); forgotten
+    // with the toolbar.
+    static inline bool s_linksTreeWaiting = false;
+
     void createControls();
     void createButtons();
     void connectTimers();

@@ -52,6 +52,7 @@ void MainForm::Form_Load(Module1::StartupBackup backup)
     s_loaded = false;
     s_unloading = false;
     s_missedWindowWaiting = false;
+    s_linksTreeWaiting = false;
     wbButton1->DRAWShape(10, 5, 6, 2); // the close glyph: a bar 6 by 2 pixels
     Picture2->move(0, 0);
 
@@ -77,7 +78,13 @@ void MainForm::Form_Load(Module1::StartupBackup backup)
             Module1::Disable_DropShadow(this);
     }
     MouseOver();
-    Module1::Build_LinksTree();
+    // Nothing on the toolbar's first picture shows the links.
+    if (backup == Module1::StartupBackup::Now)
+        Module1::Build_LinksTree();
+    else {
+        Module1::Links_Root.reset();
+        s_linksTreeWaiting = true;
+    }
     // Shown when not empty, before the toolbar. When it is empty and the toolbar is to be drawn
     // first, the hidden window is loaded after the first picture.
     if (backup == Module1::StartupBackup::Now)
@@ -94,12 +101,21 @@ void MainForm::Form_Load(Module1::StartupBackup backup)
 void MainForm::completeStartup()
 {
     platform::FailedLoadGuard::copyAllWaiting();
+    buildWaitingLinksTree();
     if (s_missedWindowWaiting) {
         s_missedWindowWaiting = false;
         frmMissedReminders::LoadHidden();
     }
     if (!Module1::ClockFaceDC.IsCreated())
         Module1::Create_ClockFace_Cache();
+}
+
+void MainForm::buildWaitingLinksTree()
+{
+    if (!s_linksTreeWaiting)
+        return;
+    s_linksTreeWaiting = false;
+    Module1::Build_LinksTree();
 }
 
 void MainForm::Init_Program()

@@ -7,7 +7,10 @@
 #include "engine/ReminderFile.h"
 #include "engine/RemindersModule.h"
 #include "engine/TimeRoutines.h"
+#include "links/LinksData.h"
 #include "links/Module1_Links.h"
+#include "links/Module1_LinksMenus.h"
+#include "links/Module1_LinksTree.h"
 #include "notes/Module1_Notes.h"
 #include "notes/NotesModule.h"
 #include "platform/Paths.h"
@@ -19,10 +22,12 @@
 #include "shell/frmTextbox.h"
 #include "shell/mdlTray.h"
 #include "widgets/Module1_ClockFace.h"
+#include "widgets/wbButton.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -437,6 +442,51 @@ TEST_F(Startup, ToolbarFirstStartupCopiesTheGoodFilesAfterTheFirstPictureOrBefor
         for (size_t k = 0; k < std::size(kinds); ++k)
             EXPECT_EQ(read(user((QByteArray(kinds[k]) + ".bak").constData())), loaded[k]) << kinds[k];
         form.reset();
+        RemindersModule::resetReminderTable();
+        Module1::resetLinkGlobals();
+        NotesModule::resetNotesGlobals();
+    }
+    EXPECT_TRUE(services.dialogs.calls().isEmpty());
+}
+
+// A start-up that draws the toolbar first builds the link tree after the first picture, or when
+// the "My Links" menu is opened before; an exit before it writes the links as they were loaded.
+TEST_F(Startup, ToolbarFirstStartupBuildsTheLinkTreeAfterTheFirstPictureOrWhenItIsWanted)
+{
+    enum class First { Picture, MyLinks, Exit };
+    for (const First first : {First::Picture, First::MyLinks, First::Exit}) {
+        SCOPED_TRACE(static_cast<int>(first));
+        put(user("links.dat"), *userFileBytes("links", File::Good));
+        load(Module1::StartupBackup::AfterShow);
+        EXPECT_EQ(Module1::Links_Root, nullptr);
+        EXPECT_EQ(listOf(Module1::Global_LinkArray), myLinks());
+
+        switch (first) {
+        case First::Picture:
+            MainForm::completeStartup();
+            break;
+        case First::MyLinks:
+            QTest::mouseClick(form->wbButton2, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+            break;
+        case First::Exit:
+            form->Form_Unload();
+            Module1::resetLinkGlobals();
+            ASSERT_EQ(Module1::Load_Links(user("links.dat")), 0);
+            EXPECT_EQ(listOf(Module1::Global_LinkArray), myLinks());
+            break;
+        }
+        if (first != First::Exit) {
+            const std::shared_ptr<LinksData> root = Module1::Links_Root;
+            ASSERT_NE(root, nullptr);
+            EXPECT_EQ(root->Get_TotalLinks(), 1) << "the two links of the file";
+            EXPECT_EQ(root->Get_TotalCategories(), 0) << "the program's own links";
+            EXPECT_EQ(listOf(Module1::Global_LinkArray), myLinks());
+            MainForm::completeStartup();
+            EXPECT_EQ(Module1::Links_Root, root) << "built once";
+        }
+        Module1::Unload_All_LinksMenus();
+        form.reset();
+        Module1::Links_Root.reset();
         RemindersModule::resetReminderTable();
         Module1::resetLinkGlobals();
         NotesModule::resetNotesGlobals();
