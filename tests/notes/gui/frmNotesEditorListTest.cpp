@@ -3,6 +3,7 @@
 // controls' geometry.
 #include "notes/gui/frmNotesEditor.h"
 
+#include "NotesEditorWindow.h"
 #include "TestServices.h"
 #include "engine/TimeRoutines.h"
 #include "gui/WheelTurn.h"
@@ -50,21 +51,10 @@ protected:
     }
 };
 
-class NotesListTest : public ::testing::Test
+class NotesListTest : public NotesEditorWindow<QuietHost>
 {
 protected:
-    NotesListTest()
-    {
-        TimeRoutines::InitTimeRoutines();
-        TimeRoutines::DateFormat = QStringLiteral("mm.dd.yyyy");
-        NotesModule::resetNotesGlobals();
-    }
-    ~NotesListTest() override
-    {
-        frmNotesEditor::Unload();
-        NotesModule::resetNotesGlobals();
-        TimeRoutines::resetTimeRoutines();
-    }
+    NotesListTest() : NotesEditorWindow("mm.dd.yyyy") {}
 
     // `count` notes in category 0 ("Many") on a few days each, and three in category 1 ("Few").
     void fill(int count)
@@ -81,22 +71,6 @@ protected:
         }
         NotesModule::LastNoteCategory = 0;
     }
-    frmNotesEditor& open()
-    {
-        frmNotesEditor* w = frmNotesEditor::Show(host, true);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
-        QApplication::setActiveWindow(w);
-        return *w;
-    }
-    frmNotesEditor& ed() { return *frmNotesEditor::loaded(); }
-    QStringList shownTitles()
-    {
-        QStringList titles;
-        for (const frmNotesEditor::NoteRow& row : ed().noteRows)
-            if (!row.Text1->isHidden())
-                titles.append(row.Text1->text());
-        return titles;
-    }
     // The titles the list should show from list position `first`.
     QStringList expectedPage(int category, int first)
     {
@@ -111,9 +85,6 @@ protected:
     {
         testsupport::turnWheel(over, QPoint(over->width() / 2, over->height() / 2), angle);
     }
-
-    testsupport::TestServices services;
-    QuietHost host;
 };
 
 TEST_F(NotesListTest, AScrollStepShowsAndHidesNoRowAndKeepsTheOrderAcrossChanges)

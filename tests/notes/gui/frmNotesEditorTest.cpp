@@ -2,6 +2,7 @@
 // adding, editing, moving and deleting notes, the category operations and paging.
 #include "notes/gui/frmNotesEditor.h"
 
+#include "NotesEditorWindow.h"
 #include "TestServices.h"
 #include "engine/TimeRoutines.h"
 #include "gui/CaptionSweep.h"
@@ -34,31 +35,11 @@ public:
     QStringList pages;
 };
 
-class NotesEditorTest : public ::testing::Test
+class NotesEditorTest : public NotesEditorWindow<RecordingHost>
 {
 protected:
-    NotesEditorTest()
-    {
-        TimeRoutines::InitTimeRoutines();
-        TimeRoutines::DateFormat = QStringLiteral("mm/dd/yyyy");
-        NotesModule::resetNotesGlobals();
-        NotesModule::Load_ExampleNotes();
-    }
-    ~NotesEditorTest() override
-    {
-        frmNotesEditor::Unload();
-        NotesModule::resetNotesGlobals();
-        TimeRoutines::resetTimeRoutines();
-    }
+    NotesEditorTest() : NotesEditorWindow("mm/dd/yyyy") { NotesModule::Load_ExampleNotes(); }
 
-    frmNotesEditor& open()
-    {
-        frmNotesEditor* w = frmNotesEditor::Show(host, true);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
-        QApplication::setActiveWindow(w);
-        return *w;
-    }
-    frmNotesEditor& ed() { return *frmNotesEditor::loaded(); }
     void clickCategory(int i, Qt::MouseButton button = Qt::LeftButton)
     {
         QTest::mouseClick(ed().categoryRows[size_t(i)].Label1, button, Qt::NoModifier, QPoint(4, 4));
@@ -80,14 +61,6 @@ protected:
         box->moveCursor(QTextCursor::End);
         QTest::keyClicks(box, text);
     }
-    QStringList shownTitles()
-    {
-        QStringList titles;
-        for (const frmNotesEditor::NoteRow& row : ed().noteRows)
-            if (!row.Text1->isHidden())
-                titles.append(row.Text1->text());
-        return titles;
-    }
     QString count(int i)
     {
         return ed().categoryRows[size_t(i)].Label6->isHidden() ? QString()
@@ -100,9 +73,6 @@ protected:
             n += r.InUse == -1 ? 1 : 0;
         return n;
     }
-
-    testsupport::TestServices services;
-    RecordingHost host;
 };
 
 TEST_F(NotesEditorTest, OpensWithTheExampleNotesOnTheLastCategory)
