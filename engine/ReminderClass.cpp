@@ -235,7 +235,7 @@ bool ReminderClass::Engine_CheckTime(const EngineMoment& now)
 
     bool result = false;
     // Places beyond the stored ones are empty, so never enabled.
-    const qint32 last = std::min(lastHourSetupIndex(), static_cast<qint32>(HourSetupPlaces.size()) - 1);
+    const qint32 last = lastStoredHourSetupIndex();
     for (qint32 index = 0; index <= last; ++index) {
         HourSetupPlace& place = HourSetupPlaces[static_cast<size_t>(index)];
         const HourSetupEntry& e = place.Setup;
@@ -288,7 +288,7 @@ bool ReminderClass::Check_ReminderWasMissedToday(const EngineMoment& now)
 {
     if (rs_LastExecutedDate == now.day)
         return false;
-    const qint32 last = std::min(lastHourSetupIndex(), static_cast<qint32>(HourSetupPlaces.size()) - 1);
+    const qint32 last = lastStoredHourSetupIndex();
     for (qint32 index = 0; index <= last; ++index) {
         const HourSetupEntry& e = HourSetupPlaces[static_cast<size_t>(index)].Setup;
         if (e.Enabled != -1)
@@ -584,6 +584,13 @@ void ReminderClass::resetHourSetups(qint32 count, qint32 capacity)
 qint32 ReminderClass::lastHourSetupIndex() const
 {
     return std::clamp(HourSetupList_Size, qint32(-1), hourSetupCapacity() - 1);
+}
+
+qint32 ReminderClass::lastStoredHourSetupIndex() const
+{
+    // The stored places never reach beyond the room, so the room need not be read.
+    return std::min(std::max(HourSetupList_Size, qint32(-1)),
+                    static_cast<qint32>(HourSetupPlaces.size()) - 1);
 }
 
 ReminderClass::HourSetupPlace ReminderClass::hourSetupPlace(qint32 Index) const

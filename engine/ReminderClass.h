@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/InlineFirstList.h"
+#include "engine/InlineList.h"
 #include "platform/Clock.h"
 
 #include <QDateTime>
@@ -103,8 +103,8 @@ public:
     //
     // The fields are ordered by what the once-a-second check reads, and the object starts on a
     // cache line. The first line holds all that the date rules read and write, so a reminder
-    // that does not run today costs the check that line only. The second line holds the
-    // engine's state for the hour setups, a single setup included, read on run days. Then comes
+    // that does not run today costs the check that line only. The second line holds the hour
+    // setups with the engine's state for them, up to three setups, read on run days. Then comes
     // what the check never reads.
     qint16 rs_Enabled = 0;
     quint8 rs_DateType_Used = 0; // 0 every day, 1 week days, 2 every N days, 3 exact/yearly, 4 day of month
@@ -136,12 +136,12 @@ public:
 private:
     // The day the engine's state in HourSetupPlaces belongs to.
     qint32 EngineStateDay = 0;
+    // Most reminders have one to three hour setups: they are kept inside the object, on the line
+    // after what the check reads before them, so the check finds them without a further block.
+    InlineList<HourSetupPlace, 3> HourSetupPlaces;
     // The room of the hour-setup list (how far GetHourSetup and SetHourSetup reach). Only the
     // first HourSetupPlaces.size() places are stored; those after them are empty.
     qint32 HourSetupRoom = InitialHourSetupRoom;
-    // Most reminders have one hour setup: it is kept inside the object, beside what the check
-    // reads before it.
-    InlineFirstList<HourSetupPlace> HourSetupPlaces;
 
 public:
     qint32 rs_ID = 0;
@@ -181,8 +181,8 @@ public:
     }
     void prefetchHourSetupsForCheck() const
     {
-        // A single setup lies in the object already.
-        if (HourSetupPlaces.size() > 1)
+        // A few setups lie in the object already.
+        if (!HourSetupPlaces.inside())
             __builtin_prefetch(HourSetupPlaces.data());
     }
     // True when an enabled hour setup fires at this check; keeps the day's state and writes
@@ -251,6 +251,8 @@ private:
 
     // The last index in use, clamped to the list's room.
     qint32 lastHourSetupIndex() const;
+    // The same among the stored places (those beyond are empty), which the check reads.
+    qint32 lastStoredHourSetupIndex() const;
 
     // The place at Index of the room; a place of the room beyond the stored ones is empty.
     HourSetupPlace hourSetupPlace(qint32 Index) const;
