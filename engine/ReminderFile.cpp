@@ -12,7 +12,11 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <limits>
+#include <memory>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -36,6 +40,102 @@ constexpr unsigned kMostLoadThreads = 8;
 // longer texts about their bytes in the file once more.
 constexpr size_t kHeapPerReminder = 640;
 
+// Reminders read from the file lie side by side in large blocks, in the order of the table: the
+// once-a-second check walks the table in that order, so it sweeps through memory instead of
+// visiting one scattered heap block per reminder. A block is given back when the last of its
+// reminders is gone (and the reader that fills it has finished).
+class ReminderBlock
+{
+public:
+    // A block with room for `room` reminders, held by the caller until release().
+    static ReminderBlock* make(size_t room)
+    {
+        void* memory = ::operator new (placesOffset() + room * sizeof(ReminderClass),
+                                       std::align_val_t{alignof(ReminderClass)});
+        return ::new (memory) ReminderBlock(room);
+    }
+
+    bool full() const { return m_used == m_room; }
+
+    // A new reminder in the next free place; the block must not be full.
+    std::shared_ptr<ReminderClass> place()
+    {
+        ReminderClass* reminder = ::new (places() + m_used) ReminderClass();
+        ++m_used;
+        m_holders.fetch_add(1, std::memory_order_relaxed);
+        // Should the shared count fail to be made, the reminder is destroyed and let go at once.
+        return std::shared_ptr<ReminderClass>(reminder, Release{this});
+    }
+
+    // Lets go of one hold; the last one gives the memory back.
+    void release()
+    {
+        if (m_holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            this->~ReminderBlock();
+            ::operator delete (static_cast<void*>(this), std::align_val_t{alignof(ReminderClass)});
+        }
+    }
+
+private:
+    struct Release
+    {
+        ReminderBlock* block;
+        void operator()(ReminderClass* reminder) const
+        {
+            reminder->~ReminderClass();
+            block->release();
+        }
+    };
+
+    explicit ReminderBlock(size_t room) : m_room(room) {}
+
+    static constexpr size_t placesOffset()
+    {
+        return (sizeof(ReminderBlock) + alignof(ReminderClass) - 1) / alignof(ReminderClass) *
+               alignof(ReminderClass);
+    }
+    ReminderClass* places()
+    {
+        return reinterpret_cast<ReminderClass*>(reinterpret_cast<char*>(this) + placesOffset());
+    }
+
+    std::atomic<size_t> m_holders{1};
+    const size_t m_room;
+    size_t m_used = 0;
+};
+
+// The blocks one reader fills, one after the other: the first with room for what it expects to
+// read, any further one with a quarter of that.
+class ReminderBlocks
+{
+public:
+    explicit ReminderBlocks(size_t expected) : m_room(std::max<size_t>(expected, 16)) {}
+    ~ReminderBlocks()
+    {
+        if (m_block)
+            m_block->release();
+    }
+    ReminderBlocks(const ReminderBlocks&) = delete;
+    ReminderBlocks& operator=(const ReminderBlocks&) = delete;
+
+    std::shared_ptr<ReminderClass> next()
+    {
+        if (!m_block || m_block->full()) {
+            if (m_block) {
+                m_block->release();
+                m_block = nullptr;
+                m_room = std::max<size_t>(m_room / 4, 16);
+            }
+            m_block = ReminderBlock::make(m_room);
+        }
+        return m_block->place();
+    }
+
+private:
+    size_t m_room;
+    ReminderBlock* m_block = nullptr;
+};
+
 // A run of records read from the file: those from `start` on, in order.
 struct Part
 {
@@ -48,13 +148,15 @@ struct Part
 // Reads records from part.start until `most` are read, the reading stands at or after `stopAt`
 // or a record fails. Categories, icons, sounds and action buttons repeat across reminders: the
 // part keeps one copy of each and lets its reminders share it.
-void loadPart(const QByteArray& data, size_t most, qsizetype stopAt, Part& part)
+// `expected` is about how many records the part holds.
+void loadPart(const QByteArray& data, size_t most, qsizetype stopAt, size_t expected, Part& part)
 {
     platform::TextPool shared;
     platform::BinaryReader in(data, part.start);
     in.shareTexts(&shared);
+    ReminderBlocks blocks(expected);
     while (part.reminders.size() < most && in.pos() < stopAt) {
-        auto reminder = std::make_shared<ReminderClass>();
+        std::shared_ptr<ReminderClass> reminder = blocks.next();
         part.result = ReminderRecord::LoadNewRecord_From_File(*reminder, in);
         if (part.result != 0)
             break;
@@ -93,7 +195,7 @@ std::optional<std::vector<Part>> loadRecordsInParallel(const platform::BinaryRea
             heap.emplace(recordsPerPart * kHeapPerReminder + static_cast<size_t>(cuts[k + 1] - cuts[k]));
         parts[k].start = k == 0 ? begin : ReminderRecord::FindRecordStart(data, cuts[k]);
         parts[k].reminders.reserve(recordsPerPart);
-        loadPart(data, static_cast<size_t>(count), cuts[k + 1], parts[k]);
+        loadPart(data, static_cast<size_t>(count), cuts[k + 1], recordsPerPart, parts[k]);
     };
     bool good = true;
     {
@@ -172,7 +274,8 @@ qint32 Load_Reminders_Data(platform::BinaryReader& in)
         all.start = in.pos();
         all.reminders.reserve(static_cast<size_t>(count));
         // No end but the counted records: a record missing at the end fails as a damaged one.
-        loadPart(in.data(), static_cast<size_t>(count), std::numeric_limits<qsizetype>::max(), all);
+        loadPart(in.data(), static_cast<size_t>(count), std::numeric_limits<qsizetype>::max(),
+                 static_cast<size_t>(count), all);
         if (all.result != 0)
             return all.result;
         parts.emplace().push_back(std::move(all));

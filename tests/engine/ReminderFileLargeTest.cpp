@@ -11,6 +11,10 @@
 #include <QDir>
 #include <QtEndian>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace recordtest;
@@ -125,6 +129,33 @@ TEST_F(LargeRemindersFile, LoadsEveryRecordInOrder)
     ASSERT_EQ(Module1::Load_Reminders(path), 0);
     for (int i = 0; i < kLargeCount; i += 499)
         expectSameReminder(*ReminderTable[size_t(i)].Reminder, expected[size_t(i)]);
+}
+
+// Loaded reminders share their memory with their neighbours: each one stays whole while anything
+// holds it, through deletes around it, a table replaced by another load and edits that grow its
+// hour setups and texts.
+TEST_F(LargeRemindersFile, AReminderHeldAfterItsTableIsGoneStaysWhole)
+{
+    std::vector<ReminderClass> expected;
+    expectLoadedAsOneByOne(fileBytes(records), expected);
+    if (::testing::Test::HasFailure())
+        return;
+    std::vector<std::pair<size_t, std::shared_ptr<ReminderClass>>> held;
+    for (size_t i : {size_t(0), size_t(1), size_t(kLargeCount / 2), size_t(kLargeCount - 1)})
+        held.emplace_back(i, ReminderTable[i].Reminder);
+    for (qint32 slot = kLargeCount - 2; slot > 0; slot -= 3)
+        RemindersModule::DeleteReminderSlot(slot);
+    ASSERT_EQ(Module1::Load_Reminders(path), 0); // every reminder of the first load is let go
+    RemindersModule::resetReminderTable();
+    for (auto& [i, reminder] : held) {
+        SCOPED_TRACE(i);
+        expectSameReminder(*reminder, expected[i]);
+        for (int s = 0; s < 30; ++s)
+            reminder->AddNewHourSetup(-1, qint16(s), qint16(s + 60), 0);
+        reminder->rs_Text += QString(500, QLatin1Char('y'));
+        EXPECT_EQ(reminder->rs_Title, expected[i].rs_Title);
+    }
+    held.clear();
 }
 
 // A damage anywhere, in the first part, across the place where two parts meet or in the last,
