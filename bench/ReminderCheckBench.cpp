@@ -2,7 +2,8 @@
 // RemindersModule::CheckReminderTable (the toolbar's own loop) over a table loaded from a
 // reminders file, so the reminders lie on the heap as a real start-up leaves them. The cold pass
 // flushes the processor caches first, as a second of idling does; the warm pass shows the loop
-// itself. Both print the time of one pass and the heap allocations, beside their goals.
+// itself; the pass a second after the last one is the idle toolbar's. They print the time of one
+// pass (and the first two the heap allocations) beside their goals.
 
 #include "AllocationCounter.h"
 #include "BenchTable.h"
@@ -16,6 +17,8 @@
 
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -106,6 +109,34 @@ void BM_ReminderCheckPass_Warm(benchmark::State& state)
     runPasses(state, false);
 }
 BENCHMARK(BM_ReminderCheckPass_Warm)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The pass as the idle toolbar makes it: a second of sleep before each, so it starts as the real
+// one does, with whatever the processor kept of the table meanwhile.
+void BM_ReminderCheckPass_AfterASecond(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    LoadedTable table(count);
+    if (!table.ok) {
+        state.SkipWithError("the table did not load");
+        return;
+    }
+    QDateTime now = QDateTime(QDate(2026, 3, 18), QTime(10, 30));
+    RemindersModule::CheckReminderTable(EngineMoment::fromDateTime(now), countDelivery);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        state.ResumeTiming();
+        now = now.addSecs(1);
+        RemindersModule::CheckReminderTable(EngineMoment::fromDateTime(now), countDelivery);
+    }
+    state.counters["goal_pass_us"] = passGoalMicroseconds(count);
+    state.SetLabel("loaded reminders of every date rule, a second apart");
+}
+BENCHMARK(BM_ReminderCheckPass_AfterASecond)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(15)
+    ->Unit(benchmark::kMicrosecond);
 
 // The reading of the real clock the check makes once a second, as EngineMoment::now makes it.
 void BM_ClockReading_SystemClock(benchmark::State& state)
