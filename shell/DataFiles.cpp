@@ -145,7 +145,8 @@ void takeWaitingLinks()
     // Marked taken first: a message box of the take runs the event loop, and whatever asks for
     // the links meanwhile finds them taken.
     s_waiting.links = false;
-    takeLinks(s_waiting.userFolder, Module1::StartupBackup::AfterShow, {});
+    const QString userFolder = s_waiting.userFolder;
+    takeLinks(userFolder, Module1::StartupBackup::AfterShow, {});
 }
 
 void takeWaitingFiles()
@@ -158,8 +159,8 @@ void takeWaitingFiles()
     if (!s_waiting.notes)
         return; // taken meanwhile, while a message box of the links was open
     s_waiting.notes = false;
-    takeNotes(s_waiting.userFolder, s_waiting.programFolder, Module1::StartupBackup::AfterShow,
-              std::move(notesRead));
+    const WaitingFiles taken = s_waiting;
+    takeNotes(taken.userFolder, taken.programFolder, Module1::StartupBackup::AfterShow, std::move(notesRead));
 }
 
 void forgetWaitingFiles()
