@@ -3,6 +3,7 @@
 #include "engine/ReminderRecord.h"
 #include "engine/RemindersModule.h"
 #include "platform/BinaryStream.h"
+#include "platform/MappedFile.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
@@ -294,12 +295,11 @@ qint32 Load_Reminders_Data(platform::BinaryReader& in)
     return 0;
 }
 
-qint32 Load_Reminders(const QString& FileName)
+namespace {
+
+qint32 loadRemindersFrom(const QByteArray& data)
 {
-    const std::optional<QByteArray> data = platform::readWholeFile(FileName);
-    if (!data)
-        return -1;
-    platform::BinaryReader in(*data);
+    platform::BinaryReader in(data);
     if (!in.expect(kRemindersFileTag))
         return -1;
     QByteArray version;
@@ -308,6 +308,28 @@ qint32 Load_Reminders(const QString& FileName)
     if (version != kRemindersFileVersion)
         return -2;
     return Load_Reminders_Data(in);
+}
+
+} // namespace
+
+qint32 Load_Reminders(const QString& FileName)
+{
+    // Read in place from the file cache: a copy of a large file into fresh memory costs more
+    // than its records' reading.
+    const platform::MappedFile file(FileName);
+    if (!file.ok())
+        return -1;
+    if (!file.mapped())
+        return loadRemindersFrom(file.bytes());
+    std::vector<ReminderSlot> before = ReminderTable;
+    const qint32 result = loadRemindersFrom(file.bytes());
+    if (!file.changedWhileRead())
+        return result;
+    // Another program cut the file while it was read: whatever it holds now, read as it comes,
+    // over the table as it was.
+    ReminderTable = std::move(before);
+    const std::optional<QByteArray> data = platform::readWholeFile(FileName);
+    return data ? loadRemindersFrom(*data) : -1;
 }
 
 void copyDeferredRemindersBackup()

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -209,18 +210,26 @@ bool keepAside(const QString& path)
 
 void removeStaleTemporaries(const QString& folder, const QStringList& names)
 {
+    // QSaveFile names its temporary file after the target with a dot and six random letters or
+    // digits. The folder is listed once and each entry's name looked up, instead of a listing with
+    // a pattern for each name (each listing reads the folder and builds its pattern anew). Names
+    // compare as the patterns did, without regard to case.
+    constexpr qsizetype kTail = 7;
+    QSet<QString> targets;
+    for (const QString& name : names)
+        targets.insert(name.toCaseFolded());
     const QDir dir(folder);
-    for (const QString& name : names) {
-        // QSaveFile names its temporary file after the target with six random letters or digits.
-        const QStringList found =
-            dir.entryList({name + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString& entry : found) {
-            const QString tail = entry.mid(name.size() + 1);
-            const bool random = std::all_of(
-                tail.begin(), tail.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; });
-            if (random)
-                QFile::remove(dir.filePath(entry));
-        }
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    for (const QString& entry : entries) {
+        const qsizetype base = entry.size() - kTail;
+        if (base <= 0 || entry[base] != QLatin1Char('.') ||
+            !targets.contains(entry.left(base).toCaseFolded()))
+            continue;
+        const QStringView tail = QStringView(entry).sliced(base + 1);
+        const bool random = std::all_of(tail.begin(), tail.end(),
+                                        [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; });
+        if (random)
+            QFile::remove(dir.filePath(entry));
     }
 }
 

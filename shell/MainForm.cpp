@@ -10,6 +10,7 @@
 #include "platform/ScreenPlace.h"
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
+#include "shell/DataFiles.h"
 #include "shell/EditorHost_Shell.h"
 #include "shell/LinksHost_Shell.h"
 #include "shell/MessageWinRoutines.h"
@@ -141,6 +142,7 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
 MainForm::~MainForm()
 {
     s_linksTreeWaiting = false;
+    DataFiles::forgetWaitingFiles();
 }
 
 void MainForm::createControls()

@@ -100,6 +100,8 @@ void MainForm::Form_Load(Module1::StartupBackup backup)
 
 void MainForm::completeStartup()
 {
+    // Before the copies: a links or notes file that loads well is copied with the others.
+    DataFiles::takeWaitingFiles();
     platform::FailedLoadGuard::copyAllWaiting();
     buildWaitingLinksTree();
     if (s_missedWindowWaiting) {
@@ -112,6 +114,7 @@ void MainForm::completeStartup()
 
 void MainForm::buildWaitingLinksTree()
 {
+    DataFiles::takeWaitingLinks();
     if (!s_linksTreeWaiting)
         return;
     s_linksTreeWaiting = false;

@@ -2,6 +2,7 @@
 
 #include "notes/gui/NotesEditorHost.h"
 #include "notes/gui/frmNotesEditor.h"
+#include "shell/DataFiles.h"
 #include "shell/Module1_Help.h"
 
 namespace {
@@ -25,6 +26,7 @@ namespace NotesEditorShell {
 
 void showNotesEditor(bool giveFocus)
 {
+    DataFiles::takeWaitingFiles();
     frmNotesEditor::Show(host(), giveFocus);
 }
 

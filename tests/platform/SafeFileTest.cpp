@@ -108,3 +108,31 @@ TEST(SafeFile, FailedLoadGuardHoldsTheFileUntilACopyIsKept)
 }
 
 } // namespace
+
+namespace {
+
+// Only "<name>.XXXXXX" with six letters or digits beside one of the names goes; the file itself,
+// its kept copies and other files stay.
+TEST(SafeFile, StaleTemporariesGoAndEverythingElseStays)
+{
+    testsupport::TempEnv env;
+    const QString folder = env.root() + "/user";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct
+    {
+        const char* file;
+        bool goes;
+    } rows[] = {{"reminders.dat.a1B2c3", true},   {"links.bak.hold.Zz9Yy8", true},
+                {"reminders.dat", false},         {"reminders.dat.unreadable", false},
+                {"reminders.dat.a1B2c", false},   {"reminders.dat.a1B2c3d", false},
+                {"reminders.dat.a1-2c3", false},  {"other.dat.a1B2c3", false},
+                {"xreminders.dat.a1B2c3", false}, {".a1B2c3", false}};
+    for (const auto& row : rows)
+        ASSERT_TRUE(platform::writeFileSafely(folder + "/" + row.file, QByteArray("x")));
+    platform::removeStaleTemporaries(folder,
+                                     {QStringLiteral("reminders.dat"), QStringLiteral("links.bak.hold")});
+    for (const auto& row : rows)
+        EXPECT_EQ(QFile::exists(folder + "/" + row.file), !row.goes) << row.file;
+}
+
+} // namespace

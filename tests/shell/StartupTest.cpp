@@ -11,11 +11,15 @@
 #include "links/Module1_Links.h"
 #include "links/Module1_LinksMenus.h"
 #include "links/Module1_LinksTree.h"
+#include "links/gui/frmLinksEdit.h"
 #include "notes/Module1_Notes.h"
 #include "notes/NotesModule.h"
+#include "notes/gui/frmNotesEditor.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
+#include "shell/LinksHost_Shell.h"
 #include "shell/MessageWinRoutines_RemindAgain.h"
+#include "shell/NotesEditorHost_Shell.h"
 #include "shell/Settings.h"
 #include "shell/clsRegistryAccess.h"
 #include "shell/frmMissedReminders.h"
@@ -169,6 +173,16 @@ protected:
         }
     }
     static std::optional<QByteArray> read(const QString& path) { return platform::readWholeFile(path); }
+    // Ends the toolbar of one row of a table and empties the tables for the next.
+    void endRun()
+    {
+        Module1::Unload_All_LinksMenus();
+        form.reset();
+        Module1::Links_Root.reset();
+        RemindersModule::resetReminderTable();
+        Module1::resetLinkGlobals();
+        NotesModule::resetNotesGlobals();
+    }
 
     void load()
     {
@@ -210,7 +224,10 @@ struct FilesCase
 };
 
 class StartupFiles : public Startup, public ::testing::WithParamInterface<FilesCase>
-{};
+{
+protected:
+    void expectEachFileLoadsOrFallsBack(Module1::StartupBackup backup);
+};
 
 const QString kRemindersVersion = "Error loading reminders configuration:\r\nVersion not supported";
 const QString kRemindersInvalid = "Error loading reminders configuration:\r\nInvalid file";
@@ -219,7 +236,9 @@ const QString kLinksInvalid = "Error loading links";
 const QString kNotesVersion = "Error loading notes (file version not supported)";
 const QString kNotesInvalid = "Error loading notes";
 
-TEST_P(StartupFiles, EachFileLoadsOrFallsBackWithItsMessage)
+// The files of `c` are loaded by a start-up with `backup`: with AfterShow the links and notes
+// files (and the last good copies) wait for the first picture, and everything is checked after it.
+void StartupFiles::expectEachFileLoadsOrFallsBack(Module1::StartupBackup backup)
 {
     const FilesCase& c = GetParam();
     const std::optional<QByteArray> reminders = userFileBytes("reminders", c.reminders);
@@ -232,7 +251,9 @@ TEST_P(StartupFiles, EachFileLoadsOrFallsBackWithItsMessage)
     put(user("notes.dat"), notes);
     putExamples(c.exampleReminders, c.exampleNotes);
 
-    load();
+    load(backup);
+    if (backup == Module1::StartupBackup::AfterShow)
+        MainForm::completeStartup();
 
     EXPECT_EQ(services.dialogs.prompts(), c.messages);
     for (const auto& call : services.dialogs.calls())
@@ -285,6 +306,18 @@ TEST_P(StartupFiles, EachFileLoadsOrFallsBackWithItsMessage)
     } else {
         EXPECT_EQ(noteTitles(), QStringList({"Example note 1", "Example note 2", "Example note 3"}));
     }
+}
+
+TEST_P(StartupFiles, EachFileLoadsOrFallsBackWithItsMessage)
+{
+    expectEachFileLoadsOrFallsBack(Module1::StartupBackup::Now);
+}
+
+// Drawn first, the toolbar is followed by the same messages in the same order, the same files
+// kept aside and the same fallbacks.
+TEST_P(StartupFiles, EachFileLoadsOrFallsBackWithItsMessageAfterTheFirstPicture)
+{
+    expectEachFileLoadsOrFallsBack(Module1::StartupBackup::AfterShow);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -459,7 +492,7 @@ TEST_F(Startup, ToolbarFirstStartupBuildsTheLinkTreeAfterTheFirstPictureOrWhenIt
         put(user("links.dat"), *userFileBytes("links", File::Good));
         load(Module1::StartupBackup::AfterShow);
         EXPECT_EQ(Module1::Links_Root, nullptr);
-        EXPECT_EQ(listOf(Module1::Global_LinkArray), myLinks());
+        EXPECT_TRUE(listOf(Module1::Global_LinkArray).empty()) << "the file is read with the tree";
 
         switch (first) {
         case First::Picture:
@@ -484,14 +517,94 @@ TEST_F(Startup, ToolbarFirstStartupBuildsTheLinkTreeAfterTheFirstPictureOrWhenIt
             MainForm::completeStartup();
             EXPECT_EQ(Module1::Links_Root, root) << "built once";
         }
-        Module1::Unload_All_LinksMenus();
-        form.reset();
-        Module1::Links_Root.reset();
-        RemindersModule::resetReminderTable();
-        Module1::resetLinkGlobals();
-        NotesModule::resetNotesGlobals();
+        endRun();
     }
     EXPECT_TRUE(services.dialogs.calls().isEmpty());
+}
+
+// A start-up that draws the toolbar first reads the links and notes files after the first
+// picture, or on the first road that needs them before it: the link menus and the links editor
+// take the links, the notes editor takes the links and then the notes, and the exit takes both
+// before it writes them, so the user's files are written back with what they held.
+TEST_F(Startup, ToolbarFirstStartupReadsTheLinksAndNotesWhenTheyAreFirstWanted)
+{
+    enum class Road { Picture, MyLinks, LinksEditor, NotesEditor, Exit };
+    const struct
+    {
+        Road road;
+        const char* name;
+        bool linksTaken, notesTaken;
+    } roads[] = {{Road::Picture, "the first picture", true, true},
+                 {Road::MyLinks, "the My Links menu", true, false},
+                 {Road::LinksEditor, "the links editor", true, false},
+                 {Road::NotesEditor, "the notes editor", true, true},
+                 {Road::Exit, "the exit", true, true}};
+    const QByteArray links = *userFileBytes("links", File::Good);
+    const QByteArray notes = *userFileBytes("notes", File::Good);
+    for (const auto& row : roads) {
+        SCOPED_TRACE(row.name);
+        put(user("links.dat"), links);
+        put(user("notes.dat"), notes);
+        load(Module1::StartupBackup::AfterShow);
+        EXPECT_TRUE(listOf(Module1::Global_LinkArray).empty());
+        EXPECT_TRUE(noteTitles().isEmpty());
+
+        switch (row.road) {
+        case Road::Picture:
+            MainForm::completeStartup();
+            break;
+        case Road::MyLinks:
+            QTest::mouseClick(form->wbButton2, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+            break;
+        case Road::LinksEditor:
+            form->linksHost().showLinksEditor();
+            ASSERT_NE(frmLinksEdit::loaded(), nullptr);
+            break;
+        case Road::NotesEditor:
+            NotesEditorShell::showNotesEditor(false);
+            ASSERT_NE(frmNotesEditor::loaded(), nullptr);
+            break;
+        case Road::Exit:
+            form->Form_Unload();
+            break;
+        }
+        EXPECT_EQ(listOf(Module1::Global_LinkArray), row.linksTaken ? myLinks() : LinkArray{});
+        EXPECT_EQ(noteTitles(), row.notesTaken ? QStringList{"My note"} : QStringList{});
+        if (row.road == Road::Exit) {
+            EXPECT_EQ(read(user("links.dat")), links) << "written back whole";
+            EXPECT_EQ(read(user("notes.dat")), notes) << "written back whole";
+        }
+        // Whatever is left is taken once, after the first picture.
+        MainForm::completeStartup();
+        EXPECT_EQ(listOf(Module1::Global_LinkArray), myLinks());
+        EXPECT_EQ(noteTitles(), QStringList{"My note"});
+
+        frmLinksEdit::Unload();
+        frmNotesEditor::Unload();
+        endRun();
+    }
+    EXPECT_TRUE(services.dialogs.calls().isEmpty());
+}
+
+// Links and notes files that cannot be read, taken at an exit that comes before the first
+// picture: each shows its message as at any start-up, and each file is kept aside whole before
+// the fallback is written over it.
+TEST_F(Startup, ToolbarFirstStartupExitBeforeTheFirstPictureKeepsUnreadableLinksAndNotes)
+{
+    const QByteArray links = *userFileBytes("links", File::Damaged);
+    const QByteArray notes = *userFileBytes("notes", File::WrongVersion);
+    put(user("links.dat"), links);
+    put(user("notes.dat"), notes);
+    load(Module1::StartupBackup::AfterShow);
+    EXPECT_TRUE(services.dialogs.calls().isEmpty()) << "nothing is read before the first picture";
+
+    form->Form_Unload();
+    EXPECT_EQ(services.dialogs.prompts(), QStringList({kLinksInvalid, kNotesVersion}));
+    EXPECT_EQ(read(platform::asideName(user("links.dat"))), links);
+    EXPECT_EQ(read(platform::asideName(user("notes.dat"))), notes);
+    Module1::resetLinkGlobals();
+    ASSERT_EQ(Module1::Load_Links(user("links.dat")), 0);
+    EXPECT_EQ(listOf(Module1::Global_LinkArray), defaultLinks());
 }
 
 TEST_F(Startup, ExitWritesEveryFileAndTheSettingsOnce)
