@@ -64,7 +64,14 @@ void flushCaches()
     benchmark::ClobberMemory();
 }
 
-void runPasses(benchmark::State& state, bool cold)
+// What comes before each measured pass.
+enum class BeforeEachPass {
+    Nothing,     // the warm pass: the loop itself
+    CacheFlush,  // caches emptied, as a busy second of other work leaves them
+    ASecondIdle, // a second of sleep, as the idle toolbar's pass starts
+};
+
+void runPasses(benchmark::State& state, BeforeEachPass before)
 {
     const int count = static_cast<int>(state.range(0));
     LoadedTable table(count);
@@ -77,15 +84,18 @@ void runPasses(benchmark::State& state, bool cold)
     RemindersModule::CheckReminderTable(EngineMoment::fromDateTime(now), countDelivery);
     long long allocations = 0;
     for (auto _ : state) {
-        if (cold) {
+        if (before != BeforeEachPass::Nothing) {
             state.PauseTiming();
-            flushCaches();
+            if (before == BeforeEachPass::CacheFlush)
+                flushCaches();
+            else
+                std::this_thread::sleep_for(std::chrono::seconds(1));
             state.ResumeTiming();
         }
         now = now.addSecs(1);
-        const long long before = bench::allocationCount();
+        const long long allocatedBefore = bench::allocationCount();
         RemindersModule::CheckReminderTable(EngineMoment::fromDateTime(now), countDelivery);
-        allocations += bench::allocationCount() - before;
+        allocations += bench::allocationCount() - allocatedBefore;
     }
     state.counters["time_per_pass"] = benchmark::Counter(
         double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -100,37 +110,21 @@ void runPasses(benchmark::State& state, bool cold)
 
 void BM_ReminderCheckPass_Cold(benchmark::State& state)
 {
-    runPasses(state, true);
+    runPasses(state, BeforeEachPass::CacheFlush);
 }
 BENCHMARK(BM_ReminderCheckPass_Cold)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_ReminderCheckPass_Warm(benchmark::State& state)
 {
-    runPasses(state, false);
+    runPasses(state, BeforeEachPass::Nothing);
 }
 BENCHMARK(BM_ReminderCheckPass_Warm)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-// The pass as the idle toolbar makes it: a second of sleep before each, so it starts as the real
-// one does, with whatever the processor kept of the table meanwhile.
+// The pass as the idle toolbar makes it, a second after the last one, with whatever the
+// processor kept of the table meanwhile.
 void BM_ReminderCheckPass_AfterASecond(benchmark::State& state)
 {
-    const int count = static_cast<int>(state.range(0));
-    LoadedTable table(count);
-    if (!table.ok) {
-        state.SkipWithError("the table did not load");
-        return;
-    }
-    QDateTime now = QDateTime(QDate(2026, 3, 18), QTime(10, 30));
-    RemindersModule::CheckReminderTable(EngineMoment::fromDateTime(now), countDelivery);
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        state.ResumeTiming();
-        now = now.addSecs(1);
-        RemindersModule::CheckReminderTable(EngineMoment::fromDateTime(now), countDelivery);
-    }
-    state.counters["goal_pass_us"] = passGoalMicroseconds(count);
-    state.SetLabel("loaded reminders of every date rule, a second apart");
+    runPasses(state, BeforeEachPass::ASecondIdle);
 }
 BENCHMARK(BM_ReminderCheckPass_AfterASecond)
     ->Arg(10000)
