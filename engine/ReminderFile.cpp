@@ -106,7 +106,7 @@ private:
 };
 
 // The blocks one reader fills, one after the other: the first with room for what it expects to
-// read, any further one with a quarter of that.
+// read, each further one with a quarter of the room of the one before (at least 16).
 class ReminderBlocks
 {
 public:
