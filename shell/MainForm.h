@@ -340,6 +340,12 @@ private:
     bool fadingOutToTray() const;
     // Gives the toolbar back its size and place from before the hide and drops the strip.
     void restoreSavedGeometry();
+    // Every road that shows the toolbar again ends here: it gets back its size and place from
+    // before the hide and is shown there, fading in with fadeIn, and a topmost toolbar is kept
+    // above the others. A toolbar still on the screen (shrunk, or fading out) is not hidden on
+    // the way: shown again at once, it could be mapped before the window manager had finished
+    // withdrawing it and be taken up again as an ordinary window, below the others.
+    void showInFull(bool fadeIn);
     bool Picture2_Event(QEvent* event);
 
     struct ShrinkAnimation

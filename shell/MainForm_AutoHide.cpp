@@ -7,6 +7,7 @@
 #include "platform/Geometry.h"
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
+#include "platform/gui/WindowSystem.h"
 #include "shell/MessageWinRoutines.h"
 #include "shell/Settings.h"
 #include "shell/mdlTray.h"
@@ -263,6 +264,26 @@ void MainForm::restoreSavedGeometry()
     Picture2->hide();
 }
 
+void MainForm::showInFull(bool fadeIn)
+{
+    const auto fade = [this] {
+        GlobalTransparency().DoFadeIn(this, nullptr, true, this);
+        GlobalTransparency().Enable_TC_Timer();
+    };
+    const bool mapped = isVisible();
+    // Faint first, so that the whole toolbar does not flash up before its fade.
+    if (fadeIn && mapped)
+        fade();
+    restoreSavedGeometry();
+    if (!mapped) {
+        if (fadeIn)
+            fade(); // the fade shows it
+        else
+            show();
+    }
+    platform::reassertStayOnTop(this);
+}
+
 void MainForm::AutoHide_ShowProc(bool SkipTransparency)
 {
     // A show that comes while the toolbar is still shrinking or fading out (a strip click, a
@@ -283,16 +304,9 @@ void MainForm::AutoHide_ShowProc(bool SkipTransparency)
     m_hideDone = false;
     if (!isVisible() || fadingOut)
         mdlTray::Tray_RemoveIcon();
-    hide();
-    restoreSavedGeometry();
     LastActivityTick = tick() + kShowGraceMs;
     setEnabled(true);
-    if (fadesOn() && !SkipTransparency) {
-        GlobalTransparency().DoFadeIn(this, nullptr, true, this);
-        GlobalTransparency().Enable_TC_Timer();
-    } else {
-        show();
-    }
+    showInFull(fadesOn() && !SkipTransparency);
     AutoHideTimer.setEnabled(true);
 }
 
@@ -376,11 +390,8 @@ void MainForm::closeButtonTrayHide()
     if (!isVisible())
         return;
     // Shrunk (the button was reached from the keyboard): whole again first.
-    if (!Picture2->isHidden() && !HidingNow) {
-        hide();
+    if (!Picture2->isHidden() && !HidingNow)
         restoreSavedGeometry();
-        show();
-    }
     AutoHide_HideProc(HideMode_Tray, -1, -1, false);
     Show_AutoHide_Disabled_Message();
 }

@@ -9,4 +9,12 @@ namespace platform {
 // flushes it, which a run of short timer events can put off for seconds.
 void setWindowOpacityNow(QWidget* window, double opacity);
 
+// Tells the window manager once more that a window with the stay-on-top hint stays above the
+// others (_NET_WM_STATE_ABOVE): at once when it is shown, and again when it is next exposed. A
+// window shown again just after it was hidden can be mapped before the window manager has
+// finished withdrawing it; the window manager then clears the state Qt gave the window for its
+// map and takes it up as an ordinary window. Its exposure comes after the window manager has taken
+// it up, so the second request holds. Does nothing for other windows and off X11.
+void reassertStayOnTop(QWidget* window);
+
 } // namespace platform

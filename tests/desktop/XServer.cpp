@@ -1,5 +1,6 @@
 #include "XServer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -103,6 +104,71 @@ void XServer::requestMaximise(uint32_t window)
     e.data.data32[1] = atom("_NET_WM_STATE_MAXIMIZED_VERT");
     e.data.data32[2] = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
     e.data.data32[3] = 1; // from an application
+    xcb_send_event(m_conn, 0, m_root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(m_conn);
+}
+
+std::vector<uint32_t> XServer::atomList(uint32_t window, const char* property, xcb_atom_t type)
+{
+    xcb_get_property_reply_t* p = xcb_get_property_reply(
+        m_conn, xcb_get_property(m_conn, 0, window, atom(property), type, 0, 1024), nullptr);
+    std::vector<uint32_t> values;
+    if (p && p->format == 32) {
+        const auto* words = static_cast<const uint32_t*>(xcb_get_property_value(p));
+        values.assign(words, words + xcb_get_property_value_length(p) / 4);
+    }
+    std::free(p);
+    return values;
+}
+
+bool XServer::hasNetWmState(uint32_t window, const char* state)
+{
+    const std::vector<uint32_t> states = atomList(window, "_NET_WM_STATE", XCB_ATOM_ATOM);
+    return std::find(states.begin(), states.end(), atom(state)) != states.end();
+}
+
+bool XServer::allows(uint32_t window, const char* action)
+{
+    const std::vector<uint32_t> actions = atomList(window, "_NET_WM_ALLOWED_ACTIONS", XCB_ATOM_ATOM);
+    return std::find(actions.begin(), actions.end(), atom(action)) != actions.end();
+}
+
+std::vector<uint32_t> XServer::stacking()
+{
+    return atomList(m_root, "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
+}
+
+bool XServer::stackedAbove(uint32_t upper, uint32_t lower)
+{
+    const std::vector<uint32_t> order = stacking();
+    const auto u = std::find(order.begin(), order.end(), upper);
+    const auto l = std::find(order.begin(), order.end(), lower);
+    return u != order.end() && l != order.end() && u > l;
+}
+
+uint32_t XServer::activeWindow()
+{
+    const std::vector<uint32_t> active = atomList(m_root, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
+    return active.empty() ? 0 : active.front();
+}
+
+void XServer::raise(uint32_t window)
+{
+    const uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(m_conn, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    xcb_flush(m_conn);
+}
+
+void XServer::showDesktop(bool show)
+{
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = m_root;
+    e.type = atom("_NET_SHOWING_DESKTOP");
+    e.data.data32[0] = show ? 1 : 0;
     xcb_send_event(m_conn, 0, m_root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&e));

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace desktoptest {
 
@@ -37,11 +38,27 @@ public:
     // Asks the window manager to maximise the window, as its maximise button does.
     void requestMaximise(uint32_t window);
 
+    // Whether the window's _NET_WM_STATE holds the named state ("_NET_WM_STATE_ABOVE").
+    bool hasNetWmState(uint32_t window, const char* state);
+    // Whether the window's _NET_WM_ALLOWED_ACTIONS holds the named action.
+    bool allows(uint32_t window, const char* action);
+    // The managed windows from the bottom to the top (_NET_CLIENT_LIST_STACKING).
+    std::vector<uint32_t> stacking();
+    // Whether the window manager stacks `upper` above `lower`; false when either is missing.
+    bool stackedAbove(uint32_t upper, uint32_t lower);
+    // The window the window manager names as active (_NET_ACTIVE_WINDOW); 0 when none.
+    uint32_t activeWindow();
+    // Asks the window manager to raise the window to the top of its layer, as a click on it does.
+    void raise(uint32_t window);
+    // Asks the window manager to show the desktop (every window put away) or to end that.
+    void showDesktop(bool show);
+
     // A plain top-level window of this connection, mapped, for the window manager to manage.
     xcb_window_t createWindow(const QRect& rect);
 
 private:
     xcb_atom_t atom(const char* name);
+    std::vector<uint32_t> atomList(uint32_t window, const char* property, xcb_atom_t type);
 
     xcb_connection_t* m_conn = nullptr;
     xcb_window_t m_root = 0;
