@@ -48,7 +48,7 @@ protected:
         case QEvent::Enter:
             // Widgets see the same events after their window; the window's copy is enough.
             if (watched->isWindowType())
-                follow(watched, static_cast<QSinglePointEvent*>(event)->globalPosition().toPoint());
+                follow(watched, *static_cast<QSinglePointEvent*>(event));
             else if (watched->isWidgetType())
                 firstEventCountsAsMove(static_cast<QWidget*>(watched), event);
             break;
@@ -78,11 +78,24 @@ protected:
     }
 
 private:
-    void follow(QObject* window, const QPoint& at)
+    void follow(QObject* window, const QSinglePointEvent& event)
     {
         m_window = window;
-        m_position = at;
+        m_position = event.globalPosition().toPoint();
+        m_windowOrigin = event.globalPosition() - event.position();
         emit m_events.moved();
+    }
+
+    // Where a point of the screen lies in one of the widgets of the window followed, from the
+    // place the window system's own events give the window. Qt's idea of that place can lag the
+    // window manager's for a while after the window was shown again, and mapFromGlobal would
+    // then miss the widget.
+    QPointF localPosition(QWidget* widget, const QPointF& global) const
+    {
+        QWidget* top = widget->window();
+        if (m_window && static_cast<QObject*>(top->windowHandle()) == m_window.data())
+            return widget->mapFrom(top, global - m_windowOrigin);
+        return widget->mapFromGlobal(global);
     }
 
     void stopFollowing()
@@ -114,19 +127,22 @@ private:
             return;
         // An enter reaches every widget from the window down to the one under the pointer; only
         // that one would have had the move.
-        if (!pressed && widget->childAt(widget->mapFromGlobal(global)))
+        const QPointF local = localPosition(widget, e->globalPosition());
+        if (!pressed && widget->childAt(local.toPoint()))
             return;
         Qt::MouseButtons held = QGuiApplication::mouseButtons();
         if (pressed)
             held &= ~static_cast<QMouseEvent*>(event)->button();
-        QMouseEvent move(QEvent::MouseMove, widget->mapFromGlobal(e->globalPosition()), e->globalPosition(),
-                         Qt::NoButton, held, QGuiApplication::keyboardModifiers());
+        QMouseEvent move(QEvent::MouseMove, local, e->globalPosition(), Qt::NoButton, held,
+                         QGuiApplication::keyboardModifiers());
         QCoreApplication::sendEvent(widget, &move);
     }
 
     PointerEvents m_events;
     QPointer<QObject> m_window;
     QPoint m_position;
+    // The followed window's top left corner on the screen, as its last event gave it.
+    QPointF m_windowOrigin;
     // The widget that last had a move, and where.
     QPointer<QWidget> m_moveTarget;
     QPoint m_movePosition;

@@ -46,6 +46,15 @@ uint32_t xid(const QWidget* w)
     return static_cast<uint32_t>(w->winId());
 }
 
+// Moves the real pointer and presses its buttons through the server, as a hand does.
+void xdotool(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    ASSERT_TRUE(p.waitForFinished(10000)) << "xdotool (scripts/deps.sh installs it)";
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
 class StackingOnX : public ::testing::Test
 {
 protected:
@@ -210,6 +219,78 @@ TEST_F(StackingOnX, TheToolbarComesBackFromAutoHideOnTop)
         expectBackOnTop();
         if (HasFailure())
             return;
+    }
+}
+
+// After the toolbar came back from its strip or from the notification area, or was mapped anew,
+// and the pointer went away, one move of the real pointer straight onto the close button gives
+// its hover look.
+TEST_F(StackingOnX, TheCloseButtonHoversAtTheFirstMoveAfterAReturn)
+{
+    services.services().pointer = platform::makeQtPointer();
+    services.tray.available = true;
+    startToolbar();
+    wbButton* close = form->wbButton1;
+    const QPoint onClose = kPlace.topLeft() + close->mapTo(form.get(), close->rect().center());
+    const QPoint onStrip(onClose.x(), kPlace.y() + 3);
+    const QPoint away(onClose.x(), kPlace.y() + 200);
+    const auto moveTo = [](const QPoint& at) {
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+    };
+    const auto click = [](const char* modifier) {
+        QStringList args;
+        if (modifier)
+            args << QStringLiteral("keydown") << QLatin1String(modifier);
+        args << QStringLiteral("click") << QStringLiteral("1");
+        if (modifier)
+            args << QStringLiteral("keyup") << QLatin1String(modifier);
+        xdotool(args);
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> hideAndReturn;
+    } roads[] = {
+        {"the strip",
+         [&] {
+             click(nullptr);
+             ASSERT_TRUE(waitFor([&] { return shrunk(); }));
+             moveTo(onStrip);
+             click(nullptr);
+         }},
+        {"the notification area",
+         [&] {
+             click("shift");
+             ASSERT_TRUE(waitFor([&] { return !form->isVisible(); }));
+             form->TrayIcon_Event(platform::Tray::Event::Click);
+         }},
+        // Qt's idea of where a window stands can lag for a while after it is mapped again.
+        {"hidden, sized and shown again at once",
+         [&] {
+             form->placeToolbar(QRect(kPlace.topLeft(), QSize(kPlace.width(), 8)));
+             run(100);
+             form->hide();
+             form->placeToolbar(kPlace);
+             form->show();
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            SCOPED_TRACE(cycle);
+            moveTo(onClose + QPoint(1, 0));
+            ASSERT_TRUE(waitFor([&] { return close->isHovering(); }));
+            road.hideAndReturn();
+            ASSERT_TRUE(waitFor([&] { return backInFull(); }));
+            moveTo(away);
+            ASSERT_TRUE(waitFor([&] { return !close->isHovering(); }));
+            moveTo(onClose);
+            EXPECT_TRUE(waitFor([&] { return close->borderColorShown() == 0xFF8080; }, 1000))
+                << "no hover look, border " << std::hex << close->borderColorShown();
+            run(100);
+            EXPECT_EQ(close->borderColorShown(), 0xFF8080u)
+                << "the hover look went with the pointer still there";
+        }
     }
 }
 
