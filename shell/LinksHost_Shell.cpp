@@ -59,12 +59,12 @@ void LinksHost_Shell::showProgramSetup()
 
 void LinksHost_Shell::showNotesEditor()
 {
-    NotesEditorShell::showNotesEditor(false);
+    NotesEditorShell::showNotesEditor();
 }
 
 void LinksHost_Shell::showSetupWizard()
 {
-    frmWizard::showWizard(false);
+    frmWizard::showWizard();
 }
 
 void LinksHost_Shell::showHelpContents()

@@ -627,7 +627,7 @@ void MainForm::wbButton2_Click()
 
 void MainForm::wbButton3_Click()
 {
-    WizardHost_Shell::showAddReminderWizard(this, false);
+    WizardHost_Shell::showAddReminderWizard(this);
 }
 
 void MainForm::wbButton5_Click()
@@ -637,7 +637,7 @@ void MainForm::wbButton5_Click()
 
 void MainForm::wbButton6_Click()
 {
-    NotesEditorShell::showNotesEditor(false);
+    NotesEditorShell::showNotesEditor();
 }
 
 void MainForm::wbButton4_Click()

@@ -91,16 +91,16 @@ void MainForm::mnuTrayIcon_Click(int Index)
     }
     switch (Index) {
     case 2:
-        WizardHost_Shell::showAddReminderWizard(this, true);
+        WizardHost_Shell::showAddReminderWizard(this);
         break;
     case 4:
-        frmReminderEdit::Show(&shellEditorHost(), true);
+        frmReminderEdit::Show(&shellEditorHost());
         break;
     case 5:
-        NotesEditorShell::showNotesEditor(true);
+        NotesEditorShell::showNotesEditor();
         break;
     case 7:
-        frmProgramSetup::Show(true);
+        frmProgramSetup::Show();
         break;
     case kTrayExit:
         Unload();

@@ -91,5 +91,5 @@ void MainForm::ResizeForm_Timer_Timer()
 void MainForm::RunWizard_Timer_Timer()
 {
     RunWizard_Timer.setEnabled(false);
-    frmWizard::showWizard(true);
+    frmWizard::showWizard();
 }

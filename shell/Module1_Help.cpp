@@ -32,7 +32,7 @@ void showHelpPage(const QString& PageName, bool keepPlaceWhenVisible)
         viewer.SetHelpPos();
     // A viewer the user minimised comes back, also when the page is the one it shows.
     if (viewer.isMinimized())
-        widgets::showOnTop(&viewer, false);
+        widgets::showOnTop(&viewer);
     viewer.SetHTMLFile(helpPagePath(PageName));
 }
 

@@ -24,10 +24,10 @@ ShellNotesEditorHost& host()
 
 namespace NotesEditorShell {
 
-void showNotesEditor(bool giveFocus)
+void showNotesEditor()
 {
     DataFiles::takeWaitingFiles();
-    frmNotesEditor::Show(host(), giveFocus);
+    frmNotesEditor::Show(host());
 }
 
 void storeOpenNote()

@@ -53,13 +53,13 @@ void WizardHost_Shell::deliverNow(qint32 slot)
 void WizardHost_Shell::editReminder(qint32 slot)
 {
     // The editor shows every card again and selects the new reminder's.
-    if (frmReminderEdit* editor = frmReminderEdit::Show(&shellEditorHost(), true)) {
+    if (frmReminderEdit* editor = frmReminderEdit::Show(&shellEditorHost())) {
         editor->UpdateReminderView();
         editor->SelectReminder_Using_RListIndex(slot);
     }
 }
 
-void WizardHost_Shell::showAddReminderWizard(MainForm* form, bool giveFocus)
+void WizardHost_Shell::showAddReminderWizard(MainForm* form)
 {
-    frmAddReminderWizard::Show(std::make_shared<WizardHost_Shell>(form), giveFocus);
+    frmAddReminderWizard::Show(std::make_shared<WizardHost_Shell>(form));
 }

@@ -20,9 +20,9 @@ public:
     void deliverNow(qint32 slot) override;
     void editReminder(qint32 slot) override;
 
-    // Opens the add-reminder wizard for the toolbar: its picture button (without focus) and the
-    // notification-area menu's "Add new reminder..." (with it).
-    static void showAddReminderWizard(MainForm* form, bool giveFocus);
+    // Opens the add-reminder wizard for the toolbar: its picture button and the
+    // notification-area menu's "Add new reminder...".
+    static void showAddReminderWizard(MainForm* form);
 
 private:
     QPointer<MainForm> m_form;

@@ -173,7 +173,7 @@ void frmMissedReminders::loadWith(std::vector<MissedEntry> rows)
     form.MissedList = std::move(rows);
     form.showRows();
     if (!form.MissedList.empty())
-        widgets::showOnTop(&form, false);
+        widgets::showOnTop(&form);
 }
 
 int frmMissedReminders::measureText(const QString& text)

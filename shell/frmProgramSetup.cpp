@@ -136,7 +136,7 @@ std::optional<qint32> frmProgramSetup::parseWaitSeconds(const QString& text)
     return n;
 }
 
-frmProgramSetup* frmProgramSetup::Show(bool giveFocus)
+frmProgramSetup* frmProgramSetup::Show()
 {
     bool made = false;
     frmProgramSetup* window = g_window.get([] { return new frmProgramSetup(); }, &made);
@@ -146,7 +146,7 @@ frmProgramSetup* frmProgramSetup::Show(bool giveFocus)
         window->move(screen.x() + (screen.width() - ClientWidth) / 2,
                      screen.y() + (screen.height() - ClientHeight) / 2);
     }
-    widgets::showOnTop(window, giveFocus);
+    widgets::showOnTop(window);
     return window;
 }
 

@@ -38,11 +38,11 @@ public:
     static constexpr qint32 MinimumWaitSeconds = 2;
     static constexpr qint32 MaximumWaitSeconds = 2147483;
 
-    // Opens the dialog without waiting for it, from the notification-area menu ("Setup...",
-    // with giveFocus) and the link command "config:program_setup". A closed dialog is loaded
-    // anew (it reads the settings and the start-up entry) and shown centred on the screen; an
-    // open one is only shown and raised.
-    static frmProgramSetup* Show(bool giveFocus = false);
+    // Opens the dialog without waiting for it, from the notification-area menu ("Setup...")
+    // and the link command "config:program_setup". A closed dialog is loaded anew (it reads the
+    // settings and the start-up entry) and shown centred on the screen; an open one is only
+    // shown and raised. Either way it is the active window.
+    static frmProgramSetup* Show();
     // The loaded dialog; nullptr while it is closed.
     static frmProgramSetup* instance();
     // Destroys the dialog at once without saving (tests; the program going away).

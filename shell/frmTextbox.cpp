@@ -71,7 +71,7 @@ void frmTextbox::toggleVisible()
     frmTextbox& w = instance();
     // A minimised text box comes back rather than going.
     if (w.isVisible() && w.isMinimized())
-        widgets::showOnTop(&w, false);
+        widgets::showOnTop(&w);
     else if (w.isVisible())
         w.hide();
     else

@@ -117,7 +117,7 @@ SharedWindow<frmWizard>& frmWizard::shared()
     return window;
 }
 
-frmWizard* frmWizard::showWizard(bool giveFocus)
+frmWizard* frmWizard::showWizard()
 {
     bool made = false;
     frmWizard* w = shared().get([] { return new frmWizard(MessageWinRoutines::toolbar()); }, &made);
@@ -125,7 +125,7 @@ frmWizard* frmWizard::showWizard(bool giveFocus)
         widgets::centreOnScreen(w, QSize(ClientWidth, ClientHeight));
         w->Form_Load();
     }
-    widgets::showOnTop(w, giveFocus);
+    widgets::showOnTop(w);
     return w;
 }
 

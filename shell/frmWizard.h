@@ -38,8 +38,9 @@ public:
 
     // Opens the wizard: one second after a first start, and for the link command
     // "config:setup_wizard". A closed wizard is loaded anew on page 1 (on the toolbar that the
-    // alerts use) and centred on the screen; an open one is only shown and raised.
-    static frmWizard* showWizard(bool giveFocus = true);
+    // alerts use) and centred on the screen; an open one is only shown and raised. Either way it
+    // is the active window.
+    static frmWizard* showWizard();
     // The loaded wizard, or nullptr.
     static frmWizard* instance();
     // Destroys the wizard at once without its closing steps (tests).

@@ -24,16 +24,15 @@ void centreOnScreen(QWidget* window, const QSize& clientSize)
                  screen.y() + (screen.height() - clientSize.height()) / 2);
 }
 
-void showOnTop(QWidget* window, bool giveFocus)
+void showOnTop(QWidget* window)
 {
     // Without a taskbar a minimised window has no other way back.
-    const bool minimised = window->isMinimized();
-    if (minimised)
+    if (window->isMinimized())
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
-    if (giveFocus || minimised)
-        window->activateWindow();
+    // Raised only, a window already open behind another would leave the keyboard where it was.
+    window->activateWindow();
 }
 
 QSize frameExtra(const QWidget* window)

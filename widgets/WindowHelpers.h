@@ -20,9 +20,9 @@ QPixmap drawnPicture(int w, int h, const std::function<void(QPainter&)>& draw);
 // Places a window of the given client size in the centre of the primary screen.
 void centreOnScreen(QWidget* window, const QSize& clientSize);
 
-// Shows a modeless window on top of the others, with the focus when asked. A window the user
-// minimised comes back as it was, raised and active.
-void showOnTop(QWidget* window, bool giveFocus);
+// Shows a modeless window on top of the others, active, with the keyboard in it, whether it was
+// open already or not. A window the user minimised comes back as it was.
+void showOnTop(QWidget* window);
 
 // The width and height that a window's frame adds to its client area; nothing until the window
 // manager has framed it.

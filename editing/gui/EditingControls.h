@@ -35,11 +35,10 @@ protected:
 void setUpFixedDialog(QWidget* w, const QString& caption, int width, int height);
 // The window flags of such a window: a title bar with only a close box.
 Qt::WindowFlags fixedDialogFlags();
-// Shows the shared window of `shared` on top, with the focus when asked, making it with `make`,
+// Shows the shared window of `shared` on top and active, making it with `make`,
 // then loading it with `load` and centring it when it was not loaded.
 template <typename Window, typename Make, typename Load>
-Window* showShared(SharedWindow<Window>& shared, Make&& make, Load&& load, const QSize& clientSize,
-                   bool giveFocus)
+Window* showShared(SharedWindow<Window>& shared, Make&& make, Load&& load, const QSize& clientSize)
 {
     bool made = false;
     Window* w = shared.get(std::forward<Make>(make), &made);
@@ -47,7 +46,7 @@ Window* showShared(SharedWindow<Window>& shared, Make&& make, Load&& load, const
         load(w);
         widgets::centreOnScreen(w, clientSize);
     }
-    widgets::showOnTop(w, giveFocus);
+    widgets::showOnTop(w);
     return w;
 }
 // Texts keep CR LF line breaks; the text boxes show "\n".

@@ -35,11 +35,11 @@ constexpr int kLaterControlsFallbackMs = 200;
 
 } // namespace
 
-frmAddReminderWizard* frmAddReminderWizard::Show(std::shared_ptr<WizardHost> host, bool giveFocus)
+frmAddReminderWizard* frmAddReminderWizard::Show(std::shared_ptr<WizardHost> host)
 {
     frmAddReminderWizard* w = editinggui::showShared(
         shared(), [&] { return new frmAddReminderWizard(std::move(host)); },
-        [](frmAddReminderWizard* made) { made->Form_Load(); }, QSize(ClientWidth, ClientHeight), giveFocus);
+        [](frmAddReminderWizard* made) { made->Form_Load(); }, QSize(ClientWidth, ClientHeight));
     return w;
 }
 

@@ -43,8 +43,8 @@ public:
         "The new reminder hasn't been created yet.\r\nDo you want to quit the wizard ?";
 
     // Shows the wizard without waiting for it, loading it first when it is not loaded (the host
-    // then serves it until it closes); giveFocus also gives it the focus.
-    static frmAddReminderWizard* Show(std::shared_ptr<WizardHost> host, bool giveFocus = false);
+    // then serves it until it closes); it is then the active window.
+    static frmAddReminderWizard* Show(std::shared_ptr<WizardHost> host);
     // The loaded wizard; nullptr while it is closed.
     static frmAddReminderWizard* instance();
     // Destroys the wizard at once without storing anything (tests; the program going away).

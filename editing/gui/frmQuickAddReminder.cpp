@@ -62,7 +62,7 @@ frmQuickAddReminder* frmQuickAddReminder::Show(std::shared_ptr<WizardHost> host)
 {
     frmQuickAddReminder* w = editinggui::showShared(
         shared(), [&] { return new frmQuickAddReminder(std::move(host)); },
-        [](frmQuickAddReminder* made) { made->Form_Load(); }, QSize(ClientWidth, ClientHeight), false);
+        [](frmQuickAddReminder* made) { made->Form_Load(); }, QSize(ClientWidth, ClientHeight));
     return w;
 }
 

@@ -66,14 +66,14 @@ constexpr int kTabFrameHeight = 605;
 
 // ---- The shared window --------------------------------------------------------------------------
 
-frmReminderEdit* frmReminderEdit::Show(EditorHost* host, bool giveFocus)
+frmReminderEdit* frmReminderEdit::Show(EditorHost* host)
 {
     bool made = false;
     frmReminderEdit* w = shared().get([host] { return new frmReminderEdit(host); }, &made);
     // Centred on the screen when it opens.
     if (made)
         widgets::centreOnScreen(w, w->size());
-    widgets::showOnTop(w, giveFocus);
+    widgets::showOnTop(w);
     return w;
 }
 

@@ -76,10 +76,10 @@ public:
     enum Tab { TabDateSetup = 0, TabHoursSetup = 1, TabMessage = 2, TabSound = 3, TabMisc = 4 };
 
     // ---- The shared window ---------------------------------------------------------------------
-    // Opens the editor without waiting for it (the toolbar's button, the notification-area menu
-    // with giveFocus, the link command). A closed editor is loaded anew; an open one is shown and
-    // raised. `host` must outlive the window.
-    static frmReminderEdit* Show(EditorHost* host, bool giveFocus = false);
+    // Opens the editor without waiting for it (the toolbar's button, the notification-area menu,
+    // the link command). A closed editor is loaded anew; an open one is shown and raised. Either
+    // way it is the active window. `host` must outlive the window.
+    static frmReminderEdit* Show(EditorHost* host);
     // The loaded editor, nullptr while it is closed.
     static frmReminderEdit* instance();
     // Destroys the editor at once without a commit (tests; the program going away).

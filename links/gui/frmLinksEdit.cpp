@@ -210,7 +210,7 @@ frmLinksEdit* frmLinksEdit::showEditor(LinksEditorHost& host)
             w->move(platform::centredTopLeft(screen, w->size() + widgets::frameExtra(w)));
         });
     }
-    widgets::showOnTop(w, true);
+    widgets::showOnTop(w);
     if (placer)
         placer->place();
     return w;

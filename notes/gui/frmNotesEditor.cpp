@@ -177,7 +177,7 @@ void NotesShapePanel::paintEvent(QPaintEvent* event)
 
 // ---- Shared window ------------------------------------------------------------------------------
 
-frmNotesEditor* frmNotesEditor::Show(NotesEditorHost& host, bool giveFocus)
+frmNotesEditor* frmNotesEditor::Show(NotesEditorHost& host)
 {
     bool made = false;
     frmNotesEditor* w = shared().get([&host] { return new frmNotesEditor(host); }, &made);
@@ -185,7 +185,7 @@ frmNotesEditor* frmNotesEditor::Show(NotesEditorHost& host, bool giveFocus)
         widgets::centreOnScreen(w, w->size());
         w->Form_Load();
     }
-    widgets::showOnTop(w, giveFocus);
+    widgets::showOnTop(w);
     return w;
 }
 

@@ -69,8 +69,8 @@ public:
     static constexpr int NoteTextMaxLength = 500;
 
     // Shows the editor, loading it first when it is closed (it then opens on the category it
-    // was closed on). `host` must outlive the window.
-    static frmNotesEditor* Show(NotesEditorHost& host, bool giveFocus = false);
+    // was closed on), and makes it the active window. `host` must outlive the window.
+    static frmNotesEditor* Show(NotesEditorHost& host);
     // The loaded editor, or nullptr.
     static frmNotesEditor* loaded();
     // Destroys the editor at once without its closing steps (tests).

@@ -294,4 +294,53 @@ TEST_F(StackingOnX, TheCloseButtonHoversAtTheFirstMoveAfterAReturn)
     }
 }
 
+// A window already open behind another comes up active, with the keyboard in it, when its
+// button or its menu entry shows it.
+TEST_F(StackingOnX, AWindowShownByItsButtonIsTheActiveOne)
+{
+    TimeRoutines::InitTimeRoutines();
+    RemindersModule::resetReminderTable();
+    NotesModule::resetNotesGlobals();
+    startToolbar();
+    const auto clickButton = [&](wbButton* button) {
+        const QPoint at = kPlace.topLeft() + button->mapTo(form.get(), button->rect().center());
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                 QStringLiteral("click"), QStringLiteral("1")});
+    };
+    const auto isActive = [&](QWidget* w) {
+        QWidget* focus = QApplication::focusWidget();
+        return w && xs.activeWindow() == xid(w) && w->isActiveWindow() && focus &&
+               (focus == w || w->isAncestorOf(focus));
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> show;
+        std::function<QWidget*()> window;
+    } roads[] = {
+        {"the reminder editor by its button", [&] { clickButton(form->wbButton5); },
+         [] { return frmReminderEdit::instance(); }},
+        {"the notes editor by its button", [&] { clickButton(form->wbButton6); },
+         [] { return frmNotesEditor::loaded(); }},
+        {"the reminder editor by its menu entry", [&] { form->mnuTrayIcon_Click(4); },
+         [] { return frmReminderEdit::instance(); }},
+        {"the notes editor by its menu entry", [&] { form->mnuTrayIcon_Click(5); },
+         [] { return frmNotesEditor::loaded(); }},
+    };
+    // Both open, the notes editor over the reminder editor.
+    clickButton(form->wbButton5);
+    ASSERT_TRUE(waitFor([&] { return isActive(frmReminderEdit::instance()); }));
+    clickButton(form->wbButton6);
+    ASSERT_TRUE(waitFor([&] { return isActive(frmNotesEditor::loaded()); }));
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        road.show();
+        EXPECT_TRUE(waitFor([&] { return isActive(road.window()); }))
+            << "active " << std::hex << xs.activeWindow();
+    }
+    frmReminderEdit::Unload();
+    frmNotesEditor::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 } // namespace

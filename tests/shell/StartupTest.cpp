@@ -561,7 +561,7 @@ TEST_F(Startup, ToolbarFirstStartupReadsTheLinksAndNotesWhenTheyAreFirstWanted)
             ASSERT_NE(frmLinksEdit::loaded(), nullptr);
             break;
         case Road::NotesEditor:
-            NotesEditorShell::showNotesEditor(false);
+            NotesEditorShell::showNotesEditor();
             ASSERT_NE(frmNotesEditor::loaded(), nullptr);
             break;
         case Road::Exit:

@@ -53,7 +53,7 @@ protected:
 
     frmWizard& open()
     {
-        frmWizard* w = frmWizard::showWizard(false);
+        frmWizard* w = frmWizard::showWizard();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
         return *w;
     }

@@ -39,7 +39,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    W& open(bool focus = false) { return *W::Show(host, focus); }
+    W& open() { return *W::Show(host); }
     static void click(QWidget* w, QPoint at = QPoint(-1, -1))
     {
         if (at == QPoint(-1, -1))
@@ -250,7 +250,7 @@ TEST_F(WizardWindow, ShownAgainItKeepsItsPagesAndItsOneLock)
     next(w);
     type(w.Text2, "9");
     next(w);
-    W& again = open(true);
+    W& again = open();
     EXPECT_EQ(&again, &w);
     EXPECT_EQ(shownPage(w), 2);
     EXPECT_EQ(w.Text2->text(), "9");

@@ -226,7 +226,7 @@ TEST_F(EditorTest, TheSharedWindowIsShownAgainAndUnloadedWhenClosed)
     addStandardTable();
     frmReminderEdit* first = frmReminderEdit::Show(&host);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(frmReminderEdit::Show(&host, true), first);
+    EXPECT_EQ(frmReminderEdit::Show(&host), first);
     EXPECT_EQ(frmReminderEdit::instance(), first);
     QPointer<frmReminderEdit> watch(first);
     EXPECT_TRUE(first->close());

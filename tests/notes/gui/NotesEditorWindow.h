@@ -35,7 +35,7 @@ protected:
 
     frmNotesEditor& open()
     {
-        frmNotesEditor* w = frmNotesEditor::Show(host, true);
+        frmNotesEditor* w = frmNotesEditor::Show(host);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
         QApplication::setActiveWindow(w);
         return *w;
