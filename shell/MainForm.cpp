@@ -10,6 +10,7 @@
 #include "platform/ScreenPlace.h"
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
+#include "platform/gui/WindowSystem.h"
 #include "shell/DataFiles.h"
 #include "shell/EditorHost_Shell.h"
 #include "shell/LinksHost_Shell.h"
@@ -46,6 +47,8 @@ using platform::kTwipsPerPixel;
 constexpr quint32 kToolbarBack = 0xE0E0E0;
 constexpr quint32 kMessageBack = 0xC0FFFF;
 constexpr int kGripWidth = 4;
+// Window states in which the window manager, not the program, sizes the toolbar.
+constexpr Qt::WindowStates kTakenOverStates = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 const QString kMessageTip = QStringLiteral("Click and hold down the mouse button to move the toolbar");
 
@@ -342,13 +345,18 @@ void MainForm::Form_Resize()
 
 void MainForm::resizeEvent(QResizeEvent*)
 {
-    if (m_place.isValid())
+    // A window manager's maximise is undone (changeEvent): its size is not the toolbar's.
+    if (m_place.isValid() && !(windowState() & kTakenOverStates))
         m_place.setSize(size());
     Form_Resize();
 }
 
 void MainForm::showEvent(QShowEvent* event)
 {
+    // A toolbar's window type asks the window manager for no minimise and no maximise (window
+    // managers read no such request of a frameless window from the window flags). Qt writes it
+    // onto the native window, which exists by the first show, before it is mapped.
+    setAttribute(Qt::WA_X11NetWmWindowTypeToolBar);
     m_place = geometry();
     m_sinceShow.start();
     QWidget::showEvent(event);
@@ -361,7 +369,7 @@ void MainForm::moveEvent(QMoveEvent*)
     constexpr qint64 kShowSettleMs = 2000;
     const bool passingZero = pos().isNull() && !m_place.topLeft().isNull() && m_sinceShow.isValid() &&
                              m_sinceShow.elapsed() < kShowSettleMs;
-    if (m_place.isValid() && !passingZero)
+    if (m_place.isValid() && !passingZero && !(windowState() & kTakenOverStates))
         m_place.moveTopLeft(pos());
     // Moves made by code (showing the toolbar again, the setup wizard) refresh it too, so that
     // auto-hide's edge choice and pointer test never use an old place.
@@ -376,7 +384,22 @@ void MainForm::changeEvent(QEvent* event)
     if (event->type() == QEvent::ActivationChange && isVisible() && !HidingNow &&
         windowFlags().testFlag(Qt::WindowStaysOnTopHint))
         raise();
+    // The toolbar asks for no maximise; one that a window manager does all the same is undone,
+    // back to the place and size the program gave it.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & kTakenOverStates)) {
+        setWindowState(windowState() & ~kTakenOverStates);
+        placeToolbar(m_place);
+    }
     QWidget::changeEvent(event);
+}
+
+void MainForm::bringForward()
+{
+    if (!isVisible())
+        return;
+    widgets::showOnTop(this);
+    keepInsideScreens();
+    platform::reassertStayOnTop(this);
 }
 
 // ---- Painting -----------------------------------------------------------------------------------

@@ -24,20 +24,18 @@ namespace {
 // The start-up work left for after the first show runs by then even if the toolbar is not drawn.
 constexpr int kStartupWorkFallbackMs = 500;
 
-// A second start asked for the toolbar: bring the window titled "Tolvane Toolbar" forward. A
-// hidden toolbar (shrunk away or in the notification area) stays as it is.
+} // namespace
+
 void activateToolbarWindow()
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->isVisible() && w->windowTitle() == QLatin1String(MainForm::Caption)) {
-            w->raise();
-            w->activateWindow();
+            if (auto* toolbar = qobject_cast<MainForm*>(w))
+                toolbar->bringForward();
             return;
         }
     }
 }
-
-} // namespace
 
 int Main()
 {

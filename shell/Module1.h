@@ -8,6 +8,10 @@ namespace Module1 {
 
 // The program's entry: runs the toolbar until it is closed and returns the exit code.
 int Main();
+// A second start asked for the toolbar: the window titled "Tolvane Toolbar" comes forward
+// (MainForm::bringForward). A toolbar put away by a hide (shrunk, or in the notification area)
+// stays as it is.
+void activateToolbarWindow();
 
 // ---- Window routines shared by the toolbar, the alert windows, the menus and the editors ----
 

@@ -294,6 +294,33 @@ TEST_F(StackingOnX, TheCloseButtonHoversAtTheFirstMoveAfterAReturn)
     }
 }
 
+// The toolbar offers the window manager no minimise and no maximise, and a minimise or a
+// maximise asked for all the same leaves it as it was. Put away all the same (the desktop shown),
+// it comes back by a second start: shown, on top of the others and active.
+TEST_F(StackingOnX, ASecondStartBringsAPutAwayToolbarBack)
+{
+    startToolbar();
+    openOtherWindow();
+    const uint32_t toolbar = xid(form.get());
+    ASSERT_TRUE(xs.allows(toolbar, "_NET_WM_ACTION_MOVE")) << "the window manager lists what it offers";
+    for (const char* action :
+         {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
+        EXPECT_FALSE(xs.allows(toolbar, action)) << action;
+
+    xs.requestMaximise(toolbar);
+    xdotool({QStringLiteral("windowminimize"), QString::number(toolbar)});
+    run(300);
+    EXPECT_EQ(xs.clientRect(toolbar), kPlace);
+    EXPECT_EQ(form->placedGeometry(), kPlace);
+    EXPECT_TRUE(backInFull());
+
+    xs.showDesktop(true);
+    ASSERT_TRUE(waitFor([&] { return !xs.isViewable(toolbar); }));
+    Module1::activateToolbarWindow();
+    expectBackOnTop();
+    EXPECT_TRUE(waitFor([&] { return xs.activeWindow() == toolbar && form->isActiveWindow(); }));
+}
+
 // A window already open behind another comes up active, with the keyboard in it, when its
 // button or its menu entry shows it.
 TEST_F(StackingOnX, AWindowShownByItsButtonIsTheActiveOne)

@@ -92,6 +92,47 @@ TEST_F(MainFormTest, IsABorderlessToolWindowTitledForTheSecondStart)
     EXPECT_TRUE(other.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
 }
 
+// A maximise that a window manager does although the toolbar asks for none (a full screen too)
+// leaves its size and place, and the width it is given stays free.
+TEST_F(MainFormTest, AMaximiseLeavesItsSizeAndPlace)
+{
+    showForm();
+    const QRect place(200, 100, MainForm::DesignWidth, MainForm::DesignHeight);
+    for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+        SCOPED_TRACE(int(state));
+        form->setWindowState(state);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(form->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+        EXPECT_EQ(form->geometry(), place);
+        EXPECT_EQ(form->placedGeometry(), place);
+    }
+    form->placeToolbar(QRect(place.topLeft(), QSize(500, MainForm::DesignHeight)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->geometry().size(), QSize(500, MainForm::DesignHeight));
+}
+
+// A second start brings a minimised toolbar back, shown and inside the screen; a toolbar put
+// away by a hide stays put away.
+TEST_F(MainFormTest, ASecondStartBringsAMinimisedToolbarBackInsideTheScreen)
+{
+    showForm();
+    form->showMinimized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form->isMinimized());
+    services.screens.geometry = QRect(0, 0, 150, 90); // smaller meanwhile, unnoticed
+    Module1::activateToolbarWindow();
+    EXPECT_FALSE(form->isMinimized());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->placedGeometry(), QRect(0, 70, MainForm::DesignWidth, MainForm::DesignHeight));
+
+    services.tray.available = true;
+    Settings::Global_UseTransparency = false;
+    form->AutoHide_HideProc(MainForm::HideMode_Tray, -1, -1, false);
+    ASSERT_FALSE(form->isVisible());
+    Module1::activateToolbarWindow();
+    EXPECT_FALSE(form->isVisible());
+}
+
 TEST_F(MainFormTest, ItsCaptionsFitAndNothingOverlaps)
 {
     showForm();
