@@ -398,6 +398,7 @@ void MainForm::bringForward()
     if (!isVisible())
         return;
     widgets::showOnTop(this);
+    platform::requestActivation(this);
     keepInsideScreens();
     platform::reassertStayOnTop(this);
 }

@@ -8,8 +8,10 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 namespace platform {
 
@@ -30,7 +32,23 @@ xcb_atom_t internAtom(xcb_connection_t* c, const char* name)
     return atom;
 }
 
-// The EWMH request to add _NET_WM_STATE_ABOVE to a mapped window, sent to the root window.
+// Sends an EWMH request about one of our windows to the window manager (through the root window).
+void sendToWindowManager(xcb_connection_t* c, QWidget* window, xcb_atom_t type,
+                         std::initializer_list<uint32_t> data)
+{
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = static_cast<xcb_window_t>(window->winId());
+    e.type = type;
+    std::copy(data.begin(), data.end(), e.data.data32);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(c);
+}
+
+// The request to add _NET_WM_STATE_ABOVE to a mapped window.
 void requestAbove(QWidget* window)
 {
     xcb_connection_t* c = x11Connection();
@@ -39,18 +57,8 @@ void requestAbove(QWidget* window)
         return;
     static const xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
     static const xcb_atom_t above = internAtom(c, "_NET_WM_STATE_ABOVE");
-    xcb_client_message_event_t e{};
-    e.response_type = XCB_CLIENT_MESSAGE;
-    e.format = 32;
-    e.window = static_cast<xcb_window_t>(window->winId());
-    e.type = state;
-    e.data.data32[0] = 1; // add
-    e.data.data32[1] = above;
-    e.data.data32[3] = 1; // from an application
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&e));
-    xcb_flush(c);
+    // Add it, as an application asks.
+    sendToWindowManager(c, window, state, {1, above, 0, 1});
 }
 
 // Sends the request once more at the window's next exposure after it is armed. One lives with
@@ -95,6 +103,16 @@ void reassertStayOnTop(QWidget* window)
     if (!watch)
         watch = new AboveWhenExposed(native, window);
     watch->arm();
+}
+
+void requestActivation(QWidget* window)
+{
+    xcb_connection_t* c = x11Connection();
+    if (!c || !window || !window->isVisible())
+        return;
+    static const xcb_atom_t active = internAtom(c, "_NET_ACTIVE_WINDOW");
+    // As a pager asks, for the user: no timestamp to be weighed against the user's last input.
+    sendToWindowManager(c, window, active, {2, XCB_CURRENT_TIME, 0});
 }
 
 void setWindowOpacityNow(QWidget* window, double opacity)

@@ -17,4 +17,10 @@ void setWindowOpacityNow(QWidget* window, double opacity);
 // it up, so the second request holds. Does nothing for other windows and off X11.
 void reassertStayOnTop(QWidget* window);
 
+// Asks the window manager to show a shown window of ours and make it active, as the user's own
+// request (_NET_ACTIVE_WINDOW as a pager sends it). Qt keeps an activation of a window that the
+// window manager has put away without minimising it (to show the desktop) for the window's next
+// map, which then never comes. Does nothing off X11.
+void requestActivation(QWidget* window);
+
 } // namespace platform

@@ -22,6 +22,7 @@
 #include <QCursor>
 #include <QProcess>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -119,8 +120,8 @@ protected:
 
     bool backInFull()
     {
-        return xs.clientRect(xid(form.get())) == kPlace && xs.isViewable(xid(form.get())) &&
-               xs.wmState(xid(form.get())) == 1;
+        return form->placedGeometry() == kPlace && xs.clientRect(xid(form.get())) == kPlace &&
+               xs.isViewable(xid(form.get())) && xs.wmState(xid(form.get())) == 1;
     }
 
     // Raises the other program's window to the top of its layer and waits until the window
@@ -136,7 +137,16 @@ protected:
             return std::all_of(at + 1, order.end(),
                                [&](uint32_t w) { return xs.hasNetWmState(w, "_NET_WM_STATE_ABOVE"); });
         };
-        EXPECT_TRUE(waitFor(raised, 1000)) << "the other window was not raised";
+        EXPECT_TRUE(waitFor(raised, 1000)) << "the other window was not raised: " << [&] {
+            std::string order;
+            for (uint32_t w : xs.stacking())
+                order += QStringLiteral(" %1%2%3")
+                             .arg(w, 0, 16)
+                             .arg(w == other ? "(other)" : "")
+                             .arg(xs.hasNetWmState(w, "_NET_WM_STATE_ABOVE") ? "(above)" : "")
+                             .toStdString();
+            return order;
+        }();
     }
 
     // The toolbar is back in full, the window manager keeps it above the others, and it stands
@@ -158,7 +168,14 @@ protected:
         QTest::mouseClick(form->wbButton1, Qt::LeftButton, modifiers, QPoint(8, 7));
     }
 
-    bool shrunk() { return form->isVisible() && !form->Picture2->isHidden() && !form->HidingNow; }
+    // Shrunk to its strip, and the window manager has caught up with every step of the shrink
+    // (its reports of the steps have all come in) before the toolbar comes back.
+    bool shrunk()
+    {
+        const QRect strip = form->placedGeometry();
+        return form->isVisible() && !form->Picture2->isHidden() && !form->HidingNow &&
+               xs.clientRect(xid(form.get())) == strip && form->geometry() == strip;
+    }
 
     void clickStrip()
     {
@@ -315,7 +332,8 @@ TEST_F(StackingOnX, ASecondStartBringsAPutAwayToolbarBack)
     EXPECT_TRUE(backInFull());
 
     xs.showDesktop(true);
-    ASSERT_TRUE(waitFor([&] { return !xs.isViewable(toolbar); }));
+    ASSERT_TRUE(waitFor([&] { return !xs.isViewable(toolbar) && !form->windowHandle()->isExposed(); }))
+        << "the toolbar is not put away, or Qt has not heard of it";
     Module1::activateToolbarWindow();
     expectBackOnTop();
     EXPECT_TRUE(waitFor([&] { return xs.activeWindow() == toolbar && form->isActiveWindow(); }));
