@@ -251,8 +251,6 @@ bool writeRemindersFile(QIODevice& device)
 
 bool Save_Reminders(const QString& FileName)
 {
-    // The last good copy comes before anything is written over the file it copies.
-    copyDeferredRemindersBackup();
     if (s_failedLoad.maySave(FileName) &&
         platform::writeFileSafely(FileName, [](QIODevice& device) { return writeRemindersFile(device); })) {
         s_failedLoad.saved(FileName);
@@ -330,11 +328,6 @@ qint32 Load_Reminders(const QString& FileName)
     ReminderTable = std::move(before);
     const std::optional<QByteArray> data = platform::readWholeFile(FileName);
     return data ? loadRemindersFrom(*data) : -1;
-}
-
-void copyDeferredRemindersBackup()
-{
-    s_failedLoad.copyWaiting(); // "reminders.bak"
 }
 
 qint32 loadRemindersAtStartup(const QString& userFolder, const QString& exampleFolder, StartupBackup backup)

@@ -50,14 +50,11 @@ qint32 Load_Reminders_Data(platform::BinaryReader& FileN);
 // Without "reminders.dat", "examplereminders.dat" in `exampleFolder` is read when present (its
 // result is not reported). Returns the result of the read of "reminders.dat", or 0 when there was
 // none.
-// With StartupBackup::AfterShow the copy to "reminders.bak" waits for
-// copyDeferredRemindersBackup or platform::FailedLoadGuard::copyAllWaiting (the toolbar makes it
-// once it is on the screen); any save of the reminders makes it first, so it is always taken
-// before the file can be written.
+// With StartupBackup::AfterShow the copy to "reminders.bak" is left with
+// platform::AfterFirstPicture (the toolbar makes it once it is on the screen); any save of the
+// reminders makes it first, so it is always taken before the file can be written.
 using StartupBackup = platform::StartupBackup;
 qint32 loadRemindersAtStartup(const QString& userFolder, const QString& exampleFolder,
                               StartupBackup backup = StartupBackup::Now);
-// Makes the "reminders.bak" copy that a start-up load left for later; does nothing when none waits.
-void copyDeferredRemindersBackup();
 
 } // namespace Module1

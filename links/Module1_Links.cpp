@@ -1,5 +1,6 @@
 #include "links/Module1_Links.h"
 
+#include "platform/AfterFirstPicture.h"
 #include "platform/BinaryStream.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -14,10 +15,12 @@
 
 namespace Module1 {
 
-LinkArray Global_LinkArray(101);
 LinkArray Global_SystemLinks(21);
 
 namespace {
+
+// The user's list, reached through Global_LinkArray().
+LinkArray s_linkList(101);
 
 const QByteArray LinksTag = QByteArrayLiteral("LinksSaveFile");
 const QByteArray LinksVersion = QByteArrayLiteral("001");
@@ -45,6 +48,12 @@ LinkRecord entry(const QString& url, const QString& name, const QString& descrip
 }
 
 } // namespace
+
+LinkArray& Global_LinkArray()
+{
+    platform::AfterFirstPicture::take(kLinksFileWaiting);
+    return s_linkList;
+}
 
 qsizetype linkListEnd(const LinkArray& list)
 {
@@ -75,7 +84,7 @@ qint32 Load_Links_Data(platform::BinaryReader& file, LinkArray& list)
     return 0;
 }
 
-LinksFileRead readLinksFile(const QString& path, LinkArray list)
+LinksFileRead readLinksFile(const QString& path)
 {
     std::optional<QByteArray> data = platform::readWholeFile(path);
     if (!data)
@@ -89,6 +98,7 @@ LinksFileRead readLinksFile(const QString& path, LinkArray list)
         return {};
     if (version != LinksVersion)
         return {-2, {}};
+    LinkArray list;
     if (Load_Links_Data(file, list) != 0)
         return {};
     return {0, std::move(list)};
@@ -98,8 +108,9 @@ namespace {
 
 qint32 installLinks(LinksFileRead&& read)
 {
-    if (read.result == 0)
-        Global_LinkArray = std::move(read.list);
+    // A file with no entries leaves the list as it is.
+    if (read.result == 0 && !read.list.empty())
+        Global_LinkArray() = std::move(read.list);
     return read.result;
 }
 
@@ -107,7 +118,7 @@ qint32 installLinks(LinksFileRead&& read)
 
 qint32 Load_Links(const QString& path)
 {
-    return installLinks(readLinksFile(path, Global_LinkArray));
+    return installLinks(readLinksFile(path));
 }
 
 bool writeLinksFile(QIODevice& device, const LinkArray& list, qint32 lastIndex)
@@ -129,16 +140,19 @@ bool writeLinksFile(QIODevice& device, const LinkArray& list, qint32 lastIndex)
 
 void Save_Links(const QString& path)
 {
+    // Taken before the guard is asked: a links file left waiting is read now, and the last good
+    // copy its read leaves is made before the file is written.
+    LinkArray& list = Global_LinkArray();
     if (!s_failedLoad.maySave(path)) {
         platform::services().dialogs->msgBox(QStringLiteral("Error saving links"),
                                              platform::vbCritical + platform::vbOKOnly);
         return;
     }
-    const qint32 lastIndex = static_cast<qint32>(linkListEnd(Global_LinkArray)) - 1;
+    const qint32 lastIndex = static_cast<qint32>(linkListEnd(list)) - 1;
     if (lastIndex != -1)
-        Global_LinkArray.resize(static_cast<size_t>(lastIndex) + 1);
+        list.resize(static_cast<size_t>(lastIndex) + 1);
     const bool saved = platform::writeFileSafely(
-        path, [lastIndex](QIODevice& device) { return writeLinksFile(device, Global_LinkArray, lastIndex); });
+        path, [&list, lastIndex](QIODevice& device) { return writeLinksFile(device, list, lastIndex); });
     if (saved)
         s_failedLoad.saved(path);
     else
@@ -162,21 +176,21 @@ void Load_Default_Links()
 {
     // Always from a fresh list of start-up size, so the seven entries end at an empty entry 7
     // whatever a failed read or an earlier list left behind.
-    Global_LinkArray.assign(101, LinkRecord{});
-    Global_LinkArray[0] =
-        entry("0" + MakerSite, MakerName, MakerName + QStringLiteral(", the home of Tolvane"));
-    Global_LinkArray[1] =
+    LinkArray& list = Global_LinkArray();
+    list.assign(101, LinkRecord{});
+    list[0] = entry("0" + MakerSite, MakerName, MakerName + QStringLiteral(", the home of Tolvane"));
+    list[1] =
         entry("0" + systemTextEditor(), QStringLiteral("NotePad"), QStringLiteral("The classic NotePad"), 1);
-    Global_LinkArray[2] =
+    list[2] =
         entry(QStringLiteral("0-"), QStringLiteral("-------------"), QStringLiteral("Separator Example"));
-    Global_LinkArray[3] =
+    list[3] =
         entry("0" + DownloadPage, QStringLiteral("Rate Tolvane at Example Downloads"),
               QStringLiteral("Do you like Tolvane? Please take a minute to rate it at Example Downloads"));
-    Global_LinkArray[4] = entry("0" + ExampleSite, QStringLiteral("example.org"),
-                                QStringLiteral("The best example on the net"));
-    Global_LinkArray[5] = entry(QStringLiteral("@0Category"), QStringLiteral("Example Category"), QString());
-    Global_LinkArray[6] = entry("1" + BrowserSite, QStringLiteral("Example Browser"),
-                                QStringLiteral("Browse the web with the Example Browser"));
+    list[4] = entry("0" + ExampleSite, QStringLiteral("example.org"),
+                    QStringLiteral("The best example on the net"));
+    list[5] = entry(QStringLiteral("@0Category"), QStringLiteral("Example Category"), QString());
+    list[6] = entry("1" + BrowserSite, QStringLiteral("Example Browser"),
+                    QStringLiteral("Browse the web with the Example Browser"));
 }
 
 void Build_SystemLinks()
@@ -200,7 +214,7 @@ void Build_SystemLinks()
 
 void resetLinkGlobals()
 {
-    Global_LinkArray.assign(101, LinkRecord{});
+    s_linkList.assign(101, LinkRecord{});
     Global_SystemLinks.assign(21, LinkRecord{});
     s_failedLoad.clear();
 }

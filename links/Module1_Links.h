@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <string_view>
+
 class QIODevice;
 
 namespace platform {
@@ -15,24 +17,28 @@ class BinaryReader;
 // The user's link list, the program's own command category and the links file "links.dat".
 namespace Module1 {
 
-// The user's list, edited in place by the links editor.
-extern LinkArray Global_LinkArray;
+// The name the read of a links file left for after the first picture waits under
+// (platform::AfterFirstPicture).
+inline constexpr std::string_view kLinksFileWaiting = "links file";
+// The user's list, edited in place by the links editor. Whatever reads or writes it comes here,
+// and a links file the start-up left waiting is read first.
+LinkArray& Global_LinkArray();
 // The program's command category: entries 0 to 20, of which 0 to 10 are in use.
 extern LinkArray Global_SystemLinks;
 
 // Reads "links.dat" at `path` into Global_LinkArray. 0 loaded; -1 the file cannot be opened or
 // read, its tag is not "LinksSaveFile" or it is damaged; -2 its version is not "001". On any
-// result but 0 Global_LinkArray is left exactly as it was.
+// result but 0, or for a file with no entries, the list is left exactly as it was.
 qint32 Load_Links(const QString& path);
-// What a read of a links file gave: Load_Links's result and, on 0, the list.
+// What a read of a links file gave: Load_Links's result and, on 0, the list (empty for a file
+// with no entries).
 struct LinksFileRead
 {
     qint32 result = -1;
     LinkArray list;
 };
-// Load_Links without touching Global_LinkArray: reads `path` over `list` (the list it holds now),
-// so it may run on another thread.
-LinksFileRead readLinksFile(const QString& path, LinkArray list);
+// Load_Links without touching the list, so it may run on another thread.
+LinksFileRead readLinksFile(const QString& path);
 // Reads what follows the version (last index and records) into `list`, which holds the current
 // list; a negative last index leaves it as it is. 0 read, -1 a read failed or a length or count
 // does not fit in the bytes left (then `list` may be partly changed).
@@ -53,7 +59,7 @@ void resetLinkGlobals();
 // message and the built-in list when it cannot be read (the file is copied aside first, as
 // "links.dat.unreadable"), else the built-in list without a message. After a good read the copy
 // to "links.bak" is made as `backup` says.
-// With `read` the file was read already (by readLinksFile over the list as it is now).
+// With `read` the file was read already (by readLinksFile).
 void loadLinksAtStartup(const QString& userDataPath,
                         platform::StartupBackup backup = platform::StartupBackup::Now,
                         LinksFileRead* read = nullptr);

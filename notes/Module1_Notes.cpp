@@ -56,7 +56,7 @@ qint32 Load_Notes_Data(platform::BinaryReader& FileNum, NotesModule::NoteCategor
     return 0;
 }
 
-NotesFileRead readNotesFile(const QString& FileName, std::vector<NoteRecord> notes)
+NotesFileRead readNotesFile(const QString& FileName)
 {
     std::optional<QByteArray> data = platform::readWholeFile(FileName);
     if (!data)
@@ -71,6 +71,7 @@ NotesFileRead readNotesFile(const QString& FileName, std::vector<NoteRecord> not
     if (version != NotesVersion)
         return {-2, {}, {}};
     NotesModule::NoteCategoryNames names;
+    std::vector<NoteRecord> notes;
     if (Load_Notes_Data(file, names, notes) != 0)
         return {};
     return {0, std::move(names), std::move(notes)};
@@ -81,8 +82,11 @@ namespace {
 qint32 installNotes(NotesFileRead&& read)
 {
     if (read.result == 0) {
-        NotesModule::NoteCategories = std::move(read.names);
-        NotesModule::Notes = std::move(read.notes);
+        NotesModule::NotesArchive& archive = NotesModule::archive();
+        archive.NoteCategories = std::move(read.names);
+        // A file with no notes leaves the notes as they are.
+        if (!read.notes.empty())
+            archive.Notes = std::move(read.notes);
     }
     return read.result;
 }
@@ -91,7 +95,7 @@ qint32 installNotes(NotesFileRead&& read)
 
 qint32 Load_Notes(const QString& FileName)
 {
-    return installNotes(readNotesFile(FileName, NotesModule::Notes));
+    return installNotes(readNotesFile(FileName));
 }
 
 qint32 compactNotes(std::vector<NoteRecord>& notes)
@@ -135,17 +139,20 @@ bool writeNotesFile(QIODevice& device, const NotesModule::NoteCategoryNames& nam
 
 void Save_Notes(const QString& FileName)
 {
+    // Taken before the guard is asked: a notes file left waiting is read now, and the last good
+    // copy its read leaves is made before the file is written.
+    NotesModule::NotesArchive& archive = NotesModule::archive();
     if (!s_failedLoad.maySave(FileName)) {
         platform::services().dialogs->msgBox(QStringLiteral("Error saving notes"),
                                              platform::vbCritical + platform::vbOKOnly);
         return;
     }
-    std::vector<NoteRecord>& notes = NotesModule::Notes;
+    std::vector<NoteRecord>& notes = archive.Notes;
     const qint32 lastIndex = compactNotes(notes);
     if (lastIndex != -1)
         notes.resize(static_cast<size_t>(lastIndex) + 1);
-    const bool saved = platform::writeFileSafely(FileName, [&notes, lastIndex](QIODevice& device) {
-        return writeNotesFile(device, NotesModule::NoteCategories, notes, lastIndex);
+    const bool saved = platform::writeFileSafely(FileName, [&archive, lastIndex](QIODevice& device) {
+        return writeNotesFile(device, archive.NoteCategories, archive.Notes, lastIndex);
     });
     if (saved)
         s_failedLoad.saved(FileName);

@@ -30,9 +30,9 @@ struct NotesFileRead
     NotesModule::NoteCategoryNames names;
     std::vector<NoteRecord> notes;
 };
-// Load_Notes without touching the tables: reads `FileName` over `notes` (the notes as they are
-// now), so it may run on another thread.
-NotesFileRead readNotesFile(const QString& FileName, std::vector<NoteRecord> notes);
+// Load_Notes without touching the tables, so it may run on another thread (`notes` is empty for
+// a file with no notes).
+NotesFileRead readNotesFile(const QString& FileName);
 // What follows the version: the 18 names, the last index and the records. Fills `names` and,
 // when the file holds notes, `notes`. 0 read, -1 a read failed or a length or count does not fit
 // in the bytes left.
@@ -48,7 +48,7 @@ void Save_Notes(const QString& FileName);
 // `programDir`, the resource folder (silently), else the
 // built-in examples on tables of start-up size. After a good read of "notes.dat" the copy to
 // "notes.bak" is made as `backup` says.
-// With `read` "notes.dat" was read already (by readNotesFile over the notes as they are now).
+// With `read` "notes.dat" was read already (by readNotesFile).
 void loadNotesAtStartUp(const QString& userDataPath, const QString& programDir,
                         platform::StartupBackup backup = platform::StartupBackup::Now,
                         NotesFileRead* read = nullptr);

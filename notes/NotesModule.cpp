@@ -1,12 +1,15 @@
 #include "notes/NotesModule.h"
 
+#include "platform/AfterFirstPicture.h"
+
 namespace NotesModule {
 
-std::vector<NoteRecord> Notes(51);
-NoteCategoryNames NoteCategories;
 qint16 LastNoteCategory = 0;
 
 namespace {
+
+// The notes and their category names, reached through archive().
+NotesArchive s_archive;
 
 NoteRecord exampleNote(const QString& title, const QString& text, quint8 category, qint32 createdDay)
 {
@@ -21,8 +24,16 @@ NoteRecord exampleNote(const QString& title, const QString& text, quint8 categor
 
 } // namespace
 
+NotesArchive& archive()
+{
+    platform::AfterFirstPicture::take(kNotesFileWaiting);
+    return s_archive;
+}
+
 void Load_ExampleNotes()
 {
+    std::vector<NoteRecord>& Notes = archive().Notes;
+    NoteCategoryNames& NoteCategories = archive().NoteCategories;
     // A caller that broke the precondition gets room rather than a crash.
     if (Notes.size() < 3)
         Notes.resize(3);
@@ -36,8 +47,7 @@ void Load_ExampleNotes()
 
 void resetNotesGlobals()
 {
-    Notes.assign(51, NoteRecord{});
-    NoteCategories = NoteCategoryNames{};
+    s_archive = NotesArchive{};
     LastNoteCategory = 0;
 }
 

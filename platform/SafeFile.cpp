@@ -1,5 +1,7 @@
 #include "platform/SafeFile.h"
 
+#include "platform/AfterFirstPicture.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -259,25 +261,16 @@ QByteArray fingerprintOf(const QString& path)
 
 namespace {
 
-// The guards whose last good copy waits, each once.
-std::vector<FailedLoadGuard*>& guardsWaiting()
+// The name the last good copy of `path` waits under after the first picture.
+std::string waitingCopyName(const QString& path)
 {
-    static std::vector<FailedLoadGuard*> guards;
-    return guards;
+    return "last good copy of " + path.toStdString();
 }
 
-} // namespace
-
-void FailedLoadGuard::loadedWell(const QString& path, StartupBackup when)
+// Copies `path` to its last good copy unless the copy is held for it.
+void copyLastGood(const QString& path)
 {
-    if (when == StartupBackup::AfterShow) {
-        m_copyWaiting = path;
-        std::vector<FailedLoadGuard*>& guards = guardsWaiting();
-        if (std::find(guards.begin(), guards.end(), this) == guards.end())
-            guards.push_back(this);
-        return;
-    }
-    const QString hold = holdName(path);
+    const QString hold = FailedLoadGuard::holdName(path);
     const std::optional<QByteArray> held = readWholeFile(hold);
     if (held && !held->isEmpty() && *held == fingerprintOf(path))
         return;
@@ -285,8 +278,21 @@ void FailedLoadGuard::loadedWell(const QString& path, StartupBackup when)
         QFile::remove(hold);
 }
 
+} // namespace
+
+void FailedLoadGuard::loadedWell(const QString& path, StartupBackup when)
+{
+    if (when == StartupBackup::AfterShow) {
+        AfterFirstPicture::leave(waitingCopyName(path), [path] { copyLastGood(path); });
+        return;
+    }
+    AfterFirstPicture::forget(waitingCopyName(path));
+    copyLastGood(path);
+}
+
 void FailedLoadGuard::failedToLoad(const QString& path)
 {
+    AfterFirstPicture::forget(waitingCopyName(path));
     if (!keepAside(path))
         m_uncopied = path;
     const QString hold = holdName(path);
@@ -294,23 +300,10 @@ void FailedLoadGuard::failedToLoad(const QString& path)
         writeFileSafely(hold, QByteArray());
 }
 
-void FailedLoadGuard::copyWaiting()
-{
-    if (m_copyWaiting.isEmpty())
-        return;
-    loadedWell(std::exchange(m_copyWaiting, QString()));
-}
-
-void FailedLoadGuard::copyAllWaiting()
-{
-    for (FailedLoadGuard* guard : std::exchange(guardsWaiting(), {}))
-        guard->copyWaiting();
-}
-
 bool FailedLoadGuard::maySave(const QString& path)
 {
     // The last good copy comes before anything is written over the file it copies.
-    copyWaiting();
+    AfterFirstPicture::take(waitingCopyName(path));
     if (m_uncopied.isEmpty() || path != m_uncopied)
         return true;
     if (!keepAside(path))

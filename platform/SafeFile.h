@@ -47,7 +47,7 @@ void removeStaleTemporaries(const QString& folder, const QStringList& names);
 QString lastGoodName(const QString& path);
 
 // When the start-up makes the last good copy of a file that loaded well: at once, or once the
-// program is on the screen (FailedLoadGuard::copyAllWaiting); a save makes it first.
+// program is on the screen (left with platform::AfterFirstPicture); a save makes it first.
 enum class StartupBackup {
     Now,
     AfterShow,
@@ -66,13 +66,9 @@ enum class StartupBackup {
 class FailedLoadGuard
 {
 public:
-    // Called when `path` loaded well at start-up; with StartupBackup::AfterShow the copy waits
-    // for copyWaiting or copyAllWaiting, and maySave makes it first.
+    // Called when `path` loaded well at start-up; with StartupBackup::AfterShow the copy is left
+    // with platform::AfterFirstPicture, and maySave makes it first.
     void loadedWell(const QString& path, StartupBackup when = StartupBackup::Now);
-    // Makes the last good copy that a good load left for later; nothing when none waits.
-    void copyWaiting();
-    // The waiting copies of every guard.
-    static void copyAllWaiting();
     // Called when `path` failed to load.
     void failedToLoad(const QString& path);
     // Called before `path` is written: false while it must not be replaced. Makes a waiting
@@ -81,19 +77,13 @@ public:
     // Called after `path` was written.
     void saved(const QString& path);
     // Called when a new load begins.
-    void clear()
-    {
-        m_uncopied.clear();
-        m_copyWaiting.clear();
-    }
+    void clear() { m_uncopied.clear(); }
 
     // The hold file of `path`'s last good copy.
     static QString holdName(const QString& path);
 
 private:
     QString m_uncopied;
-    // The file whose last good copy waits.
-    QString m_copyWaiting;
 };
 
 } // namespace platform

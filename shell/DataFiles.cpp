@@ -4,6 +4,7 @@
 #include "engine/RemindersModule.h"
 #include "links/Module1_Links.h"
 #include "notes/Module1_Notes.h"
+#include "platform/AfterFirstPicture.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
@@ -13,7 +14,9 @@
 #include <QFileInfo>
 
 #include <future>
+#include <memory>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <type_traits>
 #include <utility>
@@ -51,25 +54,12 @@ auto readOnThread(qint64 heapBytes, Read read, Args&&... args)
     }
 }
 
-// The links and notes files of a start-up that draws the toolbar first, left to be read after the
-// first picture or by the first road that needs them (takeWaitingLinks, takeWaitingFiles).
-struct WaitingFiles
-{
-    bool links = false;
-    bool notes = false;
-    QString userFolder;
-    QString programFolder;
-};
-
-WaitingFiles s_waiting;
-
 std::future<Module1::LinksFileRead> startLinksRead(const QString& path)
 {
     const QFileInfo file(path);
     if (!file.isFile())
         return {};
-    return readOnThread(file.size() * kHeapPerFileByte, Module1::readLinksFile, path,
-                        Module1::Global_LinkArray);
+    return readOnThread(file.size() * kHeapPerFileByte, Module1::readLinksFile, path);
 }
 
 std::future<Module1::NotesFileRead> startNotesRead(const QString& path)
@@ -77,7 +67,7 @@ std::future<Module1::NotesFileRead> startNotesRead(const QString& path)
     const QFileInfo file(path);
     if (!file.isFile())
         return {};
-    return readOnThread(file.size() * kHeapPerFileByte, Module1::readNotesFile, path, NotesModule::Notes);
+    return readOnThread(file.size() * kHeapPerFileByte, Module1::readNotesFile, path);
 }
 
 // What the read on its thread gave, or nothing (the file is then read where it is taken).
@@ -103,12 +93,34 @@ void takeNotes(const QString& userFolder, const QString& programFolder, Module1:
     Module1::loadNotesAtStartUp(userFolder, programFolder, backup, got ? &*got : nullptr);
 }
 
+// The name the start of the notes' read on a thread of its own waits under: left before the
+// links, so that taking everything after the first picture reads the notes while the links are
+// read.
+constexpr std::string_view kNotesReadAhead = "notes file read ahead";
+
+// Leaves the links and notes files of `userFolder` for after the first picture.
+void leaveLinksAndNotes(const QString& userFolder, const QString& programFolder)
+{
+    namespace later = platform::AfterFirstPicture;
+    auto notesRead = std::make_shared<std::future<Module1::NotesFileRead>>();
+    later::leave(std::string(kNotesReadAhead),
+                 [userFolder, notesRead] { *notesRead = startNotesRead(inFolder(userFolder, "notes.dat")); });
+    later::leave(std::string(Module1::kLinksFileWaiting),
+                 [userFolder] { takeLinks(userFolder, Module1::StartupBackup::AfterShow, {}); });
+    later::leave(std::string(NotesModule::kNotesFileWaiting), [userFolder, programFolder, notesRead] {
+        later::forget(kNotesReadAhead);
+        takeNotes(userFolder, programFolder, Module1::StartupBackup::AfterShow, std::move(*notesRead));
+    });
+}
+
 } // namespace
 
 void loadDataFiles(const QString& userFolder, const QString& programFolder, Module1::StartupBackup backup)
 {
     // What an earlier load left waiting belongs to tables that are read again now.
-    s_waiting = {};
+    platform::AfterFirstPicture::forget(Module1::kLinksFileWaiting);
+    platform::AfterFirstPicture::forget(NotesModule::kNotesFileWaiting);
+    platform::AfterFirstPicture::forget(kNotesReadAhead);
     // Nothing on the toolbar's first picture shows the links or the notes, and a file read
     // beside the reminders holds their reading threads up: a start-up that draws the toolbar
     // first reads them afterwards.
@@ -131,48 +143,17 @@ void loadDataFiles(const QString& userFolder, const QString& programFolder, Modu
         MessageWinRoutines::LoadRemindAgainQueue(queue);
 
     if (afterShow) {
-        s_waiting = {true, true, userFolder, programFolder};
+        leaveLinksAndNotes(userFolder, programFolder);
         return;
     }
     takeLinks(userFolder, backup, std::move(linksRead));
     takeNotes(userFolder, programFolder, backup, std::move(notesRead));
 }
 
-void takeWaitingLinks()
-{
-    if (!s_waiting.links)
-        return;
-    // Marked taken first: a message box of the take runs the event loop, and whatever asks for
-    // the links meanwhile finds them taken.
-    s_waiting.links = false;
-    const QString userFolder = s_waiting.userFolder;
-    takeLinks(userFolder, Module1::StartupBackup::AfterShow, {});
-}
-
-void takeWaitingFiles()
-{
-    // Both at once: the notes on a thread of their own while the links are read here.
-    std::future<Module1::NotesFileRead> notesRead;
-    if (s_waiting.links && s_waiting.notes)
-        notesRead = startNotesRead(inFolder(s_waiting.userFolder, "notes.dat"));
-    takeWaitingLinks();
-    if (!s_waiting.notes)
-        return; // taken meanwhile, while a message box of the links was open
-    s_waiting.notes = false;
-    const WaitingFiles taken = s_waiting;
-    takeNotes(taken.userFolder, taken.programFolder, Module1::StartupBackup::AfterShow, std::move(notesRead));
-}
-
-void forgetWaitingFiles()
-{
-    s_waiting = {};
-}
-
 void saveDataFiles(const QString& userFolder)
 {
-    // Links and notes still being read are taken first: the files are written with what they
-    // hold, never with the empty tables of the start-up.
-    takeWaitingFiles();
+    // A links or notes file still waiting is read by the first look at its table below: the files
+    // are written with what they hold, never with the empty tables of the start-up.
     Module1::Save_Reminders(inFolder(userFolder, Module1::kRemindersFileName));
     MessageWinRoutines::SaveRemindAgainQueue(inFolder(userFolder, MessageWinRoutines::kRemindAgainQueueFile));
     Module1::Save_Links(inFolder(userFolder, "links.dat"));

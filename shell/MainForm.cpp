@@ -6,11 +6,11 @@
 #include "links/Module1_LinksMenus.h"
 #include "links/Module1_LinksTree.h"
 #include "links/gui/LinksMenuV2.h"
+#include "platform/AfterFirstPicture.h"
 #include "platform/Geometry.h"
 #include "platform/ScreenPlace.h"
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
-#include "shell/DataFiles.h"
 #include "shell/EditorHost_Shell.h"
 #include "shell/LinksHost_Shell.h"
 #include "shell/MessageWinRoutines.h"
@@ -141,8 +141,8 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
 
 MainForm::~MainForm()
 {
-    s_linksTreeWaiting = false;
-    DataFiles::forgetWaitingFiles();
+    // What its start-up left for after the first picture goes with it, unread.
+    platform::AfterFirstPicture::forgetAll();
 }
 
 void MainForm::createControls()

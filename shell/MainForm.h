@@ -67,15 +67,14 @@ public:
     // missed-reminders window, the link tree and the clock face for after the first show
     // (completeStartup) when `backup` says so.
     void Form_Load(Module1::StartupBackup backup);
-    // What the start-up leaves until the toolbar is on the screen: the links and notes files
-    // (DataFiles::takeWaitingFiles), the "reminders.bak" copy (a save before it makes it first),
-    // the empty and hidden missed-reminders window, the link tree and the clock face picture
-    // (the picker makes it when it opens first). Runs once; later calls do nothing.
+    // What the start-up leaves until the toolbar is on the screen (platform::AfterFirstPicture:
+    // the links and notes files, the last good copies, the empty and hidden missed-reminders
+    // window, the link tree) and the clock face picture (the picker makes it when it opens
+    // first). Runs once; later calls do nothing.
     static void completeStartup();
-    // Takes the links file the start-up left waiting (DataFiles::takeWaitingLinks) and builds
-    // the link tree (the menus and the list with the built-in links after the user's) when the
-    // start-up left it for after the first show; otherwise does nothing. Whatever opens the link
-    // menus or the links editor comes here first. The links file is written the same with or
+    // Builds the link tree (the menus and the list with the built-in links after the user's) when
+    // the start-up left it for after the first show; otherwise does nothing. Whatever opens the
+    // link menus or the links editor comes here first. The links file is written the same with or
     // without it.
     static void buildWaitingLinksTree();
     // The unload event: releases PlayerClass, saves everything (CloseProgram) and ends the run.
@@ -280,10 +279,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The load left the link tree for after the first show (buildWaitingLinksTree); forgotten
-    // with the toolbar.
-    static inline bool s_linksTreeWaiting = false;
-
     void createControls();
     void createButtons();
     void connectTimers();

@@ -8,6 +8,7 @@
 #include "links/Module1_Links.h"
 #include "links/Module1_LinksTree.h"
 #include "notes/NotesModule.h"
+#include "platform/AfterFirstPicture.h"
 #include "platform/Geometry.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
@@ -36,9 +37,10 @@ bool s_loaded = false;
 // The unload has begun: a second request (a signal during the saves, the event loop ending
 // afterwards) finds the work done.
 bool s_unloading = false;
-// The start-up found no missed reminder and left the empty, hidden list window for
-// completeStartup.
-bool s_missedWindowWaiting = false;
+// What the start-up leaves for after the first picture besides the data files: the link tree and
+// the empty, hidden missed-reminders window (platform::AfterFirstPicture).
+constexpr std::string_view kLinkTreeWaiting = "link tree";
+constexpr std::string_view kMissedWindowWaiting = "missed reminders window";
 
 } // namespace
 
@@ -51,8 +53,8 @@ void MainForm::Form_Load(Module1::StartupBackup backup)
 {
     s_loaded = false;
     s_unloading = false;
-    s_missedWindowWaiting = false;
-    s_linksTreeWaiting = false;
+    platform::AfterFirstPicture::forget(kLinkTreeWaiting);
+    platform::AfterFirstPicture::forget(kMissedWindowWaiting);
     wbButton1->DRAWShape(10, 5, 6, 2); // the close glyph: a bar 6 by 2 pixels
     Picture2->move(0, 0);
 
@@ -83,14 +85,15 @@ void MainForm::Form_Load(Module1::StartupBackup backup)
         Module1::Build_LinksTree();
     else {
         Module1::Links_Root.reset();
-        s_linksTreeWaiting = true;
+        platform::AfterFirstPicture::leave(std::string(kLinkTreeWaiting), [] { Module1::Build_LinksTree(); });
     }
     // Shown when not empty, before the toolbar. When it is empty and the toolbar is to be drawn
     // first, the hidden window is loaded after the first picture.
     if (backup == Module1::StartupBackup::Now)
         frmMissedReminders::LoadAndShow_MissedReminders();
-    else
-        s_missedWindowWaiting = !frmMissedReminders::ShowIfAnyMissed();
+    else if (!frmMissedReminders::ShowIfAnyMissed())
+        platform::AfterFirstPicture::leave(std::string(kMissedWindowWaiting),
+                                           [] { frmMissedReminders::LoadHidden(); });
     if (Settings::FirstTimeValue != 0)
         RunWizard_Timer.setEnabled(true);
     s_loaded = true;
@@ -100,25 +103,14 @@ void MainForm::Form_Load(Module1::StartupBackup backup)
 
 void MainForm::completeStartup()
 {
-    // Before the copies: a links or notes file that loads well is copied with the others.
-    DataFiles::takeWaitingFiles();
-    platform::FailedLoadGuard::copyAllWaiting();
-    buildWaitingLinksTree();
-    if (s_missedWindowWaiting) {
-        s_missedWindowWaiting = false;
-        frmMissedReminders::LoadHidden();
-    }
+    platform::AfterFirstPicture::takeAll();
     if (!Module1::ClockFaceDC.IsCreated())
         Module1::Create_ClockFace_Cache();
 }
 
 void MainForm::buildWaitingLinksTree()
 {
-    DataFiles::takeWaitingLinks();
-    if (!s_linksTreeWaiting)
-        return;
-    s_linksTreeWaiting = false;
-    Module1::Build_LinksTree();
+    platform::AfterFirstPicture::take(kLinkTreeWaiting);
 }
 
 void MainForm::Init_Program()

@@ -363,9 +363,9 @@ QString frmLinksEdit::rowCaption(int i) const
 {
     if (i == m_selectedRow && m_liveCaptionSet)
         return m_liveCaption;
-    if (i < 0 || i >= static_cast<int>(Global_LinkArray.size()))
+    if (i < 0 || i >= static_cast<int>(Global_LinkArray().size()))
         return {};
-    return Global_LinkArray[static_cast<size_t>(i)].LinkName;
+    return Global_LinkArray()[static_cast<size_t>(i)].LinkName;
 }
 
 const LinksOutline::Row* frmLinksEdit::rowOf(int index) const
@@ -419,7 +419,7 @@ QRect frmLinksEdit::captionBoxAt(const QPoint& p) const
 
 void frmLinksEdit::rebuildRows()
 {
-    m_rows = LinksOutline::rows(Global_LinkArray);
+    m_rows = LinksOutline::rows(Global_LinkArray());
     const int frameInner = Picture1->contentsRect().height();
     Picture2->resize(Picture2->width(), LinksOutline::listHeight(m_rows, frameInner));
     UpdateScrollRange();
@@ -516,7 +516,7 @@ void frmLinksEdit::outlineClick()
         if (committed >= 0 && committed < static_cast<int>(m_rows.size())) {
             LinksOutline::Row& r = m_rows[size_t(committed)];
             if (!r.category)
-                r.icon = LinksOutline::GetLinkIcon(Global_LinkArray[size_t(committed)], true);
+                r.icon = LinksOutline::GetLinkIcon(Global_LinkArray()[size_t(committed)], true);
         }
         m_liveCaptionSet = false;
         updateRow(committed);
@@ -628,7 +628,7 @@ void frmLinksEdit::gripTick()
 
 qint32 frmLinksEdit::MoveLink(qint32 i, qint32 direction)
 {
-    return LinkListOps::MoveLink(Global_LinkArray, i, direction);
+    return LinkListOps::MoveLink(Global_LinkArray(), i, direction);
 }
 
 void frmLinksEdit::addLinkClick()

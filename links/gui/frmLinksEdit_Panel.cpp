@@ -358,7 +358,7 @@ void frmLinksEdit::hoverFrameTick()
 void frmLinksEdit::browseClick()
 {
     const qint32 sel = m_model.validSelection();
-    if (sel < 0 || LinkListOps::isHeader(Global_LinkArray[size_t(sel)]))
+    if (sel < 0 || LinkListOps::isHeader(Global_LinkArray()[size_t(sel)]))
         return;
     FileOpenDialog::Request.lpstrFilter =
         FileOpenDialog::filterText({{QStringLiteral("All Files (*.*)"), QStringLiteral("*.*")}});

@@ -243,7 +243,7 @@ TEST_F(LinksEditorOutline, TextAndSeveralFilesDroppedAnywhereChangeNothing)
         EXPECT_EQ(w.DescriptionBox->toPlainText(), description) << target->metaObject()->className();
     }
     EXPECT_TRUE(ts.dialogs.calls().isEmpty());
-    EXPECT_EQ(LinkListOps::endOf(Module1::Global_LinkArray), 1);
+    EXPECT_EQ(LinkListOps::endOf(Module1::Global_LinkArray()), 1);
     EXPECT_EQ(linksEditor().UndoCount(), 0);
 }
 
