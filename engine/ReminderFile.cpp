@@ -289,7 +289,7 @@ qint32 Load_Reminders_Data(platform::BinaryReader& in)
         }
     }
     in.skip(parts->back().end - in.pos());
-    ReminderTable = std::move(table);
+    RemindersModule::replaceReminderTable(std::move(table));
     return 0;
 }
 
@@ -325,7 +325,7 @@ qint32 Load_Reminders(const QString& FileName)
         return result;
     // Another program cut the file while it was read: whatever it holds now, read as it comes,
     // over the table as it was.
-    ReminderTable = std::move(before);
+    RemindersModule::replaceReminderTable(std::move(before));
     const std::optional<QByteArray> data = platform::readWholeFile(FileName);
     return data ? loadRemindersFrom(*data) : -1;
 }

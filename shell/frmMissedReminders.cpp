@@ -78,9 +78,9 @@ std::vector<MissedEntry> frmMissedReminders::collectMissedReminders(const Engine
         const RemindersModule::ReminderSlot& slot = table[i];
         if (slot.InUse != -1 || slot.Pending != 0 || !slot.Reminder)
             continue;
-        ReminderClass& r = *slot.Reminder;
-        if (r.rs_Enabled != -1 || r.rs_LastExecutedDate == t)
+        if (slot.Reminder->rs_Enabled != -1 || slot.Reminder->rs_LastExecutedDate == t)
             continue;
+        ReminderClass& r = *RemindersModule::reminderForChange(static_cast<qint32>(i));
         // The date rule first: its answer decides which question follows, and both have side
         // effects on the reminder.
         if (r.Engine_CheckDate(now) && r.Check_ReminderWasMissedToday(now)) {

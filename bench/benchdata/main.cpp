@@ -41,10 +41,10 @@ int fail(const char* what)
 void quietenHourSetups(qint32 today, qint32 quietFrom)
 {
     const bool room = quietFrom <= 1439;
-    for (const RemindersModule::ReminderSlot& slot : RemindersModule::ReminderTable) {
-        if (!slot.Reminder)
+    for (size_t s = 0; s < RemindersModule::ReminderTable.size(); ++s) {
+        if (!RemindersModule::ReminderTable[s].Reminder)
             continue;
-        ReminderClass& r = *slot.Reminder;
+        ReminderClass& r = *RemindersModule::reminderForChange(static_cast<qint32>(s));
         r.rs_LastExecutedDate = today;
         for (qint32 i = 0; i <= r.HourSetupList_Size; ++i) {
             qint16 enabled = 0, start = 0, end = 0, every = 0;

@@ -211,7 +211,7 @@ void frmRE_FunctionEdit::wbButton1_Click()
     const qint32 slot = RemindersModule::FindReminderById(WorkID, WorkID2);
     if (slot >= 0) {
         FunctionEdit::State state = readState();
-        FunctionEdit::applyOk(state, *RemindersModule::ReminderTable[size_t(slot)].Reminder, WIndex);
+        FunctionEdit::applyOk(state, *RemindersModule::reminderForChange(slot), WIndex);
         showState(state);
         emit slotWritten(slot, WIndex);
     }

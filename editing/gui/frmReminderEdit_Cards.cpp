@@ -515,7 +515,7 @@ void frmReminderEdit::Text12_Change(CardControls& c)
         rowData.changed = true;
         return;
     }
-    const auto reminder = State.SelectedReminder();
+    const auto reminder = State.SelectedReminderForChange();
     if (!reminder)
         return;
     reminder->rs_Text = text;
@@ -644,7 +644,7 @@ void frmReminderEdit::ApplyEnabledBox(qint32 row)
     const qint32 slot = State.slotOfRow(row);
     if (slot < 0 || slot >= static_cast<qint32>(RemindersModule::ReminderTable.size()))
         return;
-    const auto reminder = RemindersModule::ReminderTable[static_cast<size_t>(slot)].Reminder;
+    const auto reminder = RemindersModule::reminderForChange(slot);
     if (!reminder)
         return;
     CardView& v = rowView(row);
