@@ -249,15 +249,16 @@ bool writeRemindersFile(QIODevice& device)
     return out.ok();
 }
 
-bool Save_Reminders(const QString& FileName)
+bool Save_Reminders(const QString& FileName, bool tellFailure)
 {
     if (s_failedLoad.maySave(FileName) &&
         platform::writeFileSafely(FileName, [](QIODevice& device) { return writeRemindersFile(device); })) {
         s_failedLoad.saved(FileName);
         return true;
     }
-    platform::services().dialogs->msgBox(QStringLiteral("Error saving reminders"),
-                                         platform::vbCritical + platform::vbOKOnly);
+    if (tellFailure)
+        platform::services().dialogs->msgBox(QStringLiteral("Error saving reminders"),
+                                             platform::vbCritical + platform::vbOKOnly);
     return false;
 }
 

@@ -26,9 +26,9 @@ inline constexpr char kExampleRemindersFileName[] = "examplereminders.dat";
 bool writeRemindersFile(QIODevice& device);
 
 // Writes ReminderTable to `FileName`. The file is replaced only when every byte was written, so a
-// failed save leaves the previous file whole; the failure is reported to the user ("Error saving
-// reminders"). Returns true when the file was written.
-bool Save_Reminders(const QString& FileName);
+// failed save leaves the previous file whole; with `tellFailure` the failure is reported to the
+// user ("Error saving reminders"). Returns true when the file was written.
+bool Save_Reminders(const QString& FileName, bool tellFailure = true);
 
 // Reads `FileName` into ReminderTable. 0 success; -1 the file cannot be read, its tag is not
 // "RSaveFile", or it is damaged; -2 its version is not "001" or a record has a version that is

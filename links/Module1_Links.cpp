@@ -19,8 +19,9 @@ LinkArray Global_SystemLinks(21);
 
 namespace {
 
-// The user's list, reached through Global_LinkArray().
+// The user's list, reached through Global_LinkArray(), and the count of its hand-outs.
 LinkArray s_linkList(101);
+platform::ChangeCount s_linkListChanges;
 
 const QByteArray LinksTag = QByteArrayLiteral("LinksSaveFile");
 const QByteArray LinksVersion = QByteArrayLiteral("001");
@@ -52,7 +53,13 @@ LinkRecord entry(const QString& url, const QString& name, const QString& descrip
 LinkArray& Global_LinkArray()
 {
     platform::AfterFirstPicture::take(kLinksFileWaiting);
+    s_linkListChanges.move();
     return s_linkList;
+}
+
+const platform::ChangeCount& linkListChanges()
+{
+    return s_linkListChanges;
 }
 
 qsizetype linkListEnd(const LinkArray& list)
@@ -138,15 +145,16 @@ bool writeLinksFile(QIODevice& device, const LinkArray& list, qint32 lastIndex)
     return out.ok();
 }
 
-void Save_Links(const QString& path)
+bool Save_Links(const QString& path, bool tellFailure)
 {
     // Taken before the guard is asked: a links file left waiting is read now, and the last good
     // copy its read leaves is made before the file is written.
     LinkArray& list = Global_LinkArray();
     if (!s_failedLoad.maySave(path)) {
-        platform::services().dialogs->msgBox(QStringLiteral("Error saving links"),
-                                             platform::vbCritical + platform::vbOKOnly);
-        return;
+        if (tellFailure)
+            platform::services().dialogs->msgBox(QStringLiteral("Error saving links"),
+                                                 platform::vbCritical + platform::vbOKOnly);
+        return false;
     }
     const qint32 lastIndex = static_cast<qint32>(linkListEnd(list)) - 1;
     if (lastIndex != -1)
@@ -155,9 +163,10 @@ void Save_Links(const QString& path)
         path, [&list, lastIndex](QIODevice& device) { return writeLinksFile(device, list, lastIndex); });
     if (saved)
         s_failedLoad.saved(path);
-    else
+    else if (tellFailure)
         platform::services().dialogs->msgBox(QStringLiteral("Error saving links"),
                                              platform::vbCritical + platform::vbOKOnly);
+    return saved;
 }
 
 QString systemTextEditor()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "links/LinkRecord.h"
+#include "platform/ChangeCount.h"
 #include "platform/SafeFile.h"
 
 #include <QString>
@@ -23,6 +24,9 @@ inline constexpr std::string_view kLinksFileWaiting = "links file";
 // The user's list, edited in place by the links editor. Whatever reads or writes it comes here,
 // and a links file the start-up left waiting is read first.
 LinkArray& Global_LinkArray();
+// How many times Global_LinkArray() handed the list out: each may have changed it, so whoever
+// writes the links file compares what it would write when the count moved.
+const platform::ChangeCount& linkListChanges();
 // The program's command category: entries 0 to 20, of which 0 to 10 are in use.
 extern LinkArray Global_SystemLinks;
 
@@ -46,7 +50,8 @@ qint32 Load_Links_Data(platform::BinaryReader& file, LinkArray& list);
 // Writes Global_LinkArray up to its end marker to `path`, replacing the file only when every
 // byte was written; trims the array to its last entry. Shows "Error saving links" on failure.
 // A file that failed to load at start-up is replaced only once a copy of it has been kept.
-void Save_Links(const QString& path);
+// False when nothing was written; the message is shown only with `tellFailure`.
+bool Save_Links(const QString& path, bool tellFailure = true);
 // Puts the seven built-in example entries in place of the list, followed by an end marker.
 void Load_Default_Links();
 // Re-creates Global_SystemLinks with the program's command category.

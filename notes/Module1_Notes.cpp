@@ -137,15 +137,16 @@ bool writeNotesFile(QIODevice& device, const NotesModule::NoteCategoryNames& nam
     return out.ok();
 }
 
-void Save_Notes(const QString& FileName)
+bool Save_Notes(const QString& FileName, bool tellFailure)
 {
     // Taken before the guard is asked: a notes file left waiting is read now, and the last good
     // copy its read leaves is made before the file is written.
     NotesModule::NotesArchive& archive = NotesModule::archive();
     if (!s_failedLoad.maySave(FileName)) {
-        platform::services().dialogs->msgBox(QStringLiteral("Error saving notes"),
-                                             platform::vbCritical + platform::vbOKOnly);
-        return;
+        if (tellFailure)
+            platform::services().dialogs->msgBox(QStringLiteral("Error saving notes"),
+                                                 platform::vbCritical + platform::vbOKOnly);
+        return false;
     }
     std::vector<NoteRecord>& notes = archive.Notes;
     const qint32 lastIndex = compactNotes(notes);
@@ -156,9 +157,10 @@ void Save_Notes(const QString& FileName)
     });
     if (saved)
         s_failedLoad.saved(FileName);
-    else
+    else if (tellFailure)
         platform::services().dialogs->msgBox(QStringLiteral("Error saving notes"),
                                              platform::vbCritical + platform::vbOKOnly);
+    return saved;
 }
 
 void loadNotesAtStartUp(const QString& userDataPath, const QString& programDir,

@@ -41,7 +41,8 @@ qint32 Load_Notes_Data(platform::BinaryReader& FileNum, NotesModule::NoteCategor
 // Moves the notes in use to the front of Notes, shrinks it to them and writes the file, replacing
 // it only when every byte was written. Shows "Error saving notes" on failure. A file that failed
 // to load at start-up is replaced only once a copy of it has been kept.
-void Save_Notes(const QString& FileName);
+// False when nothing was written; the message is shown only with `tellFailure`.
+bool Save_Notes(const QString& FileName, bool tellFailure = true);
 
 // The start-up step for the notes: "notes.dat" in `userDataPath` (a message and the file kept
 // aside as "notes.dat.unreadable" when it cannot be read), else "examplenotes.dat" in

@@ -8,8 +8,9 @@ qint16 LastNoteCategory = 0;
 
 namespace {
 
-// The notes and their category names, reached through archive().
+// The notes and their category names, reached through archive(), and the count of its hand-outs.
 NotesArchive s_archive;
+platform::ChangeCount s_archiveChanges;
 
 NoteRecord exampleNote(const QString& title, const QString& text, quint8 category, qint32 createdDay)
 {
@@ -27,7 +28,13 @@ NoteRecord exampleNote(const QString& title, const QString& text, quint8 categor
 NotesArchive& archive()
 {
     platform::AfterFirstPicture::take(kNotesFileWaiting);
+    s_archiveChanges.move();
     return s_archive;
+}
+
+const platform::ChangeCount& archiveChanges()
+{
+    return s_archiveChanges;
 }
 
 void Load_ExampleNotes()

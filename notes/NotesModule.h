@@ -1,6 +1,7 @@
 #pragma once
 
 #include "notes/NoteRecord.h"
+#include "platform/ChangeCount.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -30,6 +31,9 @@ inline constexpr std::string_view kNotesFileWaiting = "notes file";
 // The notes and their names. Whatever reads or writes them comes here, and a notes file the
 // start-up left waiting is read first.
 NotesArchive& archive();
+// How many times archive() handed the notes out: each may have changed them, so whoever writes
+// the notes file compares what it would write when the count moved.
+const platform::ChangeCount& archiveChanges();
 // The category selected when the notes editor last closed (-1 none); never saved.
 extern qint16 LastNoteCategory;
 

@@ -9,9 +9,12 @@
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
 #include "platform/ThreadHeap.h"
+#include "platform/Timer.h"
 #include "shell/MessageWinRoutines_RemindAgain.h"
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QHash>
 
 #include <future>
 #include <memory>
@@ -150,8 +153,140 @@ void loadDataFiles(const QString& userFolder, const QString& programFolder, Modu
     takeNotes(userFolder, programFolder, backup, std::move(notesRead));
 }
 
+namespace {
+
+// How long after the first change of a burst its files are written.
+constexpr int kAutoSaveDelayMs = 2000;
+
+// What each file held at its last write, as the change counts of its table said then; for the
+// links and the notes, whose counts move at every hand-out, also a hash of the bytes written.
+struct Written
+{
+    quint64 reminders = 0;
+    quint64 queue = 0;
+    quint64 categories = 0;
+    quint64 links = 0;
+    quint64 notes = 0;
+    size_t linksBytes = 0;
+    size_t notesBytes = 0;
+};
+
+size_t linksFileHash()
+{
+    const LinkArray& list = Module1::Global_LinkArray();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    Module1::writeLinksFile(buffer, list, static_cast<qint32>(Module1::linkListEnd(list)) - 1);
+    return qHash(buffer.data());
+}
+
+size_t notesFileHash()
+{
+    const NotesModule::NotesArchive& archive = NotesModule::archive();
+    // The save moves the notes in use to the front first; the same on a copy.
+    std::vector<NoteRecord> notes = archive.Notes;
+    const qint32 lastIndex = Module1::compactNotes(notes);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    Module1::writeNotesFile(buffer, archive.NoteCategories, notes, lastIndex);
+    return qHash(buffer.data());
+}
+
+// The files as they are now: what the tables hold is in them.
+Written writtenNow()
+{
+    Written w;
+    w.linksBytes = linksFileHash();
+    w.notesBytes = notesFileHash();
+    w.reminders = RemindersModule::reminderTableChanges().value();
+    w.queue = MessageWinRoutines::remindAgainQueueChanges().value();
+    w.categories = RemindersModule::categoryTableChanges().value();
+    w.links = Module1::linkListChanges().value();
+    w.notes = NotesModule::archiveChanges().value();
+    return w;
+}
+
+struct AutoSave
+{
+    QString userFolder;
+    Written written;
+    platform::Timer timer{kAutoSaveDelayMs, false};
+};
+
+AutoSave* s_autoSave = nullptr;
+
+// Writes each file whose table changed since its last write, through the exit's writers; a
+// file that cannot be written (or that its guard keeps) is tried again after the next change,
+// and the exit reports it.
+void writeWhatChanged(AutoSave& a)
+{
+    const QString& folder = a.userFolder;
+    Written& w = a.written;
+    const quint64 reminders = RemindersModule::reminderTableChanges().value();
+    if (reminders != w.reminders &&
+        Module1::Save_Reminders(inFolder(folder, Module1::kRemindersFileName), false))
+        w.reminders = reminders;
+    const quint64 queue = MessageWinRoutines::remindAgainQueueChanges().value();
+    if (queue != w.queue &&
+        MessageWinRoutines::SaveRemindAgainQueue(inFolder(folder, MessageWinRoutines::kRemindAgainQueueFile)))
+        w.queue = queue;
+    const quint64 categories = RemindersModule::categoryTableChanges().value();
+    if (categories != w.categories && RemindersModule::SaveCategories(folder))
+        w.categories = categories;
+    if (Module1::linkListChanges().value() != w.links) {
+        const size_t bytes = linksFileHash();
+        if (bytes == w.linksBytes || Module1::Save_Links(inFolder(folder, "links.dat"), false))
+            w.linksBytes = bytes;
+        w.links = Module1::linkListChanges().value();
+    }
+    if (NotesModule::archiveChanges().value() != w.notes) {
+        const size_t bytes = notesFileHash();
+        if (bytes == w.notesBytes || Module1::Save_Notes(inFolder(folder, "notes.dat"), false))
+            w.notesBytes = bytes;
+        w.notes = NotesModule::archiveChanges().value();
+    }
+}
+
+} // namespace
+
+void startAutoSave(const QString& userFolder)
+{
+    stopAutoSave();
+    s_autoSave = new AutoSave;
+    s_autoSave->userFolder = userFolder;
+    s_autoSave->written = writtenNow();
+    s_autoSave->timer.setHandler([] {
+        AutoSave& a = *s_autoSave;
+        a.timer.setEnabled(false);
+        platform::ChangeCount::takeMoved();
+        writeWhatChanged(a);
+        // What the writes read themselves is no change.
+        platform::ChangeCount::takeMoved();
+        a.timer.setEnabled(false);
+    });
+    platform::ChangeCount::setMovedHandler([] {
+        if (s_autoSave)
+            s_autoSave->timer.setEnabled(true);
+    });
+    // The looks at the tables above are no change either.
+    platform::ChangeCount::takeMoved();
+}
+
+void stopAutoSave()
+{
+    platform::ChangeCount::setMovedHandler({});
+    delete std::exchange(s_autoSave, nullptr);
+}
+
+platform::Timer* autoSaveTimer()
+{
+    return s_autoSave ? &s_autoSave->timer : nullptr;
+}
+
 void saveDataFiles(const QString& userFolder)
 {
+    // Everything is written here.
+    stopAutoSave();
     // A links or notes file still waiting is read by the first look at its table below: the files
     // are written with what they hold, never with the empty tables of the start-up.
     Module1::Save_Reminders(inFolder(userFolder, Module1::kRemindersFileName));

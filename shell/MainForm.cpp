@@ -11,6 +11,7 @@
 #include "platform/ScreenPlace.h"
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
+#include "shell/DataFiles.h"
 #include "shell/EditorHost_Shell.h"
 #include "shell/LinksHost_Shell.h"
 #include "shell/MessageWinRoutines.h"
@@ -141,8 +142,10 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
 
 MainForm::~MainForm()
 {
-    // What its start-up left for after the first picture goes with it, unread.
+    // What its start-up left for after the first picture goes with it, unread, and so do the
+    // writes after a change.
     platform::AfterFirstPicture::forgetAll();
+    DataFiles::stopAutoSave();
 }
 
 void MainForm::createControls()

@@ -104,6 +104,9 @@ void MainForm::Form_Load(Module1::StartupBackup backup)
 void MainForm::completeStartup()
 {
     platform::AfterFirstPicture::takeAll();
+    // From here on a change is in its file a few seconds later, not only at the exit.
+    if (!DataFiles::autoSaveTimer())
+        DataFiles::startAutoSave(Settings::UserDataPath);
     if (!Module1::ClockFaceDC.IsCreated())
         Module1::Create_ClockFace_Cache();
 }

@@ -26,6 +26,7 @@ namespace {
 const QByteArray kQueueTag = QByteArrayLiteral("RA_Reminders");
 // The queue file while it failed to load.
 platform::FailedLoadGuard g_failedLoad;
+platform::ChangeCount g_queueChanges;
 constexpr qint64 kEntryBytes = 16;
 
 const std::vector<qint32>& defaultOptions()
@@ -127,6 +128,11 @@ QStringList remindAgainCaptions()
     return captions;
 }
 
+const platform::ChangeCount& remindAgainQueueChanges()
+{
+    return g_queueChanges;
+}
+
 void resetRemindAgain()
 {
     g_failedLoad.clear();
@@ -165,6 +171,7 @@ void AddRemindAgainEntry(qint32 rs_ID, qint32 rs_ID2, qint32 DueDay, qint32 DueM
         RemindAgainQueue.resize(static_cast<size_t>(index) + 10 + 1);
     RemindAgainQueue[static_cast<size_t>(index)] = RemindAgainEntry{DueDay, DueMinute, rs_ID, rs_ID2};
     RemindAgainLastIndex = index;
+    g_queueChanges.move();
 }
 
 void DeleteRemindAgainEntry(qint32 Index)
@@ -175,6 +182,7 @@ void DeleteRemindAgainEntry(qint32 Index)
         RemindAgainQueue[static_cast<size_t>(Index)] =
             RemindAgainQueue[static_cast<size_t>(RemindAgainLastIndex)];
     --RemindAgainLastIndex;
+    g_queueChanges.move();
 }
 
 void CheckRemindAgainQueue()
@@ -247,6 +255,7 @@ bool LoadRemindAgainQueue(const QString& FileName)
         entries.resize(kRemindAgainStartupLastPlace + 1);
     RemindAgainQueue = std::move(entries);
     RemindAgainLastIndex = static_cast<qint32>(present - 1);
+    g_queueChanges.move();
     if (present < announced) {
         keepCopy();
         return false;

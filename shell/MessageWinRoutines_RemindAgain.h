@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ChangeCount.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -69,6 +71,9 @@ void CheckRemindAgainQueue();
 
 // Writes the queue to FileName through the safe-file writer; true when the file is in place.
 bool SaveRemindAgainQueue(const QString& FileName);
+// The queue's change count, moved by each of its write paths here (an entry added or removed,
+// a load).
+const platform::ChangeCount& remindAgainQueueChanges();
 // Reads the queue from FileName. Takes the whole entries the file holds, up to its last index;
 // bytes after them are ignored. True when the file was read whole. A file with another tag, a
 // bad last index or fewer entries than it announces is kept aside (NAME.unreadable) first; with

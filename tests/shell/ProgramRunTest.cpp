@@ -181,6 +181,52 @@ TEST_F(ProgramRun, ACrashedRunDoesNotBlockTheNextStart)
     expectEveryDataFileWritten();
 }
 
+// A change is in its file a few seconds after it was made, not only at the exit: the engine's
+// written fields of a delivery survive a kill, and the next start reads them.
+TEST_F(ProgramRun, AChangeIsInItsFileBeforeAKill)
+{
+    const QString user = platform::dataDir() + "/User-1/";
+    ASSERT_TRUE(platform::ensurePrivateDir(user));
+    RemindersModule::resetReminderTable();
+    auto r = std::make_shared<ReminderClass>();
+    r->SetDefaultValues();
+    r->rs_DayCreated = 0;
+    r->rs_ID = 1;
+    r->rs_ID2 = 5;
+    r->rs_Reminder_Type = 0; // a line on the toolbar
+    r->rs_PlaySound = 0;
+    r->rs_Text = QStringLiteral("Delivered at start-up");
+    r->AddNewHourSetup(-1, -1, 0, 0); // at start-up, once
+    RemindersModule::ReminderTable[0] = {-1, 0, r};
+    ASSERT_TRUE(Module1::Save_Reminders(user + "reminders.dat"));
+    const auto lastRun = [&]() -> qint32 {
+        RemindersModule::resetReminderTable();
+        if (Module1::Load_Reminders(user + "reminders.dat") != 0)
+            return -1;
+        const qint32 slot = RemindersModule::FindReminderById(1, 5);
+        return slot < 0 ? -1 : RemindersModule::ReminderTable[size_t(slot)].Reminder->rs_LastExecutedDate;
+    };
+    r->rs_LastExecutedDate = 0;
+    ASSERT_TRUE(Module1::Save_Reminders(user + "reminders.dat"));
+    ASSERT_EQ(lastRun(), 0);
+
+    start(first);
+    ASSERT_TRUE(waitUntilRunning());
+    QElapsedTimer waited;
+    waited.start();
+    while (lastRun() <= 0 && waited.elapsed() < 30000)
+        QThread::msleep(100);
+    stop(first, SIGKILL);
+    const qint32 delivered = lastRun();
+    EXPECT_GT(delivered, 0) << "the delivery is in the file before the kill";
+
+    start(first, QProcess::SeparateChannels);
+    ASSERT_TRUE(waitUntilRunning());
+    stop(first);
+    EXPECT_FALSE(first.readAllStandardError().contains("Error loading"));
+    EXPECT_EQ(lastRun(), delivered) << "the next start read it, and delivered nothing again";
+}
+
 // A file size limit (as on a full disk) fails the large reminders file's save with its message,
 // keeps the old file whole, and every other file is still written.
 TEST_F(ProgramRun, AFileSizeLimitFailsOnlyTheSaveThatPassesIt)
