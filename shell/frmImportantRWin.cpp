@@ -291,7 +291,7 @@ void frmImportantRWin::wbButton2_Click()
 {
     const qint32 slot = RemindersModule::FindReminderById(r_ID, r_ID2);
     if (slot < 0) {
-        platform::services().dialogs->msgBox(QStringLiteral("The reminder shown in this window as deleted."),
+        platform::services().dialogs->msgBox(QStringLiteral("The reminder shown in this window was deleted."),
                                              platform::vbExclamation);
         return;
     }

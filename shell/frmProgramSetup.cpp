@@ -186,8 +186,6 @@ frmProgramSetup::frmProgramSetup()
     Label29[1] = makeLabel(this, QStringLiteral("Autohide:"), kHeadingColor, QPoint(12, 139));
     Label29[1]->setFont(heading);
     Label29[1]->adjustSize();
-    Label29[2] = makeLabel(this, QStringLiteral("(Windows Xp Only)"), kTextColor, QPoint(56, 67));
-    Label29[2]->hide();
 
     Label1 = makeLabel(this, QStringLiteral("Wait time: (Seconds)"), kTextColor, QPoint(164, 164));
     Label1->setWordWrap(true);
@@ -236,7 +234,6 @@ void frmProgramSetup::Form_Load()
     if (!Settings::IsWindowsXP) {
         p2Chk->box(UseShadows)->disable();
         p2Chk->box(UseTransparency)->disable();
-        Label29[2]->show();
     }
     LoadSettings();
     Module1::Update_HelpTopic(QStringLiteral("tl_program_setup.html"));

@@ -449,7 +449,7 @@ void frmAddReminderWizard::createStartDatePage(QWidget* page)
     Option1[0]->setChecked(true);
     label(page, QStringLiteral("The reminder will be activated when you finish the wizard."), kDescription,
           150, 40, QSize(221, 25));
-    label(page, QStringLiteral("The reminder will activated on the selected date."), kDescription, 128, 84,
+    label(page, QStringLiteral("The reminder will be activated on the selected date."), kDescription, 128, 84,
           QSize(233, 29));
     Text8 = entry(page, QRect(56, 116, 89, 23));
     Text8->setText(QStringLiteral("dd/mm/yyyy"));

@@ -379,7 +379,7 @@ public:
     void UnloadActionDialog();
 
     // ---- Sound page (frmReminderEdit_Sound.cpp) ------------------------------------------------
-    DrawnCheckGroup* p7Chk = nullptr; // 0 "Play a sound file ...", 1 "Window's beep"
+    DrawnCheckGroup* p7Chk = nullptr; // 0 "Play a sound file ...", 1 "System beep"
     QLineEdit* Text11 = nullptr;      // sound file
     wbButton* wbButton4 = nullptr;    // Play
     wbButton* wbButton7 = nullptr;    // browse

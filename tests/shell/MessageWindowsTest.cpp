@@ -504,7 +504,7 @@ TEST_F(MessageWindowsTest, OptionsButtonFindsTheReminderFirst)
     click(w->wbButton2);
     EXPECT_EQ(calls.size(), 1u);
     ASSERT_EQ(ts.dialogs.calls().size(), 1);
-    EXPECT_EQ(ts.dialogs.calls()[0].prompt, "The reminder shown in this window as deleted.");
+    EXPECT_EQ(ts.dialogs.calls()[0].prompt, "The reminder shown in this window was deleted.");
     EXPECT_EQ(platform::msgBoxIcon(ts.dialogs.calls()[0].style), platform::vbExclamation);
     click(w->wbButton3);
     EXPECT_FALSE(w->isVisible()) << "X still closes the window";
