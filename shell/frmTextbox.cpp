@@ -6,6 +6,7 @@
 #include "platform/gui/Colors.h"
 #include "shell/Module1.h"
 #include "shell/Settings.h"
+#include "widgets/ScreenKeeping.h"
 #include "widgets/SharedWindow.h"
 #include "widgets/WindowHelpers.h"
 
@@ -115,6 +116,8 @@ void frmTextbox::placeFromSettings()
 {
     move(platform::twipsToPixels(Settings::Global_Config_Textbox_Left),
          platform::twipsToPixels(Settings::Global_Config_Textbox_Top));
+    // Saved on a larger screen or one that went away, it comes back where it can be reached.
+    widgets::keepOnScreen(this);
 }
 
 QPoint frmTextbox::settingsTopLeft()
@@ -178,6 +181,8 @@ void frmTextbox::showEvent(QShowEvent* event)
 {
     // The editor is made on the first show, in the window's current layout.
     Text1.get();
+    // Also where a screen that changed while it was hidden shows it.
+    widgets::keepOnScreen(this);
     QWidget::showEvent(event);
     Module1::Set_TopMost(this);
     fitFrameOnScreen();
