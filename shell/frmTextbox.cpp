@@ -88,6 +88,7 @@ frmTextbox::frmTextbox()
 
     Shape1 = QRect(0, 0, DesignClientWidth, DesignClientHeight);
     resize(DesignClientWidth, DesignClientHeight);
+    m_framePlacer = new widgets::PlaceWhenFramed(this, [this] { fitFrameOnScreen(); });
 }
 
 QPlainTextEdit* TextboxEditor::get() const
@@ -171,7 +172,6 @@ void frmTextbox::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     Form_Resize();
-    fitFrameOnScreen();
 }
 
 // Staying on top is asserted when the window appears and when it gains or loses the focus, not
@@ -185,13 +185,7 @@ void frmTextbox::showEvent(QShowEvent* event)
     widgets::keepOnScreen(this);
     QWidget::showEvent(event);
     Module1::Set_TopMost(this);
-    fitFrameOnScreen();
-}
-
-void frmTextbox::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    fitFrameOnScreen();
+    m_framePlacer->place();
 }
 
 void frmTextbox::fitFrameOnScreen()
