@@ -7,6 +7,7 @@
 #include "shell/MainForm.h"
 #include "shell/MessageWinRoutines.h"
 #include "widgets/DesignFont.h"
+#include "widgets/ScreenKeeping.h"
 #include "widgets/wbButton.h"
 
 #include <QCloseEvent>
@@ -80,6 +81,8 @@ frmImportantRWin::frmImportantRWin(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setWindowTitle(QStringLiteral("Reminder"));
+    // Nothing to drag it by: all of it, its "X" too, stays on a screen.
+    widgets::setScreenKeeping(this, widgets::ScreenKeeping::WhollyInside);
     setFont(designFont());
     platform::fillBackground(this, platform::colorFromRef(kWindowBack));
     setFixedSize(DesignWidth, DesignHeight);

@@ -142,9 +142,7 @@ frmProgramSetup* frmProgramSetup::Show(bool giveFocus)
     frmProgramSetup* window = g_window.get([] { return new frmProgramSetup(); }, &made);
     if (made) {
         window->Form_Load();
-        const QRect screen = platform::services().screens->primaryGeometry();
-        window->move(screen.x() + (screen.width() - ClientWidth) / 2,
-                     screen.y() + (screen.height() - ClientHeight) / 2);
+        widgets::centreOnScreen(window, QSize(ClientWidth, ClientHeight));
     }
     widgets::showOnTop(window, giveFocus);
     return window;

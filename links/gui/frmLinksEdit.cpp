@@ -10,6 +10,7 @@
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
 #include "widgets/DesignFont.h"
+#include "widgets/ScreenKeeping.h"
 #include "widgets/SharedWindow.h"
 #include "widgets/WheelArrows.h"
 #include "widgets/WindowHelpers.h"
@@ -208,6 +209,7 @@ frmLinksEdit* frmLinksEdit::showEditor(LinksEditorHost& host)
             w->resize(w->width(), std::max(outer - decoration, 1));
             const QRect screen = platform::services().screens->primaryAvailableGeometry();
             w->move(platform::centredTopLeft(screen, w->size() + widgets::frameExtra(w)));
+            widgets::keepOnScreen(w);
         });
     }
     widgets::showOnTop(w, true);
