@@ -218,13 +218,14 @@ void loadLinksAtStartup(const QString& userDataPath, platform::StartupBackup bac
         s_failedLoad.loadedWell(path, backup); // "links.bak"
         return;
     }
-    // The exit save writes the built-in list over this file; keep what the user had.
+    // The exit save writes the built-in list over this file; keep what the user had. The list
+    // is in place before the message: an exit while it is open writes the built-in list.
     s_failedLoad.failedToLoad(path);
+    Load_Default_Links();
     platform::services().dialogs->msgBox(
         result == -2 ? QStringLiteral("Error loading links (file version not supported)")
                      : QStringLiteral("Error loading links"),
         platform::vbCritical + platform::vbOKOnly);
-    Load_Default_Links();
 }
 
 } // namespace Module1

@@ -28,6 +28,17 @@ bool isFile(const QString& path)
     return QFileInfo(path).isFile();
 }
 
+// The notes of examplenotes.dat beside the program or, when it is missing or cannot be read,
+// the built-in ones.
+void loadExampleNotes(const QString& programDir)
+{
+    const QString exampleFile = platform::joinPath(programDir, QStringLiteral("examplenotes.dat"));
+    if (isFile(exampleFile) && Load_Notes(exampleFile) == 0)
+        return;
+    NotesModule::resetNotesGlobals();
+    NotesModule::Load_ExampleNotes();
+}
+
 } // namespace
 
 qint32 Load_Notes_Data(platform::BinaryReader& FileNum, NotesModule::NoteCategoryNames& names,
@@ -159,24 +170,23 @@ void loadNotesAtStartUp(const QString& userDataPath, const QString& programDir,
 {
     const QString userFile = platform::joinPath(userDataPath, QStringLiteral("notes.dat"));
     s_failedLoad.clear();
-    if (isFile(userFile)) {
-        const qint32 result = read ? installNotes(std::move(*read)) : Load_Notes(userFile);
-        if (result == 0) {
-            s_failedLoad.loadedWell(userFile, backup); // "notes.bak"
-            return;
-        }
-        // The exit save writes the example notes over this file; keep what the user had.
-        s_failedLoad.failedToLoad(userFile);
-        platform::services().dialogs->msgBox(
-            result == -2 ? QStringLiteral("Error loading notes (file version not supported)")
-                         : QStringLiteral("Error loading notes"),
-            platform::vbCritical + platform::vbOKOnly);
-    }
-    const QString exampleFile = platform::joinPath(programDir, QStringLiteral("examplenotes.dat"));
-    if (isFile(exampleFile) && Load_Notes(exampleFile) == 0)
+    if (!isFile(userFile)) {
+        loadExampleNotes(programDir);
         return;
-    NotesModule::resetNotesGlobals();
-    NotesModule::Load_ExampleNotes();
+    }
+    const qint32 result = read ? installNotes(std::move(*read)) : Load_Notes(userFile);
+    if (result == 0) {
+        s_failedLoad.loadedWell(userFile, backup); // "notes.bak"
+        return;
+    }
+    // The exit save writes the example notes over this file; keep what the user had. The notes
+    // are in place before the message: an exit while it is open writes them.
+    s_failedLoad.failedToLoad(userFile);
+    loadExampleNotes(programDir);
+    platform::services().dialogs->msgBox(
+        result == -2 ? QStringLiteral("Error loading notes (file version not supported)")
+                     : QStringLiteral("Error loading notes"),
+        platform::vbCritical + platform::vbOKOnly);
 }
 
 } // namespace Module1

@@ -80,6 +80,9 @@ public:
     static void buildWaitingLinksTree();
     // The unload event: releases PlayerClass, saves everything (CloseProgram) and ends the run.
     void Form_Unload();
+    // A stop signal (SIGTERM, SIGHUP, SIGINT): from now on no message box waits for an answer (an
+    // open one closes without one), then the unload. A further one finds the unload begun.
+    void endOnStopSignal();
     // Saves every data file and the settings, in order; safe to call twice.
     void CloseProgram();
 

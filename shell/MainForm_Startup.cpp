@@ -13,7 +13,6 @@
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
 #include "shell/DataFiles.h"
-#include "shell/ExitSignals.h"
 #include "shell/LinksEditorHost_Shell.h"
 #include "shell/MCIClass.h"
 #include "shell/MessageWinRoutines_RemindAgain.h"
@@ -147,15 +146,20 @@ void MainForm::Form_Unload()
     if (s_unloading)
         return;
     s_unloading = true;
-    // A further stop signal while the files are written ends the program at once; every file is
-    // replaced whole or not at all, so nothing is left half written.
-    ExitSignals::restoreDefaultActions();
+    // A further stop signal while the files are written comes back here through the event loop
+    // and finds the unload begun: the program ends once every file is written.
     PlayerClass.reset();
     if (s_loaded)
         CloseProgram();
     // Ends the event loops without closing the other windows (an open reminder editor has
     // committed what it could in CloseProgram).
     platform::services().eventPump->exitLoops(0);
+}
+
+void MainForm::endOnStopSignal()
+{
+    platform::services().dialogs->stopWaiting();
+    Form_Unload();
 }
 
 void MainForm::CloseProgram()
