@@ -1,5 +1,6 @@
 #include "engine/ReminderFile.h"
 
+#include "engine/ReminderBlock.h"
 #include "engine/ReminderRecord.h"
 #include "engine/RemindersModule.h"
 #include "platform/BinaryStream.h"
@@ -40,102 +41,6 @@ constexpr unsigned kMostLoadThreads = 8;
 // The heap a part of the file needs: about this much for each reminder with short texts, and
 // longer texts about their bytes in the file once more.
 constexpr size_t kHeapPerReminder = 640;
-
-// Reminders read from the file lie side by side in large blocks, in the order of the table: the
-// once-a-second check walks the table in that order, so it sweeps through memory instead of
-// visiting one scattered heap block per reminder. A block is given back when the last of its
-// reminders is gone (and the reader that fills it has finished).
-class ReminderBlock
-{
-public:
-    // A block with room for `room` reminders, held by the caller until release().
-    static ReminderBlock* make(size_t room)
-    {
-        void* memory = ::operator new (placesOffset() + room * sizeof(ReminderClass),
-                                       std::align_val_t{alignof(ReminderClass)});
-        return ::new (memory) ReminderBlock(room);
-    }
-
-    bool full() const { return m_used == m_room; }
-
-    // A new reminder in the next free place; the block must not be full.
-    std::shared_ptr<ReminderClass> place()
-    {
-        ReminderClass* reminder = ::new (places() + m_used) ReminderClass();
-        ++m_used;
-        m_holders.fetch_add(1, std::memory_order_relaxed);
-        // Should the shared count fail to be made, the reminder is destroyed and let go at once.
-        return std::shared_ptr<ReminderClass>(reminder, Release{this});
-    }
-
-    // Lets go of one hold; the last one gives the memory back.
-    void release()
-    {
-        if (m_holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-            this->~ReminderBlock();
-            ::operator delete (static_cast<void*>(this), std::align_val_t{alignof(ReminderClass)});
-        }
-    }
-
-private:
-    struct Release
-    {
-        ReminderBlock* block;
-        void operator()(ReminderClass* reminder) const
-        {
-            reminder->~ReminderClass();
-            block->release();
-        }
-    };
-
-    explicit ReminderBlock(size_t room) : m_room(room) {}
-
-    static constexpr size_t placesOffset()
-    {
-        return (sizeof(ReminderBlock) + alignof(ReminderClass) - 1) / alignof(ReminderClass) *
-               alignof(ReminderClass);
-    }
-    ReminderClass* places()
-    {
-        return reinterpret_cast<ReminderClass*>(reinterpret_cast<char*>(this) + placesOffset());
-    }
-
-    std::atomic<size_t> m_holders{1};
-    const size_t m_room;
-    size_t m_used = 0;
-};
-
-// The blocks one reader fills, one after the other: the first with room for what it expects to
-// read, each further one with a quarter of the room of the one before (at least 16).
-class ReminderBlocks
-{
-public:
-    explicit ReminderBlocks(size_t expected) : m_room(std::max<size_t>(expected, 16)) {}
-    ~ReminderBlocks()
-    {
-        if (m_block)
-            m_block->release();
-    }
-    ReminderBlocks(const ReminderBlocks&) = delete;
-    ReminderBlocks& operator=(const ReminderBlocks&) = delete;
-
-    std::shared_ptr<ReminderClass> next()
-    {
-        if (!m_block || m_block->full()) {
-            if (m_block) {
-                m_block->release();
-                m_block = nullptr;
-                m_room = std::max<size_t>(m_room / 4, 16);
-            }
-            m_block = ReminderBlock::make(m_room);
-        }
-        return m_block->place();
-    }
-
-private:
-    size_t m_room;
-    ReminderBlock* m_block = nullptr;
-};
 
 // A run of records read from the file: those from `start` on, in order.
 struct Part
