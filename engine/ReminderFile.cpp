@@ -4,7 +4,6 @@
 #include "engine/ReminderRecord.h"
 #include "engine/RemindersModule.h"
 #include "platform/BinaryStream.h"
-#include "platform/MappedFile.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
@@ -202,7 +201,7 @@ qint32 Load_Reminders_Data(platform::BinaryReader& in)
 
 namespace {
 
-qint32 loadRemindersFrom(const QByteArray& data)
+qint32 loadRemindersFrom(const QByteArray& data, bool& bytesAfterRecords)
 {
     platform::BinaryReader in(data);
     if (!in.expect(kRemindersFileTag))
@@ -212,29 +211,25 @@ qint32 loadRemindersFrom(const QByteArray& data)
         return -1;
     if (version != kRemindersFileVersion)
         return -2;
-    return Load_Reminders_Data(in);
+    const qint32 result = Load_Reminders_Data(in);
+    bytesAfterRecords = result == 0 && !in.atEnd();
+    return result;
 }
 
 } // namespace
 
-qint32 Load_Reminders(const QString& FileName)
+qint32 Load_Reminders(const QString& FileName, platform::LoadFindings* findings)
 {
-    // Read in place from the file cache: a copy of a large file into fresh memory costs more
-    // than its records' reading.
-    const platform::MappedFile file(FileName);
-    if (!file.ok())
-        return -1;
-    if (!file.mapped())
-        return loadRemindersFrom(file.bytes());
-    std::vector<ReminderSlot> before = ReminderTable;
-    const qint32 result = loadRemindersFrom(file.bytes());
-    if (!file.changedWhileRead())
-        return result;
-    // Another program cut the file while it was read: whatever it holds now, read as it comes,
-    // over the table as it was.
-    ReminderTable = std::move(before);
-    const std::optional<QByteArray> data = platform::readWholeFile(FileName);
-    return data ? loadRemindersFrom(*data) : -1;
+    qint32 result = -1;
+    platform::LoadFindings found;
+    platform::loadSettled(FileName, kMostRemindersFileBytes, [&](const platform::DataFileBytes& read) {
+        found = {read.tooLarge, false};
+        result = read.bytes ? loadRemindersFrom(*read.bytes, found.bytesAfterRecords) : -1;
+        return result == 0;
+    });
+    if (findings)
+        *findings = found;
+    return result;
 }
 
 void copyDeferredRemindersBackup()
@@ -253,16 +248,22 @@ qint32 loadRemindersAtStartup(const QString& userFolder, const QString& exampleF
             Load_Reminders(example);
         return 0;
     }
-    const qint32 result = Load_Reminders(path);
-    if (result == 0) {
+    platform::LoadFindings found;
+    const qint32 result = Load_Reminders(path, &found);
+    if (result == 0 && !found.bytesAfterRecords) {
         s_failedLoad.loadedWell(path, backup); // "reminders.bak"
         return 0;
     }
-    // Kept before anything can be saved over it: the exit writes the (now empty) table back.
-    s_failedLoad.failedToLoad(path);
-    RemindersModule::resetReminderTable(RemindersModule::kSpareSlotsAfterLoad);
-    const QString reason =
-        result == -2 ? QStringLiteral("Version not supported") : QStringLiteral("Invalid file");
+    // Kept before anything can be saved over it: the exit writes the table back, empty or with
+    // the counted reminders only.
+    const QString kept = s_failedLoad.failedToLoad(path, found);
+    QString reason;
+    if (result == 0) {
+        reason = platform::bytesAfterRecordsReason(kept);
+    } else {
+        RemindersModule::resetReminderTable(RemindersModule::kSpareSlotsAfterLoad);
+        reason = result == -2 ? QStringLiteral("Version not supported") : QStringLiteral("Invalid file");
+    }
     platform::services().dialogs->msgBox(QStringLiteral("Error loading reminders configuration:\r\n") +
                                              reason,
                                          platform::vbCritical + platform::vbOKOnly);
