@@ -13,11 +13,8 @@
 #include <QIODevice>
 
 #include <algorithm>
-#include <atomic>
-#include <cstddef>
 #include <limits>
 #include <memory>
-#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
