@@ -326,9 +326,17 @@ QString moveAside(const QString& path)
     const QByteArray from = QFile::encodeName(path);
     for (int n = 1; n < kMostNumberedCopies; ++n) {
         const QString name = numberedName(path, QStringLiteral(".unreadable"), n);
-        // Never over a name that exists, however it came to be there.
-        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, QFile::encodeName(name).constData(),
-                        RENAME_NOREPLACE) == 0) {
+        const QByteArray to = QFile::encodeName(name);
+        // Never over a name that exists, however it came to be there; where the file system
+        // cannot refuse that itself, the name is looked at first.
+        int moved = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+        if (moved != 0 && errno == EINVAL) {
+            const QFileInfo there(name);
+            if (there.exists() || there.isSymLink())
+                continue;
+            moved = ::rename(from.constData(), to.constData());
+        }
+        if (moved == 0) {
             syncFolder(QFileInfo(path).absolutePath());
             return name;
         }

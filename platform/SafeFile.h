@@ -65,7 +65,8 @@ struct SettleHooks
 };
 void setSettleHooks(SettleHooks hooks);
 
-// Replaces `to` by a byte copy of `from` (through writeFileSafely). True on success.
+// Replaces `to` by a byte copy of `from` (through writeFileSafely), copied in parts. True on
+// success.
 bool copyFileSafely(const QString& from, const QString& to);
 
 // Keeps a copy of a file that failed to load, so a later save cannot destroy the user's only
@@ -119,9 +120,10 @@ public:
     void copyWaiting();
     // The waiting copies of every guard.
     static void copyAllWaiting();
-    // Called when `path` failed to load, or loaded only in part (`found`): a copy is kept, or for
-    // a file too large to read the file itself is moved aside. The name its bytes are kept under,
-    // empty when they could not be kept (the file is then not written over).
+    // Called when `path` failed to load, or loaded with bytes after its counted records: a copy is
+    // kept, or, when `found` says it was too large to read, the file itself is moved aside. The
+    // name its bytes are kept under, empty when they could not be kept (the file is then not
+    // written over).
     QString failedToLoad(const QString& path, const LoadFindings& found = {});
     // Called before `path` is written: false while it must not be replaced. Makes a waiting
     // last good copy first, and keeps the bytes of a file that failed to load when no kept copy
