@@ -92,6 +92,9 @@ public:
     // width) into the nearest screen; a hidden toolbar comes back there. Run at start-up and
     // whenever the screens change.
     void keepInsideScreens();
+    // After the screens changed: the toolbar, then every other window of ours on show, comes
+    // back where a screen shows it.
+    void screensChanged();
 
     // ---- Controls ------------------------------------------------------------------------------
 

@@ -67,7 +67,7 @@ void MainForm::Form_Load(Module1::StartupBackup backup)
     keepInsideScreens();
     platform::services().screens->setChangeHandler([self = QPointer<MainForm>(this)] {
         if (self)
-            self->keepInsideScreens();
+            self->screensChanged();
     });
     SavedHeight = platform::pixelsToTwips(height());
     frmTextbox::instance().placeFromSettings(); // stays hidden
