@@ -67,12 +67,11 @@ qint32 Load_Notes_Data(platform::BinaryReader& FileNum, NotesModule::NoteCategor
     return 0;
 }
 
-NotesFileRead readNotesFile(const QString& FileName, std::vector<NoteRecord> notes)
+namespace {
+
+NotesFileRead readNotesFrom(const QByteArray& data, std::vector<NoteRecord> notes)
 {
-    std::optional<QByteArray> data = platform::readWholeFile(FileName);
-    if (!data)
-        return {};
-    platform::BinaryReader file(*data);
+    platform::BinaryReader file(data);
     QByteArray tag;
     QByteArray version;
     if (!file.raw(NotesTag.size(), tag) || tag != NotesTag)
@@ -80,11 +79,24 @@ NotesFileRead readNotesFile(const QString& FileName, std::vector<NoteRecord> not
     if (!file.raw(NotesVersion.size(), version))
         return {};
     if (version != NotesVersion)
-        return {-2, {}, {}};
+        return {-2, {}, {}, {}};
     NotesModule::NoteCategoryNames names;
     if (Load_Notes_Data(file, names, notes) != 0)
         return {};
-    return {0, std::move(names), std::move(notes)};
+    return {0, std::move(names), std::move(notes), {false, !file.atEnd()}};
+}
+
+} // namespace
+
+NotesFileRead readNotesFile(const QString& FileName, std::vector<NoteRecord> notes)
+{
+    NotesFileRead read;
+    platform::loadSettled(FileName, kMostNotesFileBytes, [&](const platform::DataFileBytes& bytes) {
+        read = bytes.bytes ? readNotesFrom(*bytes.bytes, notes) : NotesFileRead{};
+        read.found.tooLarge = bytes.tooLarge;
+        return read.result == 0;
+    });
+    return read;
 }
 
 namespace {
@@ -174,18 +186,27 @@ void loadNotesAtStartUp(const QString& userDataPath, const QString& programDir,
         loadExampleNotes(programDir);
         return;
     }
-    const qint32 result = read ? installNotes(std::move(*read)) : Load_Notes(userFile);
-    if (result == 0) {
+    NotesFileRead own;
+    if (!read) {
+        own = readNotesFile(userFile, NotesModule::Notes);
+        read = &own;
+    }
+    const platform::LoadFindings found = read->found;
+    const qint32 result = installNotes(std::move(*read));
+    if (result == 0 && !found.bytesAfterRecords) {
         s_failedLoad.loadedWell(userFile, backup); // "notes.bak"
         return;
     }
-    // The exit save writes the example notes over this file; keep what the user had. The notes
-    // are in place before the message: an exit while it is open writes them.
-    s_failedLoad.failedToLoad(userFile);
-    loadExampleNotes(programDir);
+    // The exit save writes the example notes, or only the counted notes, over this file; keep
+    // what the user had. The notes are in place before the message: an exit while it is open
+    // writes them.
+    const QString kept = s_failedLoad.failedToLoad(userFile, found);
+    if (result != 0)
+        loadExampleNotes(programDir);
     platform::services().dialogs->msgBox(
-        result == -2 ? QStringLiteral("Error loading notes (file version not supported)")
-                     : QStringLiteral("Error loading notes"),
+        result == 0    ? QStringLiteral("Error loading notes\r\n") + platform::bytesAfterRecordsReason(kept)
+        : result == -2 ? QStringLiteral("Error loading notes (file version not supported)")
+                       : QStringLiteral("Error loading notes"),
         platform::vbCritical + platform::vbOKOnly);
 }
 
