@@ -282,22 +282,19 @@ void setCategoryIcon(qint32 index, const QString& icon)
     s_categoryChanges.move();
 }
 
-void LoadCategories(const QString& userFolder)
+namespace {
+
+// The categories of a file's lines, and whether a line that held something was not understood.
+struct CategoriesRead
 {
-    resetCategoryTable();
-    const QString path = platform::joinPath(userFolder, QString::fromLatin1(kCategoriesFileName));
-    s_categoriesGuard.clear();
-    const std::optional<QByteArray> data = platform::readWholeFile(path);
-    if (!data) {
-        // A file that is there but cannot be read is kept before the exit writes the defaults.
-        if (QFileInfo::exists(path))
-            s_categoriesGuard.failedToLoad(path);
-        putDefaults();
-        return;
-    }
+    std::vector<CategoryEntry> entries;
     bool skipped = false;
-    const QStringList lines = platform::decodeText(*data).split(u'\n');
-    size_t i = 0;
+};
+
+CategoriesRead readCategories(const QByteArray& data)
+{
+    CategoriesRead read;
+    const QStringList lines = platform::decodeText(data).split(u'\n');
     for (QString line : lines) {
         if (line.endsWith(u'\r'))
             line.chop(1);
@@ -305,15 +302,45 @@ void LoadCategories(const QString& userFolder)
         // An empty name would end the list here and hide every later line, so such a line is
         // skipped like any other unusable one.
         if (parts.size() != 2 || parts[0].isEmpty()) {
-            skipped = skipped || !line.trimmed().isEmpty();
+            read.skipped = read.skipped || !line.trimmed().isEmpty();
             continue;
         }
-        CategoryTable[i] = {parts[0], parts[1]};
+        read.entries.push_back({parts[0], parts[1]});
+    }
+    return read;
+}
+
+} // namespace
+
+void LoadCategories(const QString& userFolder)
+{
+    resetCategoryTable();
+    const QString path = platform::joinPath(userFolder, QString::fromLatin1(kCategoriesFileName));
+    s_categoriesGuard.clear();
+    std::optional<CategoriesRead> read;
+    platform::LoadFindings found;
+    platform::loadSettled(path, kMostCategoriesFileBytes, [&](const platform::DataFileBytes& bytes) {
+        found.tooLarge = bytes.tooLarge;
+        read.reset();
+        if (bytes.bytes)
+            read = readCategories(*bytes.bytes);
+        return read && !read->skipped;
+    });
+    if (!read) {
+        // A file that is there but cannot be read is kept before the exit writes the defaults.
+        if (QFileInfo::exists(path))
+            s_categoriesGuard.failedToLoad(path, found);
+        putDefaults();
+        return;
+    }
+    size_t i = 0;
+    for (CategoryEntry& entry : read->entries) {
+        CategoryTable[i] = std::move(entry);
         ++i;
         makeRoomFor(i);
     }
     // The exit writes only the lines that were understood: the whole file is kept first.
-    if (skipped)
+    if (read->skipped)
         s_categoriesGuard.failedToLoad(path);
     else
         s_categoriesGuard.loadedWell(path); // "rcategories.bak"

@@ -95,6 +95,8 @@ extern std::vector<CategoryEntry> CategoryTable;
 
 // The file in the user folder.
 inline constexpr char kCategoriesFileName[] = "rcategories.txt";
+// A categories file larger than this is not read.
+inline constexpr qint64 kMostCategoriesFileBytes = qint64(16) << 20;
 
 // The category list's change count, moved by each of its write paths here (a load or reset, a
 // category added by a sync or removed, an icon set).
@@ -106,7 +108,10 @@ void resetCategoryTable();
 void setCategoryIcon(qint32 index, const QString& icon);
 
 // Fills CategoryTable from `userFolder`'s "rcategories.txt", or with the eight built-in
-// defaults when the file is missing, unreadable or holds no usable line. Reports nothing.
+// defaults when the file is missing, unreadable or holds no usable line. Reports nothing. A file
+// with a line that holds something not understood is kept aside whole (and never becomes
+// "rcategories.bak"); one larger than kMostCategoriesFileBytes is moved aside unread. One that
+// fails while another program changes it is read again once it has settled.
 void LoadCategories(const QString& userFolder);
 
 // Writes the list to `userFolder`'s "rcategories.txt" (one "Name;Icon" line each, CR LF).

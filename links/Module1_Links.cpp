@@ -91,12 +91,11 @@ qint32 Load_Links_Data(platform::BinaryReader& file, LinkArray& list)
     return 0;
 }
 
-LinksFileRead readLinksFile(const QString& path)
+namespace {
+
+LinksFileRead readLinksFrom(const QByteArray& data)
 {
-    std::optional<QByteArray> data = platform::readWholeFile(path);
-    if (!data)
-        return {};
-    platform::BinaryReader file(*data);
+    platform::BinaryReader file(data);
     QByteArray tag;
     QByteArray version;
     if (!file.raw(LinksTag.size(), tag) || tag != LinksTag)
@@ -104,11 +103,24 @@ LinksFileRead readLinksFile(const QString& path)
     if (!file.raw(LinksVersion.size(), version))
         return {};
     if (version != LinksVersion)
-        return {-2, {}};
+        return {-2, {}, {}};
     LinkArray list;
     if (Load_Links_Data(file, list) != 0)
         return {};
-    return {0, std::move(list)};
+    return {0, std::move(list), {false, !file.atEnd()}};
+}
+
+} // namespace
+
+LinksFileRead readLinksFile(const QString& path)
+{
+    LinksFileRead read;
+    platform::loadSettled(path, kMostLinksFileBytes, [&](const platform::DataFileBytes& bytes) {
+        read = bytes.bytes ? readLinksFrom(*bytes.bytes) : LinksFileRead{};
+        read.found.tooLarge = bytes.tooLarge;
+        return read.result == 0;
+    });
+    return read;
 }
 
 namespace {
@@ -236,18 +248,28 @@ void loadLinksAtStartup(const QString& userDataPath, platform::StartupBackup bac
         Load_Default_Links();
         return;
     }
-    const qint32 result = read ? installLinks(std::move(*read)) : Load_Links(path);
-    if (result == 0) {
+    LinksFileRead own;
+    if (!read) {
+        own = readLinksFile(path);
+        read = &own;
+    }
+    const platform::LoadFindings found = read->found;
+    const qint32 result = installLinks(std::move(*read));
+    if (result == 0 && !found.bytesAfterRecords) {
         s_failedLoad.loadedWell(path, backup); // "links.bak"
         return;
     }
-    // The exit save writes the built-in list over this file; keep what the user had.
-    s_failedLoad.failedToLoad(path);
+    // The exit save writes the built-in list, or only the counted links, over this file; keep
+    // what the user had. The list is in place before the message: an exit while it is open
+    // writes the built-in list.
+    const QString kept = s_failedLoad.failedToLoad(path, found);
+    if (result != 0)
+        Load_Default_Links();
     platform::services().dialogs->msgBox(
-        result == -2 ? QStringLiteral("Error loading links (file version not supported)")
-                     : QStringLiteral("Error loading links"),
+        result == 0    ? QStringLiteral("Error loading links\r\n") + platform::bytesAfterRecordsReason(kept)
+        : result == -2 ? QStringLiteral("Error loading links (file version not supported)")
+                       : QStringLiteral("Error loading links"),
         platform::vbCritical + platform::vbOKOnly);
-    Load_Default_Links();
 }
 
 } // namespace Module1

@@ -30,16 +30,22 @@ const platform::ChangeCount& linkListChanges();
 // The program's command category: entries 0 to 20, of which 0 to 10 are in use.
 extern LinkArray Global_SystemLinks;
 
+// A links file larger than this is not read (a hundred thousand links take about a tenth of it).
+inline constexpr qint64 kMostLinksFileBytes = qint64(128) << 20;
+
 // Reads "links.dat" at `path` into Global_LinkArray. 0 loaded; -1 the file cannot be opened or
-// read, its tag is not "LinksSaveFile" or it is damaged; -2 its version is not "001". On any
-// result but 0, or for a file with no entries, the list is left exactly as it was.
+// read, is larger than kMostLinksFileBytes, its tag is not "LinksSaveFile" or it is damaged; -2
+// its version is not "001". On any result but 0, or for a file with no entries, the list is left
+// exactly as it was. A file that fails while another program changes it is read again once it
+// has settled.
 qint32 Load_Links(const QString& path);
 // What a read of a links file gave: Load_Links's result and, on 0, the list (empty for a file
-// with no entries).
+// with no entries); what else it found.
 struct LinksFileRead
 {
     qint32 result = -1;
     LinkArray list;
+    platform::LoadFindings found;
 };
 // Load_Links without touching the list, so it may run on another thread.
 LinksFileRead readLinksFile(const QString& path);
@@ -62,8 +68,10 @@ void Build_SystemLinks();
 void resetLinkGlobals();
 // The start-up step for the links: "links.dat" in `userDataPath` when it is there, with the
 // message and the built-in list when it cannot be read (the file is copied aside first, as
-// "links.dat.unreadable"), else the built-in list without a message. After a good read the copy
-// to "links.bak" is made as `backup` says.
+// "links.dat.unreadable"; one larger than kMostLinksFileBytes is moved there unread), else the
+// built-in list without a message. After a good read the copy to "links.bak" is made as `backup`
+// says. A file with bytes after its counted links keeps them loaded, is kept aside whole, never
+// becomes "links.bak", and the message says so.
 // With `read` the file was read already (by readLinksFile).
 void loadLinksAtStartup(const QString& userDataPath,
                         platform::StartupBackup backup = platform::StartupBackup::Now,

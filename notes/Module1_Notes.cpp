@@ -28,6 +28,17 @@ bool isFile(const QString& path)
     return QFileInfo(path).isFile();
 }
 
+// The notes of examplenotes.dat beside the program or, when it is missing or cannot be read,
+// the built-in ones.
+void loadExampleNotes(const QString& programDir)
+{
+    const QString exampleFile = platform::joinPath(programDir, QStringLiteral("examplenotes.dat"));
+    if (isFile(exampleFile) && Load_Notes(exampleFile) == 0)
+        return;
+    NotesModule::resetNotesGlobals();
+    NotesModule::Load_ExampleNotes();
+}
+
 } // namespace
 
 qint32 Load_Notes_Data(platform::BinaryReader& FileNum, NotesModule::NoteCategoryNames& names,
@@ -56,12 +67,11 @@ qint32 Load_Notes_Data(platform::BinaryReader& FileNum, NotesModule::NoteCategor
     return 0;
 }
 
-NotesFileRead readNotesFile(const QString& FileName)
+namespace {
+
+NotesFileRead readNotesFrom(const QByteArray& data)
 {
-    std::optional<QByteArray> data = platform::readWholeFile(FileName);
-    if (!data)
-        return {};
-    platform::BinaryReader file(*data);
+    platform::BinaryReader file(data);
     QByteArray tag;
     QByteArray version;
     if (!file.raw(NotesTag.size(), tag) || tag != NotesTag)
@@ -69,12 +79,25 @@ NotesFileRead readNotesFile(const QString& FileName)
     if (!file.raw(NotesVersion.size(), version))
         return {};
     if (version != NotesVersion)
-        return {-2, {}, {}};
+        return {-2, {}, {}, {}};
     NotesModule::NoteCategoryNames names;
     std::vector<NoteRecord> notes;
     if (Load_Notes_Data(file, names, notes) != 0)
         return {};
-    return {0, std::move(names), std::move(notes)};
+    return {0, std::move(names), std::move(notes), {false, !file.atEnd()}};
+}
+
+} // namespace
+
+NotesFileRead readNotesFile(const QString& FileName)
+{
+    NotesFileRead read;
+    platform::loadSettled(FileName, kMostNotesFileBytes, [&](const platform::DataFileBytes& bytes) {
+        read = bytes.bytes ? readNotesFrom(*bytes.bytes) : NotesFileRead{};
+        read.found.tooLarge = bytes.tooLarge;
+        return read.result == 0;
+    });
+    return read;
 }
 
 namespace {
@@ -168,24 +191,32 @@ void loadNotesAtStartUp(const QString& userDataPath, const QString& programDir,
 {
     const QString userFile = platform::joinPath(userDataPath, QStringLiteral("notes.dat"));
     s_failedLoad.clear();
-    if (isFile(userFile)) {
-        const qint32 result = read ? installNotes(std::move(*read)) : Load_Notes(userFile);
-        if (result == 0) {
-            s_failedLoad.loadedWell(userFile, backup); // "notes.bak"
-            return;
-        }
-        // The exit save writes the example notes over this file; keep what the user had.
-        s_failedLoad.failedToLoad(userFile);
-        platform::services().dialogs->msgBox(
-            result == -2 ? QStringLiteral("Error loading notes (file version not supported)")
-                         : QStringLiteral("Error loading notes"),
-            platform::vbCritical + platform::vbOKOnly);
-    }
-    const QString exampleFile = platform::joinPath(programDir, QStringLiteral("examplenotes.dat"));
-    if (isFile(exampleFile) && Load_Notes(exampleFile) == 0)
+    if (!isFile(userFile)) {
+        loadExampleNotes(programDir);
         return;
-    NotesModule::resetNotesGlobals();
-    NotesModule::Load_ExampleNotes();
+    }
+    NotesFileRead own;
+    if (!read) {
+        own = readNotesFile(userFile);
+        read = &own;
+    }
+    const platform::LoadFindings found = read->found;
+    const qint32 result = installNotes(std::move(*read));
+    if (result == 0 && !found.bytesAfterRecords) {
+        s_failedLoad.loadedWell(userFile, backup); // "notes.bak"
+        return;
+    }
+    // The exit save writes the example notes, or only the counted notes, over this file; keep
+    // what the user had. The notes are in place before the message: an exit while it is open
+    // writes them.
+    const QString kept = s_failedLoad.failedToLoad(userFile, found);
+    if (result != 0)
+        loadExampleNotes(programDir);
+    platform::services().dialogs->msgBox(
+        result == 0    ? QStringLiteral("Error loading notes\r\n") + platform::bytesAfterRecordsReason(kept)
+        : result == -2 ? QStringLiteral("Error loading notes (file version not supported)")
+                       : QStringLiteral("Error loading notes"),
+        platform::vbCritical + platform::vbOKOnly);
 }
 
 } // namespace Module1

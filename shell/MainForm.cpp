@@ -20,6 +20,7 @@
 #include "shell/WizardHost_Shell.h"
 #include "shell/frmTextbox.h"
 #include "widgets/DesignFont.h"
+#include "widgets/ScreenKeeping.h"
 #include "widgets/WindowHelpers.h"
 #include "widgets/wbButton.h"
 
@@ -130,6 +131,8 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
     // them) show all the same.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     resize(DesignWidth, DesignHeight);
+    // Its place on the screens is kept by keepInsideScreens, from the place the program gave it.
+    widgets::setScreenKeeping(this, widgets::ScreenKeeping::OwnPlace);
     createControls();
     createButtons();
     connectTimers();
@@ -301,6 +304,12 @@ void MainForm::keepInsideScreens()
         return;
     placeToolbar(inside);
     Update_ToolbarRect();
+}
+
+void MainForm::screensChanged()
+{
+    keepInsideScreens();
+    widgets::keepWindowsOnScreens();
 }
 
 void MainForm::placeToolbar(const QRect& place)

@@ -79,6 +79,9 @@ public:
     static void buildWaitingLinksTree();
     // The unload event: releases PlayerClass, saves everything (CloseProgram) and ends the run.
     void Form_Unload();
+    // A stop signal (SIGTERM, SIGHUP, SIGINT): from now on no message box waits for an answer (an
+    // open one closes without one), then the unload. A further one finds the unload begun.
+    void endOnStopSignal();
     // Saves every data file and the settings, in order; safe to call twice.
     void CloseProgram();
 
@@ -91,6 +94,9 @@ public:
     // width) into the nearest screen; a hidden toolbar comes back there. Run at start-up and
     // whenever the screens change.
     void keepInsideScreens();
+    // After the screens changed: the toolbar, then every other window of ours on show, comes
+    // back where a screen shows it.
+    void screensChanged();
 
     // ---- Controls ------------------------------------------------------------------------------
 

@@ -14,7 +14,6 @@
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
 #include "shell/DataFiles.h"
-#include "shell/ExitSignals.h"
 #include "shell/LinksEditorHost_Shell.h"
 #include "shell/MCIClass.h"
 #include "shell/MessageWinRoutines_RemindAgain.h"
@@ -69,7 +68,7 @@ void MainForm::Form_Load(Module1::StartupBackup backup)
     keepInsideScreens();
     platform::services().screens->setChangeHandler([self = QPointer<MainForm>(this)] {
         if (self)
-            self->keepInsideScreens();
+            self->screensChanged();
     });
     SavedHeight = platform::pixelsToTwips(height());
     frmTextbox::instance().placeFromSettings(); // stays hidden
@@ -104,8 +103,9 @@ void MainForm::Form_Load(Module1::StartupBackup backup)
 void MainForm::completeStartup()
 {
     platform::AfterFirstPicture::takeAll();
-    // From here on a change is in its file a few seconds later, not only at the exit.
-    if (!DataFiles::autoSaveTimer())
+    // From here on a change is in its file a few seconds later, not only at the exit (unless the
+    // exit came while the start-up was completed).
+    if (!DataFiles::autoSaveTimer() && !s_unloading)
         DataFiles::startAutoSave(Settings::UserDataPath);
     if (!Module1::ClockFaceDC.IsCreated())
         Module1::Create_ClockFace_Cache();
@@ -142,15 +142,20 @@ void MainForm::Form_Unload()
     if (s_unloading)
         return;
     s_unloading = true;
-    // A further stop signal while the files are written ends the program at once; every file is
-    // replaced whole or not at all, so nothing is left half written.
-    ExitSignals::restoreDefaultActions();
+    // A further stop signal while the files are written comes back here through the event loop
+    // and finds the unload begun: the program ends once every file is written.
     PlayerClass.reset();
     if (s_loaded)
         CloseProgram();
     // Ends the event loops without closing the other windows (an open reminder editor has
     // committed what it could in CloseProgram).
     platform::services().eventPump->exitLoops(0);
+}
+
+void MainForm::endOnStopSignal()
+{
+    platform::services().dialogs->stopWaiting();
+    Form_Unload();
 }
 
 void MainForm::CloseProgram()

@@ -74,10 +74,12 @@ bool SaveRemindAgainQueue(const QString& FileName);
 // The queue's change count, moved by each of its write paths here (an entry added or removed,
 // a load).
 const platform::ChangeCount& remindAgainQueueChanges();
-// Reads the queue from FileName. Takes the whole entries the file holds, up to its last index;
-// bytes after them are ignored. True when the file was read whole. A file with another tag, a
-// bad last index or fewer entries than it announces is kept aside (NAME.unreadable) first; with
-// a bad tag or last index the queue is left as it was.
+// Reads the queue from FileName. Takes the whole entries the file holds, up to its last index.
+// True when every entry it announces was read. A file with another tag, a bad last index, fewer
+// entries than it announces or bytes after them is kept aside (NAME.unreadable) first, and never
+// becomes "rareminders.bak"; with a bad tag or last index the queue is left as it was. A file
+// larger than any queue is moved aside unread. One that fails while another program changes it
+// is read again once it has settled.
 bool LoadRemindAgainQueue(const QString& FileName);
 
 // Empties the queue to places 0 to 100 and takes no choices (start-up, tests).

@@ -8,6 +8,7 @@
 #include "shell/MainForm.h"
 #include "shell/MessageWinRoutines.h"
 #include "widgets/DesignFont.h"
+#include "widgets/ScreenKeeping.h"
 #include "widgets/SharedWindow.h"
 #include "widgets/WindowHelpers.h"
 
@@ -215,6 +216,7 @@ void frmMissedReminders::placeNextToToolbar()
 
     resize(std::max(1, width - frame.width()), m_clientHeight);
     move(left, top);
+    widgets::keepOnScreen(this);
 }
 
 void frmMissedReminders::List1_DblClick()

@@ -485,7 +485,7 @@ void frmReminderEdit::setSelectedCardText(const QString& textCrLf)
         box->setPlainText(shown); // its change writes rs_Text
 }
 
-void frmReminderEdit::setSelectedCardNextRun(const ReminderClass& reminder)
+void frmReminderEdit::setSelectedCardNextRun(qint32 next)
 {
     const qint32 row = State.SelectedRow;
     if (row < 0 || row >= static_cast<qint32>(CardRows.size()))
@@ -493,7 +493,6 @@ void frmReminderEdit::setSelectedCardNextRun(const ReminderClass& reminder)
     CardView& v = rowView(row);
     CardRows[static_cast<size_t>(row)].changed = true;
     const qint32 today = TimeRoutines::GetTodayDayNumber();
-    const qint32 next = reminder.GetNext_RunDate();
     v.nextRunText = nextRunText(next, today);
     v.nextRunToday = next != -1 && next == today;
     if (cardMade(row))

@@ -10,6 +10,7 @@
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
 #include "widgets/DesignFont.h"
+#include "widgets/ScreenKeeping.h"
 #include "widgets/SharedWindow.h"
 #include "widgets/WheelArrows.h"
 #include "widgets/WindowHelpers.h"
@@ -208,6 +209,7 @@ frmLinksEdit* frmLinksEdit::showEditor(LinksEditorHost& host)
             w->resize(w->width(), std::max(outer - decoration, 1));
             const QRect screen = platform::services().screens->primaryAvailableGeometry();
             w->move(platform::centredTopLeft(screen, w->size() + widgets::frameExtra(w)));
+            widgets::keepOnScreen(w);
         });
     }
     widgets::showOnTop(w, true);
@@ -295,20 +297,20 @@ void frmLinksEdit::closeEvent(QCloseEvent* event)
 
 void frmLinksEdit::buildHeader()
 {
-    struct Spec
+    struct HeaderButton
     {
         wbButton** slot;
         const char* caption;
         int left, width;
         LinksIcons::Button picture;
     };
-    const Spec specs[] = {
+    const HeaderButton headerButtons[] = {
         {&wbButton8, "    Add Link", 6, 85, LinksIcons::Button::AddLink},
         {&wbButton11, "    Add Category", 100, 100, LinksIcons::Button::addCategory},
         {&wbButton9, "    Undo last action", 208, 112, LinksIcons::Button::Undo},
         {&wbButton10, "    Save", DesignWidth - 78, 74, LinksIcons::Button::Save},
     };
-    for (const Spec& s : specs) {
+    for (const HeaderButton& s : headerButtons) {
         auto* b = new wbButton(this);
         b->setGeometry(s.left, 4, s.width, 23);
         b->setCaption(QString::fromLatin1(s.caption));

@@ -82,10 +82,7 @@ TEST_F(Categories, ReadsOnlyLinesOfExactlyTwoParts)
          {QString::fromUtf8("Fr\xC3\xBChst\xC3\xBC"
                             "ck")},
          {"Cup"}},
-        {"Windows-1252 names of the old program",
-         "Caf\xE9;Cup\r\n",
-         {QString::fromUtf8("Caf\xC3\xA9")},
-         {"Cup"}},
+        {"Windows-1252 names of older files", "Caf\xE9;Cup\r\n", {QString::fromUtf8("Caf\xC3\xA9")}, {"Cup"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -663,6 +663,53 @@ TEST_F(Startup, ToolbarFirstStartupExitBeforeTheFirstPictureKeepsUnreadableLinks
     EXPECT_EQ(listOf(Module1::Global_LinkArray()), defaultLinks());
 }
 
+// A stop signal while the first of the two start-up messages is open, or before the first
+// picture: no message waits after it, and the exit writes the built-in links and the example
+// notes in place of the damaged files, which stay kept aside.
+TEST_F(Startup, AStopSignalAtTheStartupMessagesShowsNoMoreAndWritesTheFallbacks)
+{
+    const struct
+    {
+        const char* when;
+        QStringList shown, notShown;
+    } rows[] = {{"while the links message is open", {kLinksInvalid}, {kNotesInvalid}},
+                {"before the first picture", {}, {kLinksInvalid, kNotesInvalid}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.when);
+        testsupport::TestServices runServices; // a fresh message service each run
+        const QByteArray links = *userFileBytes("links", File::Damaged);
+        const QByteArray notes = *userFileBytes("notes", File::Damaged);
+        put(user("links.dat"), links);
+        put(user("notes.dat"), notes);
+        load(Module1::StartupBackup::AfterShow);
+        bool stopped = false;
+        runServices.dialogs.whileOpen = [&](const QString& prompt) {
+            if (prompt == kLinksInvalid && !stopped) {
+                stopped = true;
+                form->endOnStopSignal();
+            }
+        };
+        if (row.shown.isEmpty())
+            form->endOnStopSignal();
+        MainForm::completeStartup();
+        runServices.dialogs.whileOpen = nullptr;
+
+        EXPECT_EQ(runServices.dialogs.prompts(), row.shown);
+        EXPECT_EQ(runServices.dialogs.refused(), row.notShown);
+        EXPECT_EQ(read(platform::asideName(user("links.dat"))), links);
+        EXPECT_EQ(read(platform::asideName(user("notes.dat"))), notes);
+        Module1::resetLinkGlobals();
+        ASSERT_EQ(Module1::Load_Links(user("links.dat")), 0);
+        EXPECT_EQ(listOf(Module1::Global_LinkArray()), defaultLinks());
+        NotesModule::resetNotesGlobals();
+        ASSERT_EQ(Module1::Load_Notes(user("notes.dat")), 0);
+        EXPECT_EQ(noteTitles(), QStringList({"Example note 1", "Example note 2", "Example note 3"}));
+        endRun();
+        for (const char* f : {"links.dat", "notes.dat", "links.dat.unreadable", "notes.dat.unreadable"})
+            QFile::remove(user(f));
+    }
+}
+
 TEST_F(Startup, ExitWritesEveryFileAndTheSettingsOnce)
 {
     putExamples(true, true);

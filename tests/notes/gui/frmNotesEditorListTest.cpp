@@ -308,22 +308,32 @@ TEST_F(NotesListTest, BandsShowTheirBorderAndFillAndTheOpenRowItsColour)
     EXPECT_EQ(at(open.right() - 25, open.bottom() - 1), rgb(frmNotesEditor::SelectedNoteColor));
 }
 
+// Counts of five and six digits stand whole in the panel, which has room for the largest count.
 TEST_F(NotesListTest, LargeCountsKeepTheirBracketsAndOverlapNothing)
 {
-    fill(12345);
-    open();
-    const frmNotesEditor::CategoryRow& row = ed().categoryRows[0];
-    ASSERT_EQ(row.Label6->text(), QStringLiteral("(12345)"));
-    const QFontMetrics metrics(row.Label6->font());
-    EXPECT_EQ(row.Label6->x(), 152);
-    EXPECT_EQ(row.Label6->y(), row.Label1->y());
-    EXPECT_GE(row.Label6->width(), metrics.horizontalAdvance(row.Label6->text()));
-    EXPECT_GE(row.Label6->height(), 17);
-    // Inside its panel, right of the name, clear of the list.
-    EXPECT_LE(row.Label6->geometry().right(), ed().Picture1->width() - 1);
-    EXPECT_GT(row.Label6->x(), row.Label1->geometry().right());
-    const QRect inWindow(ed().Picture1->mapTo(&ed(), row.Label6->pos()), row.Label6->size());
-    EXPECT_FALSE(inWindow.intersects(ed().Picture2->geometry()));
+    for (int notes : {12345, 123456}) {
+        SCOPED_TRACE(notes);
+        fill(notes);
+        if (!frmNotesEditor::loaded())
+            open();
+        ed().UpdateCategoryList();
+        const frmNotesEditor::CategoryRow& row = ed().categoryRows[0];
+        ASSERT_EQ(row.Label6->text(), QStringLiteral("(%1)").arg(notes));
+        const QFontMetrics metrics(row.Label6->font());
+        EXPECT_EQ(row.Label6->x(), 152);
+        EXPECT_EQ(row.Label6->y(), row.Label1->y());
+        EXPECT_GE(row.Label6->width(), metrics.horizontalAdvance(row.Label6->text()));
+        EXPECT_GE(row.Label6->height(), 17);
+        // Inside its panel, right of the name, clear of the list.
+        EXPECT_LE(row.Label6->geometry().right(), ed().Picture1->width() - 1);
+        EXPECT_GT(row.Label6->x(), row.Label1->geometry().right());
+        const QRect inWindow(ed().Picture1->mapTo(&ed(), row.Label6->pos()), row.Label6->size());
+        EXPECT_FALSE(inWindow.intersects(ed().Picture2->geometry()));
+        // The largest count fits where this one stands.
+        const QString largest = QStringLiteral("(%1)").arg(frmNotesEditor::MostNotesInACategory);
+        EXPECT_LE(row.Label6->x() + metrics.horizontalAdvance(largest), ed().Picture1->width())
+            << largest.toStdString();
+    }
     EXPECT_LT(ed().Picture1->geometry().right(), ed().Picture2->x());
     // The window holds everything it moved to make room.
     for (QWidget* w : {static_cast<QWidget*>(ed().Picture2), static_cast<QWidget*>(ed().Text2),
