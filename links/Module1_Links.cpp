@@ -19,7 +19,7 @@ LinkArray Global_SystemLinks(21);
 
 namespace {
 
-// The user's list, reached through Global_LinkArray(), and the count of its hand-outs.
+// The user's list, reached through Global_LinkArray(), and the count of its saves.
 LinkArray s_linkList(101);
 platform::ChangeCount s_linkListChanges;
 
@@ -53,13 +53,17 @@ LinkRecord entry(const QString& url, const QString& name, const QString& descrip
 LinkArray& Global_LinkArray()
 {
     platform::AfterFirstPicture::take(kLinksFileWaiting);
-    s_linkListChanges.move();
     return s_linkList;
 }
 
 const platform::ChangeCount& linkListChanges()
 {
     return s_linkListChanges;
+}
+
+void noteLinkListSaved()
+{
+    s_linkListChanges.move();
 }
 
 qsizetype linkListEnd(const LinkArray& list)

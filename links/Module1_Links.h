@@ -24,9 +24,13 @@ inline constexpr std::string_view kLinksFileWaiting = "links file";
 // The user's list, edited in place by the links editor. Whatever reads or writes it comes here,
 // and a links file the start-up left waiting is read first.
 LinkArray& Global_LinkArray();
-// How many times Global_LinkArray() handed the list out: each may have changed it, so whoever
-// writes the links file compares what it would write when the count moved.
+// How many times the list was saved: the links editor edits the list in place, and its save
+// builds the menus' tree again from it (Build_LinksTree), which moves this count. Whoever writes
+// "links.dat" after a change compares it with the count it wrote last; an edit the user has not
+// saved yet moves nothing.
 const platform::ChangeCount& linkListChanges();
+// Moves linkListChanges; called by Build_LinksTree only.
+void noteLinkListSaved();
 // The program's command category: entries 0 to 20, of which 0 to 10 are in use.
 extern LinkArray Global_SystemLinks;
 

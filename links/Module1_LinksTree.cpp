@@ -63,6 +63,7 @@ void Build_LinksTree()
     }
 
     Global_LinkArray()[end].URL.clear();
+    noteLinkListSaved();
 }
 
 } // namespace Module1

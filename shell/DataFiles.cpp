@@ -159,7 +159,8 @@ namespace {
 constexpr int kAutoSaveDelayMs = 2000;
 
 // What each file held at its last write, as the change counts of its table said then; for the
-// links and the notes, whose counts move at every hand-out, also a hash of the bytes written.
+// notes, whose count moves at every hand-out, and the links, whose count also moves when the
+// menus' tree is built at start-up, also a hash of the bytes written.
 struct Written
 {
     quint64 reminders = 0;

@@ -1,6 +1,7 @@
 #include "AlertFixture.h"
 
 #include "engine/ReminderFile.h"
+#include "links/LinksEditorModel.h"
 #include "links/Module1_Links.h"
 #include "notes/Module1_Notes.h"
 #include "notes/NotesModule.h"
@@ -99,7 +100,12 @@ TEST_F(AutoSave, EachFileIsWrittenAfterAChangeToWhatItHolds)
          [](const QByteArray& f) { return f.contains("Stored"); }},
         {"a saved link list", "links.dat",
          [] {
+             // The links editor edits the list in place; only its save is a change.
+             LinksEditorModel editor;
+             editor.Open();
              Module1::Global_LinkArray()[0] = {"0https://www.example.com/", "Saved link", "", 0, 0};
+             EXPECT_FALSE(DataFiles::autoSaveTimer()->isEnabled()) << "an edit not saved yet";
+             editor.SaveList();
          },
          [](const QByteArray& f) { return f.contains("Saved link"); }},
     };
