@@ -134,21 +134,21 @@ void fillLinks(int categories, int subcategories, int total)
     const int headers = categories * (1 + subcategories);
     const int links = std::max(0, total - headers);
     const int groups = std::max(1, categories * subcategories);
-    Module1::Global_LinkArray.assign(static_cast<size_t>(total + 1), LinkRecord{});
+    Module1::Global_LinkArray().assign(static_cast<size_t>(total + 1), LinkRecord{});
     size_t at = 0;
     int made = 0;
     for (int c = 0; c < categories; ++c) {
-        LinkRecord& h = Module1::Global_LinkArray[at++];
+        LinkRecord& h = Module1::Global_LinkArray()[at++];
         h.URL = QStringLiteral("@0Category %1").arg(c + 1);
         h.LinkName = QStringLiteral("Category %1").arg(c + 1);
         for (int s = 0; s < subcategories; ++s) {
-            LinkRecord& sh = Module1::Global_LinkArray[at++];
+            LinkRecord& sh = Module1::Global_LinkArray()[at++];
             sh.URL = QStringLiteral("@1Sub-category %1.%2").arg(c + 1).arg(s + 1);
             sh.LinkName = QStringLiteral("Sub-category %1.%2").arg(c + 1).arg(s + 1);
             const int group = c * subcategories + s;
             const int here = links / groups + (group < links % groups ? 1 : 0);
             for (int l = 0; l < here; ++l, ++made) {
-                LinkRecord& r = Module1::Global_LinkArray[at++];
+                LinkRecord& r = Module1::Global_LinkArray()[at++];
                 r.URL =
                     QStringLiteral("2https://www.example.com/section/%1/page-%2.html").arg(group).arg(made);
                 r.LinkName = QStringLiteral("Example page number %1").arg(made);
@@ -157,7 +157,7 @@ void fillLinks(int categories, int subcategories, int total)
             }
         }
     }
-    Module1::Global_LinkArray.resize(at + 1);
+    Module1::Global_LinkArray().resize(at + 1);
     Module1::Build_SystemLinks();
     Module1::Build_LinksTree();
 }
@@ -167,11 +167,12 @@ void fillNotes(int count, int categories)
     NotesModule::resetNotesGlobals();
     categories = std::clamp(categories, 1, NotesModule::NoteCategoryCount);
     for (int c = 0; c < categories; ++c)
-        NotesModule::NoteCategories[static_cast<size_t>(c)] = QStringLiteral("Category %1").arg(c + 1);
+        NotesModule::archive().NoteCategories[static_cast<size_t>(c)] =
+            QStringLiteral("Category %1").arg(c + 1);
     const qint32 today = TimeRoutines::DayNumberFromDate(18, 3, 2026);
-    NotesModule::Notes.assign(static_cast<size_t>(count) + 51, NoteRecord{});
+    NotesModule::archive().Notes.assign(static_cast<size_t>(count) + 51, NoteRecord{});
     for (int i = 0; i < count; ++i) {
-        NoteRecord& n = NotesModule::Notes[static_cast<size_t>(i)];
+        NoteRecord& n = NotesModule::archive().Notes[static_cast<size_t>(i)];
         n.InUse = -1;
         n.NoteTitle = QStringLiteral("Note number %1 about a thing to remember").arg(i);
         n.NoteText = QStringLiteral("First line of note %1\r\nA second line with some more words in it\r\n"

@@ -54,7 +54,7 @@ void fillTableOfEveryRule(int count);
 // link tree. The default is the list of 5,011 entries the window measurements use.
 void fillLinks(int categories = 10, int subcategories = 10, int total = 5011);
 
-// Fills NotesModule::Notes with `count` notes in `categories` categories (at most 18), with
+// Fills NotesModule::archive().Notes with `count` notes in `categories` categories (at most 18), with
 // titles and texts of a few lines and created and changed days over several years.
 void fillNotes(int count, int categories = 18);
 

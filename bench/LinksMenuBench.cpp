@@ -16,7 +16,7 @@ void fillList(int count, int depth)
     Module1::resetLinkGlobals();
     int level = 0;
     for (int i = 0; i < count; ++i) {
-        LinkRecord& r = Module1::Global_LinkArray[size_t(i)];
+        LinkRecord& r = Module1::Global_LinkArray()[size_t(i)];
         if (depth > 1 && i % 5 == 0 && level + 1 < depth) {
             r.URL = QStringLiteral("@%1Group").arg(level);
             r.LinkName = QStringLiteral("Group %1").arg(i);

@@ -46,7 +46,7 @@ public:
 void fillCategorisedList()
 {
     Module1::resetLinkGlobals();
-    LinkArray& list = Module1::Global_LinkArray;
+    LinkArray& list = Module1::Global_LinkArray();
     list.clear();
     const auto add = [&list](const QString& url, const QString& name) {
         LinkRecord r;
@@ -183,9 +183,9 @@ void BM_LinksMenuHighlightMove(benchmark::State& state)
     testsupport::FakeMenuTimers timers{&services.clock};
     testsupport::FakeLinksHost host{timers};
     Module1::resetLinkGlobals();
-    Module1::Global_LinkArray.resize(size_t(state.range(0)) + 20);
+    Module1::Global_LinkArray().resize(size_t(state.range(0)) + 20);
     for (int i = 0; i < state.range(0); ++i) {
-        LinkRecord& r = Module1::Global_LinkArray[size_t(i)];
+        LinkRecord& r = Module1::Global_LinkArray()[size_t(i)];
         r.URL = QStringLiteral("0https://example.com/page/%1").arg(i);
         r.LinkName = QStringLiteral("Example page number %1").arg(i);
     }

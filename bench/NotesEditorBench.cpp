@@ -38,10 +38,10 @@ void fillNotes()
 {
     NotesModule::resetNotesGlobals();
     for (int c = 0; c < kCategories; ++c)
-        NotesModule::NoteCategories[size_t(c)] = QStringLiteral("Category %1").arg(c + 1);
-    NotesModule::Notes.assign(kNotes + 50, NoteRecord{});
+        NotesModule::archive().NoteCategories[size_t(c)] = QStringLiteral("Category %1").arg(c + 1);
+    NotesModule::archive().Notes.assign(kNotes + 50, NoteRecord{});
     for (int i = 0; i < kNotes; ++i) {
-        NoteRecord& n = NotesModule::Notes[size_t(i)];
+        NoteRecord& n = NotesModule::archive().Notes[size_t(i)];
         n.InUse = -1;
         n.NoteCategory = quint8(i % kCategories);
         n.CreatedDay = 8000 + (i * 7919) % 3000;
@@ -57,7 +57,7 @@ void BM_NotesOrder(benchmark::State& state)
     fillNotes();
     int category = 0;
     for (auto _ : state) {
-        std::vector<qint32> order = NotesEditing::sortedSlots(NotesModule::Notes, category);
+        std::vector<qint32> order = NotesEditing::sortedSlots(NotesModule::archive().Notes, category);
         benchmark::DoNotOptimize(order.data());
         category = (category + 1) % kCategories;
     }
@@ -68,10 +68,10 @@ BENCHMARK(BM_NotesOrder)->Unit(benchmark::kMicrosecond);
 void BM_NotesOrderOneCategory(benchmark::State& state)
 {
     fillNotes();
-    for (NoteRecord& n : NotesModule::Notes)
+    for (NoteRecord& n : NotesModule::archive().Notes)
         n.NoteCategory = 0;
     for (auto _ : state) {
-        std::vector<qint32> order = NotesEditing::sortedSlots(NotesModule::Notes, 0);
+        std::vector<qint32> order = NotesEditing::sortedSlots(NotesModule::archive().Notes, 0);
         benchmark::DoNotOptimize(order.data());
     }
 }

@@ -11,7 +11,7 @@
 # BUILD_DIR holds a Release build with tolvane and tolvane_winbench (default build-rel):
 #   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVANE_TESTS=ON
 #   ninja -C build-rel tolvane tolvane_winbench tolvane_benchdata
-# RUNS (default 7) is how many times the windows program starts; each figure is the median over
+# RUNS (default 7) is how many times tolvane_winbench starts; each figure is the median over
 # the starts of each start's median. Needs Xvfb, openbox, xdotool and python3. Takes about a
 # quarter of an hour with 7 runs. Not run by ./test.sh.
 set -euo pipefail

@@ -171,7 +171,6 @@ std::optional<AddReminderWizardModel::Refusal> AddReminderWizardModel::checkPage
         if (c == QLatin1String("--"))
             c.clear();
         r.rs_Category = c;
-        RemindersModule::NoteCategoryWritten(c);
         r.rs_Icon.clear();
         if (!c.isEmpty()) {
             const qint32 i = RemindersModule::FindCategory(c);
@@ -264,11 +263,7 @@ qint32 AddReminderWizardModel::AddReminder_ToList()
     WizardReminder->rs_ID = RemindersModule::NewReminderId(id2);
     WizardReminder->rs_ID2 = id2;
     const int slot = RemindersModule::takeFreeSlot();
-    RemindersModule::ReminderSlot& s = RemindersModule::ReminderTable[size_t(slot)];
-    s.Reminder = WizardReminder;
-    s.Pending = 0;
-    s.InUse = -1;
-    RemindersModule::NoteCategoryWritten(WizardReminder->rs_Category);
+    RemindersModule::placeReminder(slot, WizardReminder, -1, 0);
     return slot;
 }
 

@@ -265,7 +265,8 @@ qint32 DateSetupPage::GetStartDay(PageRefusal* refusal) const
     if (box == StartOn) {
         const qint32 day = typedDay(state.Text4[1], false, 0);
         if (day == -1) {
-            refuse(refusal, QStringLiteral("Invalid (Days setup) start date: ") + kCrLf + state.Text4[1], 5);
+            refuse(refusal, QStringLiteral("Invalid (Days setup) start date: ") + kCrLf + state.Text4[1],
+                   StartDateFrame);
             return StartDayError;
         }
         return day;
@@ -324,20 +325,21 @@ bool DateSetupPage::buildDateSetup(ReminderClass& w, PageRefusal* refusal) const
         w.rs_REDayOfMonth = *n;
         w.rs_DateType_Used = 4;
     } else if (exactBox != -1) {
+        w.rs_DateType_Used = 3;
         qint32 day = -1;
         if (exactBox == ExactOn) {
             qint32 d = 0, m = 0;
             bool yearless = false;
             day = typedDay(state.Text4[0], true, currentYear(), &d, &m, &yearless);
             if (day == -1)
-                return refuse(
-                    refusal, QStringLiteral("Invalid (Days setup) Exact date: ") + kCrLf + state.Text4[0], 3);
+                return refuse(refusal,
+                              QStringLiteral("Invalid (Days setup) Exact date: ") + kCrLf + state.Text4[0],
+                              ExactDateFrame);
             if (yearless) {
                 w.rs_SRDay = static_cast<quint8>(d);
                 w.rs_SRMonth = static_cast<quint8>(m);
                 w.rs_SRYear = 0;
                 w.rs_SRLongday = day;
-                w.rs_DateType_Used = 3;
                 day = -2; // done
             }
         } else {
@@ -351,7 +353,6 @@ bool DateSetupPage::buildDateSetup(ReminderClass& w, PageRefusal* refusal) const
             w.rs_SRMonth = static_cast<quint8>(date.month);
             w.rs_SRYear = static_cast<qint16>(date.year);
             w.rs_SRLongday = day;
-            w.rs_DateType_Used = 3;
         }
     } else {
         w.rs_DateType_Used = 0;
@@ -406,22 +407,9 @@ void DateSetupPage::copyDateFields(const ReminderClass& from, ReminderClass& to)
     to.rs_wDaysArray_LMonth = from.rs_wDaysArray_LMonth;
 }
 
-std::optional<ReminderClass> DateSetupPage::PreviewReminder(const ReminderClass& selected) const
-{
-    ReminderClass scratch;
-    scratch.rs_ActivationDay = selected.rs_ActivationDay;
-    scratch.rs_FirstRunDate = selected.rs_FirstRunDate;
-    scratch.rs_wDaysArray_LMonth = selected.rs_wDaysArray_LMonth;
-    scratch.rs_wDaysArray_LWeek = selected.rs_wDaysArray_LWeek;
-    if (!SaveDateSetup(scratch, nullptr))
-        return std::nullopt;
-    return scratch;
-}
-
-NextRunView DateSetupPage::NextRunViewOf(const ReminderClass& scratch)
+NextRunView DateSetupPage::nextRunView(qint32 n, qint32 dateType)
 {
     NextRunView v;
-    const qint32 n = scratch.GetNext_RunDate();
     v.nextRun = n;
     v.cardText = n == -1
                      ? QStringLiteral("( )")
@@ -429,18 +417,25 @@ NextRunView DateSetupPage::NextRunViewOf(const ReminderClass& scratch)
     v.cardColor = n != -1 && n == TimeRoutines::GetTodayDayNumber() ? 0xFF0000u : 0x000000u;
     const QString t = n == -1 ? QStringLiteral("--") : TimeRoutines::DayNumberToDateText(n);
     const QString none = QStringLiteral("Next run on: --");
-    v.label27 = scratch.rs_DateType_Used == 1 ? QStringLiteral("Next run on: ") + t : none;
-    v.label36 = scratch.rs_DateType_Used == 2 ? QStringLiteral("Next run on: ") + t : none;
-    v.dateType = scratch.rs_DateType_Used;
+    v.label27 = dateType == 1 ? QStringLiteral("Next run on: ") + t : none;
+    v.label36 = dateType == 2 ? QStringLiteral("Next run on: ") + t : none;
+    v.dateType = dateType;
     return v;
 }
 
 std::optional<NextRunView> DateSetupPage::UpdateNextRunView(const ReminderClass& selected) const
 {
-    const auto scratch = PreviewReminder(selected);
-    if (!scratch)
-        return std::nullopt;
-    return NextRunViewOf(*scratch);
+    ReminderClass scratch;
+    scratch.rs_ActivationDay = selected.rs_ActivationDay;
+    scratch.rs_FirstRunDate = selected.rs_FirstRunDate;
+    scratch.rs_wDaysArray_LMonth = selected.rs_wDaysArray_LMonth;
+    scratch.rs_wDaysArray_LWeek = selected.rs_wDaysArray_LWeek;
+    PageRefusal refusal;
+    if (buildDateSetup(scratch, &refusal))
+        return nextRunView(scratch.GetNext_RunDate(), scratch.rs_DateType_Used);
+    if (refusal.frame == ExactDateFrame || refusal.frame == StartDateFrame)
+        return nextRunView(-1, scratch.rs_DateType_Used);
+    return std::nullopt;
 }
 
 std::optional<QRect> DateSetupPage::HighlightDateType(qint32 DateType)

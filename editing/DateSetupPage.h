@@ -61,6 +61,8 @@ public:
     static constexpr qint32 StartDayError = std::numeric_limits<qint32>::min();
     // The range of "Every X days"; the add-reminder wizard accepts the same.
     static constexpr qint32 MaxEveryXDays = 32767;
+    // The error frames of the two typed dates: "On:" of the exact date and "On:" of the start.
+    static constexpr int ExactDateFrame = 3, StartDateFrame = 5;
 
     DatePageState state;
 
@@ -93,13 +95,10 @@ public:
     // the anchors into `target` (the fields the page owns; nothing else). False with the refusal
     // when a check fails; `target` is then untouched.
     bool SaveDateSetup(ReminderClass& target, PageRefusal* refusal) const;
-    // The scratch reminder the preview is worked out on: the selected reminder's start day and
-    // anchors with the page's rule. Nothing when the page does not pass its checks (the preview
-    // then keeps its last text).
-    std::optional<ReminderClass> PreviewReminder(const ReminderClass& selected) const;
-    // What the preview shows for a scratch reminder.
-    static NextRunView NextRunViewOf(const ReminderClass& scratch);
-    // Both steps: the preview for the selected reminder.
+    // The next-run preview for the selected reminder, worked out on a scratch reminder with its
+    // start day and anchors and the page's rule. While a typed date ("On:", of the rule or of the
+    // start) is not a day, the rule has no next run. Nothing when another check fails (the
+    // preview then keeps its last text).
     std::optional<NextRunView> UpdateNextRunView(const ReminderClass& selected) const;
     // Where the highlight box goes for date rule DateType (the rule's group frame grown by 3
     // pixels on every side); nothing for any other value (the box is hidden).
@@ -109,7 +108,11 @@ public:
     static void copyDateFields(const ReminderClass& from, ReminderClass& to);
 
 private:
+    // Writes the page into `work`; false with the refusal when a check fails, `work` then holding
+    // the rule type as far as the page was read.
     bool buildDateSetup(ReminderClass& work, PageRefusal* refusal) const;
+    // What the preview shows for next-run day `n` (-1 for none) under rule `dateType`.
+    static NextRunView nextRunView(qint32 n, qint32 dateType);
     // The day of an exact-date box 11, 12 or 14..20; -1 when that week day has passed.
     qint32 exactBoxDay(int box) const;
     void clear(int from, int to, int exceptA = -1, int exceptB = -1);

@@ -27,20 +27,17 @@ qint32 QuickAddModel::open()
     form.onDate = TimeRoutines::DateFormat;
     const int slot = RemindersModule::takeFreeSlot();
     auto r = std::make_shared<ReminderClass>();
-    RemindersModule::ReminderSlot& s = RemindersModule::ReminderTable[size_t(slot)];
-    s.Reminder = r;
     r->rs_DayCreated = TimeRoutines::GetTodayDayNumber();
     r->rs_ID = RemindersModule::NewReminderId(r->rs_ID2);
     m_id = r->rs_ID;
     m_id2 = r->rs_ID2;
-    s.Pending = -1;
-    s.InUse = -1;
     r->rs_Enabled = -1;
     r->rs_Reminder_Type = 0;
     r->rs_Title = QStringLiteral("New Reminder");
     r->rs_Text = QStringLiteral("...");
     r->rs_PlaySound = -1;
     r->rs_SoundPath.clear();
+    RemindersModule::placeReminder(slot, r, -1, -1);
     return slot;
 }
 
@@ -49,10 +46,9 @@ qint32 QuickAddModel::pendingSlot() const
     return m_id < 0 ? -1 : RemindersModule::FindReminderById(m_id, m_id2);
 }
 
-ReminderClass* QuickAddModel::pendingReminder() const
+std::shared_ptr<ReminderClass> QuickAddModel::pendingReminder() const
 {
-    const qint32 slot = pendingSlot();
-    return slot < 0 ? nullptr : RemindersModule::ReminderTable[size_t(slot)].Reminder.get();
+    return RemindersModule::reminderForChange(pendingSlot());
 }
 
 // ---- Check boxes ---------------------------------------------------------------------------------
@@ -108,7 +104,7 @@ void QuickAddModel::titleLeft()
 
 bool QuickAddModel::ApplyForm_ToReminder(bool Silent)
 {
-    ReminderClass* r = pendingReminder();
+    const std::shared_ptr<ReminderClass> r = pendingReminder();
     if (!r)
         return false;
 
@@ -156,7 +152,6 @@ bool QuickAddModel::ApplyForm_ToReminder(bool Silent)
     }
 
     r->rs_Category = storedCategory(form.category);
-    RemindersModule::NoteCategoryWritten(r->rs_Category);
     r->rs_Icon.clear();
     if (!r->rs_Category.isEmpty()) {
         if (const qint32 i = RemindersModule::FindCategory(r->rs_Category); i != -1)
@@ -189,7 +184,7 @@ bool QuickAddModel::ok()
         return true;
     if (!ApplyForm_ToReminder(false))
         return false;
-    RemindersModule::ReminderTable[size_t(pendingSlot())].Pending = 0;
+    RemindersModule::setSlotState(pendingSlot(), -1, 0);
     m_id = -1;
     return true;
 }
@@ -198,13 +193,10 @@ bool QuickAddModel::cancel()
 {
     const qint32 slot = pendingSlot();
     if (slot >= 0) {
-        RemindersModule::ReminderSlot& s = RemindersModule::ReminderTable[size_t(slot)];
         // Only a reminder still being filled in is dropped here; Ok or More Options made it the
         // user's.
-        if (s.Pending != 0) {
-            s.InUse = 0;
-            s.Reminder.reset();
-        }
+        if (RemindersModule::ReminderTable[size_t(slot)].Pending != 0)
+            RemindersModule::placeReminder(slot, nullptr, 0, 0);
     }
     m_id = -1;
     return true;
@@ -216,7 +208,7 @@ qint32 QuickAddModel::moreOptions()
     if (slot < 0)
         return -1;
     ApplyForm_ToReminder(true);
-    RemindersModule::ReminderTable[size_t(slot)].Pending = 0;
+    RemindersModule::setSlotState(slot, -1, 0);
     m_id = -1;
     return slot;
 }

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <memory>
 
 class ReminderClass;
 
@@ -41,7 +42,7 @@ public:
     qint32 open();
     // The slot of the pending reminder now; -1 when it is no longer in the table.
     qint32 pendingSlot() const;
-    ReminderClass* pendingReminder() const;
+    std::shared_ptr<ReminderClass> pendingReminder() const;
     qint32 id() const { return m_id; }
     qint32 id2() const { return m_id2; }
 

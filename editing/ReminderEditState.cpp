@@ -35,12 +35,20 @@ qint32 ReminderEditState::SelectedSlot() const
     return SelectedRow == -1 ? -1 : slotOfRow(SelectedRow);
 }
 
-std::shared_ptr<ReminderClass> ReminderEditState::SelectedReminder() const
+std::shared_ptr<const ReminderClass> ReminderEditState::SelectedReminder() const
 {
     const qint32 slot = SelectedSlot();
     if (!slotInUse(slot))
         return nullptr;
     return ReminderTable[static_cast<size_t>(slot)].Reminder;
+}
+
+std::shared_ptr<ReminderClass> ReminderEditState::SelectedReminderForChange() const
+{
+    const qint32 slot = SelectedSlot();
+    if (!slotInUse(slot))
+        return nullptr;
+    return RemindersModule::reminderForChange(slot);
 }
 
 void ReminderEditState::setWork(qint32 slot)

@@ -56,7 +56,9 @@ public:
     // unknown.
     qint32 SelectedSlot() const;
     // The reminder of the selected card, null when none is selected or its slot is not in use.
-    std::shared_ptr<ReminderClass> SelectedReminder() const;
+    std::shared_ptr<const ReminderClass> SelectedReminder() const;
+    // The same for a change of it (RemindersModule::reminderForChange).
+    std::shared_ptr<ReminderClass> SelectedReminderForChange() const;
     // The slot shown by card `row`, -1 for a row that was never created.
     qint32 slotOfRow(qint32 row) const;
     // The first visible row that shows `slot`, -1 when none.

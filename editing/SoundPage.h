@@ -10,7 +10,7 @@ class ReminderClass;
 // "Play" and the browse for a sound file.
 namespace SoundPage {
 
-// Box 0 "Play a sound file when the reminder is shown", box 1 "Window's beep".
+// Box 0 "Play a sound file when the reminder is shown", box 1 "System beep".
 constexpr int kPlaySoundBox = 0;
 constexpr int kBeepBox = 1;
 

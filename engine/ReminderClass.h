@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 // One time condition of a reminder. A StartMinute of -1 starts with the program (at the first
@@ -263,4 +264,56 @@ private:
     // The action slots up to the last one that is not empty; those after it are empty. Most
     // reminders use one slot or none, so the others take no room.
     std::vector<FunctionSlot> FunctionSlots;
+
+    // Pins the two cache lines the check reads (below).
+    struct Layout;
+    // True when the field at `offset` of `size` bytes lies wholly in cache line `line`.
+    static constexpr bool fieldInLine(std::size_t offset, std::size_t size, std::size_t line)
+    {
+        return offset >= line * CheckedLineBytes && offset + size <= (line + 1) * CheckedLineBytes;
+    }
 };
+
+// The once-a-second check relies on this layout: the object starts on a cache line, everything
+// the date rules read and write lies in the first line, and the hour setups with the engine's
+// state for them fill the second. A field added or moved so that it breaks this stops the build.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored                                                                               \
+    "-Winvalid-offsetof" // the class is not standard-layout; g++ lays it out in order
+struct ReminderClass::Layout
+{
+    static constexpr std::size_t kLine = CheckedLineBytes;
+
+    static_assert(alignof(ReminderClass) == kLine);
+
+    // The first line: what the date rules read and write, with the hour-setup size and day.
+    static_assert(offsetof(ReminderClass, rs_Enabled) == 0);
+    static_assert(fieldInLine(offsetof(ReminderClass, rs_Enabled), sizeof(rs_Enabled), 0));
+    static_assert(fieldInLine(offsetof(ReminderClass, rs_DateType_Used), sizeof(rs_DateType_Used), 0));
+    static_assert(fieldInLine(offsetof(ReminderClass, rs_SRDay), sizeof(rs_SRDay), 0));
+    static_assert(fieldInLine(offsetof(ReminderClass, rs_REveryDay), sizeof(rs_REveryDay), 0));
+    static_assert(fieldInLine(offsetof(ReminderClass, rs_SRMonth), sizeof(rs_SRMonth), 0));
+    static_assert(fieldInLine(offsetof(ReminderClass, rs_Reminder_Type), sizeof(rs_Reminder_Type), 0));
+    static_assert(fieldInLine(offsetof(ReminderClass, rs_DisabledForToday), sizeof(rs_DisabledForToday), 0));
+    static_assert(fieldInLine(offsetof(ReminderClass, rs_ActivationDay), sizeof(rs_ActivationDay), 0));
+    static_assert(fieldInLine(offsetof(ReminderClass, rs_ReWeeks), sizeof(rs_ReWeeks), 0));
+    static_assert(fieldInLine(offsetof(ReminderClass, rs_ReDays), sizeof(rs_ReDays), 0));
+    static_assert(fieldInLine(offsetof(ReminderClass, rs_SRYear), sizeof(rs_SRYear), 0));
+    static_assert(fieldInLine(offsetof(ReminderClass, rs_Minimize_Apps), sizeof(rs_Minimize_Apps), 0));
+    static_assert(fieldInLine(offsetof(ReminderClass, rs_wDaysArray_LWeek), sizeof(rs_wDaysArray_LWeek), 0));
+    static_assert(fieldInLine(offsetof(ReminderClass, rs_wDaysArray_LMonth), sizeof(rs_wDaysArray_LMonth),
+                              0));
+    static_assert(fieldInLine(offsetof(ReminderClass, rs_FirstRunDate), sizeof(rs_FirstRunDate), 0));
+    static_assert(fieldInLine(offsetof(ReminderClass, rs_SRLongday), sizeof(rs_SRLongday), 0));
+    static_assert(fieldInLine(offsetof(ReminderClass, rs_REDayOfMonth), sizeof(rs_REDayOfMonth), 0));
+    static_assert(fieldInLine(offsetof(ReminderClass, WeekDayFlags), sizeof(WeekDayFlags), 0));
+    static_assert(fieldInLine(offsetof(ReminderClass, rs_LastExecutedDate), sizeof(rs_LastExecutedDate), 0));
+    static_assert(fieldInLine(offsetof(ReminderClass, HourSetupList_Size), sizeof(HourSetupList_Size), 0));
+    static_assert(fieldInLine(offsetof(ReminderClass, EngineStateDay), sizeof(EngineStateDay), 0));
+
+    // The second line: the hour setups, up to three inside the object, with their state.
+    static_assert(offsetof(ReminderClass, HourSetupPlaces) == kLine);
+    static_assert(sizeof(HourSetupPlaces) == kLine);
+    static_assert(sizeof(HourSetupPlace) * 3 <= kLine);
+};
+#pragma GCC diagnostic pop

@@ -1,9 +1,9 @@
 #include "engine/ReminderFile.h"
 
+#include "engine/ReminderBlock.h"
 #include "engine/ReminderRecord.h"
 #include "engine/RemindersModule.h"
 #include "platform/BinaryStream.h"
-#include "platform/MappedFile.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
@@ -13,11 +13,8 @@
 #include <QIODevice>
 
 #include <algorithm>
-#include <atomic>
-#include <cstddef>
 #include <limits>
 #include <memory>
-#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -40,102 +37,6 @@ constexpr unsigned kMostLoadThreads = 8;
 // The heap a part of the file needs: about this much for each reminder with short texts, and
 // longer texts about their bytes in the file once more.
 constexpr size_t kHeapPerReminder = 640;
-
-// Reminders read from the file lie side by side in large blocks, in the order of the table: the
-// once-a-second check walks the table in that order, so it sweeps through memory instead of
-// visiting one scattered heap block per reminder. A block is given back when the last of its
-// reminders is gone (and the reader that fills it has finished).
-class ReminderBlock
-{
-public:
-    // A block with room for `room` reminders, held by the caller until release().
-    static ReminderBlock* make(size_t room)
-    {
-        void* memory = ::operator new (placesOffset() + room * sizeof(ReminderClass),
-                                       std::align_val_t{alignof(ReminderClass)});
-        return ::new (memory) ReminderBlock(room);
-    }
-
-    bool full() const { return m_used == m_room; }
-
-    // A new reminder in the next free place; the block must not be full.
-    std::shared_ptr<ReminderClass> place()
-    {
-        ReminderClass* reminder = ::new (places() + m_used) ReminderClass();
-        ++m_used;
-        m_holders.fetch_add(1, std::memory_order_relaxed);
-        // Should the shared count fail to be made, the reminder is destroyed and let go at once.
-        return std::shared_ptr<ReminderClass>(reminder, Release{this});
-    }
-
-    // Lets go of one hold; the last one gives the memory back.
-    void release()
-    {
-        if (m_holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-            this->~ReminderBlock();
-            ::operator delete (static_cast<void*>(this), std::align_val_t{alignof(ReminderClass)});
-        }
-    }
-
-private:
-    struct Release
-    {
-        ReminderBlock* block;
-        void operator()(ReminderClass* reminder) const
-        {
-            reminder->~ReminderClass();
-            block->release();
-        }
-    };
-
-    explicit ReminderBlock(size_t room) : m_room(room) {}
-
-    static constexpr size_t placesOffset()
-    {
-        return (sizeof(ReminderBlock) + alignof(ReminderClass) - 1) / alignof(ReminderClass) *
-               alignof(ReminderClass);
-    }
-    ReminderClass* places()
-    {
-        return reinterpret_cast<ReminderClass*>(reinterpret_cast<char*>(this) + placesOffset());
-    }
-
-    std::atomic<size_t> m_holders{1};
-    const size_t m_room;
-    size_t m_used = 0;
-};
-
-// The blocks one reader fills, one after the other: the first with room for what it expects to
-// read, each further one with a quarter of the room of the one before (at least 16).
-class ReminderBlocks
-{
-public:
-    explicit ReminderBlocks(size_t expected) : m_room(std::max<size_t>(expected, 16)) {}
-    ~ReminderBlocks()
-    {
-        if (m_block)
-            m_block->release();
-    }
-    ReminderBlocks(const ReminderBlocks&) = delete;
-    ReminderBlocks& operator=(const ReminderBlocks&) = delete;
-
-    std::shared_ptr<ReminderClass> next()
-    {
-        if (!m_block || m_block->full()) {
-            if (m_block) {
-                m_block->release();
-                m_block = nullptr;
-                m_room = std::max<size_t>(m_room / 4, 16);
-            }
-            m_block = ReminderBlock::make(m_room);
-        }
-        return m_block->place();
-    }
-
-private:
-    size_t m_room;
-    ReminderBlock* m_block = nullptr;
-};
 
 // A run of records read from the file: those from `start` on, in order.
 struct Part
@@ -249,17 +150,16 @@ bool writeRemindersFile(QIODevice& device)
     return out.ok();
 }
 
-bool Save_Reminders(const QString& FileName)
+bool Save_Reminders(const QString& FileName, bool tellFailure)
 {
-    // The last good copy comes before anything is written over the file it copies.
-    copyDeferredRemindersBackup();
     if (s_failedLoad.maySave(FileName) &&
         platform::writeFileSafely(FileName, [](QIODevice& device) { return writeRemindersFile(device); })) {
         s_failedLoad.saved(FileName);
         return true;
     }
-    platform::services().dialogs->msgBox(QStringLiteral("Error saving reminders"),
-                                         platform::vbCritical + platform::vbOKOnly);
+    if (tellFailure)
+        platform::services().dialogs->msgBox(QStringLiteral("Error saving reminders"),
+                                             platform::vbCritical + platform::vbOKOnly);
     return false;
 }
 
@@ -291,13 +191,13 @@ qint32 Load_Reminders_Data(platform::BinaryReader& in)
         }
     }
     in.skip(parts->back().end - in.pos());
-    ReminderTable = std::move(table);
+    RemindersModule::replaceReminderTable(std::move(table));
     return 0;
 }
 
 namespace {
 
-qint32 loadRemindersFrom(const QByteArray& data)
+qint32 loadRemindersFrom(const QByteArray& data, bool& bytesAfterRecords)
 {
     platform::BinaryReader in(data);
     if (!in.expect(kRemindersFileTag))
@@ -307,34 +207,25 @@ qint32 loadRemindersFrom(const QByteArray& data)
         return -1;
     if (version != kRemindersFileVersion)
         return -2;
-    return Load_Reminders_Data(in);
+    const qint32 result = Load_Reminders_Data(in);
+    bytesAfterRecords = result == 0 && !in.atEnd();
+    return result;
 }
 
 } // namespace
 
-qint32 Load_Reminders(const QString& FileName)
+qint32 Load_Reminders(const QString& FileName, platform::LoadFindings* findings)
 {
-    // Read in place from the file cache: a copy of a large file into fresh memory costs more
-    // than its records' reading.
-    const platform::MappedFile file(FileName);
-    if (!file.ok())
-        return -1;
-    if (!file.mapped())
-        return loadRemindersFrom(file.bytes());
-    std::vector<ReminderSlot> before = ReminderTable;
-    const qint32 result = loadRemindersFrom(file.bytes());
-    if (!file.changedWhileRead())
-        return result;
-    // Another program cut the file while it was read: whatever it holds now, read as it comes,
-    // over the table as it was.
-    ReminderTable = std::move(before);
-    const std::optional<QByteArray> data = platform::readWholeFile(FileName);
-    return data ? loadRemindersFrom(*data) : -1;
-}
-
-void copyDeferredRemindersBackup()
-{
-    s_failedLoad.copyWaiting(); // "reminders.bak"
+    qint32 result = -1;
+    platform::LoadFindings found;
+    platform::loadSettled(FileName, kMostRemindersFileBytes, [&](const platform::DataFileBytes& read) {
+        found = {read.tooLarge, false};
+        result = read.bytes ? loadRemindersFrom(*read.bytes, found.bytesAfterRecords) : -1;
+        return result == 0;
+    });
+    if (findings)
+        *findings = found;
+    return result;
 }
 
 qint32 loadRemindersAtStartup(const QString& userFolder, const QString& exampleFolder, StartupBackup backup)
@@ -348,16 +239,22 @@ qint32 loadRemindersAtStartup(const QString& userFolder, const QString& exampleF
             Load_Reminders(example);
         return 0;
     }
-    const qint32 result = Load_Reminders(path);
-    if (result == 0) {
+    platform::LoadFindings found;
+    const qint32 result = Load_Reminders(path, &found);
+    if (result == 0 && !found.bytesAfterRecords) {
         s_failedLoad.loadedWell(path, backup); // "reminders.bak"
         return 0;
     }
-    // Kept before anything can be saved over it: the exit writes the (now empty) table back.
-    s_failedLoad.failedToLoad(path);
-    RemindersModule::resetReminderTable(RemindersModule::kSpareSlotsAfterLoad);
-    const QString reason =
-        result == -2 ? QStringLiteral("Version not supported") : QStringLiteral("Invalid file");
+    // Kept before anything can be saved over it: the exit writes the table back, empty or with
+    // the counted reminders only.
+    const QString kept = s_failedLoad.failedToLoad(path, found);
+    QString reason;
+    if (result == 0) {
+        reason = platform::bytesAfterRecordsReason(kept);
+    } else {
+        RemindersModule::resetReminderTable(RemindersModule::kSpareSlotsAfterLoad);
+        reason = result == -2 ? QStringLiteral("Version not supported") : QStringLiteral("Invalid file");
+    }
     platform::services().dialogs->msgBox(QStringLiteral("Error loading reminders configuration:\r\n") +
                                              reason,
                                          platform::vbCritical + platform::vbOKOnly);

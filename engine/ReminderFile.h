@@ -20,21 +20,26 @@ inline const QByteArray kRemindersFileVersion = QByteArrayLiteral("001");
 inline constexpr char kRemindersFileName[] = "reminders.dat";
 inline constexpr char kRemindersBackupName[] = "reminders.bak";
 inline constexpr char kExampleRemindersFileName[] = "examplereminders.dat";
+// A reminders file larger than this is not read (a hundred thousand reminders take about a
+// twentieth of it).
+inline constexpr qint64 kMostRemindersFileBytes = qint64(512) << 20;
 
 // Writes the whole file to `device`: every reminder whose slot is in use and not pending, in
 // slot order. False when any write failed.
 bool writeRemindersFile(QIODevice& device);
 
 // Writes ReminderTable to `FileName`. The file is replaced only when every byte was written, so a
-// failed save leaves the previous file whole; the failure is reported to the user ("Error saving
-// reminders"). Returns true when the file was written.
-bool Save_Reminders(const QString& FileName);
+// failed save leaves the previous file whole; with `tellFailure` the failure is reported to the
+// user ("Error saving reminders"). Returns true when the file was written.
+bool Save_Reminders(const QString& FileName, bool tellFailure = true);
 
-// Reads `FileName` into ReminderTable. 0 success; -1 the file cannot be read, its tag is not
-// "RSaveFile", or it is damaged; -2 its version is not "001" or a record has a version that is
-// not read. The table is replaced only on success: on any failure it is left as it was. Shows no
-// message.
-qint32 Load_Reminders(const QString& FileName);
+// Reads `FileName` into ReminderTable. 0 success; -1 the file cannot be read, is larger than
+// kMostRemindersFileBytes, its tag is not "RSaveFile", or it is damaged; -2 its version is not
+// "001" or a record has a version that is not read. The table is replaced only on success: on any
+// failure it is left as it was. A file that fails while another program changes it is read again
+// once it has settled (platform::loadSettled). Shows no message; `findings`, when given, tells
+// what else the read found.
+qint32 Load_Reminders(const QString& FileName, platform::LoadFindings* findings = nullptr);
 
 // Reads the count and the records from the reader's position and, when all of them read well,
 // replaces ReminderTable by slots 0 to count + 20 holding them in slots 0 to count - 1. Returns 0,
@@ -46,18 +51,17 @@ qint32 Load_Reminders_Data(platform::BinaryReader& FileN);
 // it is copied to "reminders.bak" (replacing the older copy) unless the backup is held; on
 // failure the file is kept aside as "reminders.dat.unreadable" (or a numbered copy beside an
 // older one), "reminders.bak" is held, the table is emptied to slots 0 to 20 and the user is
-// told why.
+// told why. A file larger than kMostRemindersFileBytes is moved aside unread instead. A file with
+// bytes after its counted reminders keeps them loaded, is kept aside whole the same way, never
+// becomes "reminders.bak", and the user is told.
 // Without "reminders.dat", "examplereminders.dat" in `exampleFolder` is read when present (its
 // result is not reported). Returns the result of the read of "reminders.dat", or 0 when there was
 // none.
-// With StartupBackup::AfterShow the copy to "reminders.bak" waits for
-// copyDeferredRemindersBackup or platform::FailedLoadGuard::copyAllWaiting (the toolbar makes it
-// once it is on the screen); any save of the reminders makes it first, so it is always taken
-// before the file can be written.
+// With StartupBackup::AfterShow the copy to "reminders.bak" is left with
+// platform::AfterFirstPicture (the toolbar makes it once it is on the screen); any save of the
+// reminders makes it first, so it is always taken before the file can be written.
 using StartupBackup = platform::StartupBackup;
 qint32 loadRemindersAtStartup(const QString& userFolder, const QString& exampleFolder,
                               StartupBackup backup = StartupBackup::Now);
-// Makes the "reminders.bak" copy that a start-up load left for later; does nothing when none waits.
-void copyDeferredRemindersBackup();
 
 } // namespace Module1

@@ -36,12 +36,63 @@ struct YearlyDates
     bool filled = false;
 };
 
-// True while every category that a slot in use names is known to be in CategoryTable: set by
-// SyncCategoriesFromReminders, kept by SyncCategoriesAfterCommitOf, cleared by whatever may bring
-// in a category the list lacks.
+platform::ChangeCount s_tableChanges;
+
+// Set by SyncCategoriesFromReminders: every category that a slot in use named then was in
+// CategoryTable, at the table's change count s_syncedAt. Cleared when the category list is
+// replaced.
 bool s_categoriesSynced = false;
+quint64 s_syncedAt = 0;
+
+// The reminder of a slot as the table's own write paths change it.
+ReminderClass& changeable(const ReminderSlot& slot)
+{
+    return const_cast<ReminderClass&>(*slot.Reminder);
+}
 
 } // namespace
+
+const platform::ChangeCount& reminderTableChanges()
+{
+    return s_tableChanges;
+}
+
+std::shared_ptr<ReminderClass> reminderForChange(qint32 SlotIndex)
+{
+    if (SlotIndex < 0 || static_cast<size_t>(SlotIndex) >= ReminderTable.size())
+        return nullptr;
+    const std::shared_ptr<const ReminderClass>& reminder =
+        ReminderTable[static_cast<size_t>(SlotIndex)].Reminder;
+    if (!reminder)
+        return nullptr;
+    s_tableChanges.move();
+    return std::const_pointer_cast<ReminderClass>(reminder);
+}
+
+void placeReminder(qint32 SlotIndex, std::shared_ptr<const ReminderClass> reminder, qint16 InUse,
+                   qint16 Pending)
+{
+    if (SlotIndex < 0 || static_cast<size_t>(SlotIndex) >= ReminderTable.size())
+        return;
+    ReminderTable[static_cast<size_t>(SlotIndex)] = {InUse, Pending, std::move(reminder)};
+    s_tableChanges.move();
+}
+
+void setSlotState(qint32 SlotIndex, qint16 InUse, qint16 Pending)
+{
+    if (SlotIndex < 0 || static_cast<size_t>(SlotIndex) >= ReminderTable.size())
+        return;
+    ReminderSlot& slot = ReminderTable[static_cast<size_t>(SlotIndex)];
+    slot.InUse = InUse;
+    slot.Pending = Pending;
+    s_tableChanges.move();
+}
+
+void replaceReminderTable(std::vector<ReminderSlot> table)
+{
+    ReminderTable = std::move(table);
+    s_tableChanges.move();
+}
 
 void CheckReminderTable(const EngineMoment& now, void (*deliver)(qint32 Index))
 {
@@ -56,6 +107,12 @@ void CheckReminderTable(const EngineMoment& now, void (*deliver)(qint32 Index))
         yearly.monthLengths = TimeRoutines::MonthLengths;
         yearly.filled = true;
     }
+    // The first pass of a new day writes the engine's fields of the day (a "disabled for today"
+    // that has passed, the week and month a rule was last looked at).
+    static qint32 lastPassDay = 0;
+    if (lastPassDay != 0 && lastPassDay != now.day)
+        s_tableChanges.move();
+    lastPassDay = now.day;
     const CheckDay day(now, &yearly.table);
     // A pass over a large table waits mostly for memory, one reminder after the other. The checks
     // of different slots do not depend on each other, so the reads of the slots ahead are started
@@ -83,15 +140,17 @@ void CheckReminderTable(const EngineMoment& now, void (*deliver)(qint32 Index))
         const ReminderSlot& slot = ReminderTable[static_cast<size_t>(i)];
         if (slot.InUse != -1 || slot.Pending != 0 || !slot.Reminder)
             continue;
-        if (slot.Reminder->Engine_CheckRunReminder(day))
+        if (changeable(slot).Engine_CheckRunReminder(day)) {
+            // The delivery wrote the reminder's last run.
+            s_tableChanges.move();
             deliver(static_cast<qint32>(i));
+        }
     }
 }
 
 void resetReminderTable(int lastIndex)
 {
-    s_categoriesSynced = false;
-    ReminderTable = std::vector<ReminderSlot>(static_cast<size_t>(std::max(lastIndex + 1, 0)));
+    replaceReminderTable(std::vector<ReminderSlot>(static_cast<size_t>(std::max(lastIndex + 1, 0))));
 }
 
 int takeFreeSlot()
@@ -138,7 +197,7 @@ qint32 FindReminderById(qint32 rs_ID, qint32 rs_ID2)
     return -1;
 }
 
-std::shared_ptr<ReminderClass> reminderAt(qint32 SlotIndex)
+std::shared_ptr<const ReminderClass> reminderAt(qint32 SlotIndex)
 {
     if (SlotIndex < 0 || static_cast<size_t>(SlotIndex) >= ReminderTable.size())
         return nullptr;
@@ -149,6 +208,7 @@ void DeleteReminderSlot(qint32 SlotIndex)
 {
     if (SlotIndex < 0 || static_cast<size_t>(SlotIndex) >= ReminderTable.size())
         return;
+    s_tableChanges.move();
     ReminderTable[SlotIndex].InUse = 0;
     ReminderTable[SlotIndex].Reminder.reset();
     size_t j = static_cast<size_t>(SlotIndex);
@@ -172,6 +232,8 @@ namespace {
 
 // The user's "rcategories.txt" while it could not be read whole.
 platform::FailedLoadGuard s_categoriesGuard;
+
+platform::ChangeCount s_categoryChanges;
 
 const CategoryEntry kDefaultCategories[] = {
     {QStringLiteral("Work"), QStringLiteral("Write")},
@@ -200,28 +262,39 @@ void makeRoomFor(size_t i)
 
 } // namespace
 
+const platform::ChangeCount& categoryTableChanges()
+{
+    return s_categoryChanges;
+}
+
 void resetCategoryTable()
 {
     s_categoriesSynced = false;
     CategoryTable = std::vector<CategoryEntry>(11);
+    s_categoryChanges.move();
 }
 
-void LoadCategories(const QString& userFolder)
+void setCategoryIcon(qint32 index, const QString& icon)
 {
-    resetCategoryTable();
-    const QString path = platform::joinPath(userFolder, QString::fromLatin1(kCategoriesFileName));
-    s_categoriesGuard.clear();
-    const std::optional<QByteArray> data = platform::readWholeFile(path);
-    if (!data) {
-        // A file that is there but cannot be read is kept before the exit writes the defaults.
-        if (QFileInfo::exists(path))
-            s_categoriesGuard.failedToLoad(path);
-        putDefaults();
+    if (index < 0 || static_cast<size_t>(index) >= CategoryTable.size())
         return;
-    }
+    CategoryTable[static_cast<size_t>(index)].Icon = icon;
+    s_categoryChanges.move();
+}
+
+namespace {
+
+// The categories of a file's lines, and whether a line that held something was not understood.
+struct CategoriesRead
+{
+    std::vector<CategoryEntry> entries;
     bool skipped = false;
-    const QStringList lines = platform::decodeText(*data).split(u'\n');
-    size_t i = 0;
+};
+
+CategoriesRead readCategories(const QByteArray& data)
+{
+    CategoriesRead read;
+    const QStringList lines = platform::decodeText(data).split(u'\n');
     for (QString line : lines) {
         if (line.endsWith(u'\r'))
             line.chop(1);
@@ -229,15 +302,45 @@ void LoadCategories(const QString& userFolder)
         // An empty name would end the list here and hide every later line, so such a line is
         // skipped like any other unusable one.
         if (parts.size() != 2 || parts[0].isEmpty()) {
-            skipped = skipped || !line.trimmed().isEmpty();
+            read.skipped = read.skipped || !line.trimmed().isEmpty();
             continue;
         }
-        CategoryTable[i] = {parts[0], parts[1]};
+        read.entries.push_back({parts[0], parts[1]});
+    }
+    return read;
+}
+
+} // namespace
+
+void LoadCategories(const QString& userFolder)
+{
+    resetCategoryTable();
+    const QString path = platform::joinPath(userFolder, QString::fromLatin1(kCategoriesFileName));
+    s_categoriesGuard.clear();
+    std::optional<CategoriesRead> read;
+    platform::LoadFindings found;
+    platform::loadSettled(path, kMostCategoriesFileBytes, [&](const platform::DataFileBytes& bytes) {
+        found.tooLarge = bytes.tooLarge;
+        read.reset();
+        if (bytes.bytes)
+            read = readCategories(*bytes.bytes);
+        return read && !read->skipped;
+    });
+    if (!read) {
+        // A file that is there but cannot be read is kept before the exit writes the defaults.
+        if (QFileInfo::exists(path))
+            s_categoriesGuard.failedToLoad(path, found);
+        putDefaults();
+        return;
+    }
+    size_t i = 0;
+    for (CategoryEntry& entry : read->entries) {
+        CategoryTable[i] = std::move(entry);
         ++i;
         makeRoomFor(i);
     }
     // The exit writes only the lines that were understood: the whole file is kept first.
-    if (skipped)
+    if (read->skipped)
         s_categoriesGuard.failedToLoad(path);
     else
         s_categoriesGuard.loadedWell(path); // "rcategories.bak"
@@ -305,44 +408,46 @@ void SyncCategoriesFromReminders()
             continue;
         makeRoomFor(i);
         CategoryTable[i] = {c, slot.Reminder->rs_Icon};
+        s_categoryChanges.move();
         ++i;
     }
     s_categoriesSynced = true;
+    s_syncedAt = s_tableChanges.value();
 }
 
-void SyncCategoriesAfterCommitOf(const ReminderClass& changed)
+void commitReminder(qint32 SlotIndex, const std::function<void(ReminderClass&)>& write)
 {
-    if (!s_categoriesSynced) {
+    const std::shared_ptr<ReminderClass> changed = reminderForChange(SlotIndex);
+    if (!changed)
+        return;
+    write(*changed);
+    // One move since the list was synced is this commit's own: every other reminder's category
+    // is in the list already, so the whole pass would add this one's at most.
+    if (!s_categoriesSynced || s_tableChanges.value() != s_syncedAt + 1) {
         SyncCategoriesFromReminders();
         return;
     }
-    // Every other reminder's category is in the list already, so the whole pass would add this
-    // one's at most.
-    const QString& c = changed.rs_Category;
+    s_syncedAt = s_tableChanges.value();
+    const QString& c = changed->rs_Category;
     if (c.isEmpty() || FindCategory(c) != -1)
         return;
     size_t i = 0;
     while (i < CategoryTable.size() && !CategoryTable[i].Name.isEmpty())
         ++i;
     makeRoomFor(i);
-    CategoryTable[i] = {c, changed.rs_Icon};
-}
-
-void NoteCategoryWritten(const QString& category)
-{
-    if (!category.isEmpty() && FindCategory(category) == -1)
-        s_categoriesSynced = false;
+    CategoryTable[i] = {c, changed->rs_Icon};
+    s_categoryChanges.move();
 }
 
 void DeleteCategory(const QString& Name)
 {
-    s_categoriesSynced = false;
+    s_tableChanges.move();
     const QString key = platform::trimSpaces(Name).toLower();
     for (const ReminderSlot& slot : ReminderTable) {
         if (slot.InUse == 0 || !slot.Reminder)
             continue;
         if (platform::trimSpaces(slot.Reminder->rs_Category).toLower() == key)
-            slot.Reminder->rs_Category.clear();
+            changeable(slot).rs_Category.clear();
     }
     const qint32 found = FindCategory(key);
     if (found < 0)
@@ -350,6 +455,7 @@ void DeleteCategory(const QString& Name)
     for (size_t j = static_cast<size_t>(found); j + 1 < CategoryTable.size(); ++j)
         CategoryTable[j] = CategoryTable[j + 1];
     CategoryTable.back().Name.clear();
+    s_categoryChanges.move();
 }
 
 QString NormalizeCategoryName(const QString& Text)

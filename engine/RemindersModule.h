@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/ReminderClass.h"
+#include "platform/ChangeCount.h"
 
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,12 +19,31 @@ struct ReminderSlot
     qint16 InUse = 0;   // -1 holds a reminder, 0 free
     qint16 Pending = 0; // non-zero while a creating form still fills the reminder in
     // Shared, so that code holding a reminder across a nested event loop keeps a live object
-    // (it still has to re-find it by its id pair before trusting its slot index).
-    std::shared_ptr<ReminderClass> Reminder;
+    // (it still has to re-find it by its id pair before trusting its slot index). Read only: a
+    // reminder of the table is changed through reminderForChange, which counts the change.
+    std::shared_ptr<const ReminderClass> Reminder;
 };
 
 // Every index is a slot; there is no separate count. Used slots may have free ones between them.
+// Slots are placed and freed through placeReminder, setSlotState and DeleteReminderSlot.
 extern std::vector<ReminderSlot> ReminderTable;
+
+// The table's change count, moved by each of its write paths below: a reminder handed out for a
+// change, a slot placed, changed or freed, a category removed, a load or a reset, and the
+// reminder check when a delivery or a new day wrote the engine's fields. Any change that can touch
+// a stored field or a category moves it.
+const platform::ChangeCount& reminderTableChanges();
+
+// The reminder of slot SlotIndex for a change (nullptr as reminderAt); moves the change count.
+// Taken where the change is made, never kept across events.
+std::shared_ptr<ReminderClass> reminderForChange(qint32 SlotIndex);
+
+// Puts `reminder` into slot SlotIndex with the given InUse and Pending (a creator's slot); moves
+// the change count. An index outside the table does nothing.
+void placeReminder(qint32 SlotIndex, std::shared_ptr<const ReminderClass> reminder, qint16 InUse,
+                   qint16 Pending);
+// Sets the slot's InUse and Pending (a pending reminder committed); moves the change count.
+void setSlotState(qint32 SlotIndex, qint16 InUse, qint16 Pending);
 
 // Last slot index at start-up, slots beyond the count after a load, growth when no slot is free.
 constexpr int kStartupLastSlot = 50;
@@ -31,6 +52,8 @@ constexpr int kSlotGrowth = 20;
 
 // Replaces the table by slots 0 to `lastIndex`, all free (start-up, tests, a failed load).
 void resetReminderTable(int lastIndex = kStartupLastSlot);
+// Replaces the table by `table` (a load); moves the change count.
+void replaceReminderTable(std::vector<ReminderSlot> table);
 
 // The once-a-second reminder check: asks every saved reminder of the table whether it is due at
 // `now` and hands the slot of each due one to `deliver`. Reminders added while the due ones are
@@ -52,7 +75,7 @@ qint32 FindReminderById(qint32 rs_ID, qint32 rs_ID2);
 
 // The reminder of slot SlotIndex; nullptr for an index outside the table or a slot without one.
 // Shared, so a caller may keep it across events that change the table.
-std::shared_ptr<ReminderClass> reminderAt(qint32 SlotIndex);
+std::shared_ptr<const ReminderClass> reminderAt(qint32 SlotIndex);
 
 // Frees the slot and closes the used slots after it up behind it, keeping their order and the
 // table's size. Slot indexes held elsewhere for those reminders are stale afterwards. An index
@@ -72,12 +95,23 @@ extern std::vector<CategoryEntry> CategoryTable;
 
 // The file in the user folder.
 inline constexpr char kCategoriesFileName[] = "rcategories.txt";
+// A categories file larger than this is not read.
+inline constexpr qint64 kMostCategoriesFileBytes = qint64(16) << 20;
+
+// The category list's change count, moved by each of its write paths here (a load or reset, a
+// category added by a sync or removed, an icon set).
+const platform::ChangeCount& categoryTableChanges();
 
 // Replaces the table by 11 empty entries (indexes 0 to 10).
 void resetCategoryTable();
+// Sets the icon of entry `index`; an index outside the table does nothing.
+void setCategoryIcon(qint32 index, const QString& icon);
 
 // Fills CategoryTable from `userFolder`'s "rcategories.txt", or with the eight built-in
-// defaults when the file is missing, unreadable or holds no usable line. Reports nothing.
+// defaults when the file is missing, unreadable or holds no usable line. Reports nothing. A file
+// with a line that holds something not understood is kept aside whole (and never becomes
+// "rcategories.bak"); one larger than kMostCategoriesFileBytes is moved aside unread. One that
+// fails while another program changes it is read again once it has settled.
 void LoadCategories(const QString& userFolder);
 
 // Writes the list to `userFolder`'s "rcategories.txt" (one "Name;Icon" line each, CR LF).
@@ -92,14 +126,12 @@ qint32 FindCategory(const QString& Name);
 // in slot order, each once. Called before a category choice is filled.
 void SyncCategoriesFromReminders();
 
-// What SyncCategoriesFromReminders does after the reminder `changed` (in the table) was written:
-// while no other change may have brought in a category the list lacks, only that reminder's
-// category is looked up, and appended with its icon when missing; otherwise the whole pass runs.
-void SyncCategoriesAfterCommitOf(const ReminderClass& changed);
-
-// Called by code that writes `category` into a reminder of the table outside a commit: when the
-// list lacks it, the next SyncCategoriesAfterCommitOf makes the whole pass.
-void NoteCategoryWritten(const QString& category);
+// A commit of the reminder in slot SlotIndex: `write` changes it (through reminderForChange),
+// then the list gets what SyncCategoriesFromReminders would add. While the table's change count
+// says that nothing else changed since the list was last synced, only this reminder's category is
+// looked up (appended with its icon when missing); otherwise the whole pass runs. An index
+// without a reminder does nothing.
+void commitReminder(qint32 SlotIndex, const std::function<void(ReminderClass&)>& write);
 
 // Clears the category of every reminder filed under `Name` (compared trimmed and without regard
 // to case; the reminders keep their icons) and removes the category from the list. A name that

@@ -19,7 +19,7 @@ std::unique_ptr<LinksEditorModel>& modelHolder()
 
 LinkRecord* entryAt(qint32 index)
 {
-    return &Global_LinkArray[static_cast<size_t>(index)];
+    return &Global_LinkArray()[static_cast<size_t>(index)];
 }
 
 } // namespace
@@ -54,7 +54,8 @@ QString storedText(const QString& shown)
 
 qint32 LinksEditorModel::validSelection() const
 {
-    return (SelectedIndex >= 0 && SelectedIndex < LinkListOps::endOf(Global_LinkArray)) ? SelectedIndex : -1;
+    return (SelectedIndex >= 0 && SelectedIndex < LinkListOps::endOf(Global_LinkArray())) ? SelectedIndex
+                                                                                          : -1;
 }
 
 // ---- Undo stack and backup ----
@@ -64,14 +65,14 @@ void LinksEditorModel::SaveUndo()
     if (m_undoStack.size() >= static_cast<size_t>(UndoCapacity))
         m_undoStack.erase(m_undoStack.begin());
     auto snapshot = std::make_unique<UndoClass>();
-    const int n = LinkListOps::endOf(Global_LinkArray);
+    const int n = LinkListOps::endOf(Global_LinkArray());
     if (n == 0) {
         snapshot->IsEmpty = true;
         snapshot->PropertiesWorkI = -1;
     } else {
         snapshot->SetArraySize(n - 1);
         for (int i = 0; i < n; ++i) {
-            const LinkRecord& e = Global_LinkArray[static_cast<size_t>(i)];
+            const LinkRecord& e = Global_LinkArray()[static_cast<size_t>(i)];
             snapshot->SetLinkData(e.URL, e.LinkName, e.Description, e.LastVisited, e.StartSize);
         }
         snapshot->PropertiesWorkI = SelectedIndex;
@@ -87,7 +88,7 @@ void LinksEditorModel::DiscardLastUndo()
 
 void LinksEditorModel::BackupList()
 {
-    m_backup = Global_LinkArray;
+    m_backup = Global_LinkArray();
     ListModified = false;
 }
 
@@ -95,7 +96,7 @@ void LinksEditorModel::RestoreBackup()
 {
     if (!ListModified)
         return;
-    Global_LinkArray = m_backup;
+    Global_LinkArray() = m_backup;
 }
 
 void LinksEditorModel::SaveList()
@@ -117,7 +118,7 @@ void LinksEditorModel::fillPanelForLink(const LinkRecord& e)
 
 void LinksEditorModel::SelectItem(qint32 index)
 {
-    if (index < 0 || index >= LinkListOps::endOf(Global_LinkArray)) {
+    if (index < 0 || index >= LinkListOps::endOf(Global_LinkArray())) {
         SelectedIndex = -1;
         ClearProperties();
         return;
@@ -232,7 +233,7 @@ void LinksEditorModel::AddLink(const QString& path)
     CommitProperties();
     SaveUndo();
     ListModified = true;
-    const qint32 index = LinkListOps::insertLink(Global_LinkArray, validSelection(), path);
+    const qint32 index = LinkListOps::insertLink(Global_LinkArray(), validSelection(), path);
     SelectedIndex = index;
     fillPanelForLink(*entryAt(index));
     // The start-size boxes stay as they are; the next commit takes the new link's start size
@@ -245,7 +246,7 @@ void LinksEditorModel::addCategory()
     CommitProperties();
     SaveUndo();
     ListModified = true;
-    const qint32 index = LinkListOps::insertCategory(Global_LinkArray, validSelection());
+    const qint32 index = LinkListOps::insertCategory(Global_LinkArray(), validSelection());
     if (index < 0) {
         platform::services().dialogs->msgBox(QStringLiteral("Only 8 sub Categories are supported"),
                                              platform::vbOKOnly);
@@ -269,7 +270,7 @@ void LinksEditorModel::moveUpDown(int direction)
         return;
     CommitProperties();
     SaveUndo();
-    const int r = LinkListOps::MoveLink(Global_LinkArray, SelectedIndex, direction);
+    const int r = LinkListOps::MoveLink(Global_LinkArray(), SelectedIndex, direction);
     if (r == LinkListOps::NothingMoved) {
         DiscardLastUndo();
         return;
@@ -284,8 +285,8 @@ void LinksEditorModel::moveLevel(bool inward)
         return;
     CommitProperties();
     SaveUndo();
-    SelectedIndex = inward ? LinkListOps::MoveCategoryIn(Global_LinkArray, SelectedIndex)
-                           : LinkListOps::MoveCategoryOut(Global_LinkArray, SelectedIndex);
+    SelectedIndex = inward ? LinkListOps::MoveCategoryIn(Global_LinkArray(), SelectedIndex)
+                           : LinkListOps::MoveCategoryOut(Global_LinkArray(), SelectedIndex);
     ListModified = true;
 }
 
@@ -297,7 +298,7 @@ void LinksEditorModel::Delete()
     SaveUndo();
     const LinkRecord& e = *entryAt(sel);
     if (!LinkListOps::isHeader(e)) {
-        LinkListOps::DeleteLink(Global_LinkArray, sel);
+        LinkListOps::DeleteLink(Global_LinkArray(), sel);
     } else {
         const QString prompt = QStringLiteral("Are you sure you want to delete the category:\n") +
                                e.LinkName + QStringLiteral(" ?");
@@ -305,7 +306,7 @@ void LinksEditorModel::Delete()
             prompt, platform::vbQuestion + platform::vbYesNo, QStringLiteral("Confirm"));
         if (answer != platform::vbYes)
             return;
-        LinkListOps::DeleteCategoryBlock(Global_LinkArray, sel);
+        LinkListOps::DeleteCategoryBlock(Global_LinkArray(), sel);
     }
     ListModified = true;
     ClearProperties();
@@ -334,17 +335,17 @@ void LinksEditorModel::UndoLastAction()
     std::unique_ptr<UndoClass> s = std::move(m_undoStack.back());
     m_undoStack.pop_back();
     if (s->IsEmpty) {
-        Global_LinkArray.assign(EmptyUndoSize, LinkRecord{});
+        Global_LinkArray().assign(EmptyUndoSize, LinkRecord{});
     } else {
         const qint32 m = s->Get_LinksArray_Size();
-        Global_LinkArray.assign(static_cast<size_t>(m + 1 + UndoSpareEntries), LinkRecord{});
+        Global_LinkArray().assign(static_cast<size_t>(m + 1 + UndoSpareEntries), LinkRecord{});
         for (qint32 i = 0; i <= m; ++i) {
             LinkRecord& e = *entryAt(i);
             s->GetLinkData(e.URL, e.LinkName, e.Description, e.LastVisited, e.StartSize);
         }
     }
     ListModified = true;
-    if (s->PropertiesWorkI < 0 || s->PropertiesWorkI >= LinkListOps::endOf(Global_LinkArray)) {
+    if (s->PropertiesWorkI < 0 || s->PropertiesWorkI >= LinkListOps::endOf(Global_LinkArray())) {
         SelectedIndex = -1;
         ClearProperties();
     } else {

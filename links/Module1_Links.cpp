@@ -1,5 +1,6 @@
 #include "links/Module1_Links.h"
 
+#include "platform/AfterFirstPicture.h"
 #include "platform/BinaryStream.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -14,10 +15,13 @@
 
 namespace Module1 {
 
-LinkArray Global_LinkArray(101);
 LinkArray Global_SystemLinks(21);
 
 namespace {
+
+// The user's list, reached through Global_LinkArray(), and the count of its saves.
+LinkArray s_linkList(101);
+platform::ChangeCount s_linkListChanges;
 
 const QByteArray LinksTag = QByteArrayLiteral("LinksSaveFile");
 const QByteArray LinksVersion = QByteArrayLiteral("001");
@@ -45,6 +49,22 @@ LinkRecord entry(const QString& url, const QString& name, const QString& descrip
 }
 
 } // namespace
+
+LinkArray& Global_LinkArray()
+{
+    platform::AfterFirstPicture::take(kLinksFileWaiting);
+    return s_linkList;
+}
+
+const platform::ChangeCount& linkListChanges()
+{
+    return s_linkListChanges;
+}
+
+void noteLinkListSaved()
+{
+    s_linkListChanges.move();
+}
 
 qsizetype linkListEnd(const LinkArray& list)
 {
@@ -75,12 +95,11 @@ qint32 Load_Links_Data(platform::BinaryReader& file, LinkArray& list)
     return 0;
 }
 
-LinksFileRead readLinksFile(const QString& path, LinkArray list)
+namespace {
+
+LinksFileRead readLinksFrom(const QByteArray& data)
 {
-    std::optional<QByteArray> data = platform::readWholeFile(path);
-    if (!data)
-        return {};
-    platform::BinaryReader file(*data);
+    platform::BinaryReader file(data);
     QByteArray tag;
     QByteArray version;
     if (!file.raw(LinksTag.size(), tag) || tag != LinksTag)
@@ -88,18 +107,33 @@ LinksFileRead readLinksFile(const QString& path, LinkArray list)
     if (!file.raw(LinksVersion.size(), version))
         return {};
     if (version != LinksVersion)
-        return {-2, {}};
+        return {-2, {}, {}};
+    LinkArray list;
     if (Load_Links_Data(file, list) != 0)
         return {};
-    return {0, std::move(list)};
+    return {0, std::move(list), {false, !file.atEnd()}};
+}
+
+} // namespace
+
+LinksFileRead readLinksFile(const QString& path)
+{
+    LinksFileRead read;
+    platform::loadSettled(path, kMostLinksFileBytes, [&](const platform::DataFileBytes& bytes) {
+        read = bytes.bytes ? readLinksFrom(*bytes.bytes) : LinksFileRead{};
+        read.found.tooLarge = bytes.tooLarge;
+        return read.result == 0;
+    });
+    return read;
 }
 
 namespace {
 
 qint32 installLinks(LinksFileRead&& read)
 {
-    if (read.result == 0)
-        Global_LinkArray = std::move(read.list);
+    // A file with no entries leaves the list as it is.
+    if (read.result == 0 && !read.list.empty())
+        Global_LinkArray() = std::move(read.list);
     return read.result;
 }
 
@@ -107,7 +141,7 @@ qint32 installLinks(LinksFileRead&& read)
 
 qint32 Load_Links(const QString& path)
 {
-    return installLinks(readLinksFile(path, Global_LinkArray));
+    return installLinks(readLinksFile(path));
 }
 
 bool writeLinksFile(QIODevice& device, const LinkArray& list, qint32 lastIndex)
@@ -127,23 +161,28 @@ bool writeLinksFile(QIODevice& device, const LinkArray& list, qint32 lastIndex)
     return out.ok();
 }
 
-void Save_Links(const QString& path)
+bool Save_Links(const QString& path, bool tellFailure)
 {
+    // Taken before the guard is asked: a links file left waiting is read now, and the last good
+    // copy its read leaves is made before the file is written.
+    LinkArray& list = Global_LinkArray();
     if (!s_failedLoad.maySave(path)) {
-        platform::services().dialogs->msgBox(QStringLiteral("Error saving links"),
-                                             platform::vbCritical + platform::vbOKOnly);
-        return;
+        if (tellFailure)
+            platform::services().dialogs->msgBox(QStringLiteral("Error saving links"),
+                                                 platform::vbCritical + platform::vbOKOnly);
+        return false;
     }
-    const qint32 lastIndex = static_cast<qint32>(linkListEnd(Global_LinkArray)) - 1;
+    const qint32 lastIndex = static_cast<qint32>(linkListEnd(list)) - 1;
     if (lastIndex != -1)
-        Global_LinkArray.resize(static_cast<size_t>(lastIndex) + 1);
+        list.resize(static_cast<size_t>(lastIndex) + 1);
     const bool saved = platform::writeFileSafely(
-        path, [lastIndex](QIODevice& device) { return writeLinksFile(device, Global_LinkArray, lastIndex); });
+        path, [&list, lastIndex](QIODevice& device) { return writeLinksFile(device, list, lastIndex); });
     if (saved)
         s_failedLoad.saved(path);
-    else
+    else if (tellFailure)
         platform::services().dialogs->msgBox(QStringLiteral("Error saving links"),
                                              platform::vbCritical + platform::vbOKOnly);
+    return saved;
 }
 
 QString systemTextEditor()
@@ -162,21 +201,21 @@ void Load_Default_Links()
 {
     // Always from a fresh list of start-up size, so the seven entries end at an empty entry 7
     // whatever a failed read or an earlier list left behind.
-    Global_LinkArray.assign(101, LinkRecord{});
-    Global_LinkArray[0] =
-        entry("0" + MakerSite, MakerName, MakerName + QStringLiteral(", the home of Tolvane"));
-    Global_LinkArray[1] =
+    LinkArray& list = Global_LinkArray();
+    list.assign(101, LinkRecord{});
+    list[0] = entry("0" + MakerSite, MakerName, MakerName + QStringLiteral(", the home of Tolvane"));
+    list[1] =
         entry("0" + systemTextEditor(), QStringLiteral("NotePad"), QStringLiteral("The classic NotePad"), 1);
-    Global_LinkArray[2] =
+    list[2] =
         entry(QStringLiteral("0-"), QStringLiteral("-------------"), QStringLiteral("Separator Example"));
-    Global_LinkArray[3] =
+    list[3] =
         entry("0" + DownloadPage, QStringLiteral("Rate Tolvane at Example Downloads"),
               QStringLiteral("Do you like Tolvane? Please take a minute to rate it at Example Downloads"));
-    Global_LinkArray[4] = entry("0" + ExampleSite, QStringLiteral("example.org"),
-                                QStringLiteral("The best example on the net"));
-    Global_LinkArray[5] = entry(QStringLiteral("@0Category"), QStringLiteral("Example Category"), QString());
-    Global_LinkArray[6] = entry("1" + BrowserSite, QStringLiteral("Example Browser"),
-                                QStringLiteral("Browse the web with the Example Browser"));
+    list[4] = entry("0" + ExampleSite, QStringLiteral("example.org"),
+                    QStringLiteral("The best example on the net"));
+    list[5] = entry(QStringLiteral("@0Category"), QStringLiteral("Example Category"), QString());
+    list[6] = entry("1" + BrowserSite, QStringLiteral("Example Browser"),
+                    QStringLiteral("Browse the web with the Example Browser"));
 }
 
 void Build_SystemLinks()
@@ -200,7 +239,7 @@ void Build_SystemLinks()
 
 void resetLinkGlobals()
 {
-    Global_LinkArray.assign(101, LinkRecord{});
+    s_linkList.assign(101, LinkRecord{});
     Global_SystemLinks.assign(21, LinkRecord{});
     s_failedLoad.clear();
 }
@@ -213,18 +252,28 @@ void loadLinksAtStartup(const QString& userDataPath, platform::StartupBackup bac
         Load_Default_Links();
         return;
     }
-    const qint32 result = read ? installLinks(std::move(*read)) : Load_Links(path);
-    if (result == 0) {
+    LinksFileRead own;
+    if (!read) {
+        own = readLinksFile(path);
+        read = &own;
+    }
+    const platform::LoadFindings found = read->found;
+    const qint32 result = installLinks(std::move(*read));
+    if (result == 0 && !found.bytesAfterRecords) {
         s_failedLoad.loadedWell(path, backup); // "links.bak"
         return;
     }
-    // The exit save writes the built-in list over this file; keep what the user had.
-    s_failedLoad.failedToLoad(path);
+    // The exit save writes the built-in list, or only the counted links, over this file; keep
+    // what the user had. The list is in place before the message: an exit while it is open
+    // writes the built-in list.
+    const QString kept = s_failedLoad.failedToLoad(path, found);
+    if (result != 0)
+        Load_Default_Links();
     platform::services().dialogs->msgBox(
-        result == -2 ? QStringLiteral("Error loading links (file version not supported)")
-                     : QStringLiteral("Error loading links"),
+        result == 0    ? QStringLiteral("Error loading links\r\n") + platform::bytesAfterRecordsReason(kept)
+        : result == -2 ? QStringLiteral("Error loading links (file version not supported)")
+                       : QStringLiteral("Error loading links"),
         platform::vbCritical + platform::vbOKOnly);
-    Load_Default_Links();
 }
 
 } // namespace Module1

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "links/LinkRecord.h"
+#include "platform/ChangeCount.h"
 #include "platform/SafeFile.h"
 
 #include <QString>
 #include <QtGlobal>
+
+#include <string_view>
 
 class QIODevice;
 
@@ -15,24 +18,41 @@ class BinaryReader;
 // The user's link list, the program's own command category and the links file "links.dat".
 namespace Module1 {
 
-// The user's list, edited in place by the links editor.
-extern LinkArray Global_LinkArray;
+// The name the read of a links file left for after the first picture waits under
+// (platform::AfterFirstPicture).
+inline constexpr std::string_view kLinksFileWaiting = "links file";
+// The user's list, edited in place by the links editor. Whatever reads or writes it comes here,
+// and a links file the start-up left waiting is read first.
+LinkArray& Global_LinkArray();
+// How many times the list was saved: the links editor edits the list in place, and its save
+// builds the menus' tree again from it (Build_LinksTree), which moves this count. Whoever writes
+// "links.dat" after a change compares it with the count it wrote last; an edit the user has not
+// saved yet moves nothing.
+const platform::ChangeCount& linkListChanges();
+// Moves linkListChanges; called by Build_LinksTree only.
+void noteLinkListSaved();
 // The program's command category: entries 0 to 20, of which 0 to 10 are in use.
 extern LinkArray Global_SystemLinks;
 
+// A links file larger than this is not read (a hundred thousand links take about a tenth of it).
+inline constexpr qint64 kMostLinksFileBytes = qint64(128) << 20;
+
 // Reads "links.dat" at `path` into Global_LinkArray. 0 loaded; -1 the file cannot be opened or
-// read, its tag is not "LinksSaveFile" or it is damaged; -2 its version is not "001". On any
-// result but 0 Global_LinkArray is left exactly as it was.
+// read, is larger than kMostLinksFileBytes, its tag is not "LinksSaveFile" or it is damaged; -2
+// its version is not "001". On any result but 0, or for a file with no entries, the list is left
+// exactly as it was. A file that fails while another program changes it is read again once it
+// has settled.
 qint32 Load_Links(const QString& path);
-// What a read of a links file gave: Load_Links's result and, on 0, the list.
+// What a read of a links file gave: Load_Links's result and, on 0, the list (empty for a file
+// with no entries); what else it found.
 struct LinksFileRead
 {
     qint32 result = -1;
     LinkArray list;
+    platform::LoadFindings found;
 };
-// Load_Links without touching Global_LinkArray: reads `path` over `list` (the list it holds now),
-// so it may run on another thread.
-LinksFileRead readLinksFile(const QString& path, LinkArray list);
+// Load_Links without touching the list, so it may run on another thread.
+LinksFileRead readLinksFile(const QString& path);
 // Reads what follows the version (last index and records) into `list`, which holds the current
 // list; a negative last index leaves it as it is. 0 read, -1 a read failed or a length or count
 // does not fit in the bytes left (then `list` may be partly changed).
@@ -40,7 +60,8 @@ qint32 Load_Links_Data(platform::BinaryReader& file, LinkArray& list);
 // Writes Global_LinkArray up to its end marker to `path`, replacing the file only when every
 // byte was written; trims the array to its last entry. Shows "Error saving links" on failure.
 // A file that failed to load at start-up is replaced only once a copy of it has been kept.
-void Save_Links(const QString& path);
+// False when nothing was written; the message is shown only with `tellFailure`.
+bool Save_Links(const QString& path, bool tellFailure = true);
 // Puts the seven built-in example entries in place of the list, followed by an end marker.
 void Load_Default_Links();
 // Re-creates Global_SystemLinks with the program's command category.
@@ -51,9 +72,11 @@ void Build_SystemLinks();
 void resetLinkGlobals();
 // The start-up step for the links: "links.dat" in `userDataPath` when it is there, with the
 // message and the built-in list when it cannot be read (the file is copied aside first, as
-// "links.dat.unreadable"), else the built-in list without a message. After a good read the copy
-// to "links.bak" is made as `backup` says.
-// With `read` the file was read already (by readLinksFile over the list as it is now).
+// "links.dat.unreadable"; one larger than kMostLinksFileBytes is moved there unread), else the
+// built-in list without a message. After a good read the copy to "links.bak" is made as `backup`
+// says. A file with bytes after its counted links keeps them loaded, is kept aside whole, never
+// becomes "links.bak", and the message says so.
+// With `read` the file was read already (by readLinksFile).
 void loadLinksAtStartup(const QString& userDataPath,
                         platform::StartupBackup backup = platform::StartupBackup::Now,
                         LinksFileRead* read = nullptr);

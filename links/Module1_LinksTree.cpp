@@ -37,15 +37,15 @@ void Build_LinksTree()
     std::array<std::shared_ptr<LinksData>, 11> levels;
     levels[0] = Links_Root;
 
-    const size_t end = static_cast<size_t>(linkListEnd(Global_LinkArray));
+    const size_t end = static_cast<size_t>(linkListEnd(Global_LinkArray()));
     const size_t systemCount = Global_SystemLinks.size();
-    Global_LinkArray.resize(end + systemCount + 1);
+    Global_LinkArray().resize(end + systemCount + 1);
     for (size_t k = 0; k < systemCount; ++k)
-        Global_LinkArray[end + k] = Global_SystemLinks[k];
-    Global_LinkArray[end + systemCount].URL.clear();
+        Global_LinkArray()[end + k] = Global_SystemLinks[k];
+    Global_LinkArray()[end + systemCount].URL.clear();
 
     qint32 nextId = 0;
-    for (const LinkRecord& e : Global_LinkArray) {
+    for (const LinkRecord& e : Global_LinkArray()) {
         if (e.URL.isEmpty())
             break;
         if (e.URL.front() != QLatin1Char('@')) {
@@ -62,7 +62,8 @@ void Build_LinksTree()
         }
     }
 
-    Global_LinkArray[end].URL.clear();
+    Global_LinkArray()[end].URL.clear();
+    noteLinkListSaved();
 }
 
 } // namespace Module1

@@ -28,6 +28,17 @@ bool isFile(const QString& path)
     return QFileInfo(path).isFile();
 }
 
+// The notes of examplenotes.dat beside the program or, when it is missing or cannot be read,
+// the built-in ones.
+void loadExampleNotes(const QString& programDir)
+{
+    const QString exampleFile = platform::joinPath(programDir, QStringLiteral("examplenotes.dat"));
+    if (isFile(exampleFile) && Load_Notes(exampleFile) == 0)
+        return;
+    NotesModule::resetNotesGlobals();
+    NotesModule::Load_ExampleNotes();
+}
+
 } // namespace
 
 qint32 Load_Notes_Data(platform::BinaryReader& FileNum, NotesModule::NoteCategoryNames& names,
@@ -56,12 +67,11 @@ qint32 Load_Notes_Data(platform::BinaryReader& FileNum, NotesModule::NoteCategor
     return 0;
 }
 
-NotesFileRead readNotesFile(const QString& FileName, std::vector<NoteRecord> notes)
+namespace {
+
+NotesFileRead readNotesFrom(const QByteArray& data)
 {
-    std::optional<QByteArray> data = platform::readWholeFile(FileName);
-    if (!data)
-        return {};
-    platform::BinaryReader file(*data);
+    platform::BinaryReader file(data);
     QByteArray tag;
     QByteArray version;
     if (!file.raw(NotesTag.size(), tag) || tag != NotesTag)
@@ -69,11 +79,25 @@ NotesFileRead readNotesFile(const QString& FileName, std::vector<NoteRecord> not
     if (!file.raw(NotesVersion.size(), version))
         return {};
     if (version != NotesVersion)
-        return {-2, {}, {}};
+        return {-2, {}, {}, {}};
     NotesModule::NoteCategoryNames names;
+    std::vector<NoteRecord> notes;
     if (Load_Notes_Data(file, names, notes) != 0)
         return {};
-    return {0, std::move(names), std::move(notes)};
+    return {0, std::move(names), std::move(notes), {false, !file.atEnd()}};
+}
+
+} // namespace
+
+NotesFileRead readNotesFile(const QString& FileName)
+{
+    NotesFileRead read;
+    platform::loadSettled(FileName, kMostNotesFileBytes, [&](const platform::DataFileBytes& bytes) {
+        read = bytes.bytes ? readNotesFrom(*bytes.bytes) : NotesFileRead{};
+        read.found.tooLarge = bytes.tooLarge;
+        return read.result == 0;
+    });
+    return read;
 }
 
 namespace {
@@ -81,8 +105,11 @@ namespace {
 qint32 installNotes(NotesFileRead&& read)
 {
     if (read.result == 0) {
-        NotesModule::NoteCategories = std::move(read.names);
-        NotesModule::Notes = std::move(read.notes);
+        NotesModule::NotesArchive& archive = NotesModule::archive();
+        archive.NoteCategories = std::move(read.names);
+        // A file with no notes leaves the notes as they are.
+        if (!read.notes.empty())
+            archive.Notes = std::move(read.notes);
     }
     return read.result;
 }
@@ -91,7 +118,7 @@ qint32 installNotes(NotesFileRead&& read)
 
 qint32 Load_Notes(const QString& FileName)
 {
-    return installNotes(readNotesFile(FileName, NotesModule::Notes));
+    return installNotes(readNotesFile(FileName));
 }
 
 qint32 compactNotes(std::vector<NoteRecord>& notes)
@@ -133,25 +160,30 @@ bool writeNotesFile(QIODevice& device, const NotesModule::NoteCategoryNames& nam
     return out.ok();
 }
 
-void Save_Notes(const QString& FileName)
+bool Save_Notes(const QString& FileName, bool tellFailure)
 {
+    // Taken before the guard is asked: a notes file left waiting is read now, and the last good
+    // copy its read leaves is made before the file is written.
+    NotesModule::NotesArchive& archive = NotesModule::archive();
     if (!s_failedLoad.maySave(FileName)) {
-        platform::services().dialogs->msgBox(QStringLiteral("Error saving notes"),
-                                             platform::vbCritical + platform::vbOKOnly);
-        return;
+        if (tellFailure)
+            platform::services().dialogs->msgBox(QStringLiteral("Error saving notes"),
+                                                 platform::vbCritical + platform::vbOKOnly);
+        return false;
     }
-    std::vector<NoteRecord>& notes = NotesModule::Notes;
+    std::vector<NoteRecord>& notes = archive.Notes;
     const qint32 lastIndex = compactNotes(notes);
     if (lastIndex != -1)
         notes.resize(static_cast<size_t>(lastIndex) + 1);
-    const bool saved = platform::writeFileSafely(FileName, [&notes, lastIndex](QIODevice& device) {
-        return writeNotesFile(device, NotesModule::NoteCategories, notes, lastIndex);
+    const bool saved = platform::writeFileSafely(FileName, [&archive, lastIndex](QIODevice& device) {
+        return writeNotesFile(device, archive.NoteCategories, archive.Notes, lastIndex);
     });
     if (saved)
         s_failedLoad.saved(FileName);
-    else
+    else if (tellFailure)
         platform::services().dialogs->msgBox(QStringLiteral("Error saving notes"),
                                              platform::vbCritical + platform::vbOKOnly);
+    return saved;
 }
 
 void loadNotesAtStartUp(const QString& userDataPath, const QString& programDir,
@@ -159,24 +191,32 @@ void loadNotesAtStartUp(const QString& userDataPath, const QString& programDir,
 {
     const QString userFile = platform::joinPath(userDataPath, QStringLiteral("notes.dat"));
     s_failedLoad.clear();
-    if (isFile(userFile)) {
-        const qint32 result = read ? installNotes(std::move(*read)) : Load_Notes(userFile);
-        if (result == 0) {
-            s_failedLoad.loadedWell(userFile, backup); // "notes.bak"
-            return;
-        }
-        // The exit save writes the example notes over this file; keep what the user had.
-        s_failedLoad.failedToLoad(userFile);
-        platform::services().dialogs->msgBox(
-            result == -2 ? QStringLiteral("Error loading notes (file version not supported)")
-                         : QStringLiteral("Error loading notes"),
-            platform::vbCritical + platform::vbOKOnly);
-    }
-    const QString exampleFile = platform::joinPath(programDir, QStringLiteral("examplenotes.dat"));
-    if (isFile(exampleFile) && Load_Notes(exampleFile) == 0)
+    if (!isFile(userFile)) {
+        loadExampleNotes(programDir);
         return;
-    NotesModule::resetNotesGlobals();
-    NotesModule::Load_ExampleNotes();
+    }
+    NotesFileRead own;
+    if (!read) {
+        own = readNotesFile(userFile);
+        read = &own;
+    }
+    const platform::LoadFindings found = read->found;
+    const qint32 result = installNotes(std::move(*read));
+    if (result == 0 && !found.bytesAfterRecords) {
+        s_failedLoad.loadedWell(userFile, backup); // "notes.bak"
+        return;
+    }
+    // The exit save writes the example notes, or only the counted notes, over this file; keep
+    // what the user had. The notes are in place before the message: an exit while it is open
+    // writes them.
+    const QString kept = s_failedLoad.failedToLoad(userFile, found);
+    if (result != 0)
+        loadExampleNotes(programDir);
+    platform::services().dialogs->msgBox(
+        result == 0    ? QStringLiteral("Error loading notes\r\n") + platform::bytesAfterRecordsReason(kept)
+        : result == -2 ? QStringLiteral("Error loading notes (file version not supported)")
+                       : QStringLiteral("Error loading notes"),
+        platform::vbCritical + platform::vbOKOnly);
 }
 
 } // namespace Module1

@@ -1,12 +1,16 @@
 #include "notes/NotesModule.h"
 
+#include "platform/AfterFirstPicture.h"
+
 namespace NotesModule {
 
-std::vector<NoteRecord> Notes(51);
-NoteCategoryNames NoteCategories;
 qint16 LastNoteCategory = 0;
 
 namespace {
+
+// The notes and their category names, reached through archive(), and the count of its hand-outs.
+NotesArchive s_archive;
+platform::ChangeCount s_archiveChanges;
 
 NoteRecord exampleNote(const QString& title, const QString& text, quint8 category, qint32 createdDay)
 {
@@ -21,8 +25,22 @@ NoteRecord exampleNote(const QString& title, const QString& text, quint8 categor
 
 } // namespace
 
+NotesArchive& archive()
+{
+    platform::AfterFirstPicture::take(kNotesFileWaiting);
+    s_archiveChanges.move();
+    return s_archive;
+}
+
+const platform::ChangeCount& archiveChanges()
+{
+    return s_archiveChanges;
+}
+
 void Load_ExampleNotes()
 {
+    std::vector<NoteRecord>& Notes = archive().Notes;
+    NoteCategoryNames& NoteCategories = archive().NoteCategories;
     // A caller that broke the precondition gets room rather than a crash.
     if (Notes.size() < 3)
         Notes.resize(3);
@@ -36,8 +54,7 @@ void Load_ExampleNotes()
 
 void resetNotesGlobals()
 {
-    Notes.assign(51, NoteRecord{});
-    NoteCategories = NoteCategoryNames{};
+    s_archive = NotesArchive{};
     LastNoteCategory = 0;
 }
 

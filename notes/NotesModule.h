@@ -1,11 +1,13 @@
 #pragma once
 
 #include "notes/NoteRecord.h"
+#include "platform/ChangeCount.h"
 
 #include <QString>
 #include <QtGlobal>
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 // The notes archive in memory.
@@ -14,10 +16,24 @@ namespace NotesModule {
 constexpr int NoteCategoryCount = 18;
 using NoteCategoryNames = std::array<QString, NoteCategoryCount>;
 
-// The notes, in no particular order; 51 free slots at start-up.
-extern std::vector<NoteRecord> Notes;
-// The category names; those in use are contiguous from 0 and the first empty name ends them.
-extern NoteCategoryNames NoteCategories;
+// What the notes file holds.
+struct NotesArchive
+{
+    // The notes, in no particular order; 51 free slots at start-up.
+    std::vector<NoteRecord> Notes = std::vector<NoteRecord>(51);
+    // The category names; those in use are contiguous from 0 and the first empty name ends them.
+    NoteCategoryNames NoteCategories;
+};
+
+// The name the read of a notes file left for after the first picture waits under
+// (platform::AfterFirstPicture).
+inline constexpr std::string_view kNotesFileWaiting = "notes file";
+// The notes and their names. Whatever reads or writes them comes here, and a notes file the
+// start-up left waiting is read first.
+NotesArchive& archive();
+// How many times archive() handed the notes out: each may have changed them, so whoever writes
+// the notes file compares what it would write when the count moved.
+const platform::ChangeCount& archiveChanges();
 // The category selected when the notes editor last closed (-1 none); never saved.
 extern qint16 LastNoteCategory;
 

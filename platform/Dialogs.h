@@ -38,6 +38,9 @@ constexpr int msgBoxIcon(int style)
     return style & 0x70;
 }
 
+// What msgBox gives when nobody answered: the box was ended or refused by stopWaiting.
+constexpr int kNoAnswer = 0;
+
 // Modal message and input boxes. Texts are always shown as plain text.
 class Dialogs
 {
@@ -50,6 +53,10 @@ public:
     // (`cancelled`, when given, tells the two apart).
     virtual QString inputBox(const QString& prompt, const QString& title = {},
                              const QString& defaultText = {}, bool* cancelled = nullptr) = 0;
+    // The program has been told to stop: from now on no box waits for an answer. The boxes that
+    // are open close, and later ones are not shown; each gives kNoAnswer (an input box "", as
+    // cancelled).
+    virtual void stopWaiting() = 0;
 };
 
 } // namespace platform

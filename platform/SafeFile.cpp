@@ -1,5 +1,7 @@
 #include "platform/SafeFile.h"
 
+#include "platform/AfterFirstPicture.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -17,6 +21,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -170,12 +175,137 @@ std::optional<QByteArray> readWholeFile(const QString& path)
     return data;
 }
 
+namespace {
+
+// What tells that another program is writing a file: its identity, size and times.
+struct FileState
+{
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modified = 0; // nanoseconds
+    qint64 changed = 0;
+
+    friend bool operator==(const FileState&, const FileState&) = default;
+};
+
+FileState stateOf(const QString& path)
+{
+    struct stat info
+    {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    const auto nanoseconds = [](const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return {
+        true, info.st_dev, info.st_ino, info.st_size, nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+}
+
+// A file that changed while it was read is read again once it has stayed the same for
+// kQuietSteps pauses in a row, or after kMostSettleSteps pauses.
+constexpr std::chrono::milliseconds kSettlePause{50};
+constexpr int kQuietSteps = 10;
+constexpr int kMostSettleSteps = 40;
+
+SettleHooks s_settleHooks;
+
+DataFileBytes readForLoad(const QString& path, qint64 mostBytes)
+{
+    if (s_settleHooks.beforeRead)
+        s_settleHooks.beforeRead(path);
+    DataFileBytes read;
+    read.tooLarge = QFileInfo(path).size() > mostBytes;
+    if (!read.tooLarge)
+        read.bytes = readWholeFile(path);
+    // Grown past the limit while it was read.
+    if (read.bytes && read.bytes->size() > mostBytes) {
+        read.bytes.reset();
+        read.tooLarge = true;
+    }
+    return read;
+}
+
+void waitUntilSettled(const QString& path)
+{
+    FileState last = stateOf(path);
+    int quiet = 0;
+    for (int step = 0; step < kMostSettleSteps && quiet < kQuietSteps; ++step) {
+        if (s_settleHooks.pause)
+            s_settleHooks.pause(path);
+        else
+            std::this_thread::sleep_for(kSettlePause);
+        const FileState now = stateOf(path);
+        quiet = now == last ? quiet + 1 : 0;
+        last = now;
+    }
+}
+
+} // namespace
+
+bool loadSettled(const QString& path, qint64 mostBytes, const std::function<bool(const DataFileBytes&)>& load)
+{
+    const FileState before = stateOf(path);
+    if (load(readForLoad(path, mostBytes)))
+        return true;
+    if (stateOf(path) == before)
+        return false;
+    // Another program is writing the file: what was read may be a moment of its writing.
+    waitUntilSettled(path);
+    return load(readForLoad(path, mostBytes));
+}
+
+QString bytesAfterRecordsReason(const QString& keptAs)
+{
+    const QString said =
+        QStringLiteral("The file holds more than its count says. What it counts was loaded; ");
+    if (keptAs.isEmpty())
+        return said + QStringLiteral("no copy of the whole file could be kept, so it is not written over.");
+    return said + QStringLiteral("the whole file was kept as ") + QFileInfo(keptAs).fileName() +
+           QStringLiteral(".");
+}
+
+void setSettleHooks(SettleHooks hooks)
+{
+    s_settleHooks = std::move(hooks);
+}
+
+namespace {
+
+// Files are copied and compared in parts of this size, so that no file is held whole.
+constexpr qint64 kCopyPart = 1 << 20;
+
+bool sameBytes(const QString& one, const QString& other)
+{
+    QFile a(one);
+    QFile b(other);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+        return false;
+    for (;;) {
+        const QByteArray partA = a.read(kCopyPart);
+        const QByteArray partB = b.read(kCopyPart);
+        if (partA != partB)
+            return false;
+        if (partA.isEmpty())
+            return a.error() == QFileDevice::NoError && b.error() == QFileDevice::NoError;
+    }
+}
+
+} // namespace
+
 bool copyFileSafely(const QString& from, const QString& to)
 {
-    std::optional<QByteArray> data = readWholeFile(from);
-    if (!data)
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
         return false;
-    return writeFileSafely(to, *data);
+    return writeFileSafely(to, [&in](QIODevice& out) {
+        for (;;) {
+            const QByteArray part = in.read(kCopyPart);
+            if (part.isEmpty())
+                return in.error() == QFileDevice::NoError;
+            if (out.write(part) != part.size())
+                return false;
+        }
+    });
 }
 
 QString asideName(const QString& path)
@@ -183,29 +313,65 @@ QString asideName(const QString& path)
     return path + QStringLiteral(".unreadable");
 }
 
-bool keepNumberedCopy(const QString& path, const QString& suffix)
+namespace {
+
+QString numberedName(const QString& path, const QString& suffix, int n)
 {
-    const std::optional<QByteArray> data = readWholeFile(path);
-    if (!data)
-        return false;
-    for (int n = 1; n < 10000; ++n) {
-        const QString name = path + suffix + (n == 1 ? QString() : QStringLiteral(".%1").arg(n));
+    return path + suffix + (n == 1 ? QString() : QStringLiteral(".%1").arg(n));
+}
+
+constexpr int kMostNumberedCopies = 10000;
+
+// Moves `path` to the first free name "<path>.unreadable", ".2", ...; the name, or empty.
+QString moveAside(const QString& path)
+{
+    const QByteArray from = QFile::encodeName(path);
+    for (int n = 1; n < kMostNumberedCopies; ++n) {
+        const QString name = numberedName(path, QStringLiteral(".unreadable"), n);
+        const QByteArray to = QFile::encodeName(name);
+        // Never over a name that exists, however it came to be there; where the file system
+        // cannot refuse that itself, the name is looked at first.
+        int moved = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+        if (moved != 0 && errno == EINVAL) {
+            const QFileInfo there(name);
+            if (there.exists() || there.isSymLink())
+                continue;
+            moved = ::rename(from.constData(), to.constData());
+        }
+        if (moved == 0) {
+            syncFolder(QFileInfo(path).absolutePath());
+            return name;
+        }
+        if (errno != EEXIST)
+            return QString();
+    }
+    return QString();
+}
+
+} // namespace
+
+QString keepNumberedCopy(const QString& path, const QString& suffix)
+{
+    if (!QFile(path).open(QIODevice::ReadOnly))
+        return QString();
+    for (int n = 1; n < kMostNumberedCopies; ++n) {
+        const QString name = numberedName(path, suffix, n);
         const QFileInfo info(name);
         if (!info.exists() && !info.isSymLink())
-            return writeFileSafely(name, *data);
+            return copyFileSafely(path, name) ? name : QString();
         if (!info.isFile())
-            return false; // something else stands there: nothing is guessed
-        if (readWholeFile(name) == data)
-            return true;
+            return QString(); // something else stands there: nothing is guessed
+        if (sameBytes(path, name))
+            return name;
     }
-    return false;
+    return QString();
 }
 
 bool keepAside(const QString& path)
 {
     if (!QFileInfo::exists(path))
         return false;
-    return keepNumberedCopy(path, QStringLiteral(".unreadable"));
+    return !keepNumberedCopy(path, QStringLiteral(".unreadable")).isEmpty();
 }
 
 void removeStaleTemporaries(const QString& folder, const QStringList& names)
@@ -259,25 +425,16 @@ QByteArray fingerprintOf(const QString& path)
 
 namespace {
 
-// The guards whose last good copy waits, each once.
-std::vector<FailedLoadGuard*>& guardsWaiting()
+// The name the last good copy of `path` waits under after the first picture.
+std::string waitingCopyName(const QString& path)
 {
-    static std::vector<FailedLoadGuard*> guards;
-    return guards;
+    return "last good copy of " + path.toStdString();
 }
 
-} // namespace
-
-void FailedLoadGuard::loadedWell(const QString& path, StartupBackup when)
+// Copies `path` to its last good copy unless the copy is held for it.
+void copyLastGood(const QString& path)
 {
-    if (when == StartupBackup::AfterShow) {
-        m_copyWaiting = path;
-        std::vector<FailedLoadGuard*>& guards = guardsWaiting();
-        if (std::find(guards.begin(), guards.end(), this) == guards.end())
-            guards.push_back(this);
-        return;
-    }
-    const QString hold = holdName(path);
+    const QString hold = FailedLoadGuard::holdName(path);
     const std::optional<QByteArray> held = readWholeFile(hold);
     if (held && !held->isEmpty() && *held == fingerprintOf(path))
         return;
@@ -285,42 +442,54 @@ void FailedLoadGuard::loadedWell(const QString& path, StartupBackup when)
         QFile::remove(hold);
 }
 
-void FailedLoadGuard::failedToLoad(const QString& path)
+} // namespace
+
+void FailedLoadGuard::loadedWell(const QString& path, StartupBackup when)
 {
-    if (!keepAside(path))
-        m_uncopied = path;
+    if (when == StartupBackup::AfterShow) {
+        AfterFirstPicture::leave(waitingCopyName(path), [path] { copyLastGood(path); });
+        return;
+    }
+    AfterFirstPicture::forget(waitingCopyName(path));
+    copyLastGood(path);
+}
+
+QString FailedLoadGuard::failedToLoad(const QString& path, const LoadFindings& found)
+{
+    AfterFirstPicture::forget(waitingCopyName(path));
+    m_failed = path;
+    m_tooLarge = found.tooLarge;
+    const QString kept = keep(path);
     const QString hold = holdName(path);
     if (!QFileInfo::exists(hold))
         writeFileSafely(hold, QByteArray());
+    return kept;
 }
 
-void FailedLoadGuard::copyWaiting()
+QString FailedLoadGuard::keep(const QString& path) const
 {
-    if (m_copyWaiting.isEmpty())
-        return;
-    loadedWell(std::exchange(m_copyWaiting, QString()));
-}
-
-void FailedLoadGuard::copyAllWaiting()
-{
-    for (FailedLoadGuard* guard : std::exchange(guardsWaiting(), {}))
-        guard->copyWaiting();
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return QString();
+    return m_tooLarge ? moveAside(path) : keepNumberedCopy(path, QStringLiteral(".unreadable"));
 }
 
 bool FailedLoadGuard::maySave(const QString& path)
 {
     // The last good copy comes before anything is written over the file it copies.
-    copyWaiting();
-    if (m_uncopied.isEmpty() || path != m_uncopied)
+    AfterFirstPicture::take(waitingCopyName(path));
+    if (m_failed.isEmpty() || path != m_failed)
         return true;
-    if (!keepAside(path))
-        return false;
-    m_uncopied.clear();
-    return true;
+    // Whatever the file holds now is kept first: the bytes kept at the load, or those another
+    // program has written since. Nothing there (moved aside, or removed): nothing to keep.
+    const QFileInfo info(path);
+    return (!info.exists() && !info.isSymLink()) || !keep(path).isEmpty();
 }
 
 void FailedLoadGuard::saved(const QString& path)
 {
+    if (path == m_failed)
+        m_failed.clear();
     const QString hold = holdName(path);
     if (QFileInfo::exists(hold))
         writeFileSafely(hold, fingerprintOf(path));

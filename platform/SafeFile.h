@@ -22,7 +22,51 @@ bool writeFileSafely(const QString& path, const QByteArray& data, QString* error
 // Reads the whole file; nothing when it is missing or cannot be read.
 std::optional<QByteArray> readWholeFile(const QString& path);
 
-// Replaces `to` by a byte copy of `from` (through writeFileSafely). True on success.
+// A data file's bytes as its load reads them.
+struct DataFileBytes
+{
+    // Nothing when the file is missing, cannot be read or is too large.
+    std::optional<QByteArray> bytes;
+    // Larger than its load reads: nothing of it was read.
+    bool tooLarge = false;
+};
+
+// What a data file's load found beside its result.
+struct LoadFindings
+{
+    // Larger than the load reads: nothing of it was read (the load failed).
+    bool tooLarge = false;
+    // Bytes left after the records the file counts, which were loaded. A file the program wrote
+    // never has any.
+    bool bytesAfterRecords = false;
+};
+
+// The reason a load's message gives for a file with bytes after its counted records: they were
+// loaded, and the whole file was kept as `keptAs` (empty: it could not be kept, and is not
+// written over).
+QString bytesAfterRecordsReason(const QString& keptAs);
+
+// Reads `path` for a load, whole, unless it holds more than `mostBytes` (then nothing is read and
+// tooLarge is set). `load` gets the bytes and returns true when they loaded. When they did not
+// while the file was changing (another program writing it: its size, times or identity moved
+// between the opening and the failure), the read waits until the file has stayed the same for
+// about half a second (two seconds at most) and `load` gets its bytes once more. Returns the last
+// answer of `load`.
+bool loadSettled(const QString& path, qint64 mostBytes,
+                 const std::function<bool(const DataFileBytes&)>& load);
+
+// For tests: loadSettled calls `beforeRead` before each read of the bytes (after it has taken the
+// file's state), and `pause` in place of each pause while it waits for the file to settle. Empty
+// functions: none (the real pause).
+struct SettleHooks
+{
+    std::function<void(const QString& path)> beforeRead;
+    std::function<void(const QString& path)> pause;
+};
+void setSettleHooks(SettleHooks hooks);
+
+// Replaces `to` by a byte copy of `from` (through writeFileSafely), copied in parts. True on
+// success.
 bool copyFileSafely(const QString& from, const QString& to);
 
 // Keeps a copy of a file that failed to load, so a later save cannot destroy the user's only
@@ -32,8 +76,9 @@ bool copyFileSafely(const QString& from, const QString& to);
 bool keepAside(const QString& path);
 
 // Keeps `path` under the first free numbered name "<path><suffix>", "<path><suffix>.2", ...,
-// unless one of them already holds the same bytes. True when the bytes are kept.
-bool keepNumberedCopy(const QString& path, const QString& suffix);
+// unless one of them already holds the same bytes. The bytes are copied and compared in parts,
+// never held whole. The name that holds them, empty when they could not be kept.
+QString keepNumberedCopy(const QString& path, const QString& suffix);
 
 // The name of the first copy keepAside makes for `path`.
 QString asideName(const QString& path);
@@ -47,7 +92,7 @@ void removeStaleTemporaries(const QString& folder, const QStringList& names);
 QString lastGoodName(const QString& path);
 
 // When the start-up makes the last good copy of a file that loaded well: at once, or once the
-// program is on the screen (FailedLoadGuard::copyAllWaiting); a save makes it first.
+// program is on the screen (left with platform::AfterFirstPicture); a save makes it first.
 enum class StartupBackup {
     Now,
     AfterShow,
@@ -59,6 +104,8 @@ enum class StartupBackup {
 // - when it fails to load, a copy is kept aside at once (keepAside), and when that copy cannot be
 //   made the file may not be written over (the save at exit would replace the user's only copy
 //   with the fallback data) until a later attempt to keep it succeeds;
+// - until the program has written it, the file is kept again before each save whenever it holds
+//   bytes that no kept copy holds (another program wrote it after the failed load);
 // - after a failed load the last good copy is held ("NAME.bak.hold"): for as long as the file is
 //   the one the program wrote since (the hold keeps its fingerprint), a good load does not copy
 //   it over the last good copy. A file put in its place from elsewhere (the backup restored by
@@ -66,34 +113,34 @@ enum class StartupBackup {
 class FailedLoadGuard
 {
 public:
-    // Called when `path` loaded well at start-up; with StartupBackup::AfterShow the copy waits
-    // for copyWaiting or copyAllWaiting, and maySave makes it first.
+    // Called when `path` loaded well at start-up; with StartupBackup::AfterShow the copy is left
+    // with platform::AfterFirstPicture, and maySave makes it first.
     void loadedWell(const QString& path, StartupBackup when = StartupBackup::Now);
-    // Makes the last good copy that a good load left for later; nothing when none waits.
-    void copyWaiting();
-    // The waiting copies of every guard.
-    static void copyAllWaiting();
-    // Called when `path` failed to load.
-    void failedToLoad(const QString& path);
+    // Called when `path` failed to load, or loaded with bytes after its counted records: a copy is
+    // kept, or, when `found` says it was too large to read, the file itself is moved aside. The
+    // name its bytes are kept under, empty when they could not be kept (the file is then not
+    // written over).
+    QString failedToLoad(const QString& path, const LoadFindings& found = {});
     // Called before `path` is written: false while it must not be replaced. Makes a waiting
-    // last good copy first.
+    // last good copy first, and keeps the bytes of a file that failed to load when no kept copy
+    // holds them yet.
     bool maySave(const QString& path);
     // Called after `path` was written.
     void saved(const QString& path);
     // Called when a new load begins.
-    void clear()
-    {
-        m_uncopied.clear();
-        m_copyWaiting.clear();
-    }
+    void clear() { m_failed.clear(); }
 
     // The hold file of `path`'s last good copy.
     static QString holdName(const QString& path);
 
 private:
-    QString m_uncopied;
-    // The file whose last good copy waits.
-    QString m_copyWaiting;
+    // Keeps what `path` holds now; the name, or empty.
+    QString keep(const QString& path) const;
+
+    // The file that failed to load, until the program has written it, and whether it was too
+    // large to read.
+    QString m_failed;
+    bool m_tooLarge = false;
 };
 
 } // namespace platform

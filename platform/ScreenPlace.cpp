@@ -19,11 +19,11 @@ qint64 gap(int aStart, int aLength, int bStart, int bLength)
     return 0;
 }
 
-bool shows(const QRect& screen, const QRect& place)
+bool shows(const QRect& screen, const QRect& grip)
 {
-    const QRect seen = screen.intersected(place);
-    return !seen.isEmpty() && seen.height() == place.height() &&
-           seen.width() >= std::min(kReachableWidth, place.width());
+    const QRect seen = screen.intersected(grip);
+    return !seen.isEmpty() && seen.height() == grip.height() &&
+           seen.width() >= std::min(kReachableWidth, grip.width());
 }
 
 int clampInto(int start, int length, int areaStart, int areaLength)
@@ -33,7 +33,19 @@ int clampInto(int start, int length, int areaStart, int areaLength)
 
 } // namespace
 
-QRect reachablePlace(const QRect& place, const QList<QRect>& screens)
+QRect reachablePlace(const QRect& place, const QList<QRect>& screens, int gripHeight)
+{
+    QRect grip = place;
+    if (gripHeight > 0 && gripHeight < place.height())
+        grip.setHeight(gripHeight);
+    for (const QRect& screen : screens) {
+        if (!screen.isEmpty() && shows(screen, grip))
+            return place;
+    }
+    return insidePlace(place, screens);
+}
+
+QRect insidePlace(const QRect& place, const QList<QRect>& screens)
 {
     const QRect* nearest = nullptr;
     qint64 best = std::numeric_limits<qint64>::max();
@@ -41,8 +53,6 @@ QRect reachablePlace(const QRect& place, const QList<QRect>& screens)
     for (const QRect& screen : screens) {
         if (screen.isEmpty())
             continue;
-        if (shows(screen, place))
-            return place;
         const qint64 dx = gap(place.x(), place.width(), screen.x(), screen.width());
         const qint64 dy = gap(place.y(), place.height(), screen.y(), screen.height());
         const qint64 distance = dx * dx + dy * dy;

@@ -4,16 +4,22 @@
 #include "engine/RemindersModule.h"
 #include "links/Module1_Links.h"
 #include "notes/Module1_Notes.h"
+#include "platform/AfterFirstPicture.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
 #include "platform/ThreadHeap.h"
+#include "platform/Timer.h"
 #include "shell/MessageWinRoutines_RemindAgain.h"
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QHash>
 
 #include <future>
+#include <memory>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <type_traits>
 #include <utility>
@@ -51,25 +57,12 @@ auto readOnThread(qint64 heapBytes, Read read, Args&&... args)
     }
 }
 
-// The links and notes files of a start-up that draws the toolbar first, left to be read after the
-// first picture or by the first road that needs them (takeWaitingLinks, takeWaitingFiles).
-struct WaitingFiles
-{
-    bool links = false;
-    bool notes = false;
-    QString userFolder;
-    QString programFolder;
-};
-
-WaitingFiles s_waiting;
-
 std::future<Module1::LinksFileRead> startLinksRead(const QString& path)
 {
     const QFileInfo file(path);
     if (!file.isFile())
         return {};
-    return readOnThread(file.size() * kHeapPerFileByte, Module1::readLinksFile, path,
-                        Module1::Global_LinkArray);
+    return readOnThread(file.size() * kHeapPerFileByte, Module1::readLinksFile, path);
 }
 
 std::future<Module1::NotesFileRead> startNotesRead(const QString& path)
@@ -77,7 +70,7 @@ std::future<Module1::NotesFileRead> startNotesRead(const QString& path)
     const QFileInfo file(path);
     if (!file.isFile())
         return {};
-    return readOnThread(file.size() * kHeapPerFileByte, Module1::readNotesFile, path, NotesModule::Notes);
+    return readOnThread(file.size() * kHeapPerFileByte, Module1::readNotesFile, path);
 }
 
 // What the read on its thread gave, or nothing (the file is then read where it is taken).
@@ -103,12 +96,34 @@ void takeNotes(const QString& userFolder, const QString& programFolder, Module1:
     Module1::loadNotesAtStartUp(userFolder, programFolder, backup, got ? &*got : nullptr);
 }
 
+// The name the start of the notes' read on a thread of its own waits under: left before the
+// links, so that taking everything after the first picture reads the notes while the links are
+// read.
+constexpr std::string_view kNotesReadAhead = "notes file read ahead";
+
+// Leaves the links and notes files of `userFolder` for after the first picture.
+void leaveLinksAndNotes(const QString& userFolder, const QString& programFolder)
+{
+    namespace later = platform::AfterFirstPicture;
+    auto notesRead = std::make_shared<std::future<Module1::NotesFileRead>>();
+    later::leave(std::string(kNotesReadAhead),
+                 [userFolder, notesRead] { *notesRead = startNotesRead(inFolder(userFolder, "notes.dat")); });
+    later::leave(std::string(Module1::kLinksFileWaiting),
+                 [userFolder] { takeLinks(userFolder, Module1::StartupBackup::AfterShow, {}); });
+    later::leave(std::string(NotesModule::kNotesFileWaiting), [userFolder, programFolder, notesRead] {
+        later::forget(kNotesReadAhead);
+        takeNotes(userFolder, programFolder, Module1::StartupBackup::AfterShow, std::move(*notesRead));
+    });
+}
+
 } // namespace
 
 void loadDataFiles(const QString& userFolder, const QString& programFolder, Module1::StartupBackup backup)
 {
     // What an earlier load left waiting belongs to tables that are read again now.
-    s_waiting = {};
+    platform::AfterFirstPicture::forget(Module1::kLinksFileWaiting);
+    platform::AfterFirstPicture::forget(NotesModule::kNotesFileWaiting);
+    platform::AfterFirstPicture::forget(kNotesReadAhead);
     // Nothing on the toolbar's first picture shows the links or the notes, and a file read
     // beside the reminders holds their reading threads up: a start-up that draws the toolbar
     // first reads them afterwards.
@@ -131,48 +146,150 @@ void loadDataFiles(const QString& userFolder, const QString& programFolder, Modu
         MessageWinRoutines::LoadRemindAgainQueue(queue);
 
     if (afterShow) {
-        s_waiting = {true, true, userFolder, programFolder};
+        leaveLinksAndNotes(userFolder, programFolder);
         return;
     }
     takeLinks(userFolder, backup, std::move(linksRead));
     takeNotes(userFolder, programFolder, backup, std::move(notesRead));
 }
 
-void takeWaitingLinks()
+namespace {
+
+// How long after the first change of a burst its files are written.
+constexpr int kAutoSaveDelayMs = 2000;
+
+// What each file held at its last write, as the change counts of its table said then; for the
+// notes, whose count moves at every hand-out, and the links, whose count also moves when the
+// menus' tree is built at start-up, also a hash of the bytes written.
+struct Written
 {
-    if (!s_waiting.links)
-        return;
-    // Marked taken first: a message box of the take runs the event loop, and whatever asks for
-    // the links meanwhile finds them taken.
-    s_waiting.links = false;
-    const QString userFolder = s_waiting.userFolder;
-    takeLinks(userFolder, Module1::StartupBackup::AfterShow, {});
+    quint64 reminders = 0;
+    quint64 queue = 0;
+    quint64 categories = 0;
+    quint64 links = 0;
+    quint64 notes = 0;
+    size_t linksBytes = 0;
+    size_t notesBytes = 0;
+};
+
+size_t linksFileHash()
+{
+    const LinkArray& list = Module1::Global_LinkArray();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    Module1::writeLinksFile(buffer, list, static_cast<qint32>(Module1::linkListEnd(list)) - 1);
+    return qHash(buffer.data());
 }
 
-void takeWaitingFiles()
+size_t notesFileHash()
 {
-    // Both at once: the notes on a thread of their own while the links are read here.
-    std::future<Module1::NotesFileRead> notesRead;
-    if (s_waiting.links && s_waiting.notes)
-        notesRead = startNotesRead(inFolder(s_waiting.userFolder, "notes.dat"));
-    takeWaitingLinks();
-    if (!s_waiting.notes)
-        return; // taken meanwhile, while a message box of the links was open
-    s_waiting.notes = false;
-    const WaitingFiles taken = s_waiting;
-    takeNotes(taken.userFolder, taken.programFolder, Module1::StartupBackup::AfterShow, std::move(notesRead));
+    const NotesModule::NotesArchive& archive = NotesModule::archive();
+    // The save moves the notes in use to the front first; the same on a copy.
+    std::vector<NoteRecord> notes = archive.Notes;
+    const qint32 lastIndex = Module1::compactNotes(notes);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    Module1::writeNotesFile(buffer, archive.NoteCategories, notes, lastIndex);
+    return qHash(buffer.data());
 }
 
-void forgetWaitingFiles()
+// The files as they are now: what the tables hold is in them.
+Written writtenNow()
 {
-    s_waiting = {};
+    Written w;
+    w.linksBytes = linksFileHash();
+    w.notesBytes = notesFileHash();
+    w.reminders = RemindersModule::reminderTableChanges().value();
+    w.queue = MessageWinRoutines::remindAgainQueueChanges().value();
+    w.categories = RemindersModule::categoryTableChanges().value();
+    w.links = Module1::linkListChanges().value();
+    w.notes = NotesModule::archiveChanges().value();
+    return w;
+}
+
+struct AutoSave
+{
+    QString userFolder;
+    Written written;
+    platform::Timer timer{kAutoSaveDelayMs, false};
+};
+
+AutoSave* s_autoSave = nullptr;
+
+// Writes each file whose table changed since its last write, through the exit's writers; a
+// file that cannot be written (or that its guard keeps) is tried again after the next change,
+// and the exit reports it.
+void writeWhatChanged(AutoSave& a)
+{
+    const QString& folder = a.userFolder;
+    Written& w = a.written;
+    const quint64 reminders = RemindersModule::reminderTableChanges().value();
+    if (reminders != w.reminders &&
+        Module1::Save_Reminders(inFolder(folder, Module1::kRemindersFileName), false))
+        w.reminders = reminders;
+    const quint64 queue = MessageWinRoutines::remindAgainQueueChanges().value();
+    if (queue != w.queue &&
+        MessageWinRoutines::SaveRemindAgainQueue(inFolder(folder, MessageWinRoutines::kRemindAgainQueueFile)))
+        w.queue = queue;
+    const quint64 categories = RemindersModule::categoryTableChanges().value();
+    if (categories != w.categories && RemindersModule::SaveCategories(folder))
+        w.categories = categories;
+    if (Module1::linkListChanges().value() != w.links) {
+        const size_t bytes = linksFileHash();
+        if (bytes == w.linksBytes || Module1::Save_Links(inFolder(folder, "links.dat"), false))
+            w.linksBytes = bytes;
+        w.links = Module1::linkListChanges().value();
+    }
+    if (NotesModule::archiveChanges().value() != w.notes) {
+        const size_t bytes = notesFileHash();
+        if (bytes == w.notesBytes || Module1::Save_Notes(inFolder(folder, "notes.dat"), false))
+            w.notesBytes = bytes;
+        w.notes = NotesModule::archiveChanges().value();
+    }
+}
+
+} // namespace
+
+void startAutoSave(const QString& userFolder)
+{
+    stopAutoSave();
+    s_autoSave = new AutoSave;
+    s_autoSave->userFolder = userFolder;
+    s_autoSave->written = writtenNow();
+    s_autoSave->timer.setHandler([] {
+        AutoSave& a = *s_autoSave;
+        a.timer.setEnabled(false);
+        platform::ChangeCount::takeMoved();
+        writeWhatChanged(a);
+        // What the writes read themselves is no change.
+        platform::ChangeCount::takeMoved();
+        a.timer.setEnabled(false);
+    });
+    platform::ChangeCount::setMovedHandler([] {
+        if (s_autoSave)
+            s_autoSave->timer.setEnabled(true);
+    });
+    // The looks at the tables above are no change either.
+    platform::ChangeCount::takeMoved();
+}
+
+void stopAutoSave()
+{
+    platform::ChangeCount::setMovedHandler({});
+    delete std::exchange(s_autoSave, nullptr);
+}
+
+platform::Timer* autoSaveTimer()
+{
+    return s_autoSave ? &s_autoSave->timer : nullptr;
 }
 
 void saveDataFiles(const QString& userFolder)
 {
-    // Links and notes still being read are taken first: the files are written with what they
-    // hold, never with the empty tables of the start-up.
-    takeWaitingFiles();
+    // Everything is written here.
+    stopAutoSave();
+    // A links or notes file still waiting is read by the first look at its table below: the files
+    // are written with what they hold, never with the empty tables of the start-up.
     Module1::Save_Reminders(inFolder(userFolder, Module1::kRemindersFileName));
     MessageWinRoutines::SaveRemindAgainQueue(inFolder(userFolder, MessageWinRoutines::kRemindAgainQueueFile));
     Module1::Save_Links(inFolder(userFolder, "links.dat"));

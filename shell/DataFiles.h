@@ -3,6 +3,10 @@
 #include "engine/ReminderFile.h"
 #include "platform/SafeFile.h"
 
+namespace platform {
+class Timer;
+}
+
 #include <QString>
 
 // The user's data files as start-up reads them and the exit writes them: the reminders, the
@@ -17,25 +21,29 @@ namespace DataFiles {
 // built-in ones). A failed read of the user's reminders, links or notes shows the one message
 // box of that file.
 // With Module1::StartupBackup::AfterShow the copies to "reminders.bak", "links.bak" and
-// "notes.bak" wait for platform::FailedLoadGuard::copyAllWaiting (each save makes its own first),
-// and the links and notes files are left waiting: until takeWaitingLinks or takeWaitingFiles
-// reads them, the link list and the notes tables hold what they held before the load.
+// "notes.bak" and the reads of the links and notes files are left with
+// platform::AfterFirstPicture: the link list and the notes are read by the first look at them
+// (Module1::Global_LinkArray, NotesModule::archive) or once the toolbar is on the screen, and each
+// save makes its copy first.
 void loadDataFiles(const QString& userFolder, const QString& programFolder,
                    Module1::StartupBackup backup = Module1::StartupBackup::Now);
 
-// Reads the links file that loadDataFiles left waiting, as it reads it itself (a failed read
-// shows its message box and keeps the file aside); does nothing when none waits.
-// Whatever reads or writes the link list comes here first.
-void takeWaitingLinks();
-// takeWaitingLinks, then the same for the notes (read on a thread of their own meanwhile).
-// Whatever reads or writes the notes comes here first.
-void takeWaitingFiles();
-// Drops what loadDataFiles left waiting, unread (the toolbar that loaded it has gone).
-void forgetWaitingFiles();
+// From now on each data file is also written, by the writer of the exit, about two seconds after
+// the first change of a burst to what it holds (one write for the burst): whatever the tables hold
+// now is taken as written. A change is what moves its table's change count (the reminders, the
+// remind-again queue, the categories), or, for the links and the notes, whose counts move at each
+// hand-out of the list, bytes that differ from those last written. Nothing changed, nothing
+// written, no timer running. A failed write says nothing and is tried again after the next
+// change; the exit reports it.
+void startAutoSave(const QString& userFolder);
+// Ends the writes of startAutoSave (the exit writes everything itself).
+void stopAutoSave();
+// The timer of the writes (tests fire it); nullptr when they are not running.
+platform::Timer* autoSaveTimer();
 
 // The five data saves of the exit, in order: reminders, remind-again queue, links, notes and
-// categories, after takeWaitingFiles. Each save reports its own failure; a failed save does not
-// stop the next one.
+// categories (a links or notes file still waiting is read first). Each save reports its own failure; a failed
+// save does not stop the next one.
 void saveDataFiles(const QString& userFolder);
 
 } // namespace DataFiles

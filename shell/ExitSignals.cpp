@@ -61,15 +61,6 @@ ExitSignals::~ExitSignals()
     g_pipe[0] = g_pipe[1] = -1;
 }
 
-void ExitSignals::restoreDefaultActions()
-{
-    struct sigaction action = {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    for (int number : kSignals)
-        ::sigaction(number, &action, nullptr);
-}
-
 void ExitSignals::onReadable()
 {
     unsigned char buffer[16];

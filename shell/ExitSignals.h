@@ -6,7 +6,8 @@ class QSocketNotifier;
 
 // Turns SIGTERM, SIGHUP and SIGINT into a Qt signal delivered by the event loop, so the program
 // can save its data and end in an orderly way when it is asked to stop. The handler only writes
-// the signal number into a socket pair (the self-pipe); the event loop reads it. One instance
+// the signal number into a socket pair (the self-pipe); the event loop reads it. The handlers
+// stay while the program ends, so a further signal never cuts its writes short. One instance
 // at a time; its destruction puts the earlier handlers back.
 class ExitSignals : public QObject
 {
@@ -20,10 +21,6 @@ public:
 
     // False when the handlers could not be installed (the signals then keep their defaults).
     bool isActive() const { return m_notifier != nullptr; }
-
-    // Gives the signals their default action back, so a further signal while the program is
-    // already ending ends it at once.
-    static void restoreDefaultActions();
 
 signals:
     void received(int signalNumber);

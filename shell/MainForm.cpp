@@ -6,6 +6,7 @@
 #include "links/Module1_LinksMenus.h"
 #include "links/Module1_LinksTree.h"
 #include "links/gui/LinksMenuV2.h"
+#include "platform/AfterFirstPicture.h"
 #include "platform/Geometry.h"
 #include "platform/ScreenPlace.h"
 #include "platform/Services.h"
@@ -20,6 +21,7 @@
 #include "shell/WizardHost_Shell.h"
 #include "shell/frmTextbox.h"
 #include "widgets/DesignFont.h"
+#include "widgets/ScreenKeeping.h"
 #include "widgets/WindowHelpers.h"
 #include "widgets/wbButton.h"
 
@@ -132,6 +134,8 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
     // them) show all the same.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     resize(DesignWidth, DesignHeight);
+    // Its place on the screens is kept by keepInsideScreens, from the place the program gave it.
+    widgets::setScreenKeeping(this, widgets::ScreenKeeping::OwnPlace);
     createControls();
     createButtons();
     connectTimers();
@@ -144,8 +148,10 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
 
 MainForm::~MainForm()
 {
-    s_linksTreeWaiting = false;
-    DataFiles::forgetWaitingFiles();
+    // What its start-up left for after the first picture goes with it, unread, and so do the
+    // writes after a change.
+    platform::AfterFirstPicture::forgetAll();
+    DataFiles::stopAutoSave();
 }
 
 void MainForm::createControls()
@@ -301,6 +307,12 @@ void MainForm::keepInsideScreens()
         return;
     placeToolbar(inside);
     Update_ToolbarRect();
+}
+
+void MainForm::screensChanged()
+{
+    keepInsideScreens();
+    widgets::keepWindowsOnScreens();
 }
 
 void MainForm::placeToolbar(const QRect& place)

@@ -71,19 +71,21 @@ public:
     // missed-reminders window, the link tree and the clock face for after the first show
     // (completeStartup) when `backup` says so.
     void Form_Load(Module1::StartupBackup backup);
-    // What the start-up leaves until the toolbar is on the screen: the links and notes files
-    // (DataFiles::takeWaitingFiles), the "reminders.bak" copy (a save before it makes it first),
-    // the empty and hidden missed-reminders window, the link tree and the clock face picture
-    // (the picker makes it when it opens first). Runs once; later calls do nothing.
+    // What the start-up leaves until the toolbar is on the screen (platform::AfterFirstPicture:
+    // the links and notes files, the last good copies, the empty and hidden missed-reminders
+    // window, the link tree) and the clock face picture (the picker makes it when it opens
+    // first). Runs once; later calls do nothing.
     static void completeStartup();
-    // Takes the links file the start-up left waiting (DataFiles::takeWaitingLinks) and builds
-    // the link tree (the menus and the list with the built-in links after the user's) when the
-    // start-up left it for after the first show; otherwise does nothing. Whatever opens the link
-    // menus or the links editor comes here first. The links file is written the same with or
+    // Builds the link tree (the menus and the list with the built-in links after the user's) when
+    // the start-up left it for after the first show; otherwise does nothing. Whatever opens the
+    // link menus or the links editor comes here first. The links file is written the same with or
     // without it.
     static void buildWaitingLinksTree();
     // The unload event: releases PlayerClass, saves everything (CloseProgram) and ends the run.
     void Form_Unload();
+    // A stop signal (SIGTERM, SIGHUP, SIGINT): from now on no message box waits for an answer (an
+    // open one closes without one), then the unload. A further one finds the unload begun.
+    void endOnStopSignal();
     // Saves every data file and the settings, in order; safe to call twice.
     void CloseProgram();
 
@@ -96,6 +98,9 @@ public:
     // width) into the nearest screen; a hidden toolbar comes back there. Run at start-up and
     // whenever the screens change.
     void keepInsideScreens();
+    // After the screens changed: the toolbar, then every other window of ours on show, comes
+    // back where a screen shows it.
+    void screensChanged();
 
     // ---- Controls ------------------------------------------------------------------------------
 
@@ -284,10 +289,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The load left the link tree for after the first show (buildWaitingLinksTree); forgotten
-    // with the toolbar.
-    static inline bool s_linksTreeWaiting = false;
-
     void createControls();
     void createButtons();
     void connectTimers();

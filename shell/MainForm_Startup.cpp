@@ -8,12 +8,12 @@
 #include "links/Module1_Links.h"
 #include "links/Module1_LinksTree.h"
 #include "notes/NotesModule.h"
+#include "platform/AfterFirstPicture.h"
 #include "platform/Geometry.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
 #include "shell/DataFiles.h"
-#include "shell/ExitSignals.h"
 #include "shell/LinksEditorHost_Shell.h"
 #include "shell/MCIClass.h"
 #include "shell/MessageWinRoutines_RemindAgain.h"
@@ -36,9 +36,10 @@ bool s_loaded = false;
 // The unload has begun: a second request (a signal during the saves, the event loop ending
 // afterwards) finds the work done.
 bool s_unloading = false;
-// The start-up found no missed reminder and left the empty, hidden list window for
-// completeStartup.
-bool s_missedWindowWaiting = false;
+// What the start-up leaves for after the first picture besides the data files: the link tree and
+// the empty, hidden missed-reminders window (platform::AfterFirstPicture).
+constexpr std::string_view kLinkTreeWaiting = "link tree";
+constexpr std::string_view kMissedWindowWaiting = "missed reminders window";
 
 } // namespace
 
@@ -51,8 +52,8 @@ void MainForm::Form_Load(Module1::StartupBackup backup)
 {
     s_loaded = false;
     s_unloading = false;
-    s_missedWindowWaiting = false;
-    s_linksTreeWaiting = false;
+    platform::AfterFirstPicture::forget(kLinkTreeWaiting);
+    platform::AfterFirstPicture::forget(kMissedWindowWaiting);
     wbButton1->DRAWShape(10, 5, 6, 2); // the close glyph: a bar 6 by 2 pixels
     Picture2->move(0, 0);
 
@@ -67,7 +68,7 @@ void MainForm::Form_Load(Module1::StartupBackup backup)
     keepInsideScreens();
     platform::services().screens->setChangeHandler([self = QPointer<MainForm>(this)] {
         if (self)
-            self->keepInsideScreens();
+            self->screensChanged();
     });
     SavedHeight = platform::pixelsToTwips(height());
     frmTextbox::instance().placeFromSettings(); // stays hidden
@@ -83,14 +84,15 @@ void MainForm::Form_Load(Module1::StartupBackup backup)
         Module1::Build_LinksTree();
     else {
         Module1::Links_Root.reset();
-        s_linksTreeWaiting = true;
+        platform::AfterFirstPicture::leave(std::string(kLinkTreeWaiting), [] { Module1::Build_LinksTree(); });
     }
     // Shown when not empty, before the toolbar. When it is empty and the toolbar is to be drawn
     // first, the hidden window is loaded after the first picture.
     if (backup == Module1::StartupBackup::Now)
         frmMissedReminders::LoadAndShow_MissedReminders();
-    else
-        s_missedWindowWaiting = !frmMissedReminders::ShowIfAnyMissed();
+    else if (!frmMissedReminders::ShowIfAnyMissed())
+        platform::AfterFirstPicture::leave(std::string(kMissedWindowWaiting),
+                                           [] { frmMissedReminders::LoadHidden(); });
     if (Settings::FirstTimeValue != 0)
         RunWizard_Timer.setEnabled(true);
     s_loaded = true;
@@ -100,25 +102,18 @@ void MainForm::Form_Load(Module1::StartupBackup backup)
 
 void MainForm::completeStartup()
 {
-    // Before the copies: a links or notes file that loads well is copied with the others.
-    DataFiles::takeWaitingFiles();
-    platform::FailedLoadGuard::copyAllWaiting();
-    buildWaitingLinksTree();
-    if (s_missedWindowWaiting) {
-        s_missedWindowWaiting = false;
-        frmMissedReminders::LoadHidden();
-    }
+    platform::AfterFirstPicture::takeAll();
+    // From here on a change is in its file a few seconds later, not only at the exit (unless the
+    // exit came while the start-up was completed).
+    if (!DataFiles::autoSaveTimer() && !s_unloading)
+        DataFiles::startAutoSave(Settings::UserDataPath);
     if (!Module1::ClockFaceDC.IsCreated())
         Module1::Create_ClockFace_Cache();
 }
 
 void MainForm::buildWaitingLinksTree()
 {
-    DataFiles::takeWaitingLinks();
-    if (!s_linksTreeWaiting)
-        return;
-    s_linksTreeWaiting = false;
-    Module1::Build_LinksTree();
+    platform::AfterFirstPicture::take(kLinkTreeWaiting);
 }
 
 void MainForm::Init_Program()
@@ -147,15 +142,20 @@ void MainForm::Form_Unload()
     if (s_unloading)
         return;
     s_unloading = true;
-    // A further stop signal while the files are written ends the program at once; every file is
-    // replaced whole or not at all, so nothing is left half written.
-    ExitSignals::restoreDefaultActions();
+    // A further stop signal while the files are written comes back here through the event loop
+    // and finds the unload begun: the program ends once every file is written.
     PlayerClass.reset();
     if (s_loaded)
         CloseProgram();
     // Ends the event loops without closing the other windows (an open reminder editor has
     // committed what it could in CloseProgram).
     platform::services().eventPump->exitLoops(0);
+}
+
+void MainForm::endOnStopSignal()
+{
+    platform::services().dialogs->stopWaiting();
+    Form_Unload();
 }
 
 void MainForm::CloseProgram()

@@ -38,7 +38,7 @@ void ShowReminder(qint32 Index)
 void deliverReminder(qint32 Index)
 {
     // Held by value: a delivery may run events that change the table.
-    const std::shared_ptr<ReminderClass> reminder = RemindersModule::reminderAt(Index);
+    const std::shared_ptr<const ReminderClass> reminder = RemindersModule::reminderAt(Index);
     if (!reminder)
         return;
 

@@ -26,6 +26,9 @@ namespace {
 const QByteArray kQueueTag = QByteArrayLiteral("RA_Reminders");
 // The queue file while it failed to load.
 platform::FailedLoadGuard g_failedLoad;
+platform::ChangeCount g_queueChanges;
+// A queue file larger than this is not read (a million entries).
+constexpr qint64 kMostQueueFileBytes = qint64(16) << 20;
 constexpr qint64 kEntryBytes = 16;
 
 const std::vector<qint32>& defaultOptions()
@@ -127,6 +130,11 @@ QStringList remindAgainCaptions()
     return captions;
 }
 
+const platform::ChangeCount& remindAgainQueueChanges()
+{
+    return g_queueChanges;
+}
+
 void resetRemindAgain()
 {
     g_failedLoad.clear();
@@ -165,6 +173,7 @@ void AddRemindAgainEntry(qint32 rs_ID, qint32 rs_ID2, qint32 DueDay, qint32 DueM
         RemindAgainQueue.resize(static_cast<size_t>(index) + 10 + 1);
     RemindAgainQueue[static_cast<size_t>(index)] = RemindAgainEntry{DueDay, DueMinute, rs_ID, rs_ID2};
     RemindAgainLastIndex = index;
+    g_queueChanges.move();
 }
 
 void DeleteRemindAgainEntry(qint32 Index)
@@ -175,6 +184,7 @@ void DeleteRemindAgainEntry(qint32 Index)
         RemindAgainQueue[static_cast<size_t>(Index)] =
             RemindAgainQueue[static_cast<size_t>(RemindAgainLastIndex)];
     --RemindAgainLastIndex;
+    g_queueChanges.move();
 }
 
 void CheckRemindAgainQueue()
@@ -220,36 +230,70 @@ bool SaveRemindAgainQueue(const QString& FileName)
     return saved;
 }
 
-bool LoadRemindAgainQueue(const QString& FileName)
+namespace {
+
+// What the bytes of a queue file hold.
+struct QueueRead
 {
-    const std::optional<QByteArray> data = platform::readWholeFile(FileName);
-    if (!data)
-        return false;
-    const auto keepCopy = [&] { g_failedLoad.failedToLoad(FileName); };
-    platform::BinaryReader r(*data);
+    // The tag and a last index of -1 or more are there: the entries are taken.
+    bool usable = false;
+    // Every entry the last index counts is there.
+    bool whole = false;
+    bool bytesAfterEntries = false;
+    std::vector<RemindAgainEntry> entries;
+};
+
+QueueRead readQueue(const QByteArray& data)
+{
+    QueueRead read;
+    platform::BinaryReader r(data);
     qint32 last = -1;
-    if (!r.expect(kQueueTag) || !r.i32(last) || last < -1) {
-        keepCopy();
-        return false;
-    }
+    if (!r.expect(kQueueTag) || !r.i32(last) || last < -1)
+        return read;
+    read.usable = true;
     // Only the whole entries that are really there: a damaged last index allocates nothing.
     const qint64 announced = static_cast<qint64>(last) + 1;
     const qint64 present = std::min<qint64>(announced, r.remaining() / kEntryBytes);
-    std::vector<RemindAgainEntry> entries(static_cast<size_t>(std::max<qint64>(present, 1)));
-    for (qint64 i = 0; i < present; ++i) {
-        RemindAgainEntry& e = entries[static_cast<size_t>(i)];
+    read.entries.resize(static_cast<size_t>(present));
+    for (RemindAgainEntry& e : read.entries) {
         r.i32(e.DueDay);
         r.i32(e.DueMinute);
         r.i32(e.rs_ID);
         r.i32(e.rs_ID2);
     }
-    if (present == 0)
-        entries.resize(kRemindAgainStartupLastPlace + 1);
-    RemindAgainQueue = std::move(entries);
-    RemindAgainLastIndex = static_cast<qint32>(present - 1);
-    if (present < announced) {
-        keepCopy();
+    read.whole = present == announced;
+    read.bytesAfterEntries = !r.atEnd();
+    return read;
+}
+
+} // namespace
+
+bool LoadRemindAgainQueue(const QString& FileName)
+{
+    QueueRead read;
+    bool readable = false;
+    platform::LoadFindings found;
+    platform::loadSettled(FileName, kMostQueueFileBytes, [&](const platform::DataFileBytes& bytes) {
+        found.tooLarge = bytes.tooLarge;
+        readable = bytes.bytes.has_value();
+        read = readable ? readQueue(*bytes.bytes) : QueueRead{};
+        return read.whole;
+    });
+    if (!read.usable) {
+        // A file that cannot be read is left as it is; one too large to read is moved aside.
+        if (readable || found.tooLarge)
+            g_failedLoad.failedToLoad(FileName, found);
         return false;
+    }
+    const qint64 present = static_cast<qint64>(read.entries.size());
+    if (present == 0)
+        read.entries.resize(kRemindAgainStartupLastPlace + 1);
+    RemindAgainQueue = std::move(read.entries);
+    RemindAgainLastIndex = static_cast<qint32>(present - 1);
+    g_queueChanges.move();
+    if (!read.whole || read.bytesAfterEntries) {
+        g_failedLoad.failedToLoad(FileName);
+        return read.whole;
     }
     g_failedLoad.loadedWell(FileName); // "rareminders.bak"
     return true;

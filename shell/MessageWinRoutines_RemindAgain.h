@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ChangeCount.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -69,10 +71,15 @@ void CheckRemindAgainQueue();
 
 // Writes the queue to FileName through the safe-file writer; true when the file is in place.
 bool SaveRemindAgainQueue(const QString& FileName);
-// Reads the queue from FileName. Takes the whole entries the file holds, up to its last index;
-// bytes after them are ignored. True when the file was read whole. A file with another tag, a
-// bad last index or fewer entries than it announces is kept aside (NAME.unreadable) first; with
-// a bad tag or last index the queue is left as it was.
+// The queue's change count, moved by each of its write paths here (an entry added or removed,
+// a load).
+const platform::ChangeCount& remindAgainQueueChanges();
+// Reads the queue from FileName. Takes the whole entries the file holds, up to its last index.
+// True when every entry it announces was read. A file with another tag, a bad last index, fewer
+// entries than it announces or bytes after them is kept aside (NAME.unreadable) first, and never
+// becomes "rareminders.bak"; with a bad tag or last index the queue is left as it was. A file
+// larger than any queue is moved aside unread. One that fails while another program changes it
+// is read again once it has settled.
 bool LoadRemindAgainQueue(const QString& FileName);
 
 // Empties the queue to places 0 to 100 and takes no choices (start-up, tests).

@@ -8,6 +8,7 @@
 #include "shell/Module1.h"
 #include "shell/Settings.h"
 #include "shell/frmImportantRWin.h"
+#include "widgets/ScreenKeeping.h"
 #include "widgets/TransparencyClass.h"
 
 #include <QPointer>
@@ -239,6 +240,8 @@ void ShowMessageWindow(qint32 SlotIndex)
     w->UpdateWindow(SlotIndex);
     const qint32 top = place.Upward == 1 ? tb.y() + tb.height() - w->height() : tb.y();
     w->move(place.Left, top);
+    // A column that passes the screen's edge leaves the window inside the screen, in its column.
+    widgets::keepOnScreen(w);
     fillEntry(placeIndex, place, 0, SlotIndex, rs_ID, rs_ID2, w);
     w->CurListIndex = placeIndex;
     showAlertWindow(w);
@@ -273,6 +276,7 @@ void ShowCenteredWindow(qint32 SlotIndex, qint16 MinimizeApps)
         const QRect screen = platform::services().screens->primaryGeometry();
         w->move(screen.x() + platform::roundHalfEven((screen.width() - w->width()) / 2.0),
                 screen.y() + platform::roundHalfEven((screen.height() - w->height()) / 2.0));
+        widgets::keepOnScreen(w);
         showAlertWindow(w);
         return;
     }

@@ -69,19 +69,22 @@ int Main()
     bool loaded = false;
 
     // Every way the run can be asked to end comes to the toolbar's unload, which saves
-    // everything once. A request while a message box of the load is open ends the program
-    // without writing anything: nothing has been changed yet, and the tables are only half read.
-    auto end = [&] {
-        if (loaded) {
-            form.Form_Unload();
-            return;
+    // everything once; after a stop signal nobody is asked anything on the way. A request while
+    // a message box of the load is open ends the program without writing anything: nothing has
+    // been changed yet, and the tables are only half read.
+    auto end = [&](bool stopSignal) {
+        if (!loaded) {
+            instance.release();
+            std::_Exit(0);
         }
-        instance.release();
-        std::_Exit(0);
+        if (stopSignal)
+            form.endOnStopSignal();
+        else
+            form.Form_Unload();
     };
-    QObject::connect(&exitSignals, &ExitSignals::received, &form, end);
+    QObject::connect(&exitSignals, &ExitSignals::received, &form, [&] { end(true); });
     QObject::connect(
-        qApp, &QGuiApplication::commitDataRequest, &form, [&](QSessionManager&) { end(); },
+        qApp, &QGuiApplication::commitDataRequest, &form, [&](QSessionManager&) { end(false); },
         Qt::DirectConnection);
     QObject::connect(&instance, &SingleInstance::activateRequested, &form, activateToolbarWindow);
 

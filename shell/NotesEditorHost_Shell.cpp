@@ -2,7 +2,6 @@
 
 #include "notes/gui/NotesEditorHost.h"
 #include "notes/gui/frmNotesEditor.h"
-#include "shell/DataFiles.h"
 #include "shell/Module1_Help.h"
 
 namespace {
@@ -26,7 +25,6 @@ namespace NotesEditorShell {
 
 void showNotesEditor()
 {
-    DataFiles::takeWaitingFiles();
     frmNotesEditor::Show(host());
 }
 

@@ -122,7 +122,7 @@ void frmContainer::mnuOptions_Click(int Index)
     const qint32 slot = findTarget();
     if (slot == -1)
         return;
-    ReminderClass& reminder = *RemindersModule::ReminderTable[static_cast<size_t>(slot)].Reminder;
+    ReminderClass& reminder = *RemindersModule::reminderForChange(slot);
     if (Index == 2)
         reminder.rs_DisabledForToday = TimeRoutines::GetTodayDayNumber();
     else

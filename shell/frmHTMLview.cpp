@@ -6,6 +6,7 @@
 #include "shell/MessageWinRoutines.h"
 #include "shell/Module1_Help.h"
 #include "widgets/DesignFont.h"
+#include "widgets/ScreenKeeping.h"
 #include "widgets/SharedWindow.h"
 #include "widgets/WindowHelpers.h"
 
@@ -159,6 +160,7 @@ void frmHTMLview::placeByToolbar()
     if (top + outer.height() > screen.y() + screen.height())
         top = m_toolbarPos.y() - outer.height() - ToolbarGap;
     move(left, top);
+    widgets::keepOnScreen(this);
 }
 
 void frmHTMLview::Timer1_Timer()

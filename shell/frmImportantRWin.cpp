@@ -7,6 +7,7 @@
 #include "shell/MainForm.h"
 #include "shell/MessageWinRoutines.h"
 #include "widgets/DesignFont.h"
+#include "widgets/ScreenKeeping.h"
 #include "widgets/wbButton.h"
 
 #include <QCloseEvent>
@@ -80,6 +81,8 @@ frmImportantRWin::frmImportantRWin(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setWindowTitle(QStringLiteral("Reminder"));
+    // Nothing to drag it by: all of it, its "X" too, stays on a screen.
+    widgets::setScreenKeeping(this, widgets::ScreenKeeping::WhollyInside);
     setFont(designFont());
     platform::fillBackground(this, platform::colorFromRef(kWindowBack));
     setFixedSize(DesignWidth, DesignHeight);
@@ -291,7 +294,7 @@ void frmImportantRWin::wbButton2_Click()
 {
     const qint32 slot = RemindersModule::FindReminderById(r_ID, r_ID2);
     if (slot < 0) {
-        platform::services().dialogs->msgBox(QStringLiteral("The reminder shown in this window as deleted."),
+        platform::services().dialogs->msgBox(QStringLiteral("The reminder shown in this window was deleted."),
                                              platform::vbExclamation);
         return;
     }

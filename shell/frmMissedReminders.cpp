@@ -8,6 +8,7 @@
 #include "shell/MainForm.h"
 #include "shell/MessageWinRoutines.h"
 #include "widgets/DesignFont.h"
+#include "widgets/ScreenKeeping.h"
 #include "widgets/SharedWindow.h"
 #include "widgets/WindowHelpers.h"
 
@@ -78,9 +79,9 @@ std::vector<MissedEntry> frmMissedReminders::collectMissedReminders(const Engine
         const RemindersModule::ReminderSlot& slot = table[i];
         if (slot.InUse != -1 || slot.Pending != 0 || !slot.Reminder)
             continue;
-        ReminderClass& r = *slot.Reminder;
-        if (r.rs_Enabled != -1 || r.rs_LastExecutedDate == t)
+        if (slot.Reminder->rs_Enabled != -1 || slot.Reminder->rs_LastExecutedDate == t)
             continue;
+        ReminderClass& r = *RemindersModule::reminderForChange(static_cast<qint32>(i));
         // The date rule first: its answer decides which question follows, and both have side
         // effects on the reminder.
         if (r.Engine_CheckDate(now) && r.Check_ReminderWasMissedToday(now)) {
@@ -215,6 +216,7 @@ void frmMissedReminders::placeNextToToolbar()
 
     resize(std::max(1, width - frame.width()), m_clientHeight);
     move(left, top);
+    widgets::keepOnScreen(this);
 }
 
 void frmMissedReminders::List1_DblClick()

@@ -142,9 +142,7 @@ frmProgramSetup* frmProgramSetup::Show()
     frmProgramSetup* window = g_window.get([] { return new frmProgramSetup(); }, &made);
     if (made) {
         window->Form_Load();
-        const QRect screen = platform::services().screens->primaryGeometry();
-        window->move(screen.x() + (screen.width() - ClientWidth) / 2,
-                     screen.y() + (screen.height() - ClientHeight) / 2);
+        widgets::centreOnScreen(window, QSize(ClientWidth, ClientHeight));
     }
     widgets::showOnTop(window);
     return window;
@@ -186,8 +184,6 @@ frmProgramSetup::frmProgramSetup()
     Label29[1] = makeLabel(this, QStringLiteral("Autohide:"), kHeadingColor, QPoint(12, 139));
     Label29[1]->setFont(heading);
     Label29[1]->adjustSize();
-    Label29[2] = makeLabel(this, QStringLiteral("(Windows Xp Only)"), kTextColor, QPoint(56, 67));
-    Label29[2]->hide();
 
     Label1 = makeLabel(this, QStringLiteral("Wait time: (Seconds)"), kTextColor, QPoint(164, 164));
     Label1->setWordWrap(true);
@@ -236,7 +232,6 @@ void frmProgramSetup::Form_Load()
     if (!Settings::IsWindowsXP) {
         p2Chk->box(UseShadows)->disable();
         p2Chk->box(UseTransparency)->disable();
-        Label29[2]->show();
     }
     LoadSettings();
     Module1::Update_HelpTopic(QStringLiteral("tl_program_setup.html"));

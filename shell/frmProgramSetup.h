@@ -61,7 +61,7 @@ public:
     QLineEdit* Text1 = nullptr;       // date format
     QLineEdit* Text2 = nullptr;       // wait time in seconds
     QLabel* Label3 = nullptr;         // "Date Format:"
-    std::array<QLabel*, 3> Label29{}; // "Effects:", "Autohide:", "(Windows Xp Only)"
+    std::array<QLabel*, 2> Label29{}; // "Effects:", "Autohide:"
     QLabel* Label1 = nullptr;         // "Wait time: (Seconds)"
     QLabel* Label2 = nullptr;         // "Hide Mode:"
     // Option1[i] stands for HideMode i - 1.

@@ -6,6 +6,7 @@
 #include "platform/gui/Colors.h"
 #include "shell/Module1.h"
 #include "shell/Settings.h"
+#include "widgets/ScreenKeeping.h"
 #include "widgets/SharedWindow.h"
 #include "widgets/WindowHelpers.h"
 
@@ -87,6 +88,7 @@ frmTextbox::frmTextbox()
 
     Shape1 = QRect(0, 0, DesignClientWidth, DesignClientHeight);
     resize(DesignClientWidth, DesignClientHeight);
+    m_framePlacer = new widgets::PlaceWhenFramed(this, [this] { fitFrameOnScreen(); });
 }
 
 QPlainTextEdit* TextboxEditor::get() const
@@ -115,6 +117,8 @@ void frmTextbox::placeFromSettings()
 {
     move(platform::twipsToPixels(Settings::Global_Config_Textbox_Left),
          platform::twipsToPixels(Settings::Global_Config_Textbox_Top));
+    // Saved on a larger screen or one that went away, it comes back where it can be reached.
+    widgets::keepOnScreen(this);
 }
 
 QPoint frmTextbox::settingsTopLeft()
@@ -168,7 +172,6 @@ void frmTextbox::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     Form_Resize();
-    fitFrameOnScreen();
 }
 
 // Staying on top is asserted when the window appears and when it gains or loses the focus, not
@@ -178,15 +181,11 @@ void frmTextbox::showEvent(QShowEvent* event)
 {
     // The editor is made on the first show, in the window's current layout.
     Text1.get();
+    // Also where a screen that changed while it was hidden shows it.
+    widgets::keepOnScreen(this);
     QWidget::showEvent(event);
     Module1::Set_TopMost(this);
-    fitFrameOnScreen();
-}
-
-void frmTextbox::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    fitFrameOnScreen();
+    m_framePlacer->place();
 }
 
 void frmTextbox::fitFrameOnScreen()

@@ -9,6 +9,10 @@
 class QPlainTextEdit;
 class frmTextbox;
 
+namespace widgets {
+class PlaceWhenFramed;
+}
+
 // The text box's editor, made on its first use: the first show of the window, or a caller that
 // reaches for it. A window that stays hidden does not pay for an editor.
 class TextboxEditor
@@ -87,7 +91,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -101,4 +104,5 @@ private:
     // the frame was known) puts past the screen's right edge is brought back inside.
     void fitFrameOnScreen();
     bool m_frameFitted = false;
+    widgets::PlaceWhenFramed* m_framePlacer = nullptr;
 };

@@ -290,11 +290,11 @@ void frmWizard::createPages()
     connect(TestHideButton, &wbButton::Click, this, &frmWizard::TestHideButton_Click);
 
     p = PagesPicBox[4];
-    makeLabel(
-        p,
-        QStringLiteral("It is recommended to load Tolvane during the windows start up to make sure you get "
-                       "the reminders on time."),
-        QPoint(16, 20), textWidth);
+    makeLabel(p,
+              QStringLiteral(
+                  "It is recommended to load Tolvane when your desktop session starts to make sure you get "
+                  "the reminders on time."),
+              QPoint(16, 20), textWidth);
     Check2 = new QCheckBox(QStringLiteral("Load Tolvane on startup"), p);
     Check2->setGeometry(40, 64, 180, 17);
     Check2->setChecked(true);

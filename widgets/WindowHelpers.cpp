@@ -1,6 +1,7 @@
 #include "widgets/WindowHelpers.h"
 
 #include "platform/Services.h"
+#include "widgets/ScreenKeeping.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -22,6 +23,8 @@ void centreOnScreen(QWidget* window, const QSize& clientSize)
     const QRect screen = platform::services().screens->primaryGeometry();
     window->move(screen.x() + (screen.width() - clientSize.width()) / 2,
                  screen.y() + (screen.height() - clientSize.height()) / 2);
+    // A window taller than the screen keeps its title bar on it.
+    keepOnScreen(window);
 }
 
 void showOnTop(QWidget* window)

@@ -17,7 +17,8 @@ namespace widgets {
 // and icons).
 QPixmap drawnPicture(int w, int h, const std::function<void(QPainter&)>& draw);
 
-// Places a window of the given client size in the centre of the primary screen.
+// Places a window of the given client size in the centre of the primary screen, kept where the
+// screen shows it (keepOnScreen).
 void centreOnScreen(QWidget* window, const QSize& clientSize);
 
 // Shows a modeless window on top of the others, active, with the keyboard in it, whether it was

@@ -8,6 +8,7 @@
 #include "platform/gui/Colors.h"
 #include "widgets/DesignFont.h"
 #include "widgets/LeadingNumber.h"
+#include "widgets/ScreenKeeping.h"
 #include "widgets/wbButton.h"
 
 #include <QComboBox>
@@ -151,6 +152,7 @@ void frmCalendar::openFor(QWidget* owner, const QPoint& topLeft, const QString& 
         setParent(owner, windowFlags());
     Load();
     move(topLeft);
+    widgets::keepOnScreen(this);
     qint32 day = 0;
     qint32 month = 0;
     qint32 year = 0;

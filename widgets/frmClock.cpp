@@ -6,6 +6,7 @@
 #include "widgets/DesignFont.h"
 #include "widgets/LeadingNumber.h"
 #include "widgets/Module1_ClockFace.h"
+#include "widgets/ScreenKeeping.h"
 #include "widgets/modAALine.h"
 #include "widgets/wbButton.h"
 
@@ -275,6 +276,7 @@ void frmClock::Show(QWidget* owner, const QPoint& at)
     if (m_window->parentWidget() != owner)
         m_window->setParent(owner, Qt::Tool | Qt::FramelessWindowHint);
     m_window->move(at);
+    widgets::keepOnScreen(m_window);
     wTextBox_Change();
     if (m_window)
         m_window->show();

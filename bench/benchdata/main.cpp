@@ -41,10 +41,10 @@ int fail(const char* what)
 void quietenHourSetups(qint32 today, qint32 quietFrom)
 {
     const bool room = quietFrom <= 1439;
-    for (const RemindersModule::ReminderSlot& slot : RemindersModule::ReminderTable) {
-        if (!slot.Reminder)
+    for (size_t s = 0; s < RemindersModule::ReminderTable.size(); ++s) {
+        if (!RemindersModule::ReminderTable[s].Reminder)
             continue;
-        ReminderClass& r = *slot.Reminder;
+        ReminderClass& r = *RemindersModule::reminderForChange(static_cast<qint32>(s));
         r.rs_LastExecutedDate = today;
         for (qint32 i = 0; i <= r.HourSetupList_Size; ++i) {
             qint16 enabled = 0, start = 0, end = 0, every = 0;
@@ -91,21 +91,21 @@ int main(int argc, char** argv)
             bench::fillLinks(10, 10, links);
         else
             bench::fillLinks(1, 1, std::max(links, 2));
-        const qint32 last = static_cast<qint32>(Module1::linkListEnd(Module1::Global_LinkArray)) - 1;
+        const qint32 last = static_cast<qint32>(Module1::linkListEnd(Module1::Global_LinkArray())) - 1;
         if (!platform::writeFileSafely(
                 QDir(folder).filePath(QStringLiteral("links.dat")), [last](QIODevice& device) {
-                    return Module1::writeLinksFile(device, Module1::Global_LinkArray, last);
+                    return Module1::writeLinksFile(device, Module1::Global_LinkArray(), last);
                 }))
             return fail("cannot write the links file");
     }
     if (notes > 0) {
         bench::fillNotes(notes);
-        const qint32 last = Module1::compactNotes(NotesModule::Notes);
-        if (!platform::writeFileSafely(QDir(folder).filePath(QStringLiteral("notes.dat")),
-                                       [last](QIODevice& device) {
-                                           return Module1::writeNotesFile(device, NotesModule::NoteCategories,
-                                                                          NotesModule::Notes, last);
-                                       }))
+        const qint32 last = Module1::compactNotes(NotesModule::archive().Notes);
+        if (!platform::writeFileSafely(
+                QDir(folder).filePath(QStringLiteral("notes.dat")), [last](QIODevice& device) {
+                    return Module1::writeNotesFile(device, NotesModule::archive().NoteCategories,
+                                                   NotesModule::archive().Notes, last);
+                }))
             return fail("cannot write the notes file");
     }
     return 0;

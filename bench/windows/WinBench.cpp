@@ -289,9 +289,9 @@ void linksEditorRows(PictureWatch& watch, const Options& o)
 void fillFlatLinks(int count)
 {
     Module1::resetLinkGlobals();
-    Module1::Global_LinkArray.assign(static_cast<size_t>(count + 1), LinkRecord{});
+    Module1::Global_LinkArray().assign(static_cast<size_t>(count + 1), LinkRecord{});
     for (int i = 0; i < count; ++i) {
-        LinkRecord& r = Module1::Global_LinkArray[size_t(i)];
+        LinkRecord& r = Module1::Global_LinkArray()[size_t(i)];
         r.URL = QStringLiteral("2https://www.example.com/page-%1.html").arg(i);
         r.LinkName = QStringLiteral("Example page number %1").arg(i);
         r.Description = QStringLiteral("A page of the example site, number %1").arg(i);

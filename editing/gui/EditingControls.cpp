@@ -142,25 +142,43 @@ bool TypingRule::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-QPixmap samplePicture(const QSize& size, quint32 face, quint32 frame, const QString& caption)
+QPixmap samplePicture(const QSize& size, SampleKind kind, quint32 face, quint32 frame, const QString& caption,
+                      bool placeholders)
 {
     QPixmap pix(size);
     pix.fill(platform::colorFromRef(face));
     QPainter p(&pix);
+    p.setFont(formFont());
     p.setPen(platform::colorFromRef(frame));
     p.drawRect(0, 0, size.width() - 1, size.height() - 1);
-    if (size.height() > 24) {
-        // A title band and two lines of text.
+
+    // The words go in the middle of the picture's text area; the lines keep 2 pixels away.
+    const QRect textArea = kind == SampleKind::ToolbarLine
+                               ? kToolbarLineText
+                               : QRect(1, 9, size.width() - 2, size.height() - 10);
+    const int align = kind == SampleKind::ToolbarLine ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
+    QRect clear;
+    if (!caption.isEmpty())
+        clear = p.fontMetrics().boundingRect(textArea, align, caption).adjusted(-2, -2, 2, 2);
+
+    if (kind == SampleKind::Window)
         p.fillRect(1, 1, size.width() - 2, 8, platform::colorFromRef(frame));
+    if (placeholders) {
         p.setPen(platform::colorFromRef(0x808080));
-        const int lines = std::min(3, (size.height() - 14) / 8);
-        for (int i = 0; i < lines; ++i)
-            p.drawLine(6, 16 + 8 * i, size.width() - 12 - 20 * (i % 2), 16 + 8 * i);
+        if (kind == SampleKind::Window) {
+            for (int i = 0, y = 16; i < 3 && y < size.height() - 5; ++i, y += 8) {
+                const QLine line(6, y, size.width() - 12 - 20 * (i % 2), y);
+                if (!clear.intersects(QRect(line.p1(), line.p2())))
+                    p.drawLine(line);
+            }
+        } else if (caption.isEmpty()) {
+            const int y = textArea.center().y();
+            p.drawLine(textArea.left(), y, textArea.right() - 40, y);
+        }
     }
     if (!caption.isEmpty()) {
         p.setPen(platform::colorFromRef(0x800000));
-        p.setFont(formFont());
-        p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, caption);
+        p.drawText(textArea, align, caption);
     }
     return pix;
 }

@@ -84,8 +84,20 @@ private:
     std::function<void(QChar)> m_typed;
 };
 
-// A small picture of our own for a design picture of the given size: a framed panel with a few
-// lines of "text", standing for a window, the toolbar's message area or a step picture.
-QPixmap samplePicture(const QSize& size, quint32 face, quint32 frame, const QString& caption = {});
+// What a sample picture stands for.
+enum class SampleKind {
+    Window,      // a window: a title band over a few lines of "text"
+    ToolbarLine, // the toolbar: a slim bar whose message goes in kToolbarLineText
+};
+
+// Where a toolbar line's message lies in a ToolbarLine picture, as on the toolbar itself.
+inline constexpr QRect kToolbarLineText(48, 4, 189, 13);
+
+// A small picture of our own for a design picture of the given size: a framed panel in `face`
+// and `frame` (0xBBGGRR). `caption`, when given, is drawn where no line of the picture crosses
+// it. Without `placeholders` the picture leaves out its lines of "text", for a preview whose
+// own text is laid over it.
+QPixmap samplePicture(const QSize& size, SampleKind kind, quint32 face, quint32 frame,
+                      const QString& caption = {}, bool placeholders = true);
 
 } // namespace editinggui

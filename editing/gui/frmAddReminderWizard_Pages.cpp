@@ -158,11 +158,12 @@ wbButton* button(QWidget* parent, const QString& caption, const QRect& r)
     return b;
 }
 
-QLabel* picture(QWidget* parent, const QRect& r, quint32 face, quint32 frame, const QString& caption = {})
+QLabel* picture(QWidget* parent, const QRect& r, editinggui::SampleKind kind, quint32 face, quint32 frame,
+                const QString& caption = {})
 {
     auto* l = new QLabel(parent);
     l->setGeometry(r);
-    l->setPixmap(editinggui::samplePicture(r.size(), face, frame, caption));
+    l->setPixmap(editinggui::samplePicture(r.size(), kind, face, frame, caption));
     return l;
 }
 
@@ -177,7 +178,8 @@ void frmAddReminderWizard::createFrame()
     ClickLabel* setup = label(this, QStringLiteral("Setup page:"), 0x800000, 12, 36);
     setup->setFont(editinggui::headingFont());
     setup->adjustSize();
-    picture(this, QRect(16, 240, 86, 77), 0xFFFAFA, 0xFFC0C0, QStringLiteral("+"));
+    picture(this, QRect(16, 240, 86, 77), editinggui::SampleKind::Window, 0xFFFAFA, 0xFFC0C0,
+            QStringLiteral("+"));
     for (int i = 0; i < AddReminderWizardModel::PageCount; ++i) {
         Label3[size_t(i)] = label(
             this, QStringLiteral("%1- %2").arg(i + 1).arg(AddReminderWizardModel::pageTags()[size_t(i)]),
@@ -374,9 +376,9 @@ void frmAddReminderWizard::createDisplayModePage(QWidget* page)
     Label28[2] =
         label(page, QStringLiteral("The reminder will be displayed on a window at the center of the screen."),
               kDescription, 148, 178, QSize(228, 29));
-    picture(page, QRect(68, 52, 281, 29), 0xFFFAFA, 0x808080);
-    picture(page, QRect(60, 112, 277, 49), 0xF0F5F5, 0xDFD2D0);
-    picture(page, QRect(132, 212, 125, 51), 0xF0F5F5, 0xDFD2D0);
+    picture(page, QRect(68, 52, 281, 29), editinggui::SampleKind::ToolbarLine, 0xFFFAFA, 0x808080);
+    picture(page, QRect(60, 112, 277, 49), editinggui::SampleKind::Window, 0xF0F5F5, 0xDFD2D0);
+    picture(page, QRect(132, 212, 125, 51), editinggui::SampleKind::Window, 0xF0F5F5, 0xDFD2D0);
     Check4 = check(page, QStringLiteral("Minimize running applications"), QRect(124, 268, 172, 13), false);
     Check4->setEnabled(false);
 }
@@ -395,10 +397,11 @@ void frmAddReminderWizard::createMessagePage(QWidget* page)
 
     auto* window = new QLabel(page);
     window->setGeometry(48, 176, 261, 85);
-    window->setPixmap(editinggui::samplePicture(window->size(), 0xF0F5F5, 0xDFD2D0));
+    window->setPixmap(editinggui::samplePicture(window->size(), editinggui::SampleKind::Window, 0xF0F5F5,
+                                                0xDFD2D0, {}, false));
     samplePicture1 = window;
     Text6 = new QPlainTextEdit(window);
-    Text6->setGeometry(4, 4, 245, 49);
+    Text6->setGeometry(4, 10, 245, 49); // under the title band
     Text6->setReadOnly(true);
     Text6->setEnabled(false);
     Text6->setFrameShape(QFrame::NoFrame);
@@ -409,9 +412,11 @@ void frmAddReminderWizard::createMessagePage(QWidget* page)
 
     auto* line = new QLabel(page);
     line->setGeometry(48, 192, 273, 29);
-    line->setPixmap(editinggui::samplePicture(line->size(), 0xFFFAFA, 0x808080));
+    line->setPixmap(editinggui::samplePicture(line->size(), editinggui::SampleKind::ToolbarLine, 0xFFFAFA,
+                                              0x808080, {}, false));
     samplePicture2 = line;
-    Label32 = label(line, QString(), kBlack, 48, 4, QSize(189, 13));
+    Label32 = label(line, QString(), kBlack, editinggui::kToolbarLineText.x(),
+                    editinggui::kToolbarLineText.y(), editinggui::kToolbarLineText.size());
     Label32->setWordWrap(false);
 }
 
@@ -449,7 +454,7 @@ void frmAddReminderWizard::createStartDatePage(QWidget* page)
     Option1[0]->setChecked(true);
     label(page, QStringLiteral("The reminder will be activated when you finish the wizard."), kDescription,
           150, 40, QSize(221, 25));
-    label(page, QStringLiteral("The reminder will activated on the selected date."), kDescription, 128, 84,
+    label(page, QStringLiteral("The reminder will be activated on the selected date."), kDescription, 128, 84,
           QSize(233, 29));
     Text8 = entry(page, QRect(56, 116, 89, 23));
     Text8->setText(QStringLiteral("dd/mm/yyyy"));
@@ -469,5 +474,6 @@ void frmAddReminderWizard::createFinishedPage(QWidget* page)
               "You can later edit this reminder by clicking on the \"View reminders\" button of the main "
               "toolbar."),
           kBlack, 20, 68, QSize(317, 29));
-    picture(page, QRect(44, 104, 284, 40), 0xFFFAFA, 0x808080, QStringLiteral("Finish"));
+    picture(page, QRect(44, 104, 284, 40), editinggui::SampleKind::Window, 0xFFFAFA, 0x808080,
+            QStringLiteral("Finish"));
 }

@@ -6,6 +6,7 @@
 #include "widgets/DesignFont.h"
 #include "widgets/DrawnCheckBox.h"
 #include "widgets/FileOpenDialog.h"
+#include "widgets/ScreenKeeping.h"
 #include "widgets/SharedWindow.h"
 #include "widgets/wbButton.h"
 
@@ -163,6 +164,7 @@ void frmRE_FunctionEdit::centreOnOwner()
     if (QWidget* owner = parentWidget()) {
         const QRect over = owner->frameGeometry();
         move(platform::centredTopLeft(over, size()));
+        widgets::keepOnScreen(this);
     }
 }
 
@@ -211,7 +213,7 @@ void frmRE_FunctionEdit::wbButton1_Click()
     const qint32 slot = RemindersModule::FindReminderById(WorkID, WorkID2);
     if (slot >= 0) {
         FunctionEdit::State state = readState();
-        FunctionEdit::applyOk(state, *RemindersModule::ReminderTable[size_t(slot)].Reminder, WIndex);
+        FunctionEdit::applyOk(state, *RemindersModule::reminderForChange(slot), WIndex);
         showState(state);
         emit slotWritten(slot, WIndex);
     }

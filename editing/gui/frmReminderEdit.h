@@ -182,8 +182,9 @@ public:
     // Live changes from the pages: the selected card's title and text.
     void setSelectedCardTitle(const QString& title);
     void setSelectedCardText(const QString& textCrLf);
-    // The selected card's next-run label from a reminder (the preview of the Date Setup page).
-    void setSelectedCardNextRun(const ReminderClass& reminder);
+    // The selected card's next-run label for a next-run day, -1 for none (the preview of the
+    // Date Setup page).
+    void setSelectedCardNextRun(qint32 next);
     // The list's press, release and click at list-surface pixels.
     void Picture1_MouseDown(Qt::MouseButton button, const QPoint& p);
     void Picture1_MouseUp(Qt::MouseButton button, const QPoint& p);
@@ -379,7 +380,7 @@ public:
     void UnloadActionDialog();
 
     // ---- Sound page (frmReminderEdit_Sound.cpp) ------------------------------------------------
-    DrawnCheckGroup* p7Chk = nullptr; // 0 "Play a sound file ...", 1 "Window's beep"
+    DrawnCheckGroup* p7Chk = nullptr; // 0 "Play a sound file ...", 1 "System beep"
     QLineEdit* Text11 = nullptr;      // sound file
     wbButton* wbButton4 = nullptr;    // Play
     wbButton* wbButton7 = nullptr;    // browse

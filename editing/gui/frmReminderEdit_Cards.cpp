@@ -485,7 +485,7 @@ void frmReminderEdit::setSelectedCardText(const QString& textCrLf)
         box->setPlainText(shown); // its change writes rs_Text
 }
 
-void frmReminderEdit::setSelectedCardNextRun(const ReminderClass& reminder)
+void frmReminderEdit::setSelectedCardNextRun(qint32 next)
 {
     const qint32 row = State.SelectedRow;
     if (row < 0 || row >= static_cast<qint32>(CardRows.size()))
@@ -493,7 +493,6 @@ void frmReminderEdit::setSelectedCardNextRun(const ReminderClass& reminder)
     CardView& v = rowView(row);
     CardRows[static_cast<size_t>(row)].changed = true;
     const qint32 today = TimeRoutines::GetTodayDayNumber();
-    const qint32 next = reminder.GetNext_RunDate();
     v.nextRunText = nextRunText(next, today);
     v.nextRunToday = next != -1 && next == today;
     if (cardMade(row))
@@ -515,7 +514,7 @@ void frmReminderEdit::Text12_Change(CardControls& c)
         rowData.changed = true;
         return;
     }
-    const auto reminder = State.SelectedReminder();
+    const auto reminder = State.SelectedReminderForChange();
     if (!reminder)
         return;
     reminder->rs_Text = text;
@@ -644,7 +643,7 @@ void frmReminderEdit::ApplyEnabledBox(qint32 row)
     const qint32 slot = State.slotOfRow(row);
     if (slot < 0 || slot >= static_cast<qint32>(RemindersModule::ReminderTable.size()))
         return;
-    const auto reminder = RemindersModule::ReminderTable[static_cast<size_t>(slot)].Reminder;
+    const auto reminder = RemindersModule::reminderForChange(slot);
     if (!reminder)
         return;
     CardView& v = rowView(row);

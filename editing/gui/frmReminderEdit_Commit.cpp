@@ -63,8 +63,9 @@ qint32 frmReminderEdit::SaveReminder_FromForm(bool KeepCategory, bool ShowMessag
         return -1;
     // Every check passed: the fields the pages own go into the reminder of the table; its
     // enabled state, ids and the engine's state for today stay as they are.
-    ReminderCommit::copyPageOwnedFields(State.Scratch, *reminder, KeepCategory);
-    RemindersModule::SyncCategoriesAfterCommitOf(*reminder);
+    RemindersModule::commitReminder(State.SelectedSlot(), [this, KeepCategory](ReminderClass& r) {
+        ReminderCommit::copyPageOwnedFields(State.Scratch, r, KeepCategory);
+    });
     return 0;
 }
 

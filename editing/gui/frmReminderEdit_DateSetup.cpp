@@ -355,16 +355,15 @@ void frmReminderEdit::UpdateNextRunView()
     if (!reminder)
         return;
     readDatePage();
-    const auto scratch = DatePage.PreviewReminder(*reminder);
-    if (!scratch)
+    const std::optional<NextRunView> v = DatePage.UpdateNextRunView(*reminder);
+    if (!v)
         return;
-    setSelectedCardNextRun(*scratch);
-    const NextRunView v = DateSetupPage::NextRunViewOf(*scratch);
-    Label27->setText(v.label27);
+    setSelectedCardNextRun(v->nextRun);
+    Label27->setText(v->label27);
     Label27->adjustSize();
-    Label36->setText(v.label36);
+    Label36->setText(v->label36);
     Label36->adjustSize();
-    HighlightDateType(v.dateType);
+    HighlightDateType(v->dateType);
 }
 
 void frmReminderEdit::HighlightDateType(qint32 DateType)

@@ -414,7 +414,7 @@ bool frmReminderEdit::SaveHourSetup(ReminderClass& reminder, bool ShowMessages)
 
 void frmReminderEdit::wbButton1_Click(qint32 Index)
 {
-    const auto reminder = State.SelectedReminder();
+    const auto reminder = State.SelectedReminderForChange();
     if (!reminder)
         return;
     if (!SaveHourSetup(*reminder, true))
@@ -444,7 +444,7 @@ void frmReminderEdit::EveryStartCheck_Changed(qint32 i)
 void frmReminderEdit::HourRowCheck_Changed(qint32 row, bool enabled)
 {
     readHoursPage();
-    if (const auto reminder = State.SelectedReminder())
+    if (const auto reminder = State.SelectedReminderForChange())
         HoursPage.HourRowCheck_Changed(*reminder, row, enabled);
 }
 
@@ -455,7 +455,7 @@ void frmReminderEdit::hrDelLabel_Click(qint32 Index)
     // The commit first, so that row Index is condition Index; a refused commit deletes nothing.
     if (SaveReminder_FromForm(false) == -1)
         return;
-    const auto reminder = State.SelectedReminder();
+    const auto reminder = State.SelectedReminderForChange();
     if (!reminder)
         return;
     HoursPage.DeleteRow(*reminder, Index);

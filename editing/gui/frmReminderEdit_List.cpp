@@ -62,20 +62,17 @@ qint32 frmReminderEdit::CreateNewReminder()
     const int slot = RemindersModule::takeFreeSlot();
     auto reminder = std::make_shared<ReminderClass>();
     reminder->SetDefaultValues();
-    ReminderTable[static_cast<size_t>(slot)].Reminder = reminder;
     qint32 id2 = 0;
     reminder->rs_ID = RemindersModule::NewReminderId(id2);
     reminder->rs_ID2 = id2;
     reminder->rs_Category = CategoryFilter::categoryForNew(filterText());
-    RemindersModule::NoteCategoryWritten(reminder->rs_Category);
-    ReminderTable[static_cast<size_t>(slot)].Pending = 0;
-    ReminderTable[static_cast<size_t>(slot)].InUse = -1;
+    RemindersModule::placeReminder(slot, reminder, -1, 0);
     return slot;
 }
 
 void frmReminderEdit::StoreChosenIcon()
 {
-    const auto reminder = State.SelectedReminder();
+    const auto reminder = State.SelectedReminderForChange();
     if (!reminder)
         return;
     const qint32 k = GetSelectedIconIndex();
@@ -146,7 +143,7 @@ void frmReminderEdit::wbButton9_Click()
         return;
     }
     const qint32 slot = CreateNewReminder();
-    ReminderClass& pasted = *ReminderTable[static_cast<size_t>(slot)].Reminder;
+    ReminderClass& pasted = *RemindersModule::reminderForChange(slot);
     const qint32 id = pasted.rs_ID;
     const qint32 id2 = pasted.rs_ID2;
     pasted = copy;
@@ -155,7 +152,6 @@ void frmReminderEdit::wbButton9_Click()
     pasted.rs_ID = id;
     pasted.rs_ID2 = id2;
     pasted.rs_Category = CategoryFilter::categoryForNew(filterText());
-    RemindersModule::NoteCategoryWritten(pasted.rs_Category);
     UpdateReminderView();
 }
 

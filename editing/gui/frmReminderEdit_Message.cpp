@@ -128,7 +128,7 @@ void showMinimize(frmReminderEdit& w, const MessagePage::State& s)
 void text9Changed(frmReminderEdit& w)
 {
     w.setSelectedCardTitle(w.Text9->text());
-    if (const auto r = w.State.SelectedReminder())
+    if (const auto r = w.State.SelectedReminderForChange())
         r->rs_Title = w.Text9->text();
 }
 
@@ -263,7 +263,7 @@ void frmReminderEdit::FunctionCheck_Changed(qint32 i)
 {
     if (i < 0 || i >= MessagePage::kActionRows)
         return;
-    if (const auto r = State.SelectedReminder())
+    if (const auto r = State.SelectedReminderForChange())
         MessagePage::FunctionCheck_Changed(*r, i, p6Chk->box(i)->ticked());
 }
 

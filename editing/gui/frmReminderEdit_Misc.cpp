@@ -328,10 +328,11 @@ void frmReminderEdit::wbButton12_Click()
     const QString icon =
         k == -1 ? QString()
                 : ReminderIcons::key(IconSelIMG[static_cast<size_t>(k)]->property("Tag").toString());
-    CategoryTable[static_cast<size_t>(i)].Icon = icon;
+    RemindersModule::setCategoryIcon(i, icon);
     bool asked = false;
     bool changed = false;
-    for (auto& slot : ReminderTable) {
+    for (size_t s = 0; s < ReminderTable.size(); ++s) {
+        const RemindersModule::ReminderSlot& slot = ReminderTable[s];
         if (slot.InUse == 0 || !slot.Reminder)
             continue;
         if (RemindersModule::FindCategory(slot.Reminder->rs_Category) != i ||
@@ -347,7 +348,7 @@ void frmReminderEdit::wbButton12_Click()
             if (answer != platform::vbYes)
                 break;
         }
-        slot.Reminder->rs_Icon = icon;
+        RemindersModule::reminderForChange(static_cast<qint32>(s))->rs_Icon = icon;
         changed = true;
     }
     if (changed)

@@ -41,7 +41,7 @@ void frmReminderEdit::createSoundPage()
     p7Chk = new DrawnCheckGroup(this);
     p7Chk->add(
         new DrawnCheckBox(page, 6, 28, QStringLiteral("Play a sound file when the reminder is shown")));
-    p7Chk->add(new DrawnCheckBox(page, 26, 76, QStringLiteral("Window's beep")));
+    p7Chk->add(new DrawnCheckBox(page, 26, 76, QStringLiteral("System beep")));
     p7Chk->box(SoundPage::kBeepBox)->caption()->move(48, 76);
     connect(p7Chk, &DrawnCheckGroup::changed, this, &frmReminderEdit::SoundCheck_Changed);
     new ContainerMouse(page, p7Chk);

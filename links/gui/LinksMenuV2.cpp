@@ -3,6 +3,7 @@
 #include "links/LinksHost.h"
 #include "platform/gui/Colors.h"
 #include "widgets/DesignFont.h"
+#include "widgets/ScreenKeeping.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -117,6 +118,7 @@ QRect LinksMenuV2::windowGeometry() const
 
 void LinksMenuV2::showWindow()
 {
+    widgets::keepOnScreen(this);
     show();
 }
 
@@ -156,6 +158,7 @@ void LinksMenuV2::highlightChanged()
 
 void LinksMenuV2::fadeIn()
 {
+    widgets::keepOnScreen(this);
     TransparencyClass& fades = GlobalTransparency();
     fades.DoFadeIn(this, this, false, nullptr);
     fades.Enable_TC_Timer();

@@ -62,7 +62,7 @@ QString TestForm::listText(const LinkArray& list)
 
 void TestForm::Load_Global_LinksArray()
 {
-    Text1->setPlainText(listText(Module1::Global_LinkArray));
+    Text1->setPlainText(listText(Module1::Global_LinkArray()));
 }
 
 void TestForm::resizeEvent(QResizeEvent* event)

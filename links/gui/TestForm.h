@@ -13,7 +13,7 @@ class TestForm : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr auto Caption = "Global_LinkArray";
+    static constexpr auto Caption = "Global_LinkArray()";
 
     // Shows the shared window and fills it with the list.
     static TestForm* showList();

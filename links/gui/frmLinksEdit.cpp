@@ -10,6 +10,7 @@
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
 #include "widgets/DesignFont.h"
+#include "widgets/ScreenKeeping.h"
 #include "widgets/SharedWindow.h"
 #include "widgets/WheelArrows.h"
 #include "widgets/WindowHelpers.h"
@@ -208,6 +209,7 @@ frmLinksEdit* frmLinksEdit::showEditor(LinksEditorHost& host)
             w->resize(w->width(), std::max(outer - decoration, 1));
             const QRect screen = platform::services().screens->primaryAvailableGeometry();
             w->move(platform::centredTopLeft(screen, w->size() + widgets::frameExtra(w)));
+            widgets::keepOnScreen(w);
         });
     }
     widgets::showOnTop(w);
@@ -295,20 +297,20 @@ void frmLinksEdit::closeEvent(QCloseEvent* event)
 
 void frmLinksEdit::buildHeader()
 {
-    struct Spec
+    struct HeaderButton
     {
         wbButton** slot;
         const char* caption;
         int left, width;
         LinksIcons::Button picture;
     };
-    const Spec specs[] = {
+    const HeaderButton headerButtons[] = {
         {&wbButton8, "    Add Link", 6, 85, LinksIcons::Button::AddLink},
         {&wbButton11, "    Add Category", 100, 100, LinksIcons::Button::addCategory},
         {&wbButton9, "    Undo last action", 208, 112, LinksIcons::Button::Undo},
         {&wbButton10, "    Save", DesignWidth - 78, 74, LinksIcons::Button::Save},
     };
-    for (const Spec& s : specs) {
+    for (const HeaderButton& s : headerButtons) {
         auto* b = new wbButton(this);
         b->setGeometry(s.left, 4, s.width, 23);
         b->setCaption(QString::fromLatin1(s.caption));
@@ -363,9 +365,9 @@ QString frmLinksEdit::rowCaption(int i) const
 {
     if (i == m_selectedRow && m_liveCaptionSet)
         return m_liveCaption;
-    if (i < 0 || i >= static_cast<int>(Global_LinkArray.size()))
+    if (i < 0 || i >= static_cast<int>(Global_LinkArray().size()))
         return {};
-    return Global_LinkArray[static_cast<size_t>(i)].LinkName;
+    return Global_LinkArray()[static_cast<size_t>(i)].LinkName;
 }
 
 const LinksOutline::Row* frmLinksEdit::rowOf(int index) const
@@ -419,7 +421,7 @@ QRect frmLinksEdit::captionBoxAt(const QPoint& p) const
 
 void frmLinksEdit::rebuildRows()
 {
-    m_rows = LinksOutline::rows(Global_LinkArray);
+    m_rows = LinksOutline::rows(Global_LinkArray());
     const int frameInner = Picture1->contentsRect().height();
     Picture2->resize(Picture2->width(), LinksOutline::listHeight(m_rows, frameInner));
     UpdateScrollRange();
@@ -516,7 +518,7 @@ void frmLinksEdit::outlineClick()
         if (committed >= 0 && committed < static_cast<int>(m_rows.size())) {
             LinksOutline::Row& r = m_rows[size_t(committed)];
             if (!r.category)
-                r.icon = LinksOutline::GetLinkIcon(Global_LinkArray[size_t(committed)], true);
+                r.icon = LinksOutline::GetLinkIcon(Global_LinkArray()[size_t(committed)], true);
         }
         m_liveCaptionSet = false;
         updateRow(committed);
@@ -628,7 +630,7 @@ void frmLinksEdit::gripTick()
 
 qint32 frmLinksEdit::MoveLink(qint32 i, qint32 direction)
 {
-    return LinkListOps::MoveLink(Global_LinkArray, i, direction);
+    return LinkListOps::MoveLink(Global_LinkArray(), i, direction);
 }
 
 void frmLinksEdit::addLinkClick()

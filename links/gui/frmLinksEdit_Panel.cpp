@@ -184,7 +184,7 @@ void frmLinksEdit::buildPanel()
     for (DrawnCheckBox* b : StartSizeBox)
         connect(b, &DrawnCheckBox::captionClicked, this, [this] { m_model.startSizePressed(); });
 
-    struct Spec
+    struct PanelButton
     {
         wbButton** slot;
         const char* caption;
@@ -193,7 +193,7 @@ void frmLinksEdit::buildPanel()
         LinksIcons::Button picture;
         QPoint picturePos;
     };
-    const Spec specs[] = {
+    const PanelButton panelButtons[] = {
         {&wbButton1, "...", QRect(236, 64, 18, 15), "", LinksIcons::Button::Browse, QPoint(2, 2)},
         {&wbButton3, "     Move up", QRect(4, 224, 66, 22), "Move Up", LinksIcons::Button::Up, QPoint(0, 2)},
         {&wbButton4, "     Move down", QRect(80, 224, 82, 22), "Move Down", LinksIcons::Button::Down,
@@ -205,7 +205,7 @@ void frmLinksEdit::buildPanel()
         {&wbButton6, "Move to next category", QRect(4, 280, 158, 22), "Move Right", LinksIcons::Button::Right,
          QPoint(2, 3)},
     };
-    for (const Spec& s : specs) {
+    for (const PanelButton& s : panelButtons) {
         auto* b = new wbButton(panel);
         b->setGeometry(s.place);
         b->setCaption(QString::fromLatin1(s.caption));
@@ -358,7 +358,7 @@ void frmLinksEdit::hoverFrameTick()
 void frmLinksEdit::browseClick()
 {
     const qint32 sel = m_model.validSelection();
-    if (sel < 0 || LinkListOps::isHeader(Global_LinkArray[size_t(sel)]))
+    if (sel < 0 || LinkListOps::isHeader(Global_LinkArray()[size_t(sel)]))
         return;
     FileOpenDialog::Request.lpstrFilter =
         FileOpenDialog::filterText({{QStringLiteral("All Files (*.*)"), QStringLiteral("*.*")}});

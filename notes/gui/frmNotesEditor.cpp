@@ -222,9 +222,9 @@ int frmNotesEditor::countWidth(const QString& text) const
 
 void frmNotesEditor::createControls()
 {
-    // The category panel is made wide enough for a count of five digits behind its name; what
-    // stands right of it moves over by as much.
-    m_roomRight = countWidth(QStringLiteral("(99999)")) - kCountWidth;
+    // The category panel is made wide enough for the largest count behind its name; what stands
+    // right of it moves over by as much.
+    m_roomRight = countWidth(QStringLiteral("(%1)").arg(MostNotesInACategory)) - kCountWidth;
     const auto right = [this](int x) { return x + m_roomRight; };
     setFixedSize(ClientWidth + m_roomRight, ClientHeight);
 

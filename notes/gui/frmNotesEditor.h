@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <QtGlobal>
 
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -67,6 +68,9 @@ public:
     static constexpr int ClientWidth = 639;
     static constexpr int ClientHeight = 463;
     static constexpr int NoteTextMaxLength = 500;
+    // The largest count a category can show: every note the table can hold, as the notes file
+    // keeps the table's last index in 32 bits. The category panel is made wide enough for it.
+    static constexpr qint64 MostNotesInACategory = qint64(std::numeric_limits<qint32>::max()) + 1;
 
     // Shows the editor, loading it first when it is closed (it then opens on the category it
     // was closed on), and makes it the active window. `host` must outlive the window.

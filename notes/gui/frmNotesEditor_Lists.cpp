@@ -22,13 +22,11 @@
 
 namespace {
 
-using NotesModule::Notes;
-
 NoteRecord* noteAt(qint32 slot)
 {
-    if (slot < 0 || size_t(slot) >= Notes.size())
+    if (slot < 0 || size_t(slot) >= NotesModule::archive().Notes.size())
         return nullptr;
-    return &Notes[size_t(slot)];
+    return &NotesModule::archive().Notes[size_t(slot)];
 }
 
 void setColors(QWidget* w, quint32 text, std::optional<quint32> back = std::nullopt)
@@ -50,12 +48,13 @@ void frmNotesEditor::UpdateCategoryList()
         row.Label6->hide();
     }
     int shown = 0;
-    for (int i = 0; i < NotesModule::NoteCategoryCount && !NotesModule::NoteCategories[size_t(i)].isEmpty();
+    for (int i = 0;
+         i < NotesModule::NoteCategoryCount && !NotesModule::archive().NoteCategories[size_t(i)].isEmpty();
          ++i) {
         CategoryRow& row = categoryRow(i);
         setNameLook(i, false);
         row.Label1->move(40, 32 + 20 * i);
-        row.Label1->setText(NotesModule::NoteCategories[size_t(i)]);
+        row.Label1->setText(NotesModule::archive().NoteCategories[size_t(i)]);
         row.Label6->move(152, row.Label1->y());
         row.CatImg->move(8, 30 + 20 * i);
         UpdateCategoryCount(i);
@@ -76,7 +75,7 @@ void frmNotesEditor::UpdateCategoryCount(int Index)
     if (Index < 0 || Index >= int(categoryRows.size()))
         return;
     QLabel* count = categoryRows[size_t(Index)].Label6;
-    const int n = NotesEditing::noteCount(Notes, Index);
+    const int n = NotesEditing::noteCount(NotesModule::archive().Notes, Index);
     if (n > 0) {
         count->setText(QStringLiteral("(%1)").arg(n));
         // A count wider than the designed control grows it to the right, and taller text down.
@@ -182,7 +181,7 @@ void frmNotesEditor::setBand(NoteRow& row, quint32 border, quint32 fill, bool vi
 
 void frmNotesEditor::UpdateNotesList(int Category, int FirstRow, qint32 SelectIndex)
 {
-    m_order = NotesEditing::sortedSlots(Notes, Category);
+    m_order = NotesEditing::sortedSlots(NotesModule::archive().Notes, Category);
     m_orderCategory = Category;
     showNotesPage(FirstRow, SelectIndex);
 }
@@ -202,7 +201,7 @@ bool frmNotesEditor::orderHolds(int Category) const
 void frmNotesEditor::bindNoteRow(int r, qint32 slot, int position)
 {
     NoteRow& row = noteRow(r);
-    const NoteRecord& n = Notes[size_t(slot)];
+    const NoteRecord& n = NotesModule::archive().Notes[size_t(slot)];
     // A row that goes on showing its note keeps its title box as it is (a text set again would
     // lose the box's undo steps and cost a new layout).
     if (row.slot != slot || row.Text1->text() != n.NoteTitle) {

@@ -20,9 +20,6 @@
 
 namespace {
 
-using NotesModule::NoteCategories;
-using NotesModule::Notes;
-
 // The ids of the category menu's items.
 constexpr int kRename = 0;
 constexpr int kDelete = 2;
@@ -38,8 +35,8 @@ QString menuText(const QString& name)
 
 void freeSlot(qint32 slot)
 {
-    if (slot >= 0 && size_t(slot) < Notes.size())
-        Notes[size_t(slot)].InUse = 0;
+    if (slot >= 0 && size_t(slot) < NotesModule::archive().Notes.size())
+        NotesModule::archive().Notes[size_t(slot)].InUse = 0;
 }
 
 } // namespace
@@ -53,8 +50,9 @@ void frmNotesEditor::wbButton1_Click()
         return;
     }
     SaveNote(SelectedNoteRow);
-    const qint32 slot = NotesEditing::AddNewNote(
-        Notes, quint8(SelectedCategory), TimeRoutines::GetTodayDayNumber(), TimeRoutines::GetCurrentMinute());
+    const qint32 slot =
+        NotesEditing::AddNewNote(NotesModule::archive().Notes, quint8(SelectedCategory),
+                                 TimeRoutines::GetTodayDayNumber(), TimeRoutines::GetCurrentMinute());
     ClearNoteView();
     UpdateNotesList(SelectedCategory, 0, slot);
     UpdateCategoryCount(SelectedCategory);
@@ -93,8 +91,11 @@ void frmNotesEditor::wbButton3_Click()
     SaveNote(SelectedNoteRow);
     // Every category, the note's own included.
     QList<platform::MenuItem> items;
-    for (int i = 0; i < NotesModule::NoteCategoryCount && !NoteCategories[size_t(i)].isEmpty(); ++i)
-        items.append(platform::MenuItem{menuText(NoteCategories[size_t(i)]), i, true, false, {}});
+    for (int i = 0;
+         i < NotesModule::NoteCategoryCount && !NotesModule::archive().NoteCategories[size_t(i)].isEmpty();
+         ++i)
+        items.append(platform::MenuItem{
+            menuText(NotesModule::archive().NoteCategories[size_t(i)]), i, true, false, {}});
     const QPoint at = mapToGlobal(QPoint(wbButton3->x() + wbButton3->width(), wbButton3->y()));
     QPointer<frmNotesEditor> self(this);
     const int id = platform::services().menus->popup(items, at);
@@ -108,8 +109,8 @@ void frmNotesEditor::Mnu_MoveToCategory_Click(int Index)
         return;
     SaveNote(SelectedNoteRow);
     const qint32 slot = noteRows[size_t(SelectedNoteRow)].slot;
-    if (slot >= 0 && size_t(slot) < Notes.size())
-        Notes[size_t(slot)].NoteCategory = quint8(Index);
+    if (slot >= 0 && size_t(slot) < NotesModule::archive().Notes.size())
+        NotesModule::archive().Notes[size_t(slot)].NoteCategory = quint8(Index);
     ClearNoteView();
     UpdateNotesList(SelectedCategory, -1, -1);
     UpdateCategoryCount(Index);
@@ -121,7 +122,7 @@ void frmNotesEditor::Mnu_MoveToCategory_Click(int Index)
 void frmNotesEditor::wbButton5_Click()
 {
     platform::Dialogs& dialogs = *platform::services().dialogs;
-    if (NotesEditing::firstFreeCategory(NoteCategories) < 0) {
+    if (NotesEditing::firstFreeCategory(NotesModule::archive().NoteCategories) < 0) {
         dialogs.msgBox(
             QStringLiteral("You can create a maximun of %1 categories.").arg(NotesModule::NoteCategoryCount),
             platform::vbOKOnly + platform::vbExclamation);
@@ -134,7 +135,7 @@ void frmNotesEditor::wbButton5_Click()
     const QString name = NotesEditing::addCategoryName(answer);
     if (!self || name.isEmpty())
         return;
-    NotesEditing::addCategory(NoteCategories, name);
+    NotesEditing::addCategory(NotesModule::archive().NoteCategories, name);
     UpdateCategoryList();
     // The rebuild gave every name the normal look.
     if (SelectedCategory != -1)
@@ -168,7 +169,7 @@ void frmNotesEditor::Mnu_CatProperties_Rename_Click()
         return;
     QLabel* name = categoryRows[size_t(MenuCategory)].Label1;
     Text3->setGeometry(38, name->y() - 2, 109, 19);
-    Text3->setText(NoteCategories[size_t(MenuCategory)]);
+    Text3->setText(NotesModule::archive().NoteCategories[size_t(MenuCategory)]);
     Text3->show();
     Text3->raise();
     Text3->setFocus(Qt::OtherFocusReason);
@@ -185,9 +186,11 @@ void frmNotesEditor::Text3_Store()
 {
     if (Text3->isHidden())
         return;
-    if (MenuCategory != -1 && NotesEditing::renameCategory(NoteCategories, MenuCategory, Text3->text()) &&
+    if (MenuCategory != -1 &&
+        NotesEditing::renameCategory(NotesModule::archive().NoteCategories, MenuCategory, Text3->text()) &&
         MenuCategory < int(categoryRows.size()))
-        categoryRows[size_t(MenuCategory)].Label1->setText(NoteCategories[size_t(MenuCategory)]);
+        categoryRows[size_t(MenuCategory)].Label1->setText(
+            NotesModule::archive().NoteCategories[size_t(MenuCategory)]);
     Text3->hide();
 }
 
@@ -201,13 +204,13 @@ void frmNotesEditor::Mnu_CatProperties_Delete_Click()
         QPointer<frmNotesEditor> self(this);
         const int answer = platform::services().dialogs->msgBox(
             QStringLiteral("All the notes inside this category will be deleted\r\nContinue ?"),
-            platform::vbYesNo + platform::vbQuestion, NoteCategories[size_t(index)]);
+            platform::vbYesNo + platform::vbQuestion, NotesModule::archive().NoteCategories[size_t(index)]);
         if (!self || answer != platform::vbYes)
             return;
     }
     // The open note may belong to another category: its typing is kept.
     SaveNote(SelectedNoteRow);
-    NotesEditing::DeleteCategory(Notes, NoteCategories, index);
+    NotesEditing::DeleteCategory(NotesModule::archive().Notes, NotesModule::archive().NoteCategories, index);
     UpdateCategoryList();
     ClearNoteView();
     SelCategoryShape.visible = false;

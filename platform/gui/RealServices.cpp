@@ -5,6 +5,7 @@
 #include "platform/SystemClock.h"
 #include "platform/XdgAutostart.h"
 #include "platform/gui/QtDesktop.h"
+#include "platform/gui/QtDialogs.h"
 #include "platform/gui/QtFileDialogs.h"
 #include "platform/gui/QtMenus.h"
 #include "platform/gui/QtPointer.h"
@@ -15,12 +16,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QInputDialog>
 #include <QLocale>
-#include <QMessageBox>
 #include <QThread>
-
-#include <cstdio>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -30,112 +27,6 @@
 namespace platform {
 
 namespace {
-
-class QtDialogs : public Dialogs
-{
-public:
-    int msgBox(const QString& prompt, int style, const QString& title) override
-    {
-        const std::vector<Choice> offered = choicesOf(style);
-        // Unattended runs (TOLVANE_UNATTENDED=1, as the program tests start it) write the text to
-        // standard error and take the first button, since nobody is there to answer.
-        if (m_unattended) {
-            std::fprintf(stderr, "Tolvane message: %s\n", prompt.toUtf8().constData());
-            return offered.front().result;
-        }
-        QMessageBox box(QApplication::activeWindow());
-        box.setWindowTitle(title.isEmpty() ? QStringLiteral("Tolvane") : title);
-        box.setTextFormat(Qt::PlainText);
-        box.setText(prompt);
-        switch (msgBoxIcon(style)) {
-        case vbCritical:
-            box.setIcon(QMessageBox::Critical);
-            break;
-        case vbQuestion:
-            box.setIcon(QMessageBox::Question);
-            break;
-        case vbExclamation:
-            box.setIcon(QMessageBox::Warning);
-            break;
-        case vbInformation:
-            box.setIcon(QMessageBox::Information);
-            break;
-        default:
-            break;
-        }
-        const std::vector<Choice>& choices = offered;
-        QMessageBox::StandardButtons buttons;
-        for (const Choice& c : choices)
-            buttons |= c.button;
-        box.setStandardButtons(buttons);
-        auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
-        for (const Choice& c : choices) {
-            if (c.button == clicked)
-                return c.result;
-        }
-        // Closed without a button: Cancel where offered, else the only (or first) button.
-        for (const Choice& c : choices) {
-            if (c.result == vbCancel)
-                return vbCancel;
-        }
-        return choices.front().result;
-    }
-
-    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
-                     bool* cancelled) override
-    {
-        if (m_unattended) {
-            std::fprintf(stderr, "Tolvane question: %s\n", prompt.toUtf8().constData());
-            if (cancelled)
-                *cancelled = false;
-            return defaultText;
-        }
-        bool ok = false;
-        QString text = QInputDialog::getText(QApplication::activeWindow(),
-                                             title.isEmpty() ? QStringLiteral("Tolvane") : title, prompt,
-                                             QLineEdit::Normal, defaultText, &ok);
-        if (cancelled)
-            *cancelled = !ok;
-        return ok ? text : QString();
-    }
-
-private:
-    struct Choice
-    {
-        QMessageBox::StandardButton button;
-        int result;
-    };
-
-    static std::vector<Choice> choicesOf(int style)
-    {
-        std::vector<Choice> choices;
-        switch (msgBoxButtons(style)) {
-        case vbOKCancel:
-            choices = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
-            break;
-        case vbAbortRetryIgnore:
-            choices = {{QMessageBox::Abort, vbAbort},
-                       {QMessageBox::Retry, vbRetry},
-                       {QMessageBox::Ignore, vbIgnore}};
-            break;
-        case vbYesNoCancel:
-            choices = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
-            break;
-        case vbYesNo:
-            choices = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
-            break;
-        case vbRetryCancel:
-            choices = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
-            break;
-        default:
-            choices = {{QMessageBox::Ok, vbOK}};
-            break;
-        }
-        return choices;
-    }
-
-    const bool m_unattended = qEnvironmentVariableIntValue("TOLVANE_UNATTENDED") == 1;
-};
 
 class PosixAccount : public Account
 {
@@ -172,7 +63,7 @@ std::unique_ptr<Services> makeRealServices()
 {
     auto s = std::make_unique<Services>();
     s->clock = std::make_unique<SystemClock>();
-    s->dialogs = std::make_unique<QtDialogs>();
+    s->dialogs = makeQtDialogs();
     s->account = std::make_unique<PosixAccount>();
     s->eventPump = std::make_unique<QtEventPump>();
     s->sound = std::make_unique<QtSound>();

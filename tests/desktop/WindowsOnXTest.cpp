@@ -314,48 +314,9 @@ TEST_F(WindowsOnX, AToolbarSavedOffTheScreenStartsInsideIt)
     }
 }
 
-// The program runs the X server's own tool for screen changes, with an argument vector.
-bool xrandr(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral("xrandr"), args);
-    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-// The first connected output of the X server, as xrandr names it.
-QString firstOutput()
-{
-    QProcess p;
-    p.start(QStringLiteral("xrandr"), {});
-    p.waitForFinished(10000);
-    for (const QString& line : QString::fromLocal8Bit(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (words.size() >= 2 && words[1] == QLatin1String("connected"))
-            return words[0];
-    }
-    return {};
-}
-
 // A screen made smaller under a running toolbar brings it back inside.
 TEST_F(WindowsOnX, AToolbarComesBackWhenTheScreenShrinks)
 {
-    const QString output = firstOutput();
-    ASSERT_FALSE(output.isEmpty()) << "xrandr (scripts/deps.sh installs it) finds no output";
-    // The mode may be there from an earlier run: only the switch must work.
-    xrandr({QStringLiteral("--newmode"), QStringLiteral("1024x600"), QStringLiteral("40"),
-            QStringLiteral("1024"), QStringLiteral("1025"), QStringLiteral("1026"), QStringLiteral("1027"),
-            QStringLiteral("600"), QStringLiteral("601"), QStringLiteral("602"), QStringLiteral("603")});
-    xrandr({QStringLiteral("--addmode"), output, QStringLiteral("1024x600")});
-    struct Restore
-    {
-        QString output;
-        ~Restore()
-        {
-            xrandr({QStringLiteral("--output"), output, QStringLiteral("--mode"),
-                    QStringLiteral("%1x%2").arg(kScreen.width()).arg(kScreen.height())});
-        }
-    } restore{output};
-
     services.services().screens = platform::makeQtScreens();
     clsRegistryAccess reg;
     const QString user = QLatin1String(Settings::kUserKey);
@@ -369,8 +330,8 @@ TEST_F(WindowsOnX, AToolbarComesBackWhenTheScreenShrinks)
     const QSize size(MainForm::DesignWidth, MainForm::DesignHeight);
     ASSERT_TRUE(waitFor([&] { return xs.clientRect(xid(form.get())) == QRect(QPoint(1200, 800), size); }));
 
-    ASSERT_TRUE(
-        xrandr({QStringLiteral("--output"), output, QStringLiteral("--mode"), QStringLiteral("1024x600")}));
+    const desktoptest::ScreenSize smaller(QSize(1024, 600), kScreen.size());
+    ASSERT_TRUE(smaller.ok()) << "xrandr (scripts/deps.sh installs it) could not change the screen";
     const QRect inside(QPoint(1024 - size.width(), 600 - size.height()), size);
     EXPECT_TRUE(waitFor([&] { return xs.clientRect(xid(form.get())) == inside; }))
         << "at " << xs.clientRect(xid(form.get())).value_or(QRect()).x() << ","

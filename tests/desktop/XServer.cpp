@@ -1,10 +1,66 @@
 #include "XServer.h"
 
+#include <QProcess>
+#include <QStringList>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 namespace desktoptest {
+
+namespace {
+
+// The X server's own tool for screen changes, with an argument vector.
+bool xrandr(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xrandr"), args);
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// The first connected output of the X server, as xrandr names it.
+QString firstOutput()
+{
+    QProcess p;
+    p.start(QStringLiteral("xrandr"), {});
+    p.waitForFinished(10000);
+    for (const QString& line : QString::fromLocal8Bit(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.size() >= 2 && words[1] == QLatin1String("connected"))
+            return words[0];
+    }
+    return {};
+}
+
+QString modeName(const QSize& size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+} // namespace
+
+ScreenSize::ScreenSize(const QSize& size, const QSize& restore) : m_output(firstOutput()), m_restore(restore)
+{
+    if (m_output.isEmpty())
+        return;
+    // The mode may be there from an earlier run: only the switch must work. Its timings are
+    // nothing to a virtual screen.
+    const int w = size.width();
+    const int h = size.height();
+    QStringList mode{QStringLiteral("--newmode"), modeName(size), QStringLiteral("40")};
+    for (int n : {w, w + 1, w + 2, w + 3, h, h + 1, h + 2, h + 3})
+        mode.append(QString::number(n));
+    xrandr(mode);
+    xrandr({QStringLiteral("--addmode"), m_output, modeName(size)});
+    m_ok = xrandr({QStringLiteral("--output"), m_output, QStringLiteral("--mode"), modeName(size)});
+}
+
+ScreenSize::~ScreenSize()
+{
+    if (!m_output.isEmpty())
+        xrandr({QStringLiteral("--output"), m_output, QStringLiteral("--mode"), modeName(m_restore)});
+}
 
 XServer::XServer() : m_conn(xcb_connect(nullptr, nullptr))
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <xcb/xcb.h>
@@ -62,6 +63,27 @@ private:
 
     xcb_connection_t* m_conn = nullptr;
     xcb_window_t m_root = 0;
+};
+
+// Switches the X server's first output to a mode of `size` for its lifetime, through the
+// server's own tool xrandr (scripts/deps.sh installs it), and back to `restore` at its end. The
+// mode is added to the output when the server lacks it (Xvfb knows only the size it started
+// with). Every window on the display sees the change: only tests that run alone use it.
+class ScreenSize
+{
+public:
+    ScreenSize(const QSize& size, const QSize& restore);
+    ~ScreenSize();
+    ScreenSize(const ScreenSize&) = delete;
+    ScreenSize& operator=(const ScreenSize&) = delete;
+
+    // Whether the server took the new size.
+    bool ok() const { return m_ok; }
+
+private:
+    QString m_output;
+    QSize m_restore;
+    bool m_ok = false;
 };
 
 } // namespace desktoptest

@@ -655,6 +655,45 @@ TEST_F(DateSetupPageTest, PreviewAgreesWithTheEngine)
     EXPECT_FALSE(page.UpdateNextRunView(ReminderClass()).has_value());
 }
 
+// While a typed date ("On:" of the rule or of the start) is not a day, the page's rule has no
+// next run; the day it names once it is one.
+TEST_F(DateSetupPageTest, ATypedDateThatIsNoDayHasNoNextRun)
+{
+    const QString none = QStringLiteral("Next run on: --");
+    struct Row
+    {
+        const char* name;
+        std::vector<int> ticks;
+        int box; // 0 the exact date, 1 the start
+        const char* typed;
+        qint32 nextRun;
+        qint32 dateType;
+    };
+    const Row rows[] = {
+        {"the 31st of February", {13}, 0, "31/02/2031", -1, 3},
+        {"a date half typed", {13}, 0, "20/0", -1, 3},
+        {"a real day", {13}, 0, "20/02/2031", dayOf(2031, 2, 20), 3},
+        {"a start on no day", {5, 24}, 1, "31/02/2031", -1, 1},
+        {"a start on a Friday", {5, 24}, 1, "21/02/2031", dayOf(2031, 2, 21), 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        page.Reset();
+        for (int b : row.ticks)
+            page.DateCheck_Changed(b);
+        page.state.Text4[size_t(row.box)] = QLatin1String(row.typed);
+        const auto view = page.UpdateNextRunView(ReminderClass());
+        ASSERT_TRUE(view.has_value());
+        EXPECT_EQ(view->nextRun, row.nextRun);
+        EXPECT_EQ(view->dateType, row.dateType);
+        if (row.nextRun == -1) {
+            EXPECT_EQ(view->cardText, QStringLiteral("( )"));
+            EXPECT_EQ(view->label27, none);
+            EXPECT_EQ(view->label36, none);
+        }
+    }
+}
+
 TEST_F(DateSetupPageTest, HighlightBoxSurroundsTheRuleGroup)
 {
     EXPECT_EQ(DateSetupPage::HighlightDateType(0), QRect(9, 25, 343, 27));

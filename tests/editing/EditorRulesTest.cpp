@@ -232,7 +232,7 @@ TEST_F(EditorRules, TheLoadedReminderIsFoundAgainAfterEarlierSlotsAreDeleted)
 TEST_F(EditorRules, TheCopyBufferLivesInTheUsersDataFolder)
 {
     add(QString());
-    ReminderClass& r = *RemindersModule::ReminderTable[0].Reminder;
+    ReminderClass& r = *RemindersModule::reminderForChange(0);
     r.rs_Title = QStringLiteral("Copied");
     EXPECT_EQ(ReminderCopyBuffer::bufferPath(), env.programData() + QStringLiteral("/temp.dat"));
     EXPECT_FALSE(ReminderCopyBuffer::HasCopy());

@@ -47,7 +47,8 @@ protected:
     HoursSetupPage page;
 };
 
-// The rows of the Part's example: at start up, at 20:30, every 1h30m from 10:00 until 14:00.
+// A row of each kind: at start up, at 20:30, every 1h30m from 10:00 until 14:00, and every 15 minutes
+// from start up until 16:40.
 TEST_F(HoursSetupPageTest, RowsShowEachKindWithRunningBoxNumbers)
 {
     ReminderClass r = reminderWith({{-1, -1, 0, 0}, {0, 1230, 0, 0}, {-1, 600, 840, 90}, {-1, -1, 1000, 15}});

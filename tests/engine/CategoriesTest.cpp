@@ -82,10 +82,7 @@ TEST_F(Categories, ReadsOnlyLinesOfExactlyTwoParts)
          {QString::fromUtf8("Fr\xC3\xBChst\xC3\xBC"
                             "ck")},
          {"Cup"}},
-        {"Windows-1252 names of the old program",
-         "Caf\xE9;Cup\r\n",
-         {QString::fromUtf8("Caf\xC3\xA9")},
-         {"Cup"}},
+        {"Windows-1252 names of older files", "Caf\xE9;Cup\r\n", {QString::fromUtf8("Caf\xC3\xA9")}, {"Cup"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -200,7 +197,7 @@ TEST_F(Categories, NormalizeCategoryNameTrimsAndFoldsBlanks)
 
 // After a commit, the sync that looks only at the committed reminder leaves the list exactly as
 // the whole pass would: same names, same icons, same order, for every way the table can have
-// come to hold a category the list lacks.
+// come to hold a category the list lacks (no writer says so: the table's change count tells).
 TEST_F(Categories, TheSyncAfterACommitGivesWhatTheWholePassGives)
 {
     struct Step
@@ -208,7 +205,6 @@ TEST_F(Categories, TheSyncAfterACommitGivesWhatTheWholePassGives)
         size_t slot;
         const char* category;
         const char* icon;
-        bool noted; // written by a form that notes it (quick add, wizard, New, Paste)
     };
     const struct
     {
@@ -216,20 +212,17 @@ TEST_F(Categories, TheSyncAfterACommitGivesWhatTheWholePassGives)
         bool syncedFirst;         // the whole pass ran after the starting table
         std::vector<Step> others; // written after that, before the commit
         Step committed;
+        bool placed =
+            false; // the others are new reminders placed in their slots (New, Paste, quick add, wizard)
     } rows[] = {
-        {"a new category", true, {}, {1, "Garden", "Flower pot", false}},
-        {"a listed one in another case", true, {}, {1, "work", "Gift", false}},
-        {"no category", true, {}, {1, "", "Gift", false}},
-        {"another reminder brought one in before",
-         true,
-         {{0, "Alpha", "Home", true}},
-         {1, "Beta", "Gift", false}},
-        {"one brought in after the committed slot",
-         true,
-         {{3, "Alpha", "Home", true}},
-         {1, "Beta", "Gift", false}},
-        {"a listed one brought in", true, {{3, "Work", "Home", true}}, {1, "Beta", "Gift", false}},
-        {"no whole pass since the table was made", false, {}, {1, "Beta", "Gift", false}},
+        {"a new category", true, {}, {1, "Garden", "Flower pot"}},
+        {"a listed one in another case", true, {}, {1, "work", "Gift"}},
+        {"no category", true, {}, {1, "", "Gift"}},
+        {"another reminder brought one in before", true, {{0, "Alpha", "Home"}}, {1, "Beta", "Gift"}},
+        {"one brought in after the committed slot", true, {{3, "Alpha", "Home"}}, {1, "Beta", "Gift"}},
+        {"a listed one brought in", true, {{3, "Work", "Home"}}, {1, "Beta", "Gift"}},
+        {"no whole pass since the table was made", false, {}, {1, "Beta", "Gift"}},
+        {"a new reminder placed with one before", true, {{4, "Alpha", "Home"}}, {1, "Beta", "Gift"}, true},
     };
     for (const auto& r : rows) {
         std::vector<RemindersModule::CategoryEntry> results[2];
@@ -244,18 +237,28 @@ TEST_F(Categories, TheSyncAfterACommitGivesWhatTheWholePassGives)
             if (r.syncedFirst)
                 RemindersModule::SyncCategoriesFromReminders();
             for (const Step& s : r.others) {
-                ReminderTable[s.slot].Reminder->rs_Category = s.category;
-                ReminderTable[s.slot].Reminder->rs_Icon = s.icon;
-                if (s.noted)
-                    RemindersModule::NoteCategoryWritten(s.category);
+                if (r.placed) {
+                    auto placed = std::make_shared<ReminderClass>();
+                    placed->rs_Category = s.category;
+                    placed->rs_Icon = s.icon;
+                    RemindersModule::placeReminder(qint32(s.slot), placed, -1, 0);
+                    continue;
+                }
+                const std::shared_ptr<ReminderClass> other =
+                    RemindersModule::reminderForChange(qint32(s.slot));
+                other->rs_Category = s.category;
+                other->rs_Icon = s.icon;
             }
-            ReminderClass& committed = *ReminderTable[r.committed.slot].Reminder;
-            committed.rs_Category = r.committed.category;
-            committed.rs_Icon = r.committed.icon;
-            if (wholePass)
+            const auto write = [&](ReminderClass& committed) {
+                committed.rs_Category = r.committed.category;
+                committed.rs_Icon = r.committed.icon;
+            };
+            if (wholePass) {
+                write(*RemindersModule::reminderForChange(qint32(r.committed.slot)));
                 RemindersModule::SyncCategoriesFromReminders();
-            else
-                RemindersModule::SyncCategoriesAfterCommitOf(committed);
+            } else {
+                RemindersModule::commitReminder(qint32(r.committed.slot), write);
+            }
             results[wholePass] = CategoryTable;
         }
         ASSERT_EQ(results[0].size(), results[1].size()) << r.name;

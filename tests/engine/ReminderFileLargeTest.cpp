@@ -142,7 +142,7 @@ TEST_F(LargeRemindersFile, AReminderHeldAfterItsTableIsGoneStaysWhole)
         return;
     std::vector<std::pair<size_t, std::shared_ptr<ReminderClass>>> held;
     for (size_t i : {size_t(0), size_t(1), size_t(kLargeCount / 2), size_t(kLargeCount - 1)})
-        held.emplace_back(i, ReminderTable[i].Reminder);
+        held.emplace_back(i, RemindersModule::reminderForChange(qint32(i)));
     for (qint32 slot = kLargeCount - 2; slot > 0; slot -= 3)
         RemindersModule::DeleteReminderSlot(slot);
     ASSERT_EQ(Module1::Load_Reminders(path), 0); // every reminder of the first load is let go

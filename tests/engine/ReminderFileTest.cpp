@@ -5,6 +5,7 @@
 #include "TempEnv.h"
 #include "TestServices.h"
 #include "engine/RemindersModule.h"
+#include "platform/AfterFirstPicture.h"
 #include "platform/SafeFile.h"
 
 #include <QDir>
@@ -247,12 +248,12 @@ TEST_F(RemindersFile, ADeferredBackupIsMadeLaterAndAlwaysBeforeASave)
             ASSERT_TRUE(Module1::Save_Reminders(path()));
             EXPECT_NE(readFile(path()), file);
         } else {
-            Module1::copyDeferredRemindersBackup();
+            platform::AfterFirstPicture::takeAll();
         }
         // The backup holds the file as it was loaded, and is made once.
         EXPECT_EQ(readFile(path("reminders.bak")), file);
         writeFile(path("reminders.bak"), "touched");
-        Module1::copyDeferredRemindersBackup();
+        platform::AfterFirstPicture::takeAll();
         EXPECT_EQ(readFile(path("reminders.bak")), QByteArray("touched"));
         RemindersModule::resetReminderTable();
     }

@@ -127,7 +127,7 @@ TEST(ReminderTable, DeleteClosesUpTheLaterSlots)
         for (size_t i : row.used)
             filled.push_back({i, {-1, qint32(i), qint16(i == 3 ? -1 : 0)}});
         makeTable(6, filled);
-        std::weak_ptr<ReminderClass> deleted;
+        std::weak_ptr<const ReminderClass> deleted;
         if (row.deleted >= 0 && row.deleted < 6)
             deleted = ReminderTable[size_t(row.deleted)].Reminder;
         RemindersModule::DeleteReminderSlot(row.deleted);

@@ -23,7 +23,7 @@ protected:
     // Opens the model on `notation` followed by `spare` empty entries, with row `selected`.
     LinksEditorModel& open(const QString& notation, int selected = -1, int spare = 5)
     {
-        Module1::Global_LinkArray = linknotation::list(notation, spare);
+        Module1::Global_LinkArray() = linknotation::list(notation, spare);
         LinksEditorModel& m = linksEditor();
         m.Open();
         if (selected >= 0)

@@ -107,7 +107,7 @@ TEST_F(LinksEditorOps, OperationTable)
         ts.dialogs.clear();
         LinksEditorModel& m = open(c.before, c.selected);
         run(m, c.op);
-        EXPECT_EQ(urls(Global_LinkArray), c.after);
+        EXPECT_EQ(urls(Global_LinkArray()), c.after);
         EXPECT_EQ(m.SelectedIndex, c.selectedAfter);
         EXPECT_EQ(m.UndoCount(), c.snapshots);
         EXPECT_EQ(m.ListModified, c.modified);
@@ -126,7 +126,7 @@ TEST_F(LinksEditorOps, AddLinkFillsThePanelAndLeavesTheStartSizeBoxes)
     EXPECT_FALSE(m.Panel.categoryButtonsShown);
     EXPECT_TRUE(m.Panel.boxesDisabled);
     EXPECT_EQ(m.Panel.tick, -1);
-    const LinkRecord& e = Global_LinkArray[1];
+    const LinkRecord& e = Global_LinkArray()[1];
     EXPECT_EQ(e.URL, "1http://");
     EXPECT_EQ(e.LinkName, "New Link");
     EXPECT_EQ(e.Description, "Put the site's description here");
@@ -136,9 +136,9 @@ TEST_F(LinksEditorOps, AddCategoryFillsTheCategoryPanel)
 {
     LinksEditorModel& m = open("0a", 0);
     m.addCategory();
-    EXPECT_EQ(urls(Global_LinkArray), "0a @0Category");
-    EXPECT_EQ(Global_LinkArray[1].LinkName, "New Category");
-    EXPECT_EQ(Global_LinkArray[1].Description, "");
+    EXPECT_EQ(urls(Global_LinkArray()), "0a @0Category");
+    EXPECT_EQ(Global_LinkArray()[1].LinkName, "New Category");
+    EXPECT_EQ(Global_LinkArray()[1].Description, "");
     EXPECT_EQ(m.Panel.title, "New Category");
     EXPECT_EQ(m.Panel.description, "---- Category ----");
     EXPECT_TRUE(m.Panel.pathLocked && m.Panel.descriptionLocked);
@@ -155,7 +155,7 @@ TEST_F(LinksEditorOps, RefusedCategoryShowsTheMessageAndUndoGivesTheSameList)
     EXPECT_EQ(ts.dialogs.calls()[0].style, platform::vbOKOnly);
     EXPECT_EQ(ts.dialogs.calls()[0].title, "");
     m.UndoLastAction();
-    EXPECT_EQ(urls(Global_LinkArray), "@0a @1b @2c @3d @4e @5f @6g @7h @8i 9x");
+    EXPECT_EQ(urls(Global_LinkArray()), "@0a @1b @2c @3d @4e @5f @6g @7h @8i 9x");
     EXPECT_EQ(m.SelectedIndex, 9);
 }
 
@@ -168,12 +168,12 @@ TEST_F(LinksEditorOps, DeletingACategoryAsksAndNoKeepsEverythingButTheSnapshot)
     EXPECT_EQ(ts.dialogs.calls()[0].prompt, "Are you sure you want to delete the category:\nA ?");
     EXPECT_EQ(ts.dialogs.calls()[0].style, platform::vbQuestion + platform::vbYesNo);
     EXPECT_EQ(ts.dialogs.calls()[0].title, "Confirm");
-    EXPECT_EQ(urls(Global_LinkArray), "0a @0A 1x");
+    EXPECT_EQ(urls(Global_LinkArray()), "0a @0A 1x");
     EXPECT_EQ(m.SelectedIndex, 1);
     EXPECT_FALSE(m.ListModified);
     EXPECT_EQ(m.UndoCount(), 1);
     m.UndoLastAction();
-    EXPECT_EQ(urls(Global_LinkArray), "0a @0A 1x");
+    EXPECT_EQ(urls(Global_LinkArray()), "0a @0A 1x");
     EXPECT_EQ(m.SelectedIndex, 1);
 }
 
@@ -181,16 +181,16 @@ TEST_F(LinksEditorOps, DeletingACategoryAsksAndNoKeepsEverythingButTheSnapshot)
 TEST_F(LinksEditorOps, DeleteKeepsTheArraySizeAndAFullArrayGetsAnEndMarker)
 {
     LinksEditorModel& m = open("0a 0b 0c", 0, 0);
-    ASSERT_EQ(Global_LinkArray.size(), 3u);
+    ASSERT_EQ(Global_LinkArray().size(), 3u);
     m.Delete();
-    EXPECT_EQ(Global_LinkArray.size(), 3u);
-    EXPECT_EQ(urls(Global_LinkArray), "0b 0c");
-    EXPECT_TRUE(Global_LinkArray[2].URL.isEmpty());
+    EXPECT_EQ(Global_LinkArray().size(), 3u);
+    EXPECT_EQ(urls(Global_LinkArray()), "0b 0c");
+    EXPECT_TRUE(Global_LinkArray()[2].URL.isEmpty());
 
     open("@0A 1x @0B", 0, 0);
     linksEditor().Delete();
-    EXPECT_EQ(Global_LinkArray.size(), 3u);
-    EXPECT_EQ(urls(Global_LinkArray), "@0B");
+    EXPECT_EQ(Global_LinkArray().size(), 3u);
+    EXPECT_EQ(urls(Global_LinkArray()), "@0B");
 }
 
 // An insert makes room when the end marker is the array's last entry or there is none, and never
@@ -208,18 +208,18 @@ TEST_F(LinksEditorOps, InsertMakesRoomAndKeepsTwentySpareEntries)
         resetLinksEditor();
         LinksEditorModel& m = open("0a 0b 0c", 2, c.spare);
         m.AddLink("x");
-        EXPECT_EQ(urls(Global_LinkArray), "0a 0b 0c 0x");
-        EXPECT_EQ(Global_LinkArray.size(), c.sizeAfter);
+        EXPECT_EQ(urls(Global_LinkArray()), "0a 0b 0c 0x");
+        EXPECT_EQ(Global_LinkArray().size(), c.sizeAfter);
         resetLinksEditor();
         open("0a 0b 0c", 0, c.spare).addCategory();
-        EXPECT_EQ(urls(Global_LinkArray), "0a 0b 0c @0Category");
+        EXPECT_EQ(urls(Global_LinkArray()), "0a 0b 0c @0Category");
     }
     // An empty array.
-    Global_LinkArray.clear();
+    Global_LinkArray().clear();
     linksEditor().Open();
     linksEditor().AddLink("p");
-    EXPECT_EQ(urls(Global_LinkArray), "0p");
-    EXPECT_EQ(Global_LinkArray.size(), 20u);
+    EXPECT_EQ(urls(Global_LinkArray()), "0p");
+    EXPECT_EQ(Global_LinkArray().size(), 20u);
 }
 
 // Lists that are not well formed: no depth of two digits, nothing outside the array.
@@ -227,13 +227,13 @@ TEST_F(LinksEditorOps, MalformedListsNeverGetATwoDigitDepth)
 {
     LinksEditorModel& m = open("@9Z 0x", 1);
     m.AddLink("p");
-    EXPECT_EQ(urls(Global_LinkArray), "@9Z 0x 9p");
+    EXPECT_EQ(urls(Global_LinkArray()), "@9Z 0x 9p");
     m.addCategory();
     EXPECT_EQ(ts.dialogs.prompts(), QStringList{"Only 8 sub Categories are supported"});
     open("@9Z 0x", 1).moveUpDown(0);
-    EXPECT_EQ(urls(Global_LinkArray), "0x @9Z");
+    EXPECT_EQ(urls(Global_LinkArray()), "0x @9Z");
     open("0x @9Z", 0).moveUpDown(1);
-    EXPECT_EQ(urls(Global_LinkArray), "0x @9Z");
+    EXPECT_EQ(urls(Global_LinkArray()), "0x @9Z");
     // A selection behind the end marker counts as none.
     resetLinksEditor();
     LinksEditorModel& n = open("0a 0b", -1);
@@ -241,11 +241,11 @@ TEST_F(LinksEditorOps, MalformedListsNeverGetATwoDigitDepth)
     n.moveUpDown(0);
     n.Delete();
     n.moveLevel(true);
-    EXPECT_EQ(urls(Global_LinkArray), "0a 0b");
+    EXPECT_EQ(urls(Global_LinkArray()), "0a 0b");
     EXPECT_EQ(n.UndoCount(), 0);
     // "@" alone is a header of depth 0.
     open("@ 0x @0B", 0).moveUpDown(1);
-    EXPECT_EQ(urls(Global_LinkArray), "@0B @ 0x");
+    EXPECT_EQ(urls(Global_LinkArray()), "@0B @ 0x");
 }
 
 TEST_F(LinksEditorOps, DropOfOneLocalFileAsksAndAddsIt)
@@ -261,8 +261,8 @@ TEST_F(LinksEditorOps, DropOfOneLocalFileAsksAndAddsIt)
     EXPECT_EQ(ts.dialogs.calls().back().style, platform::vbQuestion + platform::vbYesNo);
     EXPECT_EQ(m.UndoCount(), 0);
     EXPECT_TRUE(m.drop({QUrl::fromLocalFile("/tmp/a b.txt")}));
-    EXPECT_EQ(urls(Global_LinkArray), "0a 0/tmp/a b.txt");
-    EXPECT_EQ(Global_LinkArray[1].LinkName, "New Link");
+    EXPECT_EQ(urls(Global_LinkArray()), "0a 0/tmp/a b.txt");
+    EXPECT_EQ(Global_LinkArray()[1].LinkName, "New Link");
     EXPECT_EQ(m.SelectedIndex, 1);
 }
 

@@ -38,16 +38,16 @@ TEST_F(LinksEditorUndo, SixtyEditsKeepTheNewestFiftyOne)
     EXPECT_EQ(m.undoSlot(0).Get_LinksArray_Size(), 8);
     EXPECT_EQ(m.undoSlot(50).Get_LinksArray_Size(), 58);
     m.UndoLastAction();
-    EXPECT_EQ(LinkListOps::endOf(Global_LinkArray), 59);
-    EXPECT_EQ(Global_LinkArray.size(), 69u); // exactly ten spare entries
+    EXPECT_EQ(LinkListOps::endOf(Global_LinkArray()), 59);
+    EXPECT_EQ(Global_LinkArray().size(), 69u); // exactly ten spare entries
     EXPECT_EQ(m.SelectedIndex, 58);
     for (int k = 0; k < 50; ++k)
         m.UndoLastAction();
     EXPECT_EQ(m.UndoCount(), 0);
-    EXPECT_EQ(LinkListOps::endOf(Global_LinkArray), 9);
-    const LinkArray before = Global_LinkArray;
+    EXPECT_EQ(LinkListOps::endOf(Global_LinkArray()), 9);
+    const LinkArray before = Global_LinkArray();
     m.UndoLastAction(); // nothing left
-    EXPECT_EQ(Global_LinkArray, before);
+    EXPECT_EQ(Global_LinkArray(), before);
 }
 
 TEST_F(LinksEditorUndo, FiftyTwoEditsUndoToTheListAfterTheFirst)
@@ -57,10 +57,10 @@ TEST_F(LinksEditorUndo, FiftyTwoEditsUndoToTheListAfterTheFirst)
         m.AddLink(QString::number(k));
     for (int k = 0; k < 51; ++k)
         m.UndoLastAction();
-    EXPECT_EQ(urls(Global_LinkArray), "00 0a");
+    EXPECT_EQ(urls(Global_LinkArray()), "00 0a");
     EXPECT_EQ(m.SelectedIndex, 0);
     m.UndoLastAction();
-    EXPECT_EQ(urls(Global_LinkArray), "00 0a");
+    EXPECT_EQ(urls(Global_LinkArray()), "00 0a");
 }
 
 TEST_F(LinksEditorUndo, UndoToAnEmptyListGivesThirtyOneEntriesAndNoSelection)
@@ -69,8 +69,8 @@ TEST_F(LinksEditorUndo, UndoToAnEmptyListGivesThirtyOneEntriesAndNoSelection)
     m.AddLink("http://");
     m.ListModified = false;
     m.UndoLastAction();
-    EXPECT_EQ(Global_LinkArray.size(), 31u);
-    EXPECT_EQ(LinkListOps::endOf(Global_LinkArray), 0);
+    EXPECT_EQ(Global_LinkArray().size(), 31u);
+    EXPECT_EQ(LinkListOps::endOf(Global_LinkArray()), 0);
     EXPECT_EQ(m.SelectedIndex, -1);
     EXPECT_EQ(m.Panel, LinksPanel{});
     EXPECT_TRUE(m.ListModified); // an undo always marks the list changed
@@ -79,14 +79,14 @@ TEST_F(LinksEditorUndo, UndoToAnEmptyListGivesThirtyOneEntriesAndNoSelection)
 TEST_F(LinksEditorUndo, UndoRestoresTheSelectionAndEveryField)
 {
     LinksEditorModel& m = open("0a 0b 0c", 1);
-    Global_LinkArray[0].StartSize = 2;
-    Global_LinkArray[2].LastVisited = 77;
-    const LinkArray before = Global_LinkArray;
+    Global_LinkArray()[0].StartSize = 2;
+    Global_LinkArray()[2].LastVisited = 77;
+    const LinkArray before = Global_LinkArray();
     m.moveUpDown(1);
     EXPECT_EQ(m.SelectedIndex, 2);
-    Global_LinkArray[0].StartSize = 0;
+    Global_LinkArray()[0].StartSize = 0;
     m.UndoLastAction();
-    EXPECT_EQ(fileBytes(Global_LinkArray), fileBytes(before));
+    EXPECT_EQ(fileBytes(Global_LinkArray()), fileBytes(before));
     EXPECT_EQ(m.SelectedIndex, 1);
     EXPECT_EQ(m.Panel.title, "b");
     EXPECT_EQ(m.Panel.path, "b");
@@ -107,9 +107,9 @@ TEST_F(LinksEditorUndo, BackupRestoreAndSave)
 {
     LinksEditorModel& m = open("0a @0A 1x", 0);
     // Without the flag the restore changes nothing.
-    Global_LinkArray[0].LinkName = "changed";
+    Global_LinkArray()[0].LinkName = "changed";
     m.RestoreBackup();
-    EXPECT_EQ(Global_LinkArray[0].LinkName, "changed");
+    EXPECT_EQ(Global_LinkArray()[0].LinkName, "changed");
 
     m.Open();
     m.SelectItem(0);
@@ -120,7 +120,7 @@ TEST_F(LinksEditorUndo, BackupRestoreAndSave)
     // The backup is the list before the tree build added the program category behind it.
     EXPECT_EQ(m.BackupLinks().size(), 8u);
     EXPECT_EQ(m.BackupLinks()[0].LinkName, "renamed");
-    EXPECT_EQ(Global_LinkArray.size(), 3u + 22u);
+    EXPECT_EQ(Global_LinkArray().size(), 3u + 22u);
     ASSERT_TRUE(Module1::Links_Root);
     EXPECT_EQ(linkName(*Module1::Links_Root, 0), "renamed");
 }
@@ -139,8 +139,8 @@ TEST_F(LinksEditorUndo, CloseAsksOnlyWhenChangedAndNoPutsTheBackupBack)
     ASSERT_EQ(ts.dialogs.calls().size(), 1);
     EXPECT_EQ(ts.dialogs.calls()[0].prompt, "Save new list ?");
     EXPECT_EQ(ts.dialogs.calls()[0].style, platform::vbQuestion + platform::vbYesNo);
-    EXPECT_EQ(Global_LinkArray[0].LinkName, "a");
-    EXPECT_EQ(Global_LinkArray.size(), 8u);
+    EXPECT_EQ(Global_LinkArray()[0].LinkName, "a");
+    EXPECT_EQ(Global_LinkArray().size(), 8u);
 
     // The stack outlives the window: an undo after reopening goes back into the earlier opening.
     m.Open();
@@ -152,7 +152,7 @@ TEST_F(LinksEditorUndo, CloseAsksOnlyWhenChangedAndNoPutsTheBackupBack)
     m.Panel.title = "kept";
     ts.dialogs.nextAnswer(platform::vbYes);
     EXPECT_TRUE(m.Close());
-    EXPECT_EQ(Global_LinkArray[0].LinkName, "kept");
+    EXPECT_EQ(Global_LinkArray()[0].LinkName, "kept");
     EXPECT_FALSE(m.ListModified);
 }
 
@@ -162,10 +162,10 @@ TEST_F(LinksEditorUndo, SaveThenUndoThenCloseWithNoGivesTheSavedList)
     m.Panel.title = "saved";
     m.Save();
     m.UndoLastAction();
-    EXPECT_EQ(Global_LinkArray[0].LinkName, "a");
+    EXPECT_EQ(Global_LinkArray()[0].LinkName, "a");
     ts.dialogs.nextAnswer(platform::vbNo);
     m.Close();
-    EXPECT_EQ(Global_LinkArray[0].LinkName, "saved");
+    EXPECT_EQ(Global_LinkArray()[0].LinkName, "saved");
 }
 
 struct CommitCase
@@ -231,14 +231,14 @@ TEST_F(LinksEditorUndo, CommitTable)
         SCOPED_TRACE(c.name);
         resetLinksEditor();
         LinksEditorModel& m = open("@1A 2p 2q");
-        Global_LinkArray[2].StartSize = 1;
+        Global_LinkArray()[2].StartSize = 1;
         m.BackupList();
         m.SelectItem(c.selected);
         c.edit(m.Panel);
         m.CommitProperties();
         EXPECT_EQ(m.UndoCount(), c.snapshots);
         EXPECT_EQ(m.ListModified, c.modified);
-        EXPECT_EQ(Global_LinkArray[static_cast<size_t>(c.selected)], c.expected);
+        EXPECT_EQ(Global_LinkArray()[static_cast<size_t>(c.selected)], c.expected);
     }
 }
 
@@ -246,8 +246,8 @@ TEST_F(LinksEditorUndo, CommitTable)
 TEST_F(LinksEditorUndo, MultiLineDescriptionsKeepTheirLineBreaks)
 {
     LinksEditorModel& m = open("0a");
-    Global_LinkArray[0].Description = "one\r\ntwo";
-    Global_LinkArray[0].StartSize = 7; // only from a file written elsewhere
+    Global_LinkArray()[0].Description = "one\r\ntwo";
+    Global_LinkArray()[0].StartSize = 7; // only from a file written elsewhere
     m.BackupList();
     m.SelectItem(0);
     EXPECT_EQ(m.Panel.description, "one\ntwo");
@@ -255,8 +255,8 @@ TEST_F(LinksEditorUndo, MultiLineDescriptionsKeepTheirLineBreaks)
     m.CommitProperties();
     EXPECT_EQ(m.UndoCount(), 0);
     EXPECT_FALSE(m.ListModified);
-    EXPECT_EQ(Global_LinkArray[0].Description, "one\r\ntwo");
-    EXPECT_EQ(Global_LinkArray[0].StartSize, 7);
+    EXPECT_EQ(Global_LinkArray()[0].Description, "one\r\ntwo");
+    EXPECT_EQ(Global_LinkArray()[0].StartSize, 7);
     EXPECT_FALSE(m.Close());
     EXPECT_TRUE(ts.dialogs.calls().isEmpty());
 
@@ -264,12 +264,12 @@ TEST_F(LinksEditorUndo, MultiLineDescriptionsKeepTheirLineBreaks)
     m.SelectItem(0);
     m.Panel.description = "one\ntwo\nthree";
     m.CommitProperties();
-    EXPECT_EQ(Global_LinkArray[0].Description, "one\r\ntwo\r\nthree");
-    EXPECT_EQ(Global_LinkArray[0].StartSize, 7);
+    EXPECT_EQ(Global_LinkArray()[0].Description, "one\r\ntwo\r\nthree");
+    EXPECT_EQ(Global_LinkArray()[0].StartSize, 7);
     m.SelectItem(0);
     m.Panel.tick = 0;
     m.CommitProperties();
-    EXPECT_EQ(Global_LinkArray[0].StartSize, 0);
+    EXPECT_EQ(Global_LinkArray()[0].StartSize, 0);
 }
 
 // ---- Random sequences of operations and undos ----
@@ -345,13 +345,13 @@ TEST_F(LinksEditorUndo, RandomOperationsUndoneGiveBackTheOpenedListByteForByte)
         std::mt19937 rng(seed);
         std::uniform_int_distribution<int> pick(0, 99);
         resetLinksEditor();
-        Global_LinkArray = randomList(rng);
-        ASSERT_TRUE(wellFormed(Global_LinkArray));
-        const QByteArray opened = fileBytes(Global_LinkArray);
+        Global_LinkArray() = randomList(rng);
+        ASSERT_TRUE(wellFormed(Global_LinkArray()));
+        const QByteArray opened = fileBytes(Global_LinkArray());
         LinksEditorModel& m = linksEditor();
         m.Open();
         for (int step = 0; step < 40 && m.UndoCount() < 45; ++step) {
-            const int end = LinkListOps::endOf(Global_LinkArray);
+            const int end = LinkListOps::endOf(Global_LinkArray());
             const int r = pick(rng);
             if (r < 15) {
                 const int row = pick(rng) % (end + 1) - 1;
@@ -389,13 +389,13 @@ TEST_F(LinksEditorUndo, RandomOperationsUndoneGiveBackTheOpenedListByteForByte)
             } else {
                 m.CommitProperties();
             }
-            ASSERT_TRUE(wellFormed(Global_LinkArray)) << "step " << step;
+            ASSERT_TRUE(wellFormed(Global_LinkArray())) << "step " << step;
             ASSERT_GE(m.SelectedIndex, -1);
-            ASSERT_LT(m.SelectedIndex, std::max(LinkListOps::endOf(Global_LinkArray), 1));
+            ASSERT_LT(m.SelectedIndex, std::max(LinkListOps::endOf(Global_LinkArray()), 1));
         }
         while (m.UndoCount() > 0)
             m.UndoLastAction();
-        EXPECT_EQ(fileBytes(Global_LinkArray), opened);
+        EXPECT_EQ(fileBytes(Global_LinkArray()), opened);
     }
 }
 

@@ -72,16 +72,16 @@ TEST_F(LinksFile, EmptyListIsTheTwentyHeaderBytes)
     EXPECT_EQ(read(), QByteArray::fromHex("4c696e6b735361766546696c65"
                                           "303031"
                                           "ffffffff"));
-    EXPECT_EQ(Global_LinkArray.size(), 101u) << "an empty list keeps the array";
+    EXPECT_EQ(Global_LinkArray().size(), 101u) << "an empty list keeps the array";
     EXPECT_TRUE(services.dialogs.calls().isEmpty());
 
     EXPECT_EQ(Module1::Load_Links(path()), 0);
-    EXPECT_EQ(Global_LinkArray, LinkArray(101));
+    EXPECT_EQ(Global_LinkArray(), LinkArray(101));
 }
 
 TEST_F(LinksFile, OneSeparatorIsFortySixBytes)
 {
-    Global_LinkArray[0] = link("0-", "-------------");
+    Global_LinkArray()[0] = link("0-", "-------------");
     Module1::Save_Links(path());
     const QByteArray expected = QByteArray::fromHex("4c696e6b735361766546696c65"
                                                     "303031"
@@ -95,7 +95,7 @@ TEST_F(LinksFile, OneSeparatorIsFortySixBytes)
                                                     "00000000");
     EXPECT_EQ(read().size(), 46);
     EXPECT_EQ(read(), expected);
-    EXPECT_EQ(Global_LinkArray.size(), 1u) << "the save trims the array to its last entry";
+    EXPECT_EQ(Global_LinkArray().size(), 1u) << "the save trims the array to its last entry";
 }
 
 TEST_F(LinksFile, FieldsAreStoredInOrderWithByteLengths)
@@ -120,42 +120,42 @@ TEST_F(LinksFile, RoundTripKeepsEveryFieldAndNonAsciiText)
         link("1https://example.com/?q=ü", "€uro", "tab\there\r\nnext line", 5, 2147483647),
     };
     for (size_t i = 0; i < list.size(); ++i)
-        Global_LinkArray[i] = list[i];
+        Global_LinkArray()[i] = list[i];
     Module1::Save_Links(path());
     Module1::resetLinkGlobals();
 
     ASSERT_EQ(Module1::Load_Links(path()), 0);
-    EXPECT_EQ(Global_LinkArray, list) << "exactly last index + 1 entries, no end marker";
+    EXPECT_EQ(Global_LinkArray(), list) << "exactly last index + 1 entries, no end marker";
 }
 
 TEST_F(LinksFile, ArrayWithoutEndMarkerIsSavedUpToItsUpperBound)
 {
-    Global_LinkArray = LinkArray{link("0a", "a"), link("0b", "b"), link("0c", "c")};
+    Global_LinkArray() = LinkArray{link("0a", "a"), link("0b", "b"), link("0c", "c")};
     Module1::Save_Links(path());
     ASSERT_EQ(Module1::Load_Links(path()), 0);
-    ASSERT_EQ(Global_LinkArray.size(), 3u);
-    EXPECT_EQ(Global_LinkArray[2].URL, "0c");
+    ASSERT_EQ(Global_LinkArray().size(), 3u);
+    EXPECT_EQ(Global_LinkArray()[2].URL, "0c");
 }
 
 TEST_F(LinksFile, EntriesBehindTheEndMarkerAreNotSaved)
 {
-    Global_LinkArray[0] = link("0a", "a");
-    Global_LinkArray[2] = link("0stale", "stale");
+    Global_LinkArray()[0] = link("0a", "a");
+    Global_LinkArray()[2] = link("0stale", "stale");
     Module1::Save_Links(path());
-    EXPECT_EQ(Global_LinkArray.size(), 1u);
+    EXPECT_EQ(Global_LinkArray().size(), 1u);
     ASSERT_EQ(Module1::Load_Links(path()), 0);
-    EXPECT_EQ(Global_LinkArray, (LinkArray{link("0a", "a")}));
+    EXPECT_EQ(Global_LinkArray(), (LinkArray{link("0a", "a")}));
 }
 
 TEST_F(LinksFile, NegativeLastIndexLoadsAndKeepsTheList)
 {
     for (qint32 last : {-1, -5, std::numeric_limits<qint32>::min()}) {
-        Global_LinkArray = LinkArray(101);
-        Global_LinkArray[0] = link("0kept", "kept");
-        const LinkArray before = Global_LinkArray;
+        Global_LinkArray() = LinkArray(101);
+        Global_LinkArray()[0] = link("0kept", "kept");
+        const LinkArray before = Global_LinkArray();
         write(fileBytes({}, last));
         EXPECT_EQ(Module1::Load_Links(path()), 0) << last;
-        EXPECT_EQ(Global_LinkArray, before) << last;
+        EXPECT_EQ(Global_LinkArray(), before) << last;
     }
 }
 
@@ -173,28 +173,28 @@ TEST_F(LinksFile, WindowsTextIsReadAsWindows1252)
                               "00"
                               "00000000"));
     ASSERT_EQ(Module1::Load_Links(path()), 0);
-    ASSERT_EQ(Global_LinkArray.size(), 1u);
-    EXPECT_EQ(Global_LinkArray[0].URL, QString::fromUtf8("0Café"));
-    EXPECT_EQ(Global_LinkArray[0].LinkName, QString::fromUtf8("€"));
+    ASSERT_EQ(Global_LinkArray().size(), 1u);
+    EXPECT_EQ(Global_LinkArray()[0].URL, QString::fromUtf8("0Café"));
+    EXPECT_EQ(Global_LinkArray()[0].LinkName, QString::fromUtf8("€"));
 }
 
 TEST_F(LinksFile, TextsLongerThanTheLengthFieldAreCutAtACharacter)
 {
     // 40000 two-byte characters that Windows-1252 lacks: 80000 bytes, past the 16-bit length.
-    Global_LinkArray[0] = link("0x", QString(40000, QChar(0x0101)));
-    Global_LinkArray[1] = link("0after", "after");
+    Global_LinkArray()[0] = link("0x", QString(40000, QChar(0x0101)));
+    Global_LinkArray()[1] = link("0after", "after");
     Module1::Save_Links(path());
     ASSERT_EQ(Module1::Load_Links(path()), 0);
-    ASSERT_EQ(Global_LinkArray.size(), 2u);
-    EXPECT_EQ(Global_LinkArray[0].LinkName, QString(32767, QChar(0x0101)));
-    EXPECT_EQ(Global_LinkArray[1].URL, "0after") << "the records behind it are still whole";
+    ASSERT_EQ(Global_LinkArray().size(), 2u);
+    EXPECT_EQ(Global_LinkArray()[0].LinkName, QString(32767, QChar(0x0101)));
+    EXPECT_EQ(Global_LinkArray()[1].URL, "0after") << "the records behind it are still whole";
 
     // Up to 65535 bytes the length field holds the text (more than a signed 16-bit count).
-    Global_LinkArray = LinkArray(101);
-    Global_LinkArray[0] = link("0x", QString(65535, 'a'));
+    Global_LinkArray() = LinkArray(101);
+    Global_LinkArray()[0] = link("0x", QString(65535, 'a'));
     Module1::Save_Links(path());
     ASSERT_EQ(Module1::Load_Links(path()), 0);
-    EXPECT_EQ(Global_LinkArray[0].LinkName.size(), 65535);
+    EXPECT_EQ(Global_LinkArray()[0].LinkName.size(), 65535);
 }
 
 struct DamagedFile
@@ -238,20 +238,20 @@ std::vector<DamagedFile> damagedFiles()
 
 TEST_F(LinksFile, DamagedFilesAreRejectedAndLeaveTheListAsItWas)
 {
-    Global_LinkArray[0] = link("0mine", "mine");
-    const LinkArray before = Global_LinkArray;
+    Global_LinkArray()[0] = link("0mine", "mine");
+    const LinkArray before = Global_LinkArray();
     for (const DamagedFile& f : damagedFiles()) {
         write(f.bytes);
         EXPECT_EQ(Module1::Load_Links(path()), f.result) << f.name;
-        EXPECT_EQ(Global_LinkArray, before) << f.name;
+        EXPECT_EQ(Global_LinkArray(), before) << f.name;
     }
     EXPECT_EQ(Module1::Load_Links(path("missing.dat")), -1);
-    EXPECT_EQ(Global_LinkArray, before);
+    EXPECT_EQ(Global_LinkArray(), before);
 }
 
 TEST_F(LinksFile, FailedSaveIsReported)
 {
-    Global_LinkArray[0] = link("0a", "a");
+    Global_LinkArray()[0] = link("0a", "a");
     Module1::Save_Links(path("no/such/folder/links.dat"));
     ASSERT_EQ(services.dialogs.calls().size(), 1);
     EXPECT_EQ(services.dialogs.calls()[0].prompt, "Error saving links");
@@ -314,12 +314,12 @@ TEST_F(LinksFile, StartUpLoadsTheFileOrFallsBackToTheBuiltInList)
             EXPECT_FALSE(QFileInfo::exists(platform::asideName(file))) << row.name;
         }
         if (row.builtIn) {
-            EXPECT_EQ(Global_LinkArray.size(), 101u) << row.name;
-            EXPECT_EQ(Module1::linkListEnd(Global_LinkArray), 7) << row.name;
-            EXPECT_EQ(Global_LinkArray[5].LinkName, "Example Category") << row.name;
+            EXPECT_EQ(Global_LinkArray().size(), 101u) << row.name;
+            EXPECT_EQ(Module1::linkListEnd(Global_LinkArray()), 7) << row.name;
+            EXPECT_EQ(Global_LinkArray()[5].LinkName, "Example Category") << row.name;
         } else {
-            ASSERT_EQ(Global_LinkArray.size(), 2u) << row.name;
-            EXPECT_EQ(Global_LinkArray[0].URL, "0https://example.com/") << row.name;
+            ASSERT_EQ(Global_LinkArray().size(), 2u) << row.name;
+            EXPECT_EQ(Global_LinkArray()[0].URL, "0https://example.com/") << row.name;
         }
     }
 }
@@ -332,7 +332,7 @@ TEST_F(LinksFile, UnreadableFileIsNotReplacedBeforeACopyExists)
     ASSERT_TRUE(QDir(dir.path()).mkdir("links.dat.unreadable"));
     Module1::loadLinksAtStartup(dir.path());
     EXPECT_EQ(services.dialogs.prompts(), QStringList{"Error loading links"});
-    EXPECT_EQ(Module1::linkListEnd(Global_LinkArray), 7);
+    EXPECT_EQ(Module1::linkListEnd(Global_LinkArray()), 7);
 
     Module1::Save_Links(path());
     EXPECT_EQ(read(), damaged);
@@ -344,21 +344,21 @@ TEST_F(LinksFile, UnreadableFileIsNotReplacedBeforeACopyExists)
     EXPECT_EQ(read("links.dat.unreadable"), damaged);
     EXPECT_EQ(services.dialogs.calls().size(), 2);
     ASSERT_EQ(Module1::Load_Links(path()), 0);
-    EXPECT_EQ(Global_LinkArray.size(), 7u);
+    EXPECT_EQ(Global_LinkArray().size(), 7u);
 }
 
 TEST_F(LinksFile, BuiltInListHasSevenEntriesAndAnEndMarker)
 {
     // Whatever the array held before: a short list just read, or a long one with no end marker.
     for (size_t size : {size_t(3), size_t(200)}) {
-        Global_LinkArray.assign(size, link("0old", "old"));
+        Global_LinkArray().assign(size, link("0old", "old"));
         Module1::Load_Default_Links();
-        ASSERT_EQ(Global_LinkArray.size(), 101u);
-        EXPECT_EQ(Module1::linkListEnd(Global_LinkArray), 7);
-        for (size_t i = 7; i < Global_LinkArray.size(); ++i)
-            EXPECT_EQ(Global_LinkArray[i], LinkRecord{}) << i;
+        ASSERT_EQ(Global_LinkArray().size(), 101u);
+        EXPECT_EQ(Module1::linkListEnd(Global_LinkArray()), 7);
+        for (size_t i = 7; i < Global_LinkArray().size(); ++i)
+            EXPECT_EQ(Global_LinkArray()[i], LinkRecord{}) << i;
     }
-    const LinkArray& l = Global_LinkArray;
+    const LinkArray& l = Global_LinkArray();
     EXPECT_EQ(l[0].URL, "0https://www.example.com/");
     EXPECT_EQ(l[0].LinkName, "Example Software");
     EXPECT_EQ(l[0].Description, "Example Software, the home of Tolvane");
@@ -399,7 +399,7 @@ TEST_F(LinksFile, TextEditorIsTheFirstFoundInPath)
     // kate comes before mousepad in the list, wherever it stands in PATH.
     EXPECT_EQ(Module1::systemTextEditor(), second.filePath("kate"));
     Module1::Load_Default_Links();
-    EXPECT_EQ(Global_LinkArray[1].URL, "0" + second.filePath("kate"));
+    EXPECT_EQ(Global_LinkArray()[1].URL, "0" + second.filePath("kate"));
 
     qputenv("PATH", first.path().toLocal8Bit());
     EXPECT_EQ(Module1::systemTextEditor(), first.filePath("mousepad"));

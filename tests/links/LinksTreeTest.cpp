@@ -52,7 +52,7 @@ void setList(const QStringList& urls)
     Module1::resetLinkGlobals();
     for (int i = 0; i < urls.size(); ++i) {
         const QString& u = urls[i];
-        Global_LinkArray[static_cast<size_t>(i)] =
+        Global_LinkArray()[static_cast<size_t>(i)] =
             LinkRecord{u, u.startsWith('@') ? u.mid(2) : u.mid(1), {}, 0, 0};
     }
     Module1::Build_SystemLinks();
@@ -118,7 +118,7 @@ TEST_F(LinksTree, BuiltInListAndProgramCategoryNodeByNode)
     Module1::resetLinkGlobals();
     Module1::Build_SystemLinks();
     Module1::Load_Default_Links();
-    const LinkArray list = Global_LinkArray;
+    const LinkArray list = Global_LinkArray();
     Module1::Build_LinksTree();
 
     const LinksData& root = *Links_Root;
@@ -189,21 +189,21 @@ TEST_F(LinksTree, BuildLeavesTheListWithEndMarkerAndSpareEntries)
     for (LinkArray list : {LinkArray{{"0a", "a", {}, 0, 0}, {"0b", "b", {}, 0, 0}},
                            LinkArray{{"0a", "a", {}, 0, 0}, {}, {"0stale", "stale", {}, 0, 0}}}) {
         Module1::Build_SystemLinks();
-        Global_LinkArray = list;
+        Global_LinkArray() = list;
         const size_t end = static_cast<size_t>(Module1::linkListEnd(list));
         Module1::Build_LinksTree();
         const QString first = dump(*Links_Root);
-        ASSERT_EQ(Global_LinkArray.size(), end + 22);
-        EXPECT_EQ(Module1::linkListEnd(Global_LinkArray), static_cast<qsizetype>(end));
+        ASSERT_EQ(Global_LinkArray().size(), end + 22);
+        EXPECT_EQ(Module1::linkListEnd(Global_LinkArray()), static_cast<qsizetype>(end));
         for (size_t k = 1; k <= 20; ++k)
-            EXPECT_EQ(Global_LinkArray[end + k], Module1::Global_SystemLinks[k]) << k;
-        EXPECT_TRUE(Global_LinkArray[end + 21].URL.isEmpty());
+            EXPECT_EQ(Global_LinkArray()[end + k], Module1::Global_SystemLinks[k]) << k;
+        EXPECT_TRUE(Global_LinkArray()[end + 21].URL.isEmpty());
 
         std::weak_ptr<LinksData> previous = Links_Root;
         Module1::Build_LinksTree();
         EXPECT_TRUE(previous.expired()) << "a new build releases the old tree";
         EXPECT_EQ(dump(*Links_Root), first);
-        EXPECT_EQ(Global_LinkArray.size(), end + 22);
+        EXPECT_EQ(Global_LinkArray().size(), end + 22);
     }
 }
 

@@ -105,10 +105,11 @@ TEST(ExampleNotesFile, FirstStartGetsTheShippedNotes)
     QTemporaryDir user;
     Module1::loadNotesAtStartUp(user.path(), QFileInfo(resourceFile()).path());
     EXPECT_TRUE(services.dialogs.calls().isEmpty());
-    EXPECT_EQ(NotesModule::NoteCategories, exampleCategories());
-    EXPECT_EQ(NotesModule::Notes, exampleNotes());
-    for (const NoteRecord& n : NotesModule::Notes)
-        EXPECT_FALSE(NotesModule::NoteCategories[n.NoteCategory].isEmpty()) << n.NoteTitle.toStdString();
+    EXPECT_EQ(NotesModule::archive().NoteCategories, exampleCategories());
+    EXPECT_EQ(NotesModule::archive().Notes, exampleNotes());
+    for (const NoteRecord& n : NotesModule::archive().Notes)
+        EXPECT_FALSE(NotesModule::archive().NoteCategories[n.NoteCategory].isEmpty())
+            << n.NoteTitle.toStdString();
     NotesModule::resetNotesGlobals();
 }
 

@@ -18,9 +18,6 @@
 #include <limits>
 #include <optional>
 
-using NotesModule::NoteCategories;
-using NotesModule::Notes;
-
 inline void PrintTo(const NoteRecord& n, std::ostream* os)
 {
     *os << "{" << n.InUse << " | " << n.NoteTitle.toStdString() << " | " << n.NoteText.toStdString() << " | "
@@ -102,7 +99,7 @@ TEST_F(NotesFile, EmptyArchiveIsFiftySixBytes)
 {
     Module1::Save_Notes(path());
     EXPECT_EQ(read(), Header + QByteArray(36, '\0') + QByteArray::fromHex("ffffffff"));
-    EXPECT_EQ(Notes.size(), 51u) << "nothing in use: the table keeps its size";
+    EXPECT_EQ(NotesModule::archive().Notes.size(), 51u) << "nothing in use: the table keeps its size";
     EXPECT_TRUE(services.dialogs.calls().isEmpty());
 }
 
@@ -139,7 +136,7 @@ TEST_F(NotesFile, RecordLayout)
 
 TEST_F(NotesFile, RoundTripKeepsEveryField)
 {
-    NoteCategories = names({"Arbeit & Büro", "日本語", "  spaced  ", "Arbeit & Büro"});
+    NotesModule::archive().NoteCategories = names({"Arbeit & Büro", "日本語", "  spaced  ", "Arbeit & Büro"});
     NoteRecord a = note("Köpa mjölk", "Rad ett\r\nRad två ✓", 9000, 1);
     a.ModifiedDay = 9001;
     a.ModifiedMinutes = 725;
@@ -147,15 +144,15 @@ TEST_F(NotesFile, RoundTripKeepsEveryField)
     b.ModifiedDay = std::numeric_limits<qint32>::min();
     b.ModifiedMinutes = -1;
     NoteRecord c = note(QString(20000, QChar(0x00e4)), QString(500, 'x'), 1, 250); // a 40000-byte title
-    Notes = {a, b, c};
-    const auto savedNames = NoteCategories;
-    const auto savedNotes = Notes;
+    NotesModule::archive().Notes = {a, b, c};
+    const auto savedNames = NotesModule::archive().NoteCategories;
+    const auto savedNotes = NotesModule::archive().Notes;
     Module1::Save_Notes(path());
     NotesModule::resetNotesGlobals();
 
     ASSERT_EQ(Module1::Load_Notes(path()), 0);
-    EXPECT_EQ(NoteCategories, savedNames);
-    EXPECT_EQ(Notes, savedNotes);
+    EXPECT_EQ(NotesModule::archive().NoteCategories, savedNames);
+    EXPECT_EQ(NotesModule::archive().Notes, savedNotes);
 }
 
 TEST_F(NotesFile, SaveCompactsInItsOwnOrder)
@@ -182,34 +179,35 @@ TEST_F(NotesFile, SaveCompactsInItsOwnOrder)
          {"only"}},
     };
     for (const Row& row : rows) {
-        Notes = row.table;
+        NotesModule::archive().Notes = row.table;
         Module1::Save_Notes(path());
-        EXPECT_EQ(titles(Notes), row.written) << row.name << ": the table is shrunk to the notes in use";
-        Notes.assign(51, NoteRecord{});
+        EXPECT_EQ(titles(NotesModule::archive().Notes), row.written)
+            << row.name << ": the table is shrunk to the notes in use";
+        NotesModule::archive().Notes.assign(51, NoteRecord{});
         ASSERT_EQ(Module1::Load_Notes(path()), 0) << row.name;
-        EXPECT_EQ(titles(Notes), row.written) << row.name;
+        EXPECT_EQ(titles(NotesModule::archive().Notes), row.written) << row.name;
     }
 }
 
 TEST_F(NotesFile, LoadingSetsTheTablesAsTheFileSays)
 {
     // Last index -1: the names are the file's, the notes stay as they were.
-    Notes[7] = note("kept");
-    const auto before = Notes;
+    NotesModule::archive().Notes[7] = note("kept");
+    const auto before = NotesModule::archive().Notes;
     write(fileBytes(names({"Home", "Work"}), {}));
     ASSERT_EQ(Module1::Load_Notes(path()), 0);
-    EXPECT_EQ(NoteCategories, names({"Home", "Work"}));
-    EXPECT_EQ(Notes, before);
+    EXPECT_EQ(NotesModule::archive().NoteCategories, names({"Home", "Work"}));
+    EXPECT_EQ(NotesModule::archive().Notes, before);
 
     // Three notes: exactly three slots, in file order, InUse as stored.
     NoteRecord odd = note("odd");
     odd.InUse = 0;
     write(fileBytes(names({"X"}), {note("1"), note("2"), odd}));
     ASSERT_EQ(Module1::Load_Notes(path()), 0);
-    ASSERT_EQ(Notes.size(), 3u);
-    EXPECT_EQ(Notes[0].NoteTitle, "1");
-    EXPECT_EQ(Notes[2].InUse, 0);
-    EXPECT_EQ(NoteCategories, names({"X"}));
+    ASSERT_EQ(NotesModule::archive().Notes.size(), 3u);
+    EXPECT_EQ(NotesModule::archive().Notes[0].NoteTitle, "1");
+    EXPECT_EQ(NotesModule::archive().Notes[2].InUse, 0);
+    EXPECT_EQ(NotesModule::archive().NoteCategories, names({"X"}));
 }
 
 TEST_F(NotesFile, WindowsTextIsReadAsWindows1252)
@@ -229,8 +227,8 @@ TEST_F(NotesFile, WindowsTextIsReadAsWindows1252)
                                            "00");
     write(bytes);
     ASSERT_EQ(Module1::Load_Notes(path()), 0);
-    EXPECT_EQ(NoteCategories[0], QString::fromUtf8("Café"));
-    EXPECT_EQ(Notes[0].NoteTitle, QString::fromUtf8("€"));
+    EXPECT_EQ(NotesModule::archive().NoteCategories[0], QString::fromUtf8("Café"));
+    EXPECT_EQ(NotesModule::archive().Notes[0].NoteTitle, QString::fromUtf8("€"));
 }
 
 struct DamagedFile
@@ -272,23 +270,23 @@ std::vector<DamagedFile> damagedFiles()
 
 TEST_F(NotesFile, DamagedFilesAreRejectedAndLeaveBothTablesAsTheyWere)
 {
-    NoteCategories = names({"Mine"});
-    Notes[3] = note("my note");
-    const auto namesBefore = NoteCategories;
-    const auto notesBefore = Notes;
+    NotesModule::archive().NoteCategories = names({"Mine"});
+    NotesModule::archive().Notes[3] = note("my note");
+    const auto namesBefore = NotesModule::archive().NoteCategories;
+    const auto notesBefore = NotesModule::archive().Notes;
     for (const DamagedFile& f : damagedFiles()) {
         write(f.bytes);
         EXPECT_EQ(Module1::Load_Notes(path()), f.result) << f.name;
-        EXPECT_EQ(NoteCategories, namesBefore) << f.name;
-        EXPECT_EQ(Notes, notesBefore) << f.name;
+        EXPECT_EQ(NotesModule::archive().NoteCategories, namesBefore) << f.name;
+        EXPECT_EQ(NotesModule::archive().Notes, notesBefore) << f.name;
     }
     EXPECT_EQ(Module1::Load_Notes(path("missing.dat")), -1);
-    EXPECT_EQ(Notes, notesBefore);
+    EXPECT_EQ(NotesModule::archive().Notes, notesBefore);
 }
 
 TEST_F(NotesFile, FailedSaveIsReported)
 {
-    Notes[0] = note("a");
+    NotesModule::archive().Notes[0] = note("a");
     Module1::Save_Notes(path("no/such/folder/notes.dat"));
     ASSERT_EQ(services.dialogs.calls().size(), 1);
     EXPECT_EQ(services.dialogs.calls()[0].prompt, "Error saving notes");
@@ -305,13 +303,14 @@ TEST_F(NotesFile, FailedSaveIsReported)
 TEST_F(NotesFile, ExampleNotes)
 {
     NotesModule::Load_ExampleNotes();
-    EXPECT_EQ(NoteCategories, names({"Work Stuff", "Another Category"}));
-    ASSERT_EQ(Notes.size(), 51u);
-    EXPECT_EQ(Notes[0], note("Example note 1", "It's not necesary to write text here", 0, 0));
-    EXPECT_EQ(Notes[1], note("Example note 2", "Note text", 1000, 0));
-    EXPECT_EQ(Notes[2], note("Example note 3", "", 1000, 1));
-    for (size_t i = 3; i < Notes.size(); ++i)
-        EXPECT_EQ(Notes[i].InUse, 0) << i;
+    EXPECT_EQ(NotesModule::archive().NoteCategories, names({"Work Stuff", "Another Category"}));
+    ASSERT_EQ(NotesModule::archive().Notes.size(), 51u);
+    EXPECT_EQ(NotesModule::archive().Notes[0],
+              note("Example note 1", "It's not necesary to write text here", 0, 0));
+    EXPECT_EQ(NotesModule::archive().Notes[1], note("Example note 2", "Note text", 1000, 0));
+    EXPECT_EQ(NotesModule::archive().Notes[2], note("Example note 3", "", 1000, 1));
+    for (size_t i = 3; i < NotesModule::archive().Notes.size(); ++i)
+        EXPECT_EQ(NotesModule::archive().Notes[i].InUse, 0) << i;
 }
 
 // The start-up order: the user's notes.dat, then examplenotes.dat beside the program, then the
@@ -358,9 +357,9 @@ TEST_F(NotesFile, StartUpFallsBackInOrder)
 
         Module1::loadNotesAtStartUp(userDir.path(), programDir.path());
 
-        EXPECT_EQ(Notes.size(), row.slotCount) << row.name;
-        EXPECT_EQ(Notes[0].NoteTitle, row.firstTitle) << row.name;
-        EXPECT_EQ(NoteCategories[0], row.firstCategory) << row.name;
+        EXPECT_EQ(NotesModule::archive().Notes.size(), row.slotCount) << row.name;
+        EXPECT_EQ(NotesModule::archive().Notes[0].NoteTitle, row.firstTitle) << row.name;
+        EXPECT_EQ(NotesModule::archive().NoteCategories[0], row.firstCategory) << row.name;
         if (row.message.isEmpty()) {
             EXPECT_TRUE(services.dialogs.calls().isEmpty()) << row.name;
             EXPECT_FALSE(QFileInfo::exists(platform::asideName(userPath))) << row.name;
@@ -383,7 +382,7 @@ TEST_F(NotesFile, FailedUserFileIsNotOverwrittenWithoutACopy)
     Module1::Save_Notes(path());
     EXPECT_EQ(platform::readWholeFile(platform::asideName(path())), damaged);
     ASSERT_EQ(Module1::Load_Notes(path()), 0);
-    EXPECT_EQ(Notes.size(), 3u);
+    EXPECT_EQ(NotesModule::archive().Notes.size(), 3u);
 }
 
 TEST_F(NotesFile, UnreadableFileIsNotReplacedBeforeACopyExists)
@@ -401,7 +400,7 @@ TEST_F(NotesFile, UnreadableFileIsNotReplacedBeforeACopyExists)
     Module1::Save_Notes(path());
     EXPECT_EQ(read("notes.dat.unreadable"), damaged);
     ASSERT_EQ(Module1::Load_Notes(path()), 0);
-    EXPECT_EQ(Notes.size(), 3u);
+    EXPECT_EQ(NotesModule::archive().Notes.size(), 3u);
 }
 
 } // namespace

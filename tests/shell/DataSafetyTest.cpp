@@ -23,7 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QtEndian>
+
 #include <functional>
+#include <mutex>
+#include <set>
 
 namespace {
 
@@ -37,14 +41,17 @@ QByteArray written(const std::function<bool(QIODevice&)>& write)
     return buffer.data();
 }
 
-QByteArray goodReminders()
+// A reminders file of `count` reminders, the first one "Pay the rent".
+QByteArray goodReminders(int count = 1)
 {
     RemindersModule::resetReminderTable();
-    auto r = std::make_shared<ReminderClass>();
-    r->SetDefaultValues();
-    r->rs_ID = 7;
-    r->rs_Title = QStringLiteral("Pay the rent");
-    ReminderTable[0] = {-1, 0, r};
+    for (int i = 0; i < count; ++i) {
+        auto r = std::make_shared<ReminderClass>();
+        r->SetDefaultValues();
+        r->rs_ID = 7 + i;
+        r->rs_Title = i == 0 ? QStringLiteral("Pay the rent") : QStringLiteral("Reminder %1").arg(i);
+        ReminderTable[size_t(i)] = {-1, 0, r};
+    }
     QByteArray bytes = written([](QIODevice& d) { return Module1::writeRemindersFile(d); });
     RemindersModule::resetReminderTable();
     return bytes;
@@ -74,6 +81,37 @@ QByteArray goodQueue()
         return w.ok();
     });
 }
+
+// Writes `bytes` into the file itself, as a copy or a sync tool does (no new file renamed over it).
+void writeInPlace(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Installs settle hooks for one test and takes them away after it. The hooks may be called on
+// the threads that read the links and the notes.
+class SettleHooksForTest
+{
+public:
+    SettleHooksForTest(std::function<void(const QString& name)> beforeRead,
+                       std::function<void(const QString& name)> pause)
+    {
+        platform::setSettleHooks({[this, beforeRead](const QString& path) {
+                                      const std::lock_guard lock(m_mutex);
+                                      beforeRead(QFileInfo(path).fileName());
+                                  },
+                                  [this, pause](const QString& path) {
+                                      const std::lock_guard lock(m_mutex);
+                                      pause(QFileInfo(path).fileName());
+                                  }});
+    }
+    ~SettleHooksForTest() { platform::setSettleHooks({}); }
+
+private:
+    std::mutex m_mutex;
+};
 
 struct DataFile
 {
@@ -163,6 +201,147 @@ TEST_F(DataSafety, DamagedStartsAndRestartsKeepTheLastGoodContentOfEveryFile)
         EXPECT_EQ(read(QString::fromLatin1(f.name)), f.good) << f.name;
     }
     expectLastGoodKept("the restored start");
+}
+
+// Each data file, written in place by another program while it is read (cut to half just before
+// the read, whole again later): written back while the read waits, it loads whole; written back
+// only after the load, both its versions are kept before the exit writes over it.
+TEST_F(DataSafety, AFileCutAndWrittenBackWhileReadLoadsWholeOrKeepsEveryVersion)
+{
+    ASSERT_TRUE(platform::ensurePrivateDir(user()));
+    const std::vector<std::pair<QString, QByteArray>> files = {
+        {"reminders.dat", goodReminders()},
+        {"rareminders.dat", goodQueue()},
+        {"links.dat", goodLinks()},
+        {"notes.dat", goodNotes()},
+        {"rcategories.txt", "Mine;Gift\r\nOther;Home\r\n"},
+    };
+    for (const bool backWhileWaiting : {true, false}) {
+        for (const auto& [name, good] : files) {
+            SCOPED_TRACE((backWhileWaiting ? "written back while the read waits: " : "written back later: ") +
+                         name.toStdString());
+            ASSERT_TRUE(QDir(user()).removeRecursively());
+            ASSERT_TRUE(platform::ensurePrivateDir(user()));
+            for (const auto& [other, bytes] : files)
+                write(other, bytes);
+            services.dialogs.clear();
+            const QString path = user(name);
+            const QByteArray half = good.left(good.size() / 2 + 3); // inside a record or a line
+            int reads = 0;
+            int pauses = 0;
+            {
+                const SettleHooksForTest hooks(
+                    [&](const QString& read) {
+                        if (read == name && reads++ == 0)
+                            writeInPlace(path, half);
+                    },
+                    [&](const QString& waiting) {
+                        if (waiting == name && pauses++ == 0 && backWhileWaiting)
+                            writeInPlace(path, good);
+                    });
+                DataFiles::loadDataFiles(user(), env.resources());
+                RemindersModule::LoadCategories(user());
+            }
+            EXPECT_EQ(reads, 2) << "read once more after the file settled";
+            EXPECT_GE(pauses, 10);
+            EXPECT_LE(pauses, 40);
+            if (backWhileWaiting) {
+                DataFiles::saveDataFiles(user());
+                EXPECT_TRUE(services.dialogs.calls().isEmpty())
+                    << services.dialogs.prompts().join('|').toStdString();
+                EXPECT_FALSE(QFile::exists(path + ".unreadable"));
+                EXPECT_EQ(platform::readWholeFile(platform::lastGoodName(path)), good);
+                EXPECT_EQ(read(name), good);
+                continue;
+            }
+            writeInPlace(path, good);
+            DataFiles::saveDataFiles(user());
+            EXPECT_EQ(read(name + ".unreadable"), half);
+            EXPECT_EQ(read(name + ".unreadable.2"), good) << "the file as it stood before the exit wrote";
+            EXPECT_FALSE(QFile::exists(platform::lastGoodName(path)));
+        }
+    }
+}
+
+// Files that hold more than they count: the counted records load, the whole file is kept aside
+// before the exit writes the records alone, the message says so once, and no start makes the
+// last good copy of what the exit wrote.
+TEST_F(DataSafety, AFileWithBytesAfterItsCountedRecordsIsKeptWholeAndNeverBecomesTheBackup)
+{
+    ASSERT_TRUE(platform::ensurePrivateDir(user()));
+    QByteArray twoCountedAsOne = goodReminders(2);
+    qToLittleEndian(qint32(1), twoCountedAsOne.data() + 12);
+    const QString said =
+        QStringLiteral("The file holds more than its count says. What it counts was loaded; the "
+                       "whole file was kept as ");
+    const struct
+    {
+        QString name;
+        QByteArray bytes;
+        QByteArray written; // what the exit writes: the counted records
+        QString message;
+    } rows[] = {
+        {"reminders.dat", twoCountedAsOne, goodReminders(),
+         "Error loading reminders configuration:\r\n" + said + "reminders.dat.unreadable."},
+        {"rareminders.dat", goodQueue() + goodQueue(), goodQueue(), {}},
+        {"links.dat", goodLinks() + "more", goodLinks(),
+         "Error loading links\r\n" + said + "links.dat.unreadable."},
+        {"notes.dat", goodNotes() + QByteArray(3, '\0'), goodNotes(),
+         "Error loading notes\r\n" + said + "notes.dat.unreadable."},
+    };
+    for (const auto& row : rows)
+        write(row.name, row.bytes);
+    run();
+    QStringList messages;
+    for (const auto& row : rows) {
+        if (!row.message.isEmpty())
+            messages << row.message;
+    }
+    EXPECT_EQ(services.dialogs.prompts(), messages);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name.toStdString());
+        EXPECT_EQ(read(row.name + ".unreadable"), row.bytes);
+        EXPECT_EQ(read(row.name), row.written);
+        EXPECT_FALSE(QFile::exists(platform::lastGoodName(user(row.name))));
+    }
+
+    services.dialogs.clear();
+    run();
+    EXPECT_TRUE(services.dialogs.calls().isEmpty());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name.toStdString());
+        EXPECT_FALSE(QFile::exists(platform::lastGoodName(user(row.name))))
+            << "the whole file is not this one";
+        EXPECT_EQ(read(row.name + ".unreadable"), row.bytes);
+        EXPECT_FALSE(QFile::exists(user(row.name + ".unreadable.2")));
+    }
+}
+
+// A file larger than any the program writes (a sparse file: nothing of it is on the disk, and
+// reading it would ask for more memory than there is) takes the damaged file's road without being
+// read: its message, the file moved aside whole, the fallback written at the exit, no last good
+// copy.
+TEST_F(DataSafety, AFileLargerThanAnyTheProgramWritesIsMovedAsideUnread)
+{
+    ASSERT_TRUE(platform::ensurePrivateDir(user()));
+    constexpr qint64 kHuge = qint64(2) << 40;
+    const QString names[] = {"reminders.dat", "rareminders.dat", "links.dat", "notes.dat", "rcategories.txt"};
+    for (const QString& name : names) {
+        QFile file(user(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(kHuge)) << name.toStdString();
+    }
+    run();
+    EXPECT_EQ(services.dialogs.prompts(),
+              (QStringList{"Error loading reminders configuration:\r\nInvalid file", "Error loading links",
+                           "Error loading notes"}));
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(QFileInfo(user(name + ".unreadable")).size(), kHuge);
+        EXPECT_LT(QFileInfo(user(name)).size(), 4096) << "the fallback, written at the exit";
+        EXPECT_FALSE(QFile::exists(platform::lastGoodName(user(name))));
+    }
+    EXPECT_EQ(read("rcategories.txt").value_or("").left(10), "Work;Write");
 }
 
 // One bad line in the user's settings: the other values and the user's folder stay, and the

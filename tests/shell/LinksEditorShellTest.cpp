@@ -42,16 +42,16 @@ protected:
         frmLinksEdit::Unload();
         stop();
         start();
-        return Global_LinkArray[0].LinkName;
+        return Global_LinkArray()[0].LinkName;
     }
 };
 
 TEST_F(LinksEditorShell, TheExitKeepsTheTitleBeingTyped)
 {
     start();
-    const QString before = Global_LinkArray[0].LinkName;
+    const QString before = Global_LinkArray()[0].LinkName;
     typeTitle(QStringLiteral(" typed"));
-    ASSERT_EQ(Global_LinkArray[0].LinkName, before) << "not yet committed";
+    ASSERT_EQ(Global_LinkArray()[0].LinkName, before) << "not yet committed";
 
     form->Form_Unload(); // the editor stays open, as at a session end or a signal
     EXPECT_TRUE(services.dialogs.calls().isEmpty()) << "the exit asks nothing";
@@ -63,7 +63,7 @@ TEST_F(LinksEditorShell, TheExitKeepsTheTitleBeingTyped)
 TEST_F(LinksEditorShell, AnExitWhileTheClosingQuestionIsOpenKeepsTheTypedTitle)
 {
     start();
-    const QString before = Global_LinkArray[0].LinkName;
+    const QString before = Global_LinkArray()[0].LinkName;
     frmLinksEdit& w = typeTitle(QStringLiteral(" typed"));
     bool exited = false;
     services.dialogs.whileOpen = [&](const QString& prompt) {

@@ -102,9 +102,9 @@ TEST_F(MessageWindowsTest, WindowsTakeColumnsBesideTheToolbarInTurn)
     };
     const Row rows[] = {
         {"toolbar centred: right, left, right, left", 633, {966, 379, 1220, 125}, 0},
-        {"toolbar at the top right: left only, the last 3 pixels off screen",
+        {"toolbar at the top right: left only, the last column's window inside the screen",
          1267,
-         {1013, 759, 505, 251, -3},
+         {1013, 759, 505, 251, 0},
          0},
     };
     for (const Row& row : rows) {
@@ -139,6 +139,27 @@ TEST_F(MessageWindowsTest, WindowsTakeColumnsBesideTheToolbarInTurn)
         EXPECT_EQ(windowOf(n)->Text1->toPlainText(), QStringLiteral("Reminder %1").arg(row.joinsWindowOf))
             << "the window keeps showing its own reminder";
     }
+}
+
+// A toolbar 505 pixels wide at x 847: the first column on the right still fits (its edge 20
+// pixels past the screen's at most), and its window moves inside the screen, in that column; the
+// column on the left, which the screen shows whole, stays as placed.
+TEST_F(MessageWindowsTest, AColumnPastTheScreenEdgeLeavesItsWindowInsideTheScreen)
+{
+    form->setGeometry(847, 0, 505, 20);
+    for (int k = 0; k < 2; ++k) {
+        reminder(k, 4 * k);
+        ts.clock.advanceMs(1000);
+        ShowMessageWindow(k);
+    }
+    ASSERT_NE(windowOf(0), nullptr);
+    ASSERT_NE(windowOf(1), nullptr);
+    EXPECT_EQ(windowOf(0)->geometry(), QRect(1600 - 253, 0, 253, 78));
+    EXPECT_EQ(entryOf(0)->Side, 1);
+    EXPECT_EQ(entryOf(0)->Column, 1);
+    EXPECT_EQ(windowOf(1)->geometry(), QRect(847 - 254, 0, 253, 141));
+    EXPECT_EQ(entryOf(1)->Side, 0);
+    EXPECT_EQ(entryOf(1)->Column, 1);
 }
 
 // With every column taken, each reminder waits in the first window that holds none, then in the
@@ -504,7 +525,7 @@ TEST_F(MessageWindowsTest, OptionsButtonFindsTheReminderFirst)
     click(w->wbButton2);
     EXPECT_EQ(calls.size(), 1u);
     ASSERT_EQ(ts.dialogs.calls().size(), 1);
-    EXPECT_EQ(ts.dialogs.calls()[0].prompt, "The reminder shown in this window as deleted.");
+    EXPECT_EQ(ts.dialogs.calls()[0].prompt, "The reminder shown in this window was deleted.");
     EXPECT_EQ(platform::msgBoxIcon(ts.dialogs.calls()[0].style), platform::vbExclamation);
     click(w->wbButton3);
     EXPECT_FALSE(w->isVisible()) << "X still closes the window";

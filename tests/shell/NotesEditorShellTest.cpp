@@ -71,9 +71,9 @@ TEST_F(NotesEditorShell, TheExitKeepsTheNoteBeingTypedAndTheNextStartShowsIt)
     QTest::mouseClick(editor()->noteRows[0].Text1, Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
     EXPECT_EQ(editor()->Text2->toPlainText(), QStringLiteral("Note text\ntyped just before the exit"));
     const auto it =
-        std::find_if(NotesModule::Notes.begin(), NotesModule::Notes.end(),
+        std::find_if(NotesModule::archive().Notes.begin(), NotesModule::archive().Notes.end(),
                      [](const NoteRecord& n) { return n.NoteTitle == QLatin1String("Example note 2"); });
-    ASSERT_NE(it, NotesModule::Notes.end());
+    ASSERT_NE(it, NotesModule::archive().Notes.end());
     EXPECT_EQ(it->NoteText, QStringLiteral("Note text\r\ntyped just before the exit"));
 }
 

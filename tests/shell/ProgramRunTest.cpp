@@ -23,8 +23,10 @@
 
 #include <csignal>
 
+#include <dirent.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -109,14 +111,15 @@ protected:
         return files;
     }
 
-    void expectEveryDataFileWritten()
+    // `reminders`: how many the file holds, the example reminders of a first start by default.
+    void expectEveryDataFileWritten(int reminders = 9)
     {
         const QString user = platform::dataDir() + "/User-1/";
         EXPECT_EQ(Module1::Load_Reminders(user + "reminders.dat"), 0);
         int inUse = 0;
         for (const auto& slot : RemindersModule::ReminderTable)
             inUse += slot.InUse == -1 ? 1 : 0;
-        EXPECT_EQ(inUse, 9) << "the example reminders of the first start";
+        EXPECT_EQ(inUse, reminders);
         EXPECT_EQ(Module1::Load_Links(user + "links.dat"), 0);
         EXPECT_EQ(Module1::Load_Notes(user + "notes.dat"), 0);
         EXPECT_TRUE(MessageWinRoutines::LoadRemindAgainQueue(user + "rareminders.dat"));
@@ -180,6 +183,177 @@ TEST_F(ProgramRun, ACrashedRunDoesNotBlockTheNextStart)
     EXPECT_EQ(first.exitCode(), 0);
     expectEveryDataFileWritten();
 }
+
+// A change is in its file a few seconds after it was made, not only at the exit: the engine's
+// written fields of a delivery survive a kill, and the next start reads them.
+TEST_F(ProgramRun, AChangeIsInItsFileBeforeAKill)
+{
+    const QString user = platform::dataDir() + "/User-1/";
+    ASSERT_TRUE(platform::ensurePrivateDir(user));
+    RemindersModule::resetReminderTable();
+    auto r = std::make_shared<ReminderClass>();
+    r->SetDefaultValues();
+    r->rs_DayCreated = 0;
+    r->rs_ID = 1;
+    r->rs_ID2 = 5;
+    r->rs_Reminder_Type = 0; // a line on the toolbar
+    r->rs_PlaySound = 0;
+    r->rs_Text = QStringLiteral("Delivered at start-up");
+    r->AddNewHourSetup(-1, -1, 0, 0); // at start-up, once
+    RemindersModule::ReminderTable[0] = {-1, 0, r};
+    ASSERT_TRUE(Module1::Save_Reminders(user + "reminders.dat"));
+    const auto lastRun = [&]() -> qint32 {
+        RemindersModule::resetReminderTable();
+        if (Module1::Load_Reminders(user + "reminders.dat") != 0)
+            return -1;
+        const qint32 slot = RemindersModule::FindReminderById(1, 5);
+        return slot < 0 ? -1 : RemindersModule::ReminderTable[size_t(slot)].Reminder->rs_LastExecutedDate;
+    };
+    r->rs_LastExecutedDate = 0;
+    ASSERT_TRUE(Module1::Save_Reminders(user + "reminders.dat"));
+    ASSERT_EQ(lastRun(), 0);
+
+    start(first);
+    ASSERT_TRUE(waitUntilRunning());
+    QElapsedTimer waited;
+    waited.start();
+    while (lastRun() <= 0 && waited.elapsed() < 30000)
+        QThread::msleep(100);
+    stop(first, SIGKILL);
+    const qint32 delivered = lastRun();
+    EXPECT_GT(delivered, 0) << "the delivery is in the file before the kill";
+
+    start(first, QProcess::SeparateChannels);
+    ASSERT_TRUE(waitUntilRunning());
+    stop(first);
+    EXPECT_FALSE(first.readAllStandardError().contains("Error loading"));
+    EXPECT_EQ(lastRun(), delivered) << "the next start read it, and delivered nothing again";
+}
+
+// A reminders file of `count` reminders in the user folder, written before the start.
+QByteArray putReminders(int count, int textLength)
+{
+    const QString user = platform::dataDir() + "/User-1/";
+    EXPECT_TRUE(platform::ensurePrivateDir(user));
+    RemindersModule::resetReminderTable(count);
+    for (int i = 0; i < count; ++i) {
+        auto r = std::make_shared<ReminderClass>();
+        r->SetDefaultValues();
+        r->rs_ID = i + 1;
+        r->rs_Text = QString(textLength, QLatin1Char('x'));
+        RemindersModule::ReminderTable[static_cast<size_t>(i)] = {-1, 0, r};
+    }
+    EXPECT_TRUE(Module1::Save_Reminders(user + "reminders.dat"));
+    RemindersModule::resetReminderTable();
+    return platform::readWholeFile(user + "reminders.dat").value_or(QByteArray());
+}
+
+// True while the process has a file of `folder` open: at the exit, a file being written.
+bool hasFileOpenIn(pid_t pid, const QString& folder)
+{
+    const QByteArray prefix = QFile::encodeName(folder) + '/';
+    const QByteArray fds = "/proc/" + QByteArray::number(pid) + "/fd/";
+    DIR* dir = ::opendir(fds.constData());
+    if (!dir)
+        return false;
+    bool open = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        char target[4096];
+        const ssize_t n = ::readlink((fds + entry->d_name).constData(), target, sizeof target);
+        open = open || (n > 0 && QByteArray(target, n).startsWith(prefix));
+    }
+    ::closedir(dir);
+    return open;
+}
+
+// Stops the process and waits until it has stopped; false once it has ended.
+bool holdStill(pid_t pid)
+{
+    if (::kill(pid, SIGSTOP) != 0)
+        return false;
+    const QString stat = QStringLiteral("/proc/%1/stat").arg(pid);
+    for (;;) {
+        QFile f(stat);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        // The state follows the command name in parentheses.
+        const QByteArray line = f.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        const char state = close >= 0 && close + 2 < line.size() ? line[close + 2] : 'Z';
+        if (state == 'T' || state == 't')
+            return true;
+        if (state == 'Z' || state == 'X')
+            return false;
+    }
+}
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A second stop signal while the exit writes the files (a session manager or `timeout` sends
+// one to the process and one to its group) waits for the writes: every file is written and the
+// run ends as after one.
+class ProgramRunSecondSignal : public ProgramRun, public ::testing::WithParamInterface<int>
+{};
+
+TEST_P(ProgramRunSecondSignal, LeavesEveryFileWritten)
+{
+    // Written in many steps, so that the exit is caught between two of them.
+    constexpr int kReminders = 20000;
+    const QString user = platform::dataDir() + "/User-1";
+    const QByteArray reminders = putReminders(kReminders, 200);
+    start(first);
+    ASSERT_TRUE(waitUntilRunning());
+    const auto pid = static_cast<pid_t>(first.processId());
+    // The last good copy, made after the first picture, is done: what is open from now on is
+    // written by the exit.
+    QElapsedTimer waited;
+    waited.start();
+    while (QFileInfo(user + "/reminders.bak").size() != reminders.size() && waited.elapsed() < 30000)
+        QThread::msleep(10);
+    ASSERT_EQ(QFileInfo(user + "/reminders.bak").size(), reminders.size());
+    const ino_t before = inodeOf(user + "/reminders.dat");
+
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    // Held still each time it is looked at, until it is caught writing a file of the user folder.
+    bool writing = false;
+    waited.restart();
+    while (!writing && waited.elapsed() < 30000 && holdStill(pid)) {
+        writing = hasFileOpenIn(pid, user);
+        if (!writing) {
+            ASSERT_EQ(::kill(pid, SIGCONT), 0);
+        }
+    }
+    ASSERT_TRUE(writing) << "the exit was not caught writing";
+    ASSERT_FALSE(QFile::exists(platform::configDir() + "/hkcu.reg"))
+        << "the settings, written last, are to come";
+    ASSERT_EQ(::kill(pid, GetParam()), 0);
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    ASSERT_TRUE(first.waitForFinished(60000));
+
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit) << "not ended by the second signal";
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_NE(inodeOf(user + "/reminders.dat"), before) << "the reminders file was written again";
+    expectEveryDataFileWritten(kReminders);
+}
+
+const char* signalName(int number)
+{
+    switch (number) {
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGINT:
+        return "SIGINT";
+    default:
+        return "SIGHUP";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, ProgramRunSecondSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& row) { return signalName(row.param); });
 
 // A file size limit (as on a full disk) fails the large reminders file's save with its message,
 // keeps the old file whole, and every other file is still written.

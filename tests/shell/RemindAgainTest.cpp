@@ -265,12 +265,16 @@ TEST_F(RemindAgainQueueFileTest, EntriesAreWrittenAndReadInTheirOrder)
     EXPECT_EQ(RemindAgainLastIndex, 3);
 }
 
-TEST_F(RemindAgainQueueFileTest, TrailingBytesAreIgnored)
+// Bytes after the counted entries: those entries load, and the whole file is kept before the
+// exit writes them alone; it never becomes the last good copy.
+TEST_F(RemindAgainQueueFileTest, TrailingBytesLoadTheCountedEntriesAndKeepTheWholeFile)
 {
-    write(queueFile(), queueBytes(0, {three[0]}) + queueBytes(1, {three[1], three[2]}));
+    const QByteArray bytes = queueBytes(0, {three[0]}) + queueBytes(1, {three[1], three[2]});
+    write(queueFile(), bytes);
     EXPECT_TRUE(LoadRemindAgainQueue(queueFile()));
     EXPECT_EQ(queued(), (std::vector<RemindAgainEntry>{three[0]}));
-    EXPECT_FALSE(QFileInfo::exists(platform::asideName(queueFile())));
+    EXPECT_EQ(read(platform::asideName(queueFile())), bytes);
+    EXPECT_FALSE(QFileInfo::exists(platform::lastGoodName(queueFile())));
 }
 
 TEST_F(RemindAgainQueueFileTest, DamagedFilesLoadWhatIsThereAndAreKeptAside)

@@ -14,9 +14,12 @@
 #include "links/gui/frmLinksEdit.h"
 #include "notes/Module1_Notes.h"
 #include "notes/NotesModule.h"
+#include "notes/gui/NotesEditorHost.h"
 #include "notes/gui/frmNotesEditor.h"
+#include "platform/AfterFirstPicture.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
+#include "shell/LinksEditorHost_Shell.h"
 #include "shell/LinksHost_Shell.h"
 #include "shell/MessageWinRoutines_RemindAgain.h"
 #include "shell/NotesEditorHost_Shell.h"
@@ -110,21 +113,40 @@ LinkArray listOf(const LinkArray& a)
 
 LinkArray defaultLinks()
 {
-    LinkArray saved = Module1::Global_LinkArray;
+    LinkArray saved = Module1::Global_LinkArray();
     Module1::Load_Default_Links();
-    LinkArray defaults = listOf(Module1::Global_LinkArray);
-    Module1::Global_LinkArray = saved;
+    LinkArray defaults = listOf(Module1::Global_LinkArray());
+    Module1::Global_LinkArray() = saved;
     return defaults;
 }
 
 QStringList noteTitles()
 {
     QStringList titles;
-    for (const NoteRecord& n : NotesModule::Notes) {
+    for (const NoteRecord& n : NotesModule::archive().Notes) {
         if (n.InUse == -1)
             titles.append(n.NoteTitle);
     }
     return titles;
+}
+
+// A notes editor opened without the shell's host.
+class FakeNotesEditorHost final : public NotesEditorHost
+{
+public:
+    void updateHelpTopic(const QString&) override {}
+    void showHelpPage(const QString&) override {}
+};
+
+// Whether the links or the notes file still waits to be read (asked without reading it).
+bool linksWait()
+{
+    return platform::AfterFirstPicture::waits(Module1::kLinksFileWaiting);
+}
+
+bool notesWait()
+{
+    return platform::AfterFirstPicture::waits(NotesModule::kNotesFileWaiting);
 }
 
 int remindersInUse()
@@ -293,11 +315,11 @@ void StartupFiles::expectEachFileLoadsOrFallsBack(Module1::StartupBackup backup)
         break;
     }
 
-    EXPECT_EQ(listOf(Module1::Global_LinkArray), c.links == File::Good ? myLinks() : defaultLinks());
+    EXPECT_EQ(listOf(Module1::Global_LinkArray()), c.links == File::Good ? myLinks() : defaultLinks());
 
     if (c.notes == File::Good) {
         EXPECT_EQ(noteTitles(), QStringList{"My note"});
-        EXPECT_EQ(NotesModule::NoteCategories[0], "Mine");
+        EXPECT_EQ(NotesModule::archive().NoteCategories[0], "Mine");
     } else if (c.exampleNotes) {
         const QStringList loaded = noteTitles();
         NotesModule::resetNotesGlobals();
@@ -467,7 +489,7 @@ TEST_F(Startup, ToolbarFirstStartupCopiesTheGoodFilesAfterTheFirstPictureOrBefor
                 << kind;
 
         if (exitFirst) {
-            Module1::Global_LinkArray[0].LinkName = "Changed before the exit";
+            Module1::Global_LinkArray()[0].LinkName = "Changed before the exit";
             form->Form_Unload();
         } else {
             MainForm::completeStartup();
@@ -492,7 +514,7 @@ TEST_F(Startup, ToolbarFirstStartupBuildsTheLinkTreeAfterTheFirstPictureOrWhenIt
         put(user("links.dat"), *userFileBytes("links", File::Good));
         load(Module1::StartupBackup::AfterShow);
         EXPECT_EQ(Module1::Links_Root, nullptr);
-        EXPECT_TRUE(listOf(Module1::Global_LinkArray).empty()) << "the file is read with the tree";
+        EXPECT_TRUE(linksWait()) << "the file is read with the tree";
 
         switch (first) {
         case First::Picture:
@@ -505,7 +527,7 @@ TEST_F(Startup, ToolbarFirstStartupBuildsTheLinkTreeAfterTheFirstPictureOrWhenIt
             form->Form_Unload();
             Module1::resetLinkGlobals();
             ASSERT_EQ(Module1::Load_Links(user("links.dat")), 0);
-            EXPECT_EQ(listOf(Module1::Global_LinkArray), myLinks());
+            EXPECT_EQ(listOf(Module1::Global_LinkArray()), myLinks());
             break;
         }
         if (first != First::Exit) {
@@ -513,7 +535,7 @@ TEST_F(Startup, ToolbarFirstStartupBuildsTheLinkTreeAfterTheFirstPictureOrWhenIt
             ASSERT_NE(root, nullptr);
             EXPECT_EQ(root->Get_TotalLinks(), 1) << "the two links of the file";
             EXPECT_EQ(root->Get_TotalCategories(), 0) << "the program's own links";
-            EXPECT_EQ(listOf(Module1::Global_LinkArray), myLinks());
+            EXPECT_EQ(listOf(Module1::Global_LinkArray()), myLinks());
             MainForm::completeStartup();
             EXPECT_EQ(Module1::Links_Root, root) << "built once";
         }
@@ -523,12 +545,23 @@ TEST_F(Startup, ToolbarFirstStartupBuildsTheLinkTreeAfterTheFirstPictureOrWhenIt
 }
 
 // A start-up that draws the toolbar first reads the links and notes files after the first
-// picture, or on the first road that needs them before it: the link menus and the links editor
-// take the links, the notes editor takes the links and then the notes, and the exit takes both
-// before it writes them, so the user's files are written back with what they held.
+// picture, or on the first road that reads or writes the link list or the notes before it: the
+// windows as their buttons and menus open them or as they are opened directly, the link tree,
+// each file's own save and the exit, so the user's files are written back with what they held.
 TEST_F(Startup, ToolbarFirstStartupReadsTheLinksAndNotesWhenTheyAreFirstWanted)
 {
-    enum class Road { Picture, MyLinks, LinksEditor, NotesEditor, Exit };
+    enum class Road {
+        Picture,
+        MyLinks,
+        LinksEditor,
+        LinksEditorItself,
+        LinkTree,
+        LinksSave,
+        NotesEditor,
+        NotesEditorItself,
+        NotesSave,
+        Exit
+    };
     const struct
     {
         Road road;
@@ -537,17 +570,23 @@ TEST_F(Startup, ToolbarFirstStartupReadsTheLinksAndNotesWhenTheyAreFirstWanted)
     } roads[] = {{Road::Picture, "the first picture", true, true},
                  {Road::MyLinks, "the My Links menu", true, false},
                  {Road::LinksEditor, "the links editor", true, false},
-                 {Road::NotesEditor, "the notes editor", true, true},
+                 {Road::LinksEditorItself, "the links editor opened by itself", true, false},
+                 {Road::LinkTree, "the link tree built", true, false},
+                 {Road::LinksSave, "the links file written", true, false},
+                 {Road::NotesEditor, "the notes editor", false, true},
+                 {Road::NotesEditorItself, "the notes editor opened by itself", false, true},
+                 {Road::NotesSave, "the notes file written", false, true},
                  {Road::Exit, "the exit", true, true}};
     const QByteArray links = *userFileBytes("links", File::Good);
     const QByteArray notes = *userFileBytes("notes", File::Good);
+    FakeNotesEditorHost notesHost;
     for (const auto& row : roads) {
         SCOPED_TRACE(row.name);
         put(user("links.dat"), links);
         put(user("notes.dat"), notes);
         load(Module1::StartupBackup::AfterShow);
-        EXPECT_TRUE(listOf(Module1::Global_LinkArray).empty());
-        EXPECT_TRUE(noteTitles().isEmpty());
+        EXPECT_TRUE(linksWait());
+        EXPECT_TRUE(notesWait());
 
         switch (row.road) {
         case Road::Picture:
@@ -560,24 +599,41 @@ TEST_F(Startup, ToolbarFirstStartupReadsTheLinksAndNotesWhenTheyAreFirstWanted)
             form->linksHost().showLinksEditor();
             ASSERT_NE(frmLinksEdit::loaded(), nullptr);
             break;
+        case Road::LinksEditorItself:
+            frmLinksEdit::showEditor(shellLinksEditorHost());
+            ASSERT_NE(frmLinksEdit::loaded(), nullptr);
+            break;
+        case Road::LinkTree:
+            Module1::Build_LinksTree();
+            break;
+        case Road::LinksSave:
+            Module1::Save_Links(user("links.dat"));
+            break;
         case Road::NotesEditor:
             NotesEditorShell::showNotesEditor();
             ASSERT_NE(frmNotesEditor::loaded(), nullptr);
+            break;
+        case Road::NotesEditorItself:
+            frmNotesEditor::Show(notesHost);
+            ASSERT_NE(frmNotesEditor::loaded(), nullptr);
+            break;
+        case Road::NotesSave:
+            Module1::Save_Notes(user("notes.dat"));
             break;
         case Road::Exit:
             form->Form_Unload();
             break;
         }
-        EXPECT_EQ(listOf(Module1::Global_LinkArray), row.linksTaken ? myLinks() : LinkArray{});
-        EXPECT_EQ(noteTitles(), row.notesTaken ? QStringList{"My note"} : QStringList{});
-        if (row.road == Road::Exit) {
-            EXPECT_EQ(read(user("links.dat")), links) << "written back whole";
-            EXPECT_EQ(read(user("notes.dat")), notes) << "written back whole";
-        }
+        EXPECT_EQ(linksWait(), !row.linksTaken);
+        EXPECT_EQ(notesWait(), !row.notesTaken);
+        EXPECT_EQ(listOf(Module1::Global_LinkArray()), myLinks());
+        EXPECT_EQ(noteTitles(), QStringList{"My note"});
+        EXPECT_EQ(read(user("links.dat")), links) << "written back whole";
+        EXPECT_EQ(read(user("notes.dat")), notes) << "written back whole";
         // Whatever is left is taken once, after the first picture.
         MainForm::completeStartup();
-        EXPECT_EQ(listOf(Module1::Global_LinkArray), myLinks());
-        EXPECT_EQ(noteTitles(), QStringList{"My note"});
+        EXPECT_FALSE(linksWait());
+        EXPECT_FALSE(notesWait());
 
         frmLinksEdit::Unload();
         frmNotesEditor::Unload();
@@ -604,7 +660,54 @@ TEST_F(Startup, ToolbarFirstStartupExitBeforeTheFirstPictureKeepsUnreadableLinks
     EXPECT_EQ(read(platform::asideName(user("notes.dat"))), notes);
     Module1::resetLinkGlobals();
     ASSERT_EQ(Module1::Load_Links(user("links.dat")), 0);
-    EXPECT_EQ(listOf(Module1::Global_LinkArray), defaultLinks());
+    EXPECT_EQ(listOf(Module1::Global_LinkArray()), defaultLinks());
+}
+
+// A stop signal while the first of the two start-up messages is open, or before the first
+// picture: no message waits after it, and the exit writes the built-in links and the example
+// notes in place of the damaged files, which stay kept aside.
+TEST_F(Startup, AStopSignalAtTheStartupMessagesShowsNoMoreAndWritesTheFallbacks)
+{
+    const struct
+    {
+        const char* when;
+        QStringList shown, notShown;
+    } rows[] = {{"while the links message is open", {kLinksInvalid}, {kNotesInvalid}},
+                {"before the first picture", {}, {kLinksInvalid, kNotesInvalid}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.when);
+        testsupport::TestServices runServices; // a fresh message service each run
+        const QByteArray links = *userFileBytes("links", File::Damaged);
+        const QByteArray notes = *userFileBytes("notes", File::Damaged);
+        put(user("links.dat"), links);
+        put(user("notes.dat"), notes);
+        load(Module1::StartupBackup::AfterShow);
+        bool stopped = false;
+        runServices.dialogs.whileOpen = [&](const QString& prompt) {
+            if (prompt == kLinksInvalid && !stopped) {
+                stopped = true;
+                form->endOnStopSignal();
+            }
+        };
+        if (row.shown.isEmpty())
+            form->endOnStopSignal();
+        MainForm::completeStartup();
+        runServices.dialogs.whileOpen = nullptr;
+
+        EXPECT_EQ(runServices.dialogs.prompts(), row.shown);
+        EXPECT_EQ(runServices.dialogs.refused(), row.notShown);
+        EXPECT_EQ(read(platform::asideName(user("links.dat"))), links);
+        EXPECT_EQ(read(platform::asideName(user("notes.dat"))), notes);
+        Module1::resetLinkGlobals();
+        ASSERT_EQ(Module1::Load_Links(user("links.dat")), 0);
+        EXPECT_EQ(listOf(Module1::Global_LinkArray()), defaultLinks());
+        NotesModule::resetNotesGlobals();
+        ASSERT_EQ(Module1::Load_Notes(user("notes.dat")), 0);
+        EXPECT_EQ(noteTitles(), QStringList({"Example note 1", "Example note 2", "Example note 3"}));
+        endRun();
+        for (const char* f : {"links.dat", "notes.dat", "links.dat.unreadable", "notes.dat.unreadable"})
+            QFile::remove(user(f));
+    }
 }
 
 TEST_F(Startup, ExitWritesEveryFileAndTheSettingsOnce)
@@ -615,10 +718,10 @@ TEST_F(Startup, ExitWritesEveryFileAndTheSettingsOnce)
 
     ASSERT_EQ(Module1::Load_Reminders(user("reminders.dat")), 0);
     EXPECT_EQ(remindersInUse(), 9);
-    const LinkArray links = listOf(Module1::Global_LinkArray);
+    const LinkArray links = listOf(Module1::Global_LinkArray());
     Module1::resetLinkGlobals();
     ASSERT_EQ(Module1::Load_Links(user("links.dat")), 0);
-    EXPECT_EQ(listOf(Module1::Global_LinkArray), links);
+    EXPECT_EQ(listOf(Module1::Global_LinkArray()), links);
     const QStringList notes = noteTitles();
     NotesModule::resetNotesGlobals();
     ASSERT_EQ(Module1::Load_Notes(user("notes.dat")), 0);

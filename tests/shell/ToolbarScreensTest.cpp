@@ -2,7 +2,11 @@
 // away, a screen made smaller.
 #include "AutoHideFixture.h"
 
+#include "engine/RemindersModule.h"
+#include "engine/TimeRoutines.h"
 #include "platform/Geometry.h"
+#include "shell/frmImportantRWin.h"
+#include "shell/frmTextbox.h"
 
 namespace {
 
@@ -15,7 +19,7 @@ protected:
     {
         services.screens.geometry = QRect(0, 0, 1600, 900);
         // What the start-up connects.
-        services.screens.setChangeHandler([this] { form->keepInsideScreens(); });
+        services.screens.setChangeHandler([this] { form->screensChanged(); });
     }
     ~ToolbarScreens() override { services.screens.setChangeHandler({}); }
 };
@@ -94,6 +98,46 @@ TEST_F(ToolbarScreens, AHiddenToolbarComesBackInsideTheScreen)
         EXPECT_TRUE(form->Toolbar_Visible());
         EXPECT_EQ(form->placedGeometry(), QRect(691, 580, MainForm::DesignWidth, MainForm::DesignHeight));
     }
+}
+
+// The message windows beside a toolbar at the foot of the screen and the text box come back
+// inside a screen made smaller, with the toolbar.
+TEST_F(ToolbarScreens, TheOtherWindowsComeBackWithTheToolbar)
+{
+    TimeRoutines::InitTimeRoutines();
+    RemindersModule::resetReminderTable();
+    MessageWinRoutines::resetMessageWindows();
+    placeAt(680, 880);
+    showForm();
+    std::vector<QPointer<frmImportantRWin>> windows;
+    for (int i = 0; i < 2; ++i) {
+        auto r = std::make_shared<ReminderClass>();
+        r->SetDefaultValues();
+        r->rs_ID = i + 1;
+        r->rs_Reminder_Type = 1;
+        RemindersModule::ReminderTable[size_t(i)] = {-1, 0, r};
+        MessageWinRoutines::ShowMessageWindow(i);
+        windows.push_back(MessageWinRoutines::MessageWindowTable[size_t(i)].Window);
+        ASSERT_TRUE(windows.back());
+    }
+    ASSERT_EQ(windows[0]->pos(), QPoint(1013, 822));
+    ASSERT_EQ(windows[1]->pos(), QPoint(426, 822));
+    frmTextbox& box = frmTextbox::instance();
+    box.move(1300, 100);
+    frmTextbox::toggleVisible();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+
+    services.screens.geometry = QRect(0, 0, 1024, 600);
+    services.screens.change();
+    EXPECT_EQ(form->placedGeometry().topLeft(), QPoint(680, 580));
+    EXPECT_EQ(windows[0]->pos(), QPoint(1024 - 253, 522));
+    EXPECT_EQ(windows[1]->pos(), QPoint(426, 522));
+    EXPECT_EQ(box.frameGeometry().topRight(), QPoint(1023, 100));
+
+    frmTextbox::toggleVisible();
+    frmTextbox::Unload();
+    MessageWinRoutines::resetMessageWindows();
+    RemindersModule::resetReminderTable();
 }
 
 } // namespace

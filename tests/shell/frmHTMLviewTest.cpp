@@ -242,7 +242,7 @@ TEST_F(HelpViewerTest, SetHelpPosKeepsTheViewerOnTheScreenBesideTheToolbar)
         {"below the toolbar", {100, 50}, {100, 80}},
         {"near the right edge: right edges flush", {900, 50}, {1024 - 293, 80}},
         {"just fits above the bottom", {100, 301}, {100, 331}},
-        {"one pixel lower: 10 pixels above the toolbar", {100, 302}, {100, 302 - 437 - 10}},
+        {"one pixel lower: above the toolbar, its title bar kept on the screen", {100, 302}, {100, 0}},
         {"near the bottom", {100, 700}, {100, 700 - 447}},
         {"both", {900, 700}, {731, 253}},
     };

@@ -291,7 +291,7 @@ TEST_F(MissedRemindersTest, ASecondStartTheSameDayListsNothing)
 TEST_F(MissedRemindersTest, RowsComeLatestFirstAndSizeTheWindow)
 {
     daily(0, 1, QStringLiteral("week")).rs_LastExecutedDate = t - 20;
-    ReminderClass& weekly = *RemindersModule::ReminderTable[0].Reminder;
+    ReminderClass& weekly = *RemindersModule::reminderForChange(0);
     weekly.rs_DateType_Used = 1;
     weekly.Set_Rs_Rdays({0, 0, 0, 0, 0, 1, 0, 0}); // Saturdays: 14 March
     daily(1, 2, QStringLiteral("yesterday A")).rs_LastExecutedDate = t - 2;

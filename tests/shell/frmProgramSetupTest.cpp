@@ -119,7 +119,6 @@ TEST_F(ProgramSetupTest, OpensWithItsDesignAndTheSettings)
     EXPECT_FALSE(box(1).ticked());
     EXPECT_TRUE(box(2).ticked());
     EXPECT_FALSE(box(3).ticked());
-    EXPECT_TRUE(w.Label29[2]->isHidden());
     EXPECT_EQ(w.Text1->text(), QStringLiteral("dd/mm/yyyy"));
     EXPECT_EQ(w.Text2->text(), QStringLiteral("10"));
     EXPECT_TRUE(w.Option1[5]->isChecked());
@@ -346,7 +345,10 @@ TEST_F(ProgramSetupTest, WithoutEffectsTheirBoxesAreGreyAndKeepTheirSettings)
     Settings::Global_UseShadows = true;
     Settings::Global_UseTransparency = false;
     frmProgramSetup& w = open();
-    EXPECT_FALSE(w.Label29[2]->isHidden());
+    // The grey boxes say it all: no label names a system version.
+    for (const QLabel* l : w.findChildren<QLabel*>())
+        EXPECT_FALSE(l->isVisibleTo(&w) && l->text().contains(QLatin1String("Windows"), Qt::CaseInsensitive))
+            << l->text().toStdString();
     for (int i : {0, 1}) {
         EXPECT_EQ(box(i).tag(), QStringLiteral("-"));
         EXPECT_FALSE(box(i).ticked());
@@ -381,13 +383,12 @@ TEST(ProgramSetupWaitTime, ReadsTheLeadingNumberInWholeSeconds)
 
 namespace {
 
-// With the effects boxes greyed and their note shown: every caption fits, the boxes hold their
+// With the effects boxes greyed: every caption fits, the boxes hold their
 // widest values (the largest wait kept is 2147483 seconds), nothing overlaps.
 TEST_F(ProgramSetupTest, EveryCaptionAndBoxValueFitsAndNothingOverlaps)
 {
     Settings::IsWindowsXP = false;
     frmProgramSetup& w = open();
-    ASSERT_FALSE(w.Label29[2]->isHidden());
     EXPECT_GT(testsupport::sweepCaptions(&w, {{{w.Text1, "dd/mm/yyyy"}, {w.Text2, "2147483"}}, {}, {}}), 0);
 }
 

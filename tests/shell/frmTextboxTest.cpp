@@ -226,4 +226,30 @@ TEST_F(TextboxTest, PlaceComesFromTheSettingsAndGoesBackIntoThem)
     EXPECT_EQ(box().FirstClickDone, 0);
 }
 
+// A place saved on a larger screen, or on one that went away, brings the window back inside the
+// screen, and that place is the one saved at exit; a place the screen shows its title bar at stays.
+TEST_F(TextboxTest, APlaceSavedOffTheScreenComesBackInsideIt)
+{
+    ts.screens.geometry = QRect(0, 0, 1600, 900);
+    const struct
+    {
+        const char* name;
+        QPoint saved;
+        QPoint expected;
+    } rows[] = {
+        {"a left of 2500 pixels", QPoint(2500, 300), QPoint(1600 - 250, 300)},
+        {"below the screen, left of it", QPoint(-900, 1200), QPoint(0, 900 - 97)},
+        {"partly off at the right, its title bar shown", QPoint(1500, 300), QPoint(1500, 300)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Settings::Global_Config_Textbox_Left = row.saved.x() * kTwipsPerPixel;
+        Settings::Global_Config_Textbox_Top = row.saved.y() * kTwipsPerPixel;
+        box().placeFromSettings();
+        EXPECT_EQ(box().pos(), row.expected);
+        EXPECT_EQ(frmTextbox::settingsTopLeft(), row.expected);
+        frmTextbox::Unload();
+    }
+}
+
 } // namespace

@@ -1,14 +1,25 @@
 #include "FakeDialogs.h"
 
+#include <optional>
+
 namespace testsupport {
 
 int FakeDialogs::msgBox(const QString& prompt, int style, const QString& title)
 {
+    if (m_stopped) {
+        m_refused.append(prompt);
+        return platform::kNoAnswer;
+    }
     m_calls.append({false, prompt, style, title});
     if (whileOpen)
         whileOpen(prompt);
+    std::optional<int> scripted;
     if (!m_answers.isEmpty())
-        return m_answers.takeFirst();
+        scripted = m_answers.takeFirst();
+    if (m_stopped)
+        return platform::kNoAnswer;
+    if (scripted)
+        return *scripted;
     switch (platform::msgBoxButtons(style)) {
     case platform::vbAbortRetryIgnore:
         return platform::vbAbort;
@@ -25,6 +36,12 @@ int FakeDialogs::msgBox(const QString& prompt, int style, const QString& title)
 QString FakeDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText,
                               bool* cancelled)
 {
+    if (m_stopped) {
+        m_refused.append(prompt);
+        if (cancelled)
+            *cancelled = true;
+        return {};
+    }
     m_calls.append({true, prompt, 0, title});
     QString answer = defaultText;
     if (!m_inputs.isEmpty())

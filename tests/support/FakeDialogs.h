@@ -11,6 +11,8 @@ namespace testsupport {
 
 // Records every message and input box and answers from a script. Without a scripted answer a
 // message box returns its first button (OK, Yes, Abort or Retry) and an input box its default.
+// After stopWaiting a box is not shown: it goes to refused() and gives no answer, as does a box
+// that was open when stopWaiting came.
 class FakeDialogs : public platform::Dialogs
 {
 public:
@@ -25,6 +27,7 @@ public:
     int msgBox(const QString& prompt, int style, const QString& title) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
                      bool* cancelled) override;
+    void stopWaiting() override { m_stopped = true; }
 
     void nextAnswer(int result) { m_answers.append(result); }
     // Runs while each message box is open, before it answers (timers, signals, an exit).
@@ -34,12 +37,16 @@ public:
 
     const QList<Call>& calls() const { return m_calls; }
     QStringList prompts() const;
+    // The boxes asked for after stopWaiting, not shown.
+    const QStringList& refused() const { return m_refused; }
     void clear() { m_calls.clear(); }
 
 private:
     QList<Call> m_calls;
     QList<int> m_answers;
     QList<QString> m_inputs;
+    QStringList m_refused;
+    bool m_stopped = false;
 };
 
 } // namespace testsupport

@@ -8,11 +8,13 @@
 #include "links/Module1_LinksMenus.h"
 #include "links/Module1_LinksTree.h"
 #include "notes/NotesModule.h"
+#include "platform/AfterFirstPicture.h"
 
 namespace testsupport {
 
 void resetCoreProgramState()
 {
+    platform::AfterFirstPicture::forgetAll();
     TimeRoutines::resetTimeRoutines();
     RemindersModule::resetReminderTable();
     RemindersModule::resetCategoryTable();

@@ -99,6 +99,46 @@ TEST_F(DateSetupGuiTest, TypingRefreshesThePreviewOnThePageAndTheCard)
     EXPECT_EQ(editor->dateTypeHLBox->geometry(), QRect(9, 53, 343, 147));
 }
 
+// An exact date typed key by key in yyyy-mm-dd: while the text is no day the card and the page
+// show no next run, and the typed day as soon as it is one.
+TEST_F(DateSetupGuiTest, WhileTheTypedDateIsNoDayTheCardShowsNoNextRun)
+{
+    TimeRoutines::DateFormat = QStringLiteral("yyyy-mm-dd");
+    QLineEdit* on = editor->Text4[0];
+    on->setText(QStringLiteral("2031-02-20"));
+    clickCaption(13);
+    const auto card = [this] { return editor->card(0).nextrunLabel->text(); };
+    const auto dated = [](int day) {
+        return QStringLiteral("(%1)").arg(
+            TimeRoutines::DayNumberToFriendlyText(TimeRoutines::DayNumberFromDate(day, 2, 2031)));
+    };
+    ASSERT_EQ(card(), dated(20));
+    ASSERT_EQ(dated(20), QStringLiteral("(Thursday, Feb 20 2031)"));
+    on->setFocus();
+    QTest::keyClick(on, Qt::Key_End);
+    const struct
+    {
+        Qt::Key key;
+        QString card;
+    } keys[] = {
+        {Qt::Key_Backspace, dated(2)}, {Qt::Key_Backspace, QStringLiteral("( )")},
+        {Qt::Key_3, dated(3)},         {Qt::Key_1, QStringLiteral("( )")},
+        {Qt::Key_Backspace, dated(3)}, {Qt::Key_0, QStringLiteral("( )")},
+        {Qt::Key_Backspace, dated(3)}, {Qt::Key_Backspace, QStringLiteral("( )")},
+        {Qt::Key_2, dated(2)},         {Qt::Key_8, dated(28)},
+    };
+    for (const auto& k : keys) {
+        QTest::keyClick(on, k.key);
+        SCOPED_TRACE(on->text().toStdString());
+        EXPECT_EQ(card(), k.card);
+        if (k.card == QStringLiteral("( )")) {
+            EXPECT_EQ(editor->Label27->text(), QStringLiteral("Next run on: --"));
+            EXPECT_EQ(editor->dateTypeHLBox->geometry(), QRect(9, 253, 343, 163)) << "the exact-date group";
+        }
+    }
+    EXPECT_EQ(on->text(), QStringLiteral("2031-02-28"));
+}
+
 TEST_F(DateSetupGuiTest, SetOpensTheCalendarBesideTheEditorAndItsDateComesBackYearly)
 {
     clickCaption(11);

@@ -141,7 +141,7 @@ protected:
     {
         return RemindersModule::ReminderTable[static_cast<size_t>(i)];
     }
-    ReminderClass& reminderAt(int i) { return *slotAt(i).Reminder; }
+    ReminderClass& reminderAt(int i) { return *RemindersModule::reminderForChange(i); }
 
     // The slots of the visible cards, by row.
     std::vector<qint32> visibleSlots() const

@@ -95,10 +95,10 @@ protected:
     }
 
     QString remindersFile() const { return platform::joinPath(userFolder, QStringLiteral("reminders.dat")); }
-    ReminderClass& at(int slot) { return *RemindersModule::ReminderTable[size_t(slot)].Reminder; }
+    ReminderClass& at(int slot) { return *RemindersModule::reminderForChange(slot); }
 
     // The reminders file as a fresh start reads it: the reminder with the id pair (id, 40).
-    std::shared_ptr<ReminderClass> reload(qint32 id)
+    std::shared_ptr<const ReminderClass> reload(qint32 id)
     {
         RemindersModule::resetReminderTable();
         EXPECT_EQ(Module1::Load_Reminders(remindersFile()), 0);

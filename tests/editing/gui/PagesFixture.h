@@ -60,7 +60,7 @@ protected:
         editor->SelectReminderRow(row);
         return *editor;
     }
-    ReminderClass& at(int slot) { return *RemindersModule::ReminderTable[size_t(slot)].Reminder; }
+    ReminderClass& at(int slot) { return *RemindersModule::reminderForChange(slot); }
     QByteArray bytesOf(int slot) { return recordBytes(at(slot)); }
 
     testsupport::TestServices ts;

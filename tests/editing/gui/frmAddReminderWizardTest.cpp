@@ -25,6 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 namespace {
 
 using RemindersModule::ReminderTable;
@@ -497,6 +500,56 @@ TEST_F(WizardWindow, EveryPageAndPanelHoldsItsCaptions)
     next(w);
     ASSERT_EQ(shownPage(w), 7);
     sweep("finished page");
+}
+
+// The stand-in pictures: no line of a picture crosses the words drawn in it, and a preview's own
+// text box or label lies on the plain face, clear of the band and the lines.
+TEST_F(WizardWindow, PicturesKeepTheirWordsClearOfTheirLines)
+{
+    W& w = open();
+    for (int i = 0; i < 100 && w.PagesPicBox[7]->findChildren<QLabel*>().isEmpty(); ++i)
+        QTest::qWait(5);
+    int withWords = 0, withText = 0;
+    for (QLabel* picture : w.findChildren<QLabel*>()) {
+        if (picture->pixmap().isNull())
+            continue;
+        const QImage img = picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        // Lines are drawn in the frame's colour (the band) or grey; the face is the commonest colour.
+        const QRgb frame = img.pixel(0, 0);
+        std::map<QRgb, int> counts;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                ++counts[img.pixel(x, y)];
+        const QRgb face = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                              return a.second < b.second;
+                          })->first;
+        const auto isLine = [&](QRgb c) { return c == frame || c == qRgb(0x80, 0x80, 0x80); };
+        QRect words;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixel(x, y) != face && !isLine(img.pixel(x, y)))
+                    words |= QRect(x, y, 1, 1);
+        // Every pixel in `area` of the picture passes `ok`.
+        const auto allOf = [&](const QRect& area, auto ok) {
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (!img.rect().contains(x, y) || !ok(img.pixel(x, y)))
+                        return false;
+            return true;
+        };
+        SCOPED_TRACE("picture at " + std::to_string(picture->x()) + "," + std::to_string(picture->y()));
+        if (!words.isNull()) {
+            ++withWords;
+            EXPECT_TRUE(allOf(words.adjusted(-1, -1, 1, 1), [&](QRgb c) { return !isLine(c); }));
+        }
+        for (QWidget* over : picture->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            ++withText;
+            EXPECT_TRUE(allOf(over->geometry(), [&](QRgb c) { return c == face; }))
+                << over->metaObject()->className();
+        }
+    }
+    EXPECT_EQ(withWords, 2) << "\"Finish\" and the step picture's \"+\"";
+    EXPECT_EQ(withText, 2) << "the window's text box and the toolbar line's label";
 }
 
 } // namespace

@@ -57,7 +57,7 @@ protected:
         TimeRoutines::resetTimeRoutines();
     }
 
-    ReminderClass& at(int slot) { return *ReminderTable[size_t(slot)].Reminder; }
+    ReminderClass& at(int slot) { return *RemindersModule::reminderForChange(slot); }
     std::array<bool, 5> ticks(frmRE_FunctionEdit* d)
     {
         std::array<bool, 5> t{};

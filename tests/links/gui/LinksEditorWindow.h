@@ -56,7 +56,7 @@ protected:
 
     frmLinksEdit& open(const QString& notation)
     {
-        Module1::Global_LinkArray = linknotation::list(notation);
+        Module1::Global_LinkArray() = linknotation::list(notation);
         return openAsIs();
     }
     frmLinksEdit& openAsIs()

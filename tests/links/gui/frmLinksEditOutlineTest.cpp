@@ -103,6 +103,13 @@ TEST_F(LinksEditorOutline, RepaintedPartsMatchAWholePicture)
     clickRow(w, 5);
     EXPECT_EQ(w.outlineRows()[2].icon, LinksOutline::Icon::Program) << "the committed path's icon";
     same("committed and selected another");
+    // A selection made without the pointer, the hover bar on a third row: the row selected
+    // before is repainted all the same.
+    hover(w, 7);
+    same("hover moved off the selected row");
+    w.SelectItem(3);
+    ASSERT_EQ(w.hoverBarRow(), 7);
+    same("selected without the pointer");
     wheel(w.Picture2, -1);
     wheel(w.Picture2, -1);
     ASSERT_GT(w.VScroll1->value(), 0);
@@ -243,7 +250,7 @@ TEST_F(LinksEditorOutline, TextAndSeveralFilesDroppedAnywhereChangeNothing)
         EXPECT_EQ(w.DescriptionBox->toPlainText(), description) << target->metaObject()->className();
     }
     EXPECT_TRUE(ts.dialogs.calls().isEmpty());
-    EXPECT_EQ(LinkListOps::endOf(Module1::Global_LinkArray), 1);
+    EXPECT_EQ(LinkListOps::endOf(Module1::Global_LinkArray()), 1);
     EXPECT_EQ(linksEditor().UndoCount(), 0);
 }
 

@@ -56,7 +56,7 @@ TEST_F(LinksEditorWindow, OpensWithTheBuiltInListAsSevenRows)
     EXPECT_FALSE(w.Command1->isVisible());
     EXPECT_EQ(w.headerGreys().size(), 31u);
     // A second open brings the same window forward and takes no new backup.
-    Global_LinkArray[0].LinkName = "changed";
+    Global_LinkArray()[0].LinkName = "changed";
     EXPECT_EQ(frmLinksEdit::showEditor(host), &w);
     EXPECT_NE(linksEditor().BackupLinks()[0].LinkName, "changed");
 }
@@ -100,10 +100,10 @@ TEST_F(LinksEditorWindow, TypedTitleChangesTheCaptionAtOnceAndTheEntryAtTheNextC
     w.TitleBox->end(false);
     QTest::keyClicks(w.TitleBox, "Z");
     EXPECT_EQ(w.rowCaption(0), "aZ");
-    EXPECT_EQ(Global_LinkArray[0].LinkName, "a");
+    EXPECT_EQ(Global_LinkArray()[0].LinkName, "a");
     EXPECT_EQ(linksEditor().UndoCount(), 0);
     clickRow(w, 1);
-    EXPECT_EQ(Global_LinkArray[0].LinkName, "aZ");
+    EXPECT_EQ(Global_LinkArray()[0].LinkName, "aZ");
     EXPECT_EQ(w.rowCaption(0), "aZ");
     EXPECT_EQ(linksEditor().UndoCount(), 1);
     // The Enter key types no line break into the path.
@@ -115,23 +115,23 @@ TEST_F(LinksEditorWindow, TypedTitleChangesTheCaptionAtOnceAndTheEntryAtTheNextC
 TEST_F(LinksEditorWindow, CloseWithNoPutsTheBackupBack)
 {
     frmLinksEdit& w = open("0a @0A 1x");
-    const LinkArray before = Global_LinkArray;
+    const LinkArray before = Global_LinkArray();
     w.wbButton8->Click();
     clickRow(w, 2);
     w.deleteClick(); // asks, the default answer is Yes
-    ASSERT_NE(Global_LinkArray, before);
+    ASSERT_NE(Global_LinkArray(), before);
     ts.dialogs.clear();
     closeWith(w, platform::vbNo);
     EXPECT_EQ(ts.dialogs.prompts(), QStringList{"Save new list ?"});
-    EXPECT_EQ(Global_LinkArray, before);
+    EXPECT_EQ(Global_LinkArray(), before);
     EXPECT_EQ(frmLinksEdit::loaded(), nullptr);
     EXPECT_EQ(host.saves, 0);
 }
 
 TEST_F(LinksEditorWindow, CloseRightAfterOpeningAsksNothing)
 {
-    Global_LinkArray = list("0a");
-    Global_LinkArray[0].Description = "two\r\nlines";
+    Global_LinkArray() = list("0a");
+    Global_LinkArray()[0].Description = "two\r\nlines";
     frmLinksEdit& w = openAsIs();
     clickRow(w, 0);
     EXPECT_EQ(w.DescriptionBox->toPlainText(), "two\nlines");
@@ -157,7 +157,7 @@ TEST_F(LinksEditorWindow, CloseWithYesAndTheExitSaveGiveTheEditedMenusNextTime)
     Module1::Build_SystemLinks();
     Module1::loadLinksAtStartup(env.root());
     Module1::Build_LinksTree();
-    EXPECT_EQ(urls(Global_LinkArray), "0a @0Category @0A 1x");
+    EXPECT_EQ(urls(Global_LinkArray()), "0a @0Category @0A 1x");
     ASSERT_TRUE(Module1::Links_Root);
     EXPECT_EQ(linkName(*Module1::Links_Root, 0), "Renamed");
     QString name;
@@ -178,12 +178,12 @@ TEST_F(LinksEditorWindow, ADroppedFileBecomesALink)
     drop(&w, {QUrl("https://example.com/")});
     drop(&w, {}, "some text");
     EXPECT_TRUE(ts.dialogs.calls().isEmpty());
-    EXPECT_EQ(urls(Global_LinkArray), "0a");
+    EXPECT_EQ(urls(Global_LinkArray()), "0a");
 
     drop(w.Picture2, {QUrl::fromLocalFile(path)});
     EXPECT_EQ(ts.dialogs.prompts(), QStringList{"Add link to file ?\n" + path});
-    EXPECT_EQ(urls(Global_LinkArray), "0a 0" + path);
-    EXPECT_EQ(Global_LinkArray[1].LinkName, "New Link");
+    EXPECT_EQ(urls(Global_LinkArray()), "0a 0" + path);
+    EXPECT_EQ(Global_LinkArray()[1].LinkName, "New Link");
     EXPECT_EQ(w.selectedRow(), 1);
     EXPECT_EQ(w.PathBox->toPlainText(), path);
 
@@ -192,7 +192,7 @@ TEST_F(LinksEditorWindow, ADroppedFileBecomesALink)
     drop(w.DescriptionBox->viewport(), {QUrl::fromLocalFile(env.root())});
     EXPECT_EQ(ts.dialogs.calls().size(), 2);
     EXPECT_EQ(w.DescriptionBox->toPlainText(), "Put the site's description here");
-    EXPECT_EQ(LinkListOps::endOf(Global_LinkArray), 2);
+    EXPECT_EQ(LinkListOps::endOf(Global_LinkArray()), 2);
 }
 
 TEST_F(LinksEditorWindow, GripsStopAtTheMinimumSize)
@@ -275,7 +275,7 @@ TEST_F(LinksEditorWindow, StartSizeBoxesAndAPressOnADisabledOne)
     EXPECT_TRUE(w.StartSizeBox[2]->ticked());
     EXPECT_FALSE(w.StartSizeBox[0]->ticked());
     clickRow(w, 0);
-    EXPECT_EQ(Global_LinkArray[1].StartSize, 2);
+    EXPECT_EQ(Global_LinkArray()[1].StartSize, 2);
     EXPECT_EQ(linksEditor().UndoCount(), 0);
 }
 
@@ -310,9 +310,9 @@ TEST_F(LinksEditorWindow, BrowseChecksThatTheFileExists)
     ts.fileDialogs.nextPick(existing);
     w.browseClick();
     EXPECT_EQ(w.PathBox->toPlainText(), existing);
-    EXPECT_EQ(Global_LinkArray[1].URL, "1x");
+    EXPECT_EQ(Global_LinkArray()[1].URL, "1x");
     w.saveClick();
-    EXPECT_EQ(Global_LinkArray[1].URL, "1" + existing);
+    EXPECT_EQ(Global_LinkArray()[1].URL, "1" + existing);
     EXPECT_EQ(host.saves, 1);
 }
 
@@ -335,13 +335,13 @@ TEST_F(LinksEditorWindow, UndoButtonRestoresListAndSelection)
     frmLinksEdit& w = open("0a 0b 0c");
     clickRow(w, 0);
     w.wbButton4->Click(); // Move down
-    EXPECT_EQ(urls(Global_LinkArray), "0b 0a 0c");
+    EXPECT_EQ(urls(Global_LinkArray()), "0b 0a 0c");
     EXPECT_EQ(w.selectedRow(), 1);
     w.wbButton9->Click();
-    EXPECT_EQ(urls(Global_LinkArray), "0a 0b 0c");
+    EXPECT_EQ(urls(Global_LinkArray()), "0a 0b 0c");
     EXPECT_EQ(w.selectedRow(), 0);
     EXPECT_EQ(w.TitleBox->text(), "a");
-    EXPECT_EQ(Global_LinkArray.size(), 13u);
+    EXPECT_EQ(Global_LinkArray().size(), 13u);
 }
 
 TEST_F(LinksEditorWindow, HoverFramesOfThePanelRows)
@@ -360,12 +360,12 @@ TEST_F(LinksEditorWindow, HoverFramesOfThePanelRows)
 
 TEST_F(LinksEditorWindow, TestFormListsTheEntries)
 {
-    Global_LinkArray = list("0a @0A");
-    EXPECT_EQ(TestForm::listText(Global_LinkArray), "0a\n   : a\n@0A\n   : A\n");
+    Global_LinkArray() = list("0a @0A");
+    EXPECT_EQ(TestForm::listText(Global_LinkArray()), "0a\n   : a\n@0A\n   : A\n");
     frmLinksEdit& w = openAsIs();
     w.Command1->click();
     ASSERT_NE(TestForm::loaded(), nullptr);
-    EXPECT_EQ(TestForm::loaded()->windowTitle(), "Global_LinkArray");
+    EXPECT_EQ(TestForm::loaded()->windowTitle(), "Global_LinkArray()");
     EXPECT_EQ(TestForm::loaded()->Text1->toPlainText(), "0a\n   : a\n@0A\n   : A\n");
 }
 

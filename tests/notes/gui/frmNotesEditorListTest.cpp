@@ -26,9 +26,6 @@
 
 namespace {
 
-using NotesModule::NoteCategories;
-using NotesModule::Notes;
-
 class QuietHost : public NotesEditorHost
 {
 public:
@@ -59,11 +56,11 @@ protected:
     // `count` notes in category 0 ("Many") on a few days each, and three in category 1 ("Few").
     void fill(int count)
     {
-        NoteCategories[0] = QStringLiteral("Many");
-        NoteCategories[1] = QStringLiteral("Few");
-        Notes.assign(size_t(count + 3), NoteRecord{});
+        NotesModule::archive().NoteCategories[0] = QStringLiteral("Many");
+        NotesModule::archive().NoteCategories[1] = QStringLiteral("Few");
+        NotesModule::archive().Notes.assign(size_t(count + 3), NoteRecord{});
         for (int i = 0; i < count + 3; ++i) {
-            NoteRecord& n = Notes[size_t(i)];
+            NoteRecord& n = NotesModule::archive().Notes[size_t(i)];
             n.InUse = -1;
             n.NoteCategory = i < count ? 0 : 1;
             n.NoteTitle = QStringLiteral("N%1").arg(i);
@@ -74,10 +71,10 @@ protected:
     // The titles the list should show from list position `first`.
     QStringList expectedPage(int category, int first)
     {
-        const std::vector<qint32> order = NotesEditing::sortedSlots(Notes, category);
+        const std::vector<qint32> order = NotesEditing::sortedSlots(NotesModule::archive().Notes, category);
         QStringList titles;
         for (size_t i = size_t(first); i < order.size() && titles.size() < NotesEditing::rowsThatFit(); ++i)
-            titles.append(Notes[size_t(order[i])].NoteTitle);
+            titles.append(NotesModule::archive().Notes[size_t(order[i])].NoteTitle);
         return titles;
     }
     // A wheel turn over the middle of `over`, as the window system delivers it.
@@ -177,7 +174,7 @@ TEST_P(NotesWheel, TheWheelOverTheListMovesItAsOverItsScrollBar)
     EXPECT_EQ(ed().VScroll1->value(), expected);
     EXPECT_EQ(shownTitles(), expectedPage(0, expected));
     if (expected != c.start) {
-        EXPECT_EQ(Notes[size_t(openSlot)].NoteText, QStringLiteral("typed"))
+        EXPECT_EQ(NotesModule::archive().Notes[size_t(openSlot)].NoteText, QStringLiteral("typed"))
             << "scrolling stores the open note";
         EXPECT_EQ(ed().SelectedNoteRow, -1);
     } else {
@@ -272,7 +269,7 @@ std::optional<int> lowestInk(const QImage& image, const QRect& area)
 TEST_F(NotesListTest, ARowsDateStandsOnTheLineOfItsTitle)
 {
     fill(3);
-    for (NoteRecord& n : Notes)
+    for (NoteRecord& n : NotesModule::archive().Notes)
         n.NoteTitle = QStringLiteral("Note");
     open();
     const frmNotesEditor::NoteRow& row = ed().noteRows[0];
@@ -311,22 +308,32 @@ TEST_F(NotesListTest, BandsShowTheirBorderAndFillAndTheOpenRowItsColour)
     EXPECT_EQ(at(open.right() - 25, open.bottom() - 1), rgb(frmNotesEditor::SelectedNoteColor));
 }
 
+// Counts of five and six digits stand whole in the panel, which has room for the largest count.
 TEST_F(NotesListTest, LargeCountsKeepTheirBracketsAndOverlapNothing)
 {
-    fill(12345);
-    open();
-    const frmNotesEditor::CategoryRow& row = ed().categoryRows[0];
-    ASSERT_EQ(row.Label6->text(), QStringLiteral("(12345)"));
-    const QFontMetrics metrics(row.Label6->font());
-    EXPECT_EQ(row.Label6->x(), 152);
-    EXPECT_EQ(row.Label6->y(), row.Label1->y());
-    EXPECT_GE(row.Label6->width(), metrics.horizontalAdvance(row.Label6->text()));
-    EXPECT_GE(row.Label6->height(), 17);
-    // Inside its panel, right of the name, clear of the list.
-    EXPECT_LE(row.Label6->geometry().right(), ed().Picture1->width() - 1);
-    EXPECT_GT(row.Label6->x(), row.Label1->geometry().right());
-    const QRect inWindow(ed().Picture1->mapTo(&ed(), row.Label6->pos()), row.Label6->size());
-    EXPECT_FALSE(inWindow.intersects(ed().Picture2->geometry()));
+    for (int notes : {12345, 123456}) {
+        SCOPED_TRACE(notes);
+        fill(notes);
+        if (!frmNotesEditor::loaded())
+            open();
+        ed().UpdateCategoryList();
+        const frmNotesEditor::CategoryRow& row = ed().categoryRows[0];
+        ASSERT_EQ(row.Label6->text(), QStringLiteral("(%1)").arg(notes));
+        const QFontMetrics metrics(row.Label6->font());
+        EXPECT_EQ(row.Label6->x(), 152);
+        EXPECT_EQ(row.Label6->y(), row.Label1->y());
+        EXPECT_GE(row.Label6->width(), metrics.horizontalAdvance(row.Label6->text()));
+        EXPECT_GE(row.Label6->height(), 17);
+        // Inside its panel, right of the name, clear of the list.
+        EXPECT_LE(row.Label6->geometry().right(), ed().Picture1->width() - 1);
+        EXPECT_GT(row.Label6->x(), row.Label1->geometry().right());
+        const QRect inWindow(ed().Picture1->mapTo(&ed(), row.Label6->pos()), row.Label6->size());
+        EXPECT_FALSE(inWindow.intersects(ed().Picture2->geometry()));
+        // The largest count fits where this one stands.
+        const QString largest = QStringLiteral("(%1)").arg(frmNotesEditor::MostNotesInACategory);
+        EXPECT_LE(row.Label6->x() + metrics.horizontalAdvance(largest), ed().Picture1->width())
+            << largest.toStdString();
+    }
     EXPECT_LT(ed().Picture1->geometry().right(), ed().Picture2->x());
     // The window holds everything it moved to make room.
     for (QWidget* w : {static_cast<QWidget*>(ed().Picture2), static_cast<QWidget*>(ed().Text2),

@@ -23,9 +23,6 @@
 
 namespace {
 
-using NotesModule::NoteCategories;
-using NotesModule::Notes;
-
 class RecordingHost : public NotesEditorHost
 {
 public:
@@ -69,7 +66,7 @@ protected:
     int inUse() const
     {
         int n = 0;
-        for (const NoteRecord& r : Notes)
+        for (const NoteRecord& r : NotesModule::archive().Notes)
             n += r.InUse == -1 ? 1 : 0;
         return n;
     }
@@ -106,9 +103,9 @@ TEST_F(NotesEditorTest, EveryCaptionFitsAndNothingOverlaps)
 {
     // A category of thousands of notes shows its largest count.
     for (int i = 0; i < 2000; ++i) {
-        NoteRecord r = Notes[0];
+        NoteRecord r = NotesModule::archive().Notes[0];
         r.NoteTitle = QStringLiteral("Note %1").arg(i);
-        Notes.push_back(r);
+        NotesModule::archive().Notes.push_back(r);
     }
     open();
     clickTitle(0);
@@ -140,8 +137,8 @@ TEST_F(NotesEditorTest, ClosingKeepsTheCategoryForTheNextOpening)
 
 TEST_F(NotesEditorTest, TheNoteViewShowsTheStampAndAnEditIsStampedOnTheFakeClock)
 {
-    Notes[1].ModifiedDay = TimeRoutines::DayNumberFromDate(5, 4, 2005);
-    Notes[1].ModifiedMinutes = 18 * 60 + 45;
+    NotesModule::archive().Notes[1].ModifiedDay = TimeRoutines::DayNumberFromDate(5, 4, 2005);
+    NotesModule::archive().Notes[1].ModifiedMinutes = 18 * 60 + 45;
     open();
     clickTitle(0);
     ASSERT_EQ(ed().SelectedNoteRow, 0);
@@ -152,16 +149,17 @@ TEST_F(NotesEditorTest, TheNoteViewShowsTheStampAndAnEditIsStampedOnTheFakeClock
 
     // Selected and left unchanged: no new stamp.
     clickTitle(1);
-    EXPECT_EQ(Notes[1].ModifiedMinutes, 18 * 60 + 45);
+    EXPECT_EQ(NotesModule::archive().Notes[1].ModifiedMinutes, 18 * 60 + 45);
     EXPECT_EQ(ed().noteRows[0].Shape3->fill, frmNotesEditor::EvenFill);
 
     services.clock.set(2024, 5, 15, 10, 30);
     typeText(QStringLiteral(" more"));
     clickTitle(0);
-    EXPECT_EQ(Notes[0].NoteText, QStringLiteral("It's not necesary to write text here more"));
-    EXPECT_EQ(Notes[0].ModifiedDay, TimeRoutines::DayNumberFromDate(15, 5, 2024));
-    EXPECT_EQ(Notes[0].ModifiedMinutes, 10 * 60 + 30);
-    EXPECT_EQ(Notes[0].CreatedDay, 0);
+    EXPECT_EQ(NotesModule::archive().Notes[0].NoteText,
+              QStringLiteral("It's not necesary to write text here more"));
+    EXPECT_EQ(NotesModule::archive().Notes[0].ModifiedDay, TimeRoutines::DayNumberFromDate(15, 5, 2024));
+    EXPECT_EQ(NotesModule::archive().Notes[0].ModifiedMinutes, 10 * 60 + 30);
+    EXPECT_EQ(NotesModule::archive().Notes[0].CreatedDay, 0);
 }
 
 // Days after 28 February 2100 show as themselves, and showing and leaving a note keeps them.
@@ -169,28 +167,28 @@ TEST_F(NotesEditorTest, DaysAfterFebruary2100ShowAsThemselvesAndStayAsStored)
 {
     const qint32 created = TimeRoutines::DayNumberFromDate(1, 3, 2100);
     const qint32 modified = TimeRoutines::DayNumberFromDate(29, 2, 2104);
-    Notes[1].CreatedDay = created;
-    Notes[1].ModifiedDay = modified;
+    NotesModule::archive().Notes[1].CreatedDay = created;
+    NotesModule::archive().Notes[1].ModifiedDay = modified;
     open();
     ASSERT_EQ(shownTitles(), (QStringList{"Example note 2", "Example note 1"}));
     EXPECT_EQ(ed().noteRows[0].Label2->text(), QStringLiteral("03/01/2100"));
     clickTitle(0);
     EXPECT_EQ(ed().Label3->text(), QStringLiteral("Last Modified:02/29/2104"));
     clickTitle(1);
-    EXPECT_EQ(Notes[1].CreatedDay, created);
-    EXPECT_EQ(Notes[1].ModifiedDay, modified);
+    EXPECT_EQ(NotesModule::archive().Notes[1].CreatedDay, created);
+    EXPECT_EQ(NotesModule::archive().Notes[1].ModifiedDay, modified);
 }
 
 TEST_F(NotesEditorTest, AMultiLineNoteShowsPlainLinesAndKeepsCrLf)
 {
-    Notes[1].NoteText = QStringLiteral("one\r\ntwo");
-    Notes[1].ModifiedMinutes = 5;
+    NotesModule::archive().Notes[1].NoteText = QStringLiteral("one\r\ntwo");
+    NotesModule::archive().Notes[1].ModifiedMinutes = 5;
     open();
     clickTitle(0);
     EXPECT_EQ(ed().Text2->toPlainText(), QStringLiteral("one\ntwo"));
     clickTitle(1);
-    EXPECT_EQ(Notes[1].NoteText, QStringLiteral("one\r\ntwo"));
-    EXPECT_EQ(Notes[1].ModifiedMinutes, 5) << "selected and left unchanged";
+    EXPECT_EQ(NotesModule::archive().Notes[1].NoteText, QStringLiteral("one\r\ntwo"));
+    EXPECT_EQ(NotesModule::archive().Notes[1].ModifiedMinutes, 5) << "selected and left unchanged";
 
     clickTitle(0);
     QPlainTextEdit* box = ed().Text2;
@@ -198,7 +196,7 @@ TEST_F(NotesEditorTest, AMultiLineNoteShowsPlainLinesAndKeepsCrLf)
     QTest::keyClick(box, Qt::Key_Return);
     QTest::keyClicks(box, QStringLiteral("three"));
     clickTitle(1);
-    EXPECT_EQ(Notes[1].NoteText, QStringLiteral("one\r\ntwo\r\nthree"));
+    EXPECT_EQ(NotesModule::archive().Notes[1].NoteText, QStringLiteral("one\r\ntwo\r\nthree"));
 }
 
 TEST_F(NotesEditorTest, AddingANoteOpensItForTyping)
@@ -206,7 +204,7 @@ TEST_F(NotesEditorTest, AddingANoteOpensItForTyping)
     open();
     click(ed().wbButton1);
     ASSERT_EQ(inUse(), 4);
-    const NoteRecord& added = Notes[3];
+    const NoteRecord& added = NotesModule::archive().Notes[3];
     EXPECT_EQ(added.NoteTitle, QStringLiteral("New Note"));
     EXPECT_EQ(added.CreatedDay, TimeRoutines::GetTodayDayNumber());
     EXPECT_EQ(added.ModifiedMinutes, 9 * 60);
@@ -221,8 +219,8 @@ TEST_F(NotesEditorTest, AddingANoteOpensItForTyping)
     EXPECT_EQ(ed().Text2->textCursor().selectedText(), QStringLiteral("Additional text (Click to change)"));
     QTest::keyClicks(ed().Text2, QStringLiteral("milk"));
     clickTitle(1);
-    EXPECT_EQ(Notes[3].NoteTitle, QStringLiteral("Shopping"));
-    EXPECT_EQ(Notes[3].NoteText, QStringLiteral("milk"));
+    EXPECT_EQ(NotesModule::archive().Notes[3].NoteTitle, QStringLiteral("Shopping"));
+    EXPECT_EQ(NotesModule::archive().Notes[3].NoteText, QStringLiteral("milk"));
 }
 
 TEST_F(NotesEditorTest, AddingWithoutACategoryAsksForOne)
@@ -248,8 +246,9 @@ TEST_F(NotesEditorTest, MovingTheOpenNoteChangesBothCounts)
     EXPECT_EQ(items.at(0).text, QStringLiteral("Work Stuff"));
     EXPECT_EQ(services.menus.shown.at(0).at,
               ed().mapToGlobal(QPoint(ed().wbButton3->x() + ed().wbButton3->width(), ed().wbButton3->y())));
-    EXPECT_EQ(Notes[1].NoteCategory, 1);
-    EXPECT_EQ(Notes[1].NoteText, QStringLiteral("Note text!")) << "stored before the move";
+    EXPECT_EQ(NotesModule::archive().Notes[1].NoteCategory, 1);
+    EXPECT_EQ(NotesModule::archive().Notes[1].NoteText, QStringLiteral("Note text!"))
+        << "stored before the move";
     EXPECT_EQ(shownTitles(), QStringList{"Example note 1"});
     EXPECT_EQ(count(0), QStringLiteral("(1)"));
     EXPECT_EQ(count(1), QStringLiteral("(2)"));
@@ -259,8 +258,8 @@ TEST_F(NotesEditorTest, MovingTheOpenNoteChangesBothCounts)
 
 TEST_F(NotesEditorTest, TheMoveMenuShowsCategoryNamesAsTheyAre)
 {
-    NoteCategories[1] = QStringLiteral("Home & Garden");
-    NoteCategories[2] = QStringLiteral("-");
+    NotesModule::archive().NoteCategories[1] = QStringLiteral("Home & Garden");
+    NotesModule::archive().NoteCategories[2] = QStringLiteral("-");
     open();
     clickTitle(0);
     services.menus.answers = {2};
@@ -271,7 +270,7 @@ TEST_F(NotesEditorTest, TheMoveMenuShowsCategoryNamesAsTheyAre)
     EXPECT_EQ(items.at(1).text, QStringLiteral("Home && Garden"));
     EXPECT_NE(items.at(2).text, QStringLiteral("-")) << "a name is never a separator";
     EXPECT_EQ(items.at(2).id, 2);
-    EXPECT_EQ(Notes[1].NoteCategory, 2);
+    EXPECT_EQ(NotesModule::archive().Notes[1].NoteCategory, 2);
     EXPECT_EQ(count(2), QStringLiteral("(1)"));
 }
 
@@ -281,8 +280,9 @@ TEST_F(NotesEditorTest, TheDeleteMarkStoresTheOpenNoteFirst)
     clickTitle(1); // Example note 1
     typeText(QStringLiteral(" kept"));
     clickMark(0); // Example note 2
-    EXPECT_EQ(Notes[1].InUse, 0);
-    EXPECT_EQ(Notes[0].NoteText, QStringLiteral("It's not necesary to write text here kept"));
+    EXPECT_EQ(NotesModule::archive().Notes[1].InUse, 0);
+    EXPECT_EQ(NotesModule::archive().Notes[0].NoteText,
+              QStringLiteral("It's not necesary to write text here kept"));
     EXPECT_EQ(shownTitles(), QStringList{"Example note 1"});
     EXPECT_EQ(count(0), QStringLiteral("(1)"));
     EXPECT_EQ(ed().SelectedNoteRow, -1);
@@ -300,7 +300,7 @@ TEST_F(NotesEditorTest, DeleteSelectedNoteDropsOnlyTheOpenNote)
     EXPECT_EQ(inUse(), 3) << "nothing open, nothing deleted";
     clickTitle(0);
     click(ed().wbButton2);
-    EXPECT_EQ(Notes[1].InUse, 0);
+    EXPECT_EQ(NotesModule::archive().Notes[1].InUse, 0);
     EXPECT_EQ(shownTitles(), QStringList{"Example note 1"});
 }
 
@@ -327,7 +327,7 @@ TEST_F(NotesEditorTest, RightClickRenamesACategory)
     QTest::keyClicks(box, QStringLiteral("  <b>Home</b>"));
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_FALSE(box->isVisible());
-    EXPECT_EQ(NoteCategories[1], QStringLiteral("  <b>Home</b>"));
+    EXPECT_EQ(NotesModule::archive().NoteCategories[1], QStringLiteral("  <b>Home</b>"));
     EXPECT_EQ(ed().categoryRows[1].Label1->text(), QStringLiteral("  <b>Home</b>"));
 
     // Esc keeps the name; so does a blank text.
@@ -335,13 +335,13 @@ TEST_F(NotesEditorTest, RightClickRenamesACategory)
     clickCategory(1, Qt::RightButton);
     QTest::keyClicks(box, QStringLiteral("X"));
     QTest::keyClick(box, Qt::Key_Escape);
-    EXPECT_EQ(NoteCategories[1], QStringLiteral("  <b>Home</b>"));
+    EXPECT_EQ(NotesModule::archive().NoteCategories[1], QStringLiteral("  <b>Home</b>"));
     services.menus.answers = {0};
     clickCategory(0, Qt::RightButton);
     box->selectAll();
     QTest::keyClicks(box, QStringLiteral("   "));
     QTest::keyClick(box, Qt::Key_Return);
-    EXPECT_EQ(NoteCategories[0], QStringLiteral("Work Stuff"));
+    EXPECT_EQ(NotesModule::archive().NoteCategories[0], QStringLiteral("Work Stuff"));
 
     // A right click on another name during a rename ends it without storing.
     services.menus.answers = {0, -1};
@@ -350,17 +350,17 @@ TEST_F(NotesEditorTest, RightClickRenamesACategory)
     QTest::keyClicks(box, QStringLiteral("Lost"));
     clickCategory(1, Qt::RightButton);
     EXPECT_FALSE(box->isVisible());
-    EXPECT_EQ(NoteCategories[0], QStringLiteral("Work Stuff"));
+    EXPECT_EQ(NotesModule::archive().NoteCategories[0], QStringLiteral("Work Stuff"));
 }
 
 TEST_F(NotesEditorTest, DeletingACategoryAsksOnlyWhenItHasNotes)
 {
-    NoteCategories[2] = QStringLiteral("Empty");
+    NotesModule::archive().NoteCategories[2] = QStringLiteral("Empty");
     open();
     services.menus.answers = {2};
     clickCategory(2, Qt::RightButton);
     EXPECT_TRUE(services.dialogs.calls().isEmpty());
-    EXPECT_TRUE(NoteCategories[2].isEmpty());
+    EXPECT_TRUE(NotesModule::archive().NoteCategories[2].isEmpty());
     EXPECT_EQ(ed().SelectedCategory, -1) << "whichever category goes, none stays selected";
     clickCategory(0);
 
@@ -374,7 +374,7 @@ TEST_F(NotesEditorTest, DeletingACategoryAsksOnlyWhenItHasNotes)
               QStringLiteral("All the notes inside this category will be deleted\r\nContinue ?"));
     EXPECT_EQ(call.title, QStringLiteral("Another Category"));
     EXPECT_EQ(call.style, platform::vbYesNo + platform::vbQuestion);
-    EXPECT_EQ(NoteCategories[1], QStringLiteral("Another Category"));
+    EXPECT_EQ(NotesModule::archive().NoteCategories[1], QStringLiteral("Another Category"));
     EXPECT_EQ(ed().SelectedCategory, 0);
 
     // Yes while a note of another category is open: its typing is kept.
@@ -383,9 +383,9 @@ TEST_F(NotesEditorTest, DeletingACategoryAsksOnlyWhenItHasNotes)
     services.menus.answers = {2};
     services.dialogs.nextAnswer(platform::vbYes);
     clickCategory(1, Qt::RightButton);
-    EXPECT_TRUE(NoteCategories[1].isEmpty());
-    EXPECT_EQ(Notes[2].InUse, 0);
-    EXPECT_EQ(Notes[1].NoteText, QStringLiteral("Note text?"));
+    EXPECT_TRUE(NotesModule::archive().NoteCategories[1].isEmpty());
+    EXPECT_EQ(NotesModule::archive().Notes[2].InUse, 0);
+    EXPECT_EQ(NotesModule::archive().Notes[1].NoteText, QStringLiteral("Note text?"));
     EXPECT_EQ(ed().SelectedCategory, -1);
     EXPECT_EQ(ed().SelectedNoteRow, -1);
     EXPECT_FALSE(ed().SelCategoryShape.visible);
@@ -403,17 +403,17 @@ TEST_F(NotesEditorTest, AddingACategoryTrimsTheAnswerAndStopsAtEighteen)
     EXPECT_TRUE(services.dialogs.calls().at(0).input);
     EXPECT_EQ(services.dialogs.calls().at(0).prompt, QStringLiteral("Insert the new category name:"));
     EXPECT_EQ(services.dialogs.calls().at(0).title, QStringLiteral("Add Category"));
-    EXPECT_EQ(NoteCategories[2], QStringLiteral("Ideas"));
+    EXPECT_EQ(NotesModule::archive().NoteCategories[2], QStringLiteral("Ideas"));
     EXPECT_TRUE(ed().categoryRows[2].Label1->isVisible());
     EXPECT_EQ(ed().SelectedCategory, 0) << "the new category is not selected";
     EXPECT_TRUE(ed().categoryRows[0].Label1->font().underline()) << "the selected name keeps its look";
 
     services.dialogs.nextInput(QString()); // Cancel
     click(ed().wbButton5);
-    EXPECT_TRUE(NoteCategories[3].isEmpty());
+    EXPECT_TRUE(NotesModule::archive().NoteCategories[3].isEmpty());
 
     for (int i = 3; i < 18; ++i)
-        NoteCategories[size_t(i)] = QStringLiteral("C%1").arg(i);
+        NotesModule::archive().NoteCategories[size_t(i)] = QStringLiteral("C%1").arg(i);
     services.dialogs.clear();
     click(ed().wbButton5);
     ASSERT_EQ(services.dialogs.calls().size(), 1);
@@ -425,7 +425,7 @@ TEST_F(NotesEditorTest, AddingACategoryTrimsTheAnswerAndStopsAtEighteen)
 TEST_F(NotesEditorTest, EighteenCategoriesFillTheBackground)
 {
     for (int i = 0; i < 18; ++i)
-        NoteCategories[size_t(i)] = QStringLiteral("C%1").arg(i);
+        NotesModule::archive().NoteCategories[size_t(i)] = QStringLiteral("C%1").arg(i);
     open();
     EXPECT_EQ(ed().Shape5.rect.height(), 392);
 }
@@ -433,11 +433,11 @@ TEST_F(NotesEditorTest, EighteenCategoriesFillTheBackground)
 TEST_F(NotesEditorTest, ThirtyNotesArePagedAndTheLastPageNeverEmpties)
 {
     NotesModule::resetNotesGlobals();
-    NoteCategories[0] = QStringLiteral("Many");
+    NotesModule::archive().NoteCategories[0] = QStringLiteral("Many");
     for (int i = 0; i < 30; ++i) {
-        Notes[size_t(i)].InUse = -1;
-        Notes[size_t(i)].NoteTitle = QStringLiteral("N%1").arg(i);
-        Notes[size_t(i)].CreatedDay = 100 - i; // slot order is list order
+        NotesModule::archive().Notes[size_t(i)].InUse = -1;
+        NotesModule::archive().Notes[size_t(i)].NoteTitle = QStringLiteral("N%1").arg(i);
+        NotesModule::archive().Notes[size_t(i)].CreatedDay = 100 - i; // slot order is list order
     }
     open();
     EXPECT_EQ(shownTitles().size(), 18);
@@ -447,7 +447,8 @@ TEST_F(NotesEditorTest, ThirtyNotesArePagedAndTheLastPageNeverEmpties)
     clickTitle(3);
     typeText(QStringLiteral("typed"));
     ed().VScroll1->setValue(12);
-    EXPECT_EQ(Notes[3].NoteText, QStringLiteral("typed")) << "scrolling stores the open note";
+    EXPECT_EQ(NotesModule::archive().Notes[3].NoteText, QStringLiteral("typed"))
+        << "scrolling stores the open note";
     EXPECT_EQ(ed().SelectedNoteRow, -1);
     ASSERT_EQ(shownTitles().size(), 18);
     EXPECT_EQ(shownTitles().first(), QStringLiteral("N12"));

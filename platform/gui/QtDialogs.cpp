@@ -1,0 +1,153 @@
+#include "platform/gui/QtDialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+
+#include <cstdio>
+
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+class QtDialogs : public Dialogs
+{
+public:
+    int msgBox(const QString& prompt, int style, const QString& title) override
+    {
+        const std::vector<Choice> choices = choicesOf(style);
+        if (m_unattended || m_stopped) {
+            std::fprintf(stderr, "Tolvane message: %s\n", prompt.toUtf8().constData());
+            // An unattended run takes the first button.
+            return m_stopped ? kNoAnswer : choices.front().result;
+        }
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(title.isEmpty() ? QStringLiteral("Tolvane") : title);
+        box.setTextFormat(Qt::PlainText);
+        box.setText(prompt);
+        switch (msgBoxIcon(style)) {
+        case vbCritical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case vbQuestion:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case vbExclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case vbInformation:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            break;
+        }
+        QMessageBox::StandardButtons buttons;
+        for (const Choice& c : choices)
+            buttons |= c.button;
+        box.setStandardButtons(buttons);
+        const auto clicked = static_cast<QMessageBox::StandardButton>(execOpen(box));
+        if (m_stopped)
+            return kNoAnswer;
+        for (const Choice& c : choices) {
+            if (c.button == clicked)
+                return c.result;
+        }
+        // Closed without a button: Cancel where offered, else the only (or first) button.
+        for (const Choice& c : choices) {
+            if (c.result == vbCancel)
+                return vbCancel;
+        }
+        return choices.front().result;
+    }
+
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                     bool* cancelled) override
+    {
+        if (m_unattended || m_stopped) {
+            std::fprintf(stderr, "Tolvane question: %s\n", prompt.toUtf8().constData());
+            if (cancelled)
+                *cancelled = m_stopped;
+            return m_stopped ? QString() : defaultText;
+        }
+        QInputDialog dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(title.isEmpty() ? QStringLiteral("Tolvane") : title);
+        dialog.setLabelText(prompt);
+        dialog.setInputMode(QInputDialog::TextInput);
+        dialog.setTextValue(defaultText);
+        const bool ok = execOpen(dialog) == QDialog::Accepted && !m_stopped;
+        if (cancelled)
+            *cancelled = !ok;
+        return ok ? dialog.textValue() : QString();
+    }
+
+    void stopWaiting() override
+    {
+        m_stopped = true;
+        for (const QPointer<QDialog>& box : m_open) {
+            if (box)
+                box->done(0);
+        }
+    }
+
+private:
+    struct Choice
+    {
+        QMessageBox::StandardButton button;
+        int result;
+    };
+
+    static std::vector<Choice> choicesOf(int style)
+    {
+        std::vector<Choice> choices;
+        switch (msgBoxButtons(style)) {
+        case vbOKCancel:
+            choices = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
+            break;
+        case vbAbortRetryIgnore:
+            choices = {{QMessageBox::Abort, vbAbort},
+                       {QMessageBox::Retry, vbRetry},
+                       {QMessageBox::Ignore, vbIgnore}};
+            break;
+        case vbYesNoCancel:
+            choices = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+            break;
+        case vbYesNo:
+            choices = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
+            break;
+        case vbRetryCancel:
+            choices = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+            break;
+        default:
+            choices = {{QMessageBox::Ok, vbOK}};
+            break;
+        }
+        return choices;
+    }
+
+    // Runs the box, known as open meanwhile so that stopWaiting can close it. Boxes open inside
+    // one another, so the last one opened is the first to end.
+    int execOpen(QDialog& box)
+    {
+        m_open.emplace_back(&box);
+        const int result = box.exec();
+        m_open.pop_back();
+        return result;
+    }
+
+    const bool m_unattended = qEnvironmentVariableIntValue("TOLVANE_UNATTENDED") == 1;
+    bool m_stopped = false;
+    std::vector<QPointer<QDialog>> m_open;
+};
+
+} // namespace
+
+std::unique_ptr<Dialogs> makeQtDialogs()
+{
+    return std::make_unique<QtDialogs>();
+}
+
+} // namespace platform

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <memory>
+
+namespace platform {
+
+// QMessageBox and QInputDialog on the active window, titled "Tolvane" unless told otherwise.
+// Unattended runs (TOLVANE_UNATTENDED=1, as the program tests start it) and every box after
+// stopWaiting write the text to standard error instead, since nobody is there to answer.
+std::unique_ptr<Dialogs> makeQtDialogs();
+
+} // namespace platform

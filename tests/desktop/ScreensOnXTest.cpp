@@ -1,0 +1,203 @@
+// Every window of ours stays where a screen shows it on a real X server with a window manager:
+// after the screen is made smaller under it, when its place comes from the settings, and beside a
+// toolbar at the screen's edge.
+#include "TestServices.h"
+#include "XServer.h"
+#include "editing/gui/frmReminderEdit.h"
+#include "engine/RemindersModule.h"
+#include "engine/TimeRoutines.h"
+#include "platform/Geometry.h"
+#include "platform/gui/QtScreens.h"
+#include "shell/MainForm.h"
+#include "shell/MessageWinRoutines.h"
+#include "shell/Settings.h"
+#include "shell/clsRegistryAccess.h"
+#include "shell/frmImportantRWin.h"
+#include "shell/frmTextbox.h"
+#include "widgets/wbButton.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using desktoptest::XServer;
+using platform::kTwipsPerPixel;
+
+constexpr QRect kScreen(0, 0, 1600, 900); // the Xvfb screen ./test.sh starts
+
+bool waitFor(const std::function<bool()>& done, int ms = 3000)
+{
+    for (int i = 0; i < ms / 10 && !done(); ++i)
+        QTest::qWait(10);
+    return done();
+}
+
+uint32_t xid(const QWidget* w)
+{
+    return static_cast<uint32_t>(w->winId());
+}
+
+std::string text(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+class ScreensOnX : public ::testing::Test
+{
+protected:
+    ScreensOnX()
+    {
+        Settings::resetSettings();
+        Settings::Global_UseTransparency = false;
+        TimeRoutines::InitTimeRoutines();
+        RemindersModule::resetReminderTable();
+        MessageWinRoutines::resetTickerQueue();
+        MessageWinRoutines::resetMessageWindows();
+        services.services().screens = platform::makeQtScreens();
+    }
+
+    ~ScreensOnX() override
+    {
+        frmReminderEdit::Unload();
+        frmTextbox::Unload();
+        MessageWinRoutines::resetMessageWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        MessageWinRoutines::setToolbar(nullptr);
+        form.reset();
+        MessageWinRoutines::resetTickerQueue();
+        RemindersModule::resetReminderTable();
+        Settings::resetSettings();
+    }
+
+    // The toolbar as start-up makes it, from a saved place, and waited for until the server has
+    // it there.
+    void startToolbar(const QRect& place)
+    {
+        clsRegistryAccess reg;
+        const QString user = QLatin1String(Settings::kUserKey);
+        reg.WriteDWORD(user, QStringLiteral("Global_Config_MainForm_Left"), place.x() * kTwipsPerPixel);
+        reg.WriteDWORD(user, QStringLiteral("Global_Config_MainForm_Top"), place.y() * kTwipsPerPixel);
+        reg.WriteDWORD(user, QStringLiteral("Global_Config_MainForm_Width"), place.width() * kTwipsPerPixel);
+        form = std::make_unique<MainForm>();
+        form->Form_Load();
+        form->RunWizard_Timer.setEnabled(false);
+        MessageWinRoutines::setToolbar(form.get());
+        form->show();
+        ASSERT_TRUE(waitFor([&] { return xs.clientRect(xid(form.get())) == place; }));
+    }
+
+    // A message window for reminder `k` (slot k), waited for until the server shows it.
+    frmImportantRWin* showMessageWindow(int k)
+    {
+        auto r = std::make_shared<ReminderClass>();
+        r->SetDefaultValues();
+        r->rs_ID = k + 1;
+        r->rs_Reminder_Type = 1;
+        r->rs_Text = QStringLiteral("Reminder %1").arg(k);
+        RemindersModule::ReminderTable[static_cast<size_t>(k)] = {-1, 0, r};
+        MessageWinRoutines::ShowReminder(k);
+        frmImportantRWin* w = nullptr;
+        for (const auto& e : MessageWinRoutines::MessageWindowTable)
+            if (e.InUse != 0 && e.rs_ID == k + 1)
+                w = e.Window;
+        if (w)
+            waitFor([&] { return xs.isViewable(xid(w)); });
+        return w;
+    }
+
+    XServer xs;
+    testsupport::TestServices services;
+    std::unique_ptr<MainForm> form;
+};
+
+// Message windows beside a toolbar at the foot of the screen and a reminder editor moved to the
+// right come back inside the screen made smaller; the screen's size comes back afterwards.
+TEST_F(ScreensOnX, MessageWindowsAndAnOpenEditorComeBackAfterTheScreenShrinks)
+{
+    startToolbar(QRect(680, 880, MainForm::DesignWidth, MainForm::DesignHeight));
+    std::vector<frmImportantRWin*> windows;
+    for (int k = 0; k < 2; ++k) {
+        windows.push_back(showMessageWindow(k));
+        ASSERT_NE(windows.back(), nullptr);
+    }
+    ASSERT_TRUE(waitFor([&] { return xs.clientRect(xid(windows[0])) == QRect(1013, 822, 253, 78); }));
+    ASSERT_TRUE(waitFor([&] { return xs.clientRect(xid(windows[1])) == QRect(426, 822, 253, 78); }));
+
+    QTest::mouseClick(form->wbButton5, Qt::LeftButton);
+    frmReminderEdit* editor = frmReminderEdit::instance();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(waitFor([&] {
+        return xs.isViewable(xid(editor)) && editor->frameGeometry().size() != editor->size();
+    })) << "the window manager frames it";
+    // As a user drags it: its title bar shows only on the right of a larger screen.
+    editor->move(1000, 250);
+    ASSERT_TRUE(waitFor([&] { return editor->frameGeometry().topLeft() == QPoint(1000, 250); }));
+
+    const QSize small(1024, 600);
+    {
+        const desktoptest::ScreenSize smaller(small, kScreen.size());
+        ASSERT_TRUE(smaller.ok()) << "xrandr (scripts/deps.sh installs it) could not change the screen";
+        EXPECT_TRUE(waitFor([&] {
+            return xs.clientRect(xid(windows[0])) == QRect(1024 - 253, 522, 253, 78);
+        })) << text(xs.clientRect(xid(windows[0])).value_or(QRect()));
+        EXPECT_TRUE(waitFor([&] { return xs.clientRect(xid(windows[1])) == QRect(426, 522, 253, 78); }))
+            << text(xs.clientRect(xid(windows[1])).value_or(QRect()));
+        // Taller than the screen: its top left corner inside it.
+        const QSize outer = editor->frameGeometry().size();
+        EXPECT_TRUE(waitFor([&] {
+            return editor->frameGeometry().topLeft() == QPoint(1024 - outer.width(), 0);
+        })) << text(editor->frameGeometry());
+        const QRect client = xs.clientRect(xid(editor)).value_or(QRect());
+        EXPECT_TRUE(QRect(QPoint(0, 0), small).contains(client.topLeft())) << text(client);
+        EXPECT_LE(client.right(), small.width() - 1) << text(client);
+        EXPECT_TRUE(waitFor([&] {
+            return xs.clientRect(xid(form.get())) ==
+                   QRect(680, 580, MainForm::DesignWidth, MainForm::DesignHeight);
+        }));
+        QTest::qWait(300); // the window manager's late moves change nothing
+        EXPECT_EQ(xs.clientRect(xid(windows[0])), QRect(1024 - 253, 522, 253, 78));
+    }
+    EXPECT_TRUE(waitFor([] { return QGuiApplication::primaryScreen()->geometry() == kScreen; }))
+        << "the screen's size is back";
+}
+
+// A text box saved at a left of 2500 pixels opens with its frame inside the screen.
+TEST_F(ScreensOnX, ATextBoxSavedOffTheScreenOpensInsideIt)
+{
+    Settings::Global_Config_Textbox_Left = 2500 * kTwipsPerPixel;
+    Settings::Global_Config_Textbox_Top = 300 * kTwipsPerPixel;
+    frmTextbox& box = frmTextbox::instance();
+    box.placeFromSettings();
+    frmTextbox::toggleVisible();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    ASSERT_TRUE(waitFor([&] { return box.frameGeometry().size() != box.size(); }))
+        << "the window manager frames it";
+    EXPECT_TRUE(waitFor([&] { return box.frameGeometry().right() == kScreen.right(); }))
+        << text(box.frameGeometry());
+    EXPECT_EQ(box.frameGeometry().top(), 300);
+    EXPECT_TRUE(waitFor([&] { return kScreen.contains(xs.clientRect(xid(&box)).value_or(QRect())); }))
+        << text(xs.clientRect(xid(&box)).value_or(QRect()));
+    QTest::qWait(300); // the window manager's late moves change nothing
+    EXPECT_EQ(box.frameGeometry().right(), kScreen.right()) << text(box.frameGeometry());
+    EXPECT_TRUE(kScreen.contains(xs.clientRect(xid(&box)).value_or(QRect())));
+}
+
+// With the toolbar 505 pixels wide at x 847, the window of an "Important" reminder stands in the
+// column on the right of the toolbar, inside the screen.
+TEST_F(ScreensOnX, AMessageWindowBesideAToolbarAtTheRightEdgeLiesInsideTheScreen)
+{
+    startToolbar(QRect(847, 0, 505, MainForm::DesignHeight));
+    frmImportantRWin* w = showMessageWindow(0);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(waitFor([&] { return xs.clientRect(xid(w)) == QRect(1600 - 253, 0, 253, 78); }))
+        << text(xs.clientRect(xid(w)).value_or(QRect()));
+}
+
+} // namespace
