@@ -183,6 +183,14 @@ protected:
         QTest::mouseClick(form->Picture2, Qt::LeftButton, Qt::NoModifier, local);
     }
 
+    // Once the toolbar is shrunk, raises the other program's window over it and clicks the strip.
+    void returnFromTheStrip()
+    {
+        ASSERT_TRUE(waitFor([&] { return shrunk(); })) << "the toolbar did not shrink";
+        raiseOther();
+        clickStrip();
+    }
+
     XServer xs;
     testsupport::TestServices services;
     std::unique_ptr<MainForm> form;
@@ -198,10 +206,9 @@ TEST_F(StackingOnX, TheToolbarComesBackFromItsStripOnTop)
     for (int cycle = 0; cycle < 30; ++cycle) {
         SCOPED_TRACE(cycle);
         clickCloseButton();
-        ASSERT_TRUE(waitFor([&] { return shrunk(); }));
-        raiseOther();
-        clickStrip();
-        expectBackOnTop();
+        returnFromTheStrip();
+        if (!HasFailure())
+            expectBackOnTop();
         if (HasFailure())
             return;
     }
@@ -229,11 +236,10 @@ TEST_F(StackingOnX, TheToolbarComesBackFromAutoHideOnTop)
             raiseOther();
             form->TrayIcon_Event(platform::Tray::Event::Click);
         } else {
-            ASSERT_TRUE(waitFor([&] { return shrunk(); }));
-            raiseOther();
-            clickStrip();
+            returnFromTheStrip();
         }
-        expectBackOnTop();
+        if (!HasFailure())
+            expectBackOnTop();
         if (HasFailure())
             return;
     }

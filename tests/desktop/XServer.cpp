@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 namespace desktoptest {
 
@@ -149,21 +150,25 @@ bool XServer::isViewable(uint32_t window)
     return viewable;
 }
 
-void XServer::requestMaximise(uint32_t window)
+void XServer::sendToWindowManager(uint32_t window, const char* type, std::initializer_list<uint32_t> data)
 {
     xcb_client_message_event_t e{};
     e.response_type = XCB_CLIENT_MESSAGE;
     e.format = 32;
     e.window = window;
-    e.type = atom("_NET_WM_STATE");
-    e.data.data32[0] = 1; // add
-    e.data.data32[1] = atom("_NET_WM_STATE_MAXIMIZED_VERT");
-    e.data.data32[2] = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
-    e.data.data32[3] = 1; // from an application
+    e.type = atom(type);
+    std::copy(data.begin(), data.end(), e.data.data32);
     xcb_send_event(m_conn, 0, m_root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&e));
     xcb_flush(m_conn);
+}
+
+void XServer::requestMaximise(uint32_t window)
+{
+    // Add both, as an application asks.
+    sendToWindowManager(window, "_NET_WM_STATE",
+                        {1, atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 1});
 }
 
 std::vector<uint32_t> XServer::atomList(uint32_t window, const char* property, xcb_atom_t type)
@@ -219,16 +224,7 @@ void XServer::raise(uint32_t window)
 
 void XServer::showDesktop(bool show)
 {
-    xcb_client_message_event_t e{};
-    e.response_type = XCB_CLIENT_MESSAGE;
-    e.format = 32;
-    e.window = m_root;
-    e.type = atom("_NET_SHOWING_DESKTOP");
-    e.data.data32[0] = show ? 1 : 0;
-    xcb_send_event(m_conn, 0, m_root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&e));
-    xcb_flush(m_conn);
+    sendToWindowManager(m_root, "_NET_SHOWING_DESKTOP", {show ? 1u : 0u});
 }
 
 xcb_window_t XServer::createWindow(const QRect& rect)

@@ -7,6 +7,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -60,6 +61,8 @@ public:
 private:
     xcb_atom_t atom(const char* name);
     std::vector<uint32_t> atomList(uint32_t window, const char* property, xcb_atom_t type);
+    // Sends a client message about `window` to the window manager, through the root window.
+    void sendToWindowManager(uint32_t window, const char* type, std::initializer_list<uint32_t> data);
 
     xcb_connection_t* m_conn = nullptr;
     xcb_window_t m_root = 0;
