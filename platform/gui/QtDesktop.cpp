@@ -1,5 +1,7 @@
 #include "platform/gui/QtDesktop.h"
 
+#include "platform/gui/X11Requests.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QSet>
@@ -9,23 +11,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace platform {
 
 namespace {
 
-xcb_atom_t atomNamed(xcb_connection_t* conn, const char* name)
-{
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        conn, xcb_intern_atom(conn, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    if (!reply)
-        return XCB_ATOM_NONE;
-    const xcb_atom_t atom = reply->atom;
-    std::free(reply);
-    return atom;
-}
+using x11::atom;
 
 // The 32-bit items of a window's property; empty when it has none.
 std::vector<uint32_t> property32(xcb_connection_t* conn, xcb_window_t window, xcb_atom_t name,
@@ -52,18 +44,17 @@ std::vector<uint32_t> property32(xcb_connection_t* conn, xcb_window_t window, xc
 // window manager that has minimised windows understands.
 void QtDesktop::minimizeAll()
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* conn = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* conn = x11::connection();
     if (!conn)
         return;
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(conn)).data;
     if (!screen)
         return;
-    const xcb_atom_t clientList = atomNamed(conn, "_NET_CLIENT_LIST");
-    const xcb_atom_t windowType = atomNamed(conn, "_NET_WM_WINDOW_TYPE");
-    const xcb_atom_t changeState = atomNamed(conn, "WM_CHANGE_STATE");
-    const QSet<xcb_atom_t> staying = {atomNamed(conn, "_NET_WM_WINDOW_TYPE_DOCK"),
-                                      atomNamed(conn, "_NET_WM_WINDOW_TYPE_DESKTOP")};
+    const xcb_atom_t clientList = atom(conn, "_NET_CLIENT_LIST");
+    const xcb_atom_t windowType = atom(conn, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t changeState = atom(conn, "WM_CHANGE_STATE");
+    const QSet<xcb_atom_t> staying = {atom(conn, "_NET_WM_WINDOW_TYPE_DOCK"),
+                                      atom(conn, "_NET_WM_WINDOW_TYPE_DESKTOP")};
     if (clientList == XCB_ATOM_NONE || changeState == XCB_ATOM_NONE)
         return;
 
@@ -78,16 +69,7 @@ void QtDesktop::minimizeAll()
         const std::vector<uint32_t> types = property32(conn, window, windowType, XCB_ATOM_ATOM);
         if (std::any_of(types.begin(), types.end(), [&](uint32_t t) { return staying.contains(t); }))
             continue;
-        xcb_client_message_event_t event;
-        std::memset(&event, 0, sizeof(event));
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = window;
-        event.type = changeState;
-        event.data.data32[0] = 3; // IconicState
-        xcb_send_event(conn, 0, screen->root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&event));
+        x11::sendToWindowManager(conn, window, changeState, {3}); // IconicState
     }
     xcb_flush(conn);
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <initializer_list>
+
+// What the program asks of an X11 server and its window manager directly, where Qt offers no
+// call for it.
+namespace platform::x11 {
+
+// The connection Qt's X11 platform uses; nullptr on any other platform.
+xcb_connection_t* connection();
+
+// The atom of the given name (interned when the server does not have it yet); XCB_ATOM_NONE when
+// the server does not answer.
+xcb_atom_t atom(xcb_connection_t* conn, const char* name);
+
+// Sends the window manager a 32-bit client message of `type` about `window` (through the root
+// window, as the EWMH and the ICCCM say). The caller flushes the connection.
+void sendToWindowManager(xcb_connection_t* conn, xcb_window_t window, xcb_atom_t type,
+                         std::initializer_list<uint32_t> data);
+
+} // namespace platform::x11
