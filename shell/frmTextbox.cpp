@@ -185,6 +185,7 @@ void frmTextbox::showEvent(QShowEvent* event)
     widgets::keepOnScreen(this);
     QWidget::showEvent(event);
     Module1::Set_TopMost(this);
+    m_shownAt = pos();
     m_framePlacer->place();
 }
 
@@ -196,10 +197,10 @@ void frmTextbox::fitFrameOnScreen()
         return;
     m_frameFitted = true;
     const QRect screen = platform::services().screens->primaryGeometry();
-    const int past = frame.right() - screen.right();
+    const int past = m_shownAt.x() + frame.width() - 1 - screen.right();
     // Only the frame's own overhang: a window the user put further out stays where it is.
     if (past > 0 && past <= border)
-        move(pos().x() - past, pos().y());
+        move(m_shownAt.x() - past, m_shownAt.y());
 }
 
 void frmTextbox::changeEvent(QEvent* event)

@@ -104,5 +104,8 @@ private:
     // the frame was known) puts past the screen's right edge is brought back inside.
     void fitFrameOnScreen();
     bool m_frameFitted = false;
+    // The outer corner the window was shown at. While the window manager frames it, Qt may for
+    // a moment report the corner inside the new frame instead; the fit works from this one.
+    QPoint m_shownAt;
     widgets::PlaceWhenFramed* m_framePlacer = nullptr;
 };

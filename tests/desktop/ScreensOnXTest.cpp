@@ -90,7 +90,12 @@ protected:
         form->RunWizard_Timer.setEnabled(false);
         MessageWinRoutines::setToolbar(form.get());
         form->show();
-        ASSERT_TRUE(waitFor([&] { return xs.clientRect(xid(form.get())) == place; }));
+        // Managed first: before the window manager has taken it up, the server already holds
+        // the place the window asked for, and the window manager may still move it.
+        ASSERT_TRUE(waitFor([&] {
+            const uint32_t id = xid(form.get());
+            return xs.wmState(id) == 1 && xs.isViewable(id) && xs.clientRect(id) == place;
+        }));
     }
 
     // A message window for reminder `k` (slot k), waited for until the server shows it.
