@@ -137,7 +137,7 @@ protected:
             return std::all_of(at + 1, order.end(),
                                [&](uint32_t w) { return xs.hasNetWmState(w, "_NET_WM_STATE_ABOVE"); });
         };
-        EXPECT_TRUE(waitFor(raised, 1000)) << "the other window was not raised: " << [&] {
+        EXPECT_TRUE(waitFor(raised)) << "the other window was not raised: " << [&] {
             std::string order;
             for (uint32_t w : xs.stacking())
                 order += QStringLiteral(" %1%2%3")
