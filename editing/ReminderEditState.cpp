@@ -51,6 +51,15 @@ std::shared_ptr<ReminderClass> ReminderEditState::SelectedReminderForChange() co
     return RemindersModule::reminderForChange(slot);
 }
 
+void ReminderEditState::storeIntoSelected(QString ReminderClass::*field, const QString& text) const
+{
+    const std::shared_ptr<const ReminderClass> shown = SelectedReminder();
+    if (!shown || (*shown).*field == text)
+        return;
+    if (const std::shared_ptr<ReminderClass> reminder = SelectedReminderForChange())
+        (*reminder).*field = text;
+}
+
 void ReminderEditState::setWork(qint32 slot)
 {
     if (!slotInUse(slot)) {

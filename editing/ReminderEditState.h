@@ -59,6 +59,9 @@ public:
     std::shared_ptr<const ReminderClass> SelectedReminder() const;
     // The same for a change of it (RemindersModule::reminderForChange).
     std::shared_ptr<ReminderClass> SelectedReminderForChange() const;
+    // Stores `text` into the text field `field` of the selected reminder when the field holds
+    // something else: a box filled from the reminder itself changes nothing.
+    void storeIntoSelected(QString ReminderClass::*field, const QString& text) const;
     // The slot shown by card `row`, -1 for a row that was never created.
     qint32 slotOfRow(qint32 row) const;
     // The first visible row that shows `slot`, -1 when none.

@@ -1,5 +1,8 @@
 #include "engine/RemindersModule.h"
 
+#include "engine/ReminderRecord.h"
+#include "platform/BinaryStream.h"
+
 #include "engine/TimeRoutines.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
@@ -7,6 +10,7 @@
 #include "platform/TextCodec.h"
 #include "platform/TrimSpaces.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -39,10 +43,41 @@ struct YearlyDates
 platform::ChangeCount s_tableChanges;
 
 // Set by SyncCategoriesFromReminders: every category that a slot in use named then was in
-// CategoryTable, at the table's change count s_syncedAt. Cleared when the category list is
-// replaced.
+// CategoryTable. Cleared when the category list is replaced.
 bool s_categoriesSynced = false;
-quint64 s_syncedAt = 0;
+
+// Where the changes that can bring in a category went since the list was last synced: to no
+// slot, to the one slot named, or to more than one (or to the table as a whole). The engine's
+// own fields written by the check touch no category and leave it as it is.
+constexpr qint32 kNoSlotChanged = -1;
+constexpr qint32 kSlotsChanged = -2;
+qint32 s_changedSinceSync = kNoSlotChanged;
+
+// A change to the reminder or the state of one slot.
+void slotChanged(qint32 SlotIndex)
+{
+    s_tableChanges.move();
+    if (s_changedSinceSync != SlotIndex)
+        s_changedSinceSync = s_changedSinceSync == kNoSlotChanged ? SlotIndex : kSlotsChanged;
+}
+
+// The bytes the reminders file holds for `reminder`.
+QByteArray storedBytes(const ReminderClass& reminder)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    platform::BinaryWriter out(buffer);
+    ReminderRecord::SaveData_To_File(reminder, out);
+    return bytes;
+}
+
+// A change to more than one slot: the table replaced, slots moved, a category cleared.
+void slotsChanged()
+{
+    s_tableChanges.move();
+    s_changedSinceSync = kSlotsChanged;
+}
 
 // The reminder of a slot as the table's own write paths change it.
 ReminderClass& changeable(const ReminderSlot& slot)
@@ -65,7 +100,7 @@ std::shared_ptr<ReminderClass> reminderForChange(qint32 SlotIndex)
         ReminderTable[static_cast<size_t>(SlotIndex)].Reminder;
     if (!reminder)
         return nullptr;
-    s_tableChanges.move();
+    slotChanged(SlotIndex);
     return std::const_pointer_cast<ReminderClass>(reminder);
 }
 
@@ -75,7 +110,7 @@ void placeReminder(qint32 SlotIndex, std::shared_ptr<const ReminderClass> remind
     if (SlotIndex < 0 || static_cast<size_t>(SlotIndex) >= ReminderTable.size())
         return;
     ReminderTable[static_cast<size_t>(SlotIndex)] = {InUse, Pending, std::move(reminder)};
-    s_tableChanges.move();
+    slotChanged(SlotIndex);
 }
 
 void setSlotState(qint32 SlotIndex, qint16 InUse, qint16 Pending)
@@ -85,13 +120,13 @@ void setSlotState(qint32 SlotIndex, qint16 InUse, qint16 Pending)
     ReminderSlot& slot = ReminderTable[static_cast<size_t>(SlotIndex)];
     slot.InUse = InUse;
     slot.Pending = Pending;
-    s_tableChanges.move();
+    slotChanged(SlotIndex);
 }
 
 void replaceReminderTable(std::vector<ReminderSlot> table)
 {
     ReminderTable = std::move(table);
-    s_tableChanges.move();
+    slotsChanged();
 }
 
 void CheckReminderTable(const EngineMoment& now, void (*deliver)(qint32 Index))
@@ -208,7 +243,8 @@ void DeleteReminderSlot(qint32 SlotIndex)
 {
     if (SlotIndex < 0 || static_cast<size_t>(SlotIndex) >= ReminderTable.size())
         return;
-    s_tableChanges.move();
+    // The slots after it move up one.
+    slotsChanged();
     ReminderTable[SlotIndex].InUse = 0;
     ReminderTable[SlotIndex].Reminder.reset();
     size_t j = static_cast<size_t>(SlotIndex);
@@ -412,22 +448,32 @@ void SyncCategoriesFromReminders()
         ++i;
     }
     s_categoriesSynced = true;
-    s_syncedAt = s_tableChanges.value();
+    s_changedSinceSync = kNoSlotChanged;
 }
 
 void commitReminder(qint32 SlotIndex, const std::function<void(ReminderClass&)>& write)
 {
-    const std::shared_ptr<ReminderClass> changed = reminderForChange(SlotIndex);
-    if (!changed)
+    if (SlotIndex < 0 || static_cast<size_t>(SlotIndex) >= ReminderTable.size() ||
+        !ReminderTable[static_cast<size_t>(SlotIndex)].Reminder)
         return;
+    const std::shared_ptr<ReminderClass> changed =
+        std::const_pointer_cast<ReminderClass>(ReminderTable[static_cast<size_t>(SlotIndex)].Reminder);
+    // A commit that leaves what the file holds of the reminder as it was (a card only looked at)
+    // is no change.
+    const QByteArray was = storedBytes(*changed);
     write(*changed);
-    // One move since the list was synced is this commit's own: every other reminder's category
-    // is in the list already, so the whole pass would add this one's at most.
-    if (!s_categoriesSynced || s_tableChanges.value() != s_syncedAt + 1) {
+    if (storedBytes(*changed) != was)
+        slotChanged(SlotIndex);
+    // Nothing changed since the list was synced: every category is in it.
+    if (s_categoriesSynced && s_changedSinceSync == kNoSlotChanged)
+        return;
+    // When every change since the list was synced went to this slot, every other reminder's
+    // category is in the list already, so the whole pass would add this one's at most.
+    if (!s_categoriesSynced || s_changedSinceSync != SlotIndex) {
         SyncCategoriesFromReminders();
         return;
     }
-    s_syncedAt = s_tableChanges.value();
+    s_changedSinceSync = kNoSlotChanged;
     const QString& c = changed->rs_Category;
     if (c.isEmpty() || FindCategory(c) != -1)
         return;
@@ -441,7 +487,7 @@ void commitReminder(qint32 SlotIndex, const std::function<void(ReminderClass&)>&
 
 void DeleteCategory(const QString& Name)
 {
-    s_tableChanges.move();
+    slotsChanged();
     const QString key = platform::trimSpaces(Name).toLower();
     for (const ReminderSlot& slot : ReminderTable) {
         if (slot.InUse == 0 || !slot.Reminder)

@@ -126,11 +126,12 @@ qint32 FindCategory(const QString& Name);
 // in slot order, each once. Called before a category choice is filled.
 void SyncCategoriesFromReminders();
 
-// A commit of the reminder in slot SlotIndex: `write` changes it (through reminderForChange),
-// then the list gets what SyncCategoriesFromReminders would add. While the table's change count
-// says that nothing else changed since the list was last synced, only this reminder's category is
-// looked up (appended with its icon when missing); otherwise the whole pass runs. An index
-// without a reminder does nothing.
+// A commit of the reminder in slot SlotIndex: `write` changes it, which moves the table's change
+// count when what the file holds of the reminder differs afterwards (a commit of a card only
+// looked at is no change); then the list gets what SyncCategoriesFromReminders would add. While every change
+// the table's write paths made since the list was last synced went to this slot, only this reminder's
+// category is looked up (appended with its icon when missing); otherwise the whole pass runs. An
+// index without a reminder does nothing.
 void commitReminder(qint32 SlotIndex, const std::function<void(ReminderClass&)>& write);
 
 // Clears the category of every reminder filed under `Name` (compared trimmed and without regard

@@ -514,10 +514,9 @@ void frmReminderEdit::Text12_Change(CardControls& c)
         rowData.changed = true;
         return;
     }
-    const auto reminder = State.SelectedReminderForChange();
-    if (!reminder)
+    if (!State.SelectedReminder())
         return;
-    reminder->rs_Text = text;
+    State.storeIntoSelected(&ReminderClass::rs_Text, text);
     rowView(row).text = text;
     rowData.changed = true;
     if (Text8 && fromCrLf(text) != Text8->toPlainText()) {

@@ -128,8 +128,7 @@ void showMinimize(frmReminderEdit& w, const MessagePage::State& s)
 void text9Changed(frmReminderEdit& w)
 {
     w.setSelectedCardTitle(w.Text9->text());
-    if (const auto r = w.State.SelectedReminderForChange())
-        r->rs_Title = w.Text9->text();
+    w.State.storeIntoSelected(&ReminderClass::rs_Title, w.Text9->text());
 }
 
 void text8Changed(frmReminderEdit& w)

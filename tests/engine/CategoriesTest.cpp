@@ -223,6 +223,11 @@ TEST_F(Categories, TheSyncAfterACommitGivesWhatTheWholePassGives)
         {"a listed one brought in", true, {{3, "Work", "Home"}}, {1, "Beta", "Gift"}},
         {"no whole pass since the table was made", false, {}, {1, "Beta", "Gift"}},
         {"a new reminder placed with one before", true, {{4, "Alpha", "Home"}}, {1, "Beta", "Gift"}, true},
+        {"the committed one written before its commit", true, {{1, "Alpha", "Home"}}, {1, "Beta", "Gift"}},
+        {"the committed one and another written before",
+         true,
+         {{1, "Alpha", "Home"}, {2, "Gamma", "Cart"}, {1, "Alpha", "Home"}},
+         {1, "Beta", "Gift"}},
     };
     for (const auto& r : rows) {
         std::vector<RemindersModule::CategoryEntry> results[2];

@@ -458,3 +458,20 @@ TEST_F(EditorTest, LabelsShowUserDataAsPlainText)
     }
     EXPECT_EQ(e.card(0).Label1->text(), QStringLiteral("<b>bold</b>"));
 }
+
+// Going through the cards without typing changes no reminder, so nothing is written for it; a
+// title typed is a change.
+TEST_F(EditorTest, BrowsingTheCardsChangesNothing)
+{
+    addStandardTable();
+    auto& e = open();
+    clickTitle(0);
+    const quint64 before = RemindersModule::reminderTableChanges().value();
+    for (int row : {1, 2, 3, 4, 5, 0})
+        clickTitle(row);
+    EXPECT_EQ(RemindersModule::reminderTableChanges().value(), before);
+    e.Text9->setText(QStringLiteral("Report on Monday"));
+    clickTitle(1);
+    EXPECT_GT(RemindersModule::reminderTableChanges().value(), before);
+    EXPECT_EQ(slotAt(0).Reminder->rs_Title, QStringLiteral("Report on Monday"));
+}
