@@ -2,6 +2,7 @@
 
 #include "platform/SafeFile.h"
 
+#include <QBuffer>
 #include <QIODevice>
 
 #include <algorithm>
@@ -101,6 +102,16 @@ bool SaveData_To_File(const ReminderClass& r, BinaryWriter& out)
     out.i32(r.rs_DayCreated);
     out.i32(r.rs_SFReserved3);
     return out.ok();
+}
+
+QByteArray recordBytes(const ReminderClass& reminder)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    platform::BinaryWriter out(buffer);
+    SaveData_To_File(reminder, out);
+    return bytes;
 }
 
 bool SaveData_To_File(const ReminderClass& reminder, const QString& FileName)

@@ -29,6 +29,9 @@ bool SaveData_To_File(const ReminderClass& reminder, platform::BinaryWriter& Fil
 // Writes the record alone into the file `FileName`, replacing it whole only when every byte was
 // written. False when the file could not be written; the previous file then stays as it was.
 bool SaveData_To_File(const ReminderClass& reminder, const QString& FileName);
+// The record as the reminders file stores it: what compares two states of a reminder byte for
+// byte.
+QByteArray recordBytes(const ReminderClass& reminder);
 
 // Reads one record at the reader's position into `reminder`. 0 success; -1 the tag is not
 // "rObj" or the record is damaged (cut short, a length or count that does not fit); -2 a

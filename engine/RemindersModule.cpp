@@ -1,8 +1,6 @@
 #include "engine/RemindersModule.h"
 
 #include "engine/ReminderRecord.h"
-#include "platform/BinaryStream.h"
-
 #include "engine/TimeRoutines.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
@@ -10,7 +8,6 @@
 #include "platform/TextCodec.h"
 #include "platform/TrimSpaces.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -59,17 +56,6 @@ void slotChanged(qint32 SlotIndex)
     s_tableChanges.move();
     if (s_changedSinceSync != SlotIndex)
         s_changedSinceSync = s_changedSinceSync == kNoSlotChanged ? SlotIndex : kSlotsChanged;
-}
-
-// The bytes the reminders file holds for `reminder`.
-QByteArray storedBytes(const ReminderClass& reminder)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    platform::BinaryWriter out(buffer);
-    ReminderRecord::SaveData_To_File(reminder, out);
-    return bytes;
 }
 
 // A change to more than one slot: the table replaced, slots moved, a category cleared.
@@ -460,9 +446,9 @@ void commitReminder(qint32 SlotIndex, const std::function<void(ReminderClass&)>&
         std::const_pointer_cast<ReminderClass>(ReminderTable[static_cast<size_t>(SlotIndex)].Reminder);
     // A commit that leaves what the file holds of the reminder as it was (a card only looked at)
     // is no change.
-    const QByteArray was = storedBytes(*changed);
+    const QByteArray was = ReminderRecord::recordBytes(*changed);
     write(*changed);
-    if (storedBytes(*changed) != was)
+    if (ReminderRecord::recordBytes(*changed) != was)
         slotChanged(SlotIndex);
     // Nothing changed since the list was synced: every category is in it.
     if (s_categoriesSynced && s_changedSinceSync == kNoSlotChanged)
