@@ -6,14 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QSet>
 #include <QStringList>
+#include <QStringView>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -93,8 +93,6 @@ bool readInParts(int fd, QByteArray& data)
     return std::all_of(good.begin(), good.end(), [](char g) { return g != 0; });
 }
 
-constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
 // Flushes a folder's entries to the disk, so that a rename in it survives a power cut.
 void syncFolder(const QString& folder)
 {
@@ -106,38 +104,80 @@ void syncFolder(const QString& folder)
     ::close(fd);
 }
 
-bool fail(QFileDevice& file, QString* error, const QString& fallback = QString())
+// The temporary file of a write is named "." + the file's name + kTemporaryMark + six random
+// letters or digits: a name nobody gives a file of their own, so that the start-up can clear
+// what a run killed inside a write left behind without touching anything of the user's.
+constexpr char kTemporaryMark[] = ".tolvane-unsaved-";
+constexpr qsizetype kTemporaryRandom = 6;
+
+bool failWith(QString* error, const QString& text)
 {
     if (error)
-        *error = file.error() != QFileDevice::NoError || fallback.isEmpty() ? file.errorString() : fallback;
+        *error = text;
     return false;
+}
+
+// The file a write of `path` replaces: `path`, or the file its symbolic links lead to.
+QString writeTarget(const QString& path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 128; ++depth) {
+        if (!info.isSymLink())
+            return info.filePath();
+        info.setFile(info.symLinkTarget());
+    }
+    return path; // a loop of links: the name itself is replaced
+}
+
+// A temporary file beside `target`, opened for writing, mode 0600; its name in `name`. -1 with
+// errno on failure.
+int openTemporaryBeside(const QString& target, QByteArray& name)
+{
+    const QFileInfo info(target);
+    name =
+        QFile::encodeName(QDir(info.absolutePath())
+                              .filePath(QLatin1Char('.') + info.fileName() + QLatin1String(kTemporaryMark) +
+                                        QString(kTemporaryRandom, QLatin1Char('X'))));
+    return ::mkostemp(name.data(), O_CLOEXEC);
 }
 
 } // namespace
 
 bool writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>& writer, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file, error);
-    // The temporary file is made with the umask's mode; the user's data is for the user alone.
-    file.setPermissions(kPrivateFile);
-    if (!writer(file)) {
-        fail(file, error, QStringLiteral("write failed"));
-        file.cancelWriting();
-        return false;
+    const QFileInfo existing(path);
+    if (existing.isDir())
+        return failWith(error, QStringLiteral("Filename refers to a directory"));
+    if (existing.exists() && !existing.isWritable())
+        return failWith(error, QStringLiteral("Existing file %1 is not writable").arg(path));
+    const QString target = writeTarget(path);
+    QByteArray temporary;
+    const int fd = openTemporaryBeside(target, temporary);
+    if (fd < 0)
+        return failWith(error, qt_error_string(errno));
+    QFile file;
+    // Nothing of the new bytes may become the file unless all of them reached the disk: the
+    // writer's result, the flush of the buffer and the sync are each checked before the rename.
+    auto discard = [&](const QString& fallback) {
+        const QString why = file.error() != QFileDevice::NoError ? file.errorString() : fallback;
+        file.close();
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return failWith(error, why);
+    };
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+        return discard(QStringLiteral("open failed"));
+    if (!writer(file))
+        return discard(QStringLiteral("write failed"));
+    if (!file.flush() || file.error() != QFileDevice::NoError || ::fsync(fd) != 0)
+        return discard(QStringLiteral("flush failed"));
+    file.close();
+    if (::close(fd) != 0 || ::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0) {
+        const QString why = qt_error_string(errno);
+        ::unlink(temporary.constData());
+        return failWith(error, why);
     }
-    // QSaveFile::commit() (Qt 6.4) replaces the file even when flushing its buffer failed (a full
-    // disk, a file size limit), so the flush is checked here first; then the data goes to the
-    // disk before the rename can make it the file.
-    if (!file.flush() || file.error() != QFileDevice::NoError || ::fsync(file.handle()) != 0) {
-        fail(file, error, QStringLiteral("flush failed"));
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
-        return fail(file, error);
-    syncFolder(QFileInfo(path).absolutePath());
+    syncFolder(QFileInfo(target).absolutePath());
     return true;
 }
 
@@ -374,29 +414,26 @@ bool keepAside(const QString& path)
     return !keepNumberedCopy(path, QStringLiteral(".unreadable")).isEmpty();
 }
 
-void removeStaleTemporaries(const QString& folder, const QStringList& names)
+void removeStaleTemporaries(const QString& folder)
 {
-    // QSaveFile names its temporary file after the target with a dot and six random letters or
-    // digits. The folder is listed once and each entry's name looked up, instead of a listing with
-    // a pattern for each name (each listing reads the folder and builds its pattern anew). Names
-    // compare as the patterns did, without regard to case.
-    constexpr qsizetype kTail = 7;
-    QSet<QString> targets;
-    for (const QString& name : names)
-        targets.insert(name.toCaseFolded());
     const QDir dir(folder);
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    const QStringList entries =
+        dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::NoSort);
     for (const QString& entry : entries) {
-        const qsizetype base = entry.size() - kTail;
-        if (base <= 0 || entry[base] != QLatin1Char('.') ||
-            !targets.contains(entry.left(base).toCaseFolded()))
-            continue;
-        const QStringView tail = QStringView(entry).sliced(base + 1);
-        const bool random = std::all_of(tail.begin(), tail.end(),
-                                        [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; });
-        if (random)
+        if (isTemporaryName(entry))
             QFile::remove(dir.filePath(entry));
     }
+}
+
+bool isTemporaryName(QStringView name)
+{
+    const QLatin1String mark(kTemporaryMark);
+    const qsizetype at = name.size() - kTemporaryRandom - mark.size();
+    if (at < 2 || name.front() != QLatin1Char('.') || name.sliced(at, mark.size()) != mark)
+        return false;
+    const QStringView random = name.sliced(at + mark.size());
+    return std::all_of(random.begin(), random.end(),
+                       [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); });
 }
 
 QString lastGoodName(const QString& path)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 #include <functional>
 #include <optional>
@@ -11,9 +12,10 @@ class QIODevice;
 namespace platform {
 
 // Writes a file so that a failed or interrupted write leaves the previous file whole: the bytes
-// go to a temporary file beside it (mode 0600), which is flushed to the disk and then replaces
-// `path` only when everything was written; the folder is flushed after the rename, so a crash
-// or a power cut finds either the old or the new file. `writer` returns false to give up
+// go to a temporary file beside it (mode 0600, named as isTemporaryName says), which is flushed
+// to the disk and then replaces `path` only when everything was written; the folder is flushed
+// after the rename, so a crash or a power cut finds either the old or the new file. A `path`
+// that is a symbolic link has the file it leads to replaced. `writer` returns false to give up
 // (nothing is replaced). Returns true when the new file is in place, with mode 0600.
 bool writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>& writer,
                      QString* error = nullptr);
@@ -83,9 +85,14 @@ QString keepNumberedCopy(const QString& path, const QString& suffix);
 // The name of the first copy keepAside makes for `path`.
 QString asideName(const QString& path);
 
-// Removes the temporary files that writeFileSafely leaves behind when the program is killed
-// between writing and renaming: "<name>.XXXXXX" beside each of `names` in `folder`.
-void removeStaleTemporaries(const QString& folder, const QStringList& names);
+// Whether `name` (a file name without its folder) is that of a temporary file of
+// writeFileSafely: "." + the name of the file written + ".tolvane-unsaved-" + six letters or
+// digits. Nobody names a file of their own so.
+bool isTemporaryName(QStringView name);
+
+// Removes from `folder` the temporary files that writeFileSafely leaves behind when the program
+// is killed inside a write, and nothing else: copies the user made (".backup", ".240601") stay.
+void removeStaleTemporaries(const QString& folder);
 
 // The name of the last good copy of a data file: its name with ".bak" for its extension
 // ("reminders.dat" -> "reminders.bak", "rcategories.txt" -> "rcategories.bak").

@@ -55,14 +55,12 @@ int Main()
     // A file size limit makes a write fail with its error instead of ending the program, so the
     // exit still reports the failed save and writes every other file.
     std::signal(SIGXFSZ, SIG_IGN);
-    // What a run killed between writing and renaming a settings file left behind.
-    platform::removeStaleTemporaries(platform::configDir(),
-                                     {QStringLiteral("hkcu.reg"), QStringLiteral("hklm.reg")});
-    platform::removeStaleTemporaries(platform::dataDir(),
-                                     {QStringLiteral("temp.dat"), QStringLiteral("runagain.txt")});
+    // What a run killed inside a write of a settings file, "temp.dat", "runagain.txt" or the
+    // autostart entry left behind: the program's own temporary files, nothing else.
+    platform::removeStaleTemporaries(platform::configDir());
+    platform::removeStaleTemporaries(platform::dataDir());
     platform::removeStaleTemporaries(
-        platform::joinPath(platform::xdgConfigHome(), QStringLiteral("autostart")),
-        {QStringLiteral("tolvane.desktop")});
+        platform::joinPath(platform::xdgConfigHome(), QStringLiteral("autostart")));
 
     QApplication::setQuitOnLastWindowClosed(false);
     MainForm form;

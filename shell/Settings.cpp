@@ -216,10 +216,7 @@ void Load_Configuration(int screenWidthPixels, const std::function<int()>& textb
     UserDataPath =
         platform::joinPath(platform::dataDir(), QStringLiteral("User-") + QString::number(Global_CurID));
     platform::ensurePrivateDir(UserDataPath);
-    QStringList userFiles;
-    for (const char* file : kUserFiles)
-        userFiles << QLatin1String(file);
-    platform::removeStaleTemporaries(UserDataPath, userFiles);
+    platform::removeStaleTemporaries(UserDataPath);
     createMarkerFile(UserDataPath, Module1::Get_WindowsUserName());
 }
 

@@ -111,28 +111,53 @@ TEST(SafeFile, FailedLoadGuardHoldsTheFileUntilACopyIsKept)
 
 namespace {
 
-// Only "<name>.XXXXXX" with six letters or digits beside one of the names goes; the file itself,
-// its kept copies and other files stay.
-TEST(SafeFile, StaleTemporariesGoAndEverythingElseStays)
+// The temporary file a write makes is the one name the sweep takes: the file itself, the copies
+// a user keeps beside it (shaped like any other program's temporary names too) and other files
+// stay. A write that gives up leaves no temporary file.
+TEST(SafeFile, TheSweepTakesTheWritesTemporaryFileAndNothingOfTheUsers)
 {
     testsupport::TempEnv env;
     const QString folder = env.root() + "/user";
     ASSERT_TRUE(QDir().mkpath(folder));
-    const struct
-    {
-        const char* file;
-        bool goes;
-    } rows[] = {{"reminders.dat.a1B2c3", true},   {"links.bak.hold.Zz9Yy8", true},
-                {"reminders.dat", false},         {"reminders.dat.unreadable", false},
-                {"reminders.dat.a1B2c", false},   {"reminders.dat.a1B2c3d", false},
-                {"reminders.dat.a1-2c3", false},  {"other.dat.a1B2c3", false},
-                {"xreminders.dat.a1B2c3", false}, {".a1B2c3", false}};
-    for (const auto& row : rows)
-        ASSERT_TRUE(platform::writeFileSafely(folder + "/" + row.file, QByteArray("x")));
-    platform::removeStaleTemporaries(folder,
-                                     {QStringLiteral("reminders.dat"), QStringLiteral("links.bak.hold")});
-    for (const auto& row : rows)
-        EXPECT_EQ(QFile::exists(folder + "/" + row.file), !row.goes) << row.file;
+    const QStringList kept = {"reminders.dat",        "reminders.dat.backup", "reminders.dat.240601",
+                              "reminders.dat.abcdef", "reminders.dat.a1B2c3", "reminders.dat.unreadable",
+                              ".reminders.dat.swp",   "notes.dat.orig01",     ".hidden"};
+    for (const QString& name : kept)
+        ASSERT_TRUE(platform::writeFileSafely(folder + "/" + name, QByteArray("mine")));
+
+    QStringList during;
+    EXPECT_FALSE(platform::writeFileSafely(folder + "/reminders.dat", [&](QIODevice& device) {
+        device.write("half");
+        during = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        return false;
+    }));
+    for (const QString& name : kept)
+        during.removeOne(name);
+    ASSERT_EQ(during.size(), 1) << "one temporary file while the write runs";
+    const QString temporary = during.front();
+    EXPECT_TRUE(platform::isTemporaryName(temporary)) << temporary.toStdString();
+    EXPECT_FALSE(QFile::exists(folder + "/" + temporary)) << "a write that gave up leaves none";
+
+    // What a kill inside the write would leave, beside the user's files.
+    ASSERT_TRUE(platform::writeFileSafely(folder + "/" + temporary, QByteArray("half")));
+    platform::removeStaleTemporaries(folder);
+    EXPECT_FALSE(QFile::exists(folder + "/" + temporary));
+    for (const QString& name : kept)
+        EXPECT_EQ(platform::readWholeFile(folder + "/" + name).value_or("gone"), QByteArray("mine"))
+            << name.toStdString();
+}
+
+// A write through a symbolic link replaces the file the link leads to and keeps the link.
+TEST(SafeFile, AWriteThroughALinkReplacesTheFileItLeadsTo)
+{
+    testsupport::TempEnv env;
+    const QString real = env.root() + "/elsewhere.dat";
+    const QString link = env.root() + "/notes.dat";
+    ASSERT_TRUE(platform::writeFileSafely(real, QByteArray("old")));
+    ASSERT_TRUE(QFile::link(real, link));
+    ASSERT_TRUE(platform::writeFileSafely(link, QByteArray("new")));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(platform::readWholeFile(real).value_or("?"), QByteArray("new"));
 }
 
 } // namespace

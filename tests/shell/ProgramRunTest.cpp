@@ -16,8 +16,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QLocalSocket>
 #include <QMap>
+#include <QPair>
 #include <QProcess>
 #include <QThread>
 
@@ -392,17 +394,42 @@ TEST_F(ProgramRun, AFileSizeLimitFailsOnlyTheSaveThatPassesIt)
                     ->contains("\"First Time\"=dword:00000000"));
 }
 
-// Under umask 000 every file the program makes is the user's alone, and the temporary files of
-// a run killed while saving are cleared at the next start.
+// Under umask 000 every file the program makes is the user's alone; the temporary files of a run
+// killed while saving are cleared at the next start, and the copies a user keeps beside the data
+// and settings files (a ".backup", a date, six letters) survive it.
 TEST_F(ProgramRun, EveryFileIsPrivateAndStaleTemporariesGo)
 {
-    ASSERT_TRUE(platform::ensurePrivateDir(platform::dataDir() + "/User-1"));
-    const QStringList stale = {platform::configDir() + "/hkcu.reg.KzeLJF",
-                               platform::dataDir() + "/User-1/reminders.dat.a1B2c3"};
-    for (const QString& f : stale)
+    const QString user = platform::dataDir() + "/User-1";
+    const QString autostart = env.configHome() + "/autostart";
+    ASSERT_TRUE(platform::ensurePrivateDir(user));
+    ASSERT_TRUE(platform::ensurePrivateDir(autostart));
+    QStringList stale;
+    QStringList copies;
+    const QList<QPair<QString, QStringList>> places = {
+        {platform::configDir(), {"hkcu.reg", "hklm.reg"}},
+        {platform::dataDir(), {"temp.dat", "runagain.txt"}},
+        {user, {"reminders.dat", "rareminders.dat", "links.dat", "notes.dat", "rcategories.txt"}},
+        {autostart, {"tolvane.desktop"}}};
+    for (const auto& [folder, files] : places) {
+        for (const QString& file : files) {
+            stale << folder + "/." + file + ".tolvane-unsaved-a1B2c3";
+            for (const char* copy : {".backup", ".240601", ".abcdef", ".orig01"})
+                copies << folder + "/" + file + copy;
+        }
+    }
+    for (const QString& f : stale) {
+        ASSERT_TRUE(platform::isTemporaryName(QFileInfo(f).fileName())) << f.toStdString();
         ASSERT_TRUE(platform::writeFileSafely(f, "half written"));
-    const QString keep = platform::dataDir() + "/User-1/reminders.dat.unreadable";
+    }
+    for (const QString& f : copies)
+        ASSERT_TRUE(platform::writeFileSafely(f, "the user's copy"));
+    const QString keep = user + "/reminders.dat.unreadable";
     ASSERT_TRUE(platform::writeFileSafely(keep, "kept"));
+    auto expectCopiesKept = [&](const char* when) {
+        for (const QString& f : copies)
+            EXPECT_EQ(platform::readWholeFile(f).value_or("gone"), QByteArray("the user's copy"))
+                << f.toStdString() << " " << when;
+    };
 
     first.setChildProcessModifier([] { ::umask(0); });
     start(first);
@@ -429,11 +456,13 @@ TEST_F(ProgramRun, EveryFileIsPrivateAndStaleTemporariesGo)
         }
     };
     expectPrivate("while running");
+    expectCopiesKept("while running");
+    for (const QString& f : stale)
+        EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
     EXPECT_TRUE(QFile::exists(platform::dataDir() + "/tolvane.lock"));
     stop(first);
     expectPrivate("after the exit");
-    for (const QString& f : stale)
-        EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
+    expectCopiesKept("after the exit");
     EXPECT_EQ(platform::readWholeFile(keep), QByteArray("kept"));
 }
 
