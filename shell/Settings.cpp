@@ -220,6 +220,24 @@ void Load_Configuration(int screenWidthPixels, const std::function<int()>& textb
     createMarkerFile(UserDataPath, Module1::Get_WindowsUserName());
 }
 
+void saveChosenSettings()
+{
+    clsRegistryAccess reg;
+    const QString user = QLatin1String(kUserKey);
+    auto write = [&](const char* name, qint32 value) { reg.WriteDWORD(user, QLatin1String(name), value); };
+    // One write of the settings file, so a kill leaves either the old or the new choices.
+    platform::RegistryBatch batch(*platform::services().registry);
+
+    reg.CreateKey(user);
+    write("Global_TopForm", flagValue(Global_TopForm));
+    write("Global_UseShadows", flagValue(Global_UseShadows));
+    write("Global_UseTransparency", flagValue(Global_UseTransparency));
+    write("Global_Autohide_WaitTime", Global_Autohide_WaitTime);
+    write("Global_Autohide_Enabled", flagValue(Global_Autohide_Enabled));
+    write("Global_Autohide_SelectedHideMode", Global_Autohide_SelectedHideMode);
+    reg.WriteBinary(user, QStringLiteral("DateFormat"), TimeRoutines::DateFormat);
+}
+
 void Save_Configuration(const QRect& toolbar, const QPoint& textboxTopLeft)
 {
     clsRegistryAccess reg;
@@ -230,13 +248,7 @@ void Save_Configuration(const QRect& toolbar, const QPoint& textboxTopLeft)
     // the exit leaves either the old or the new settings, never a mix.
     platform::RegistryBatch batch(*platform::services().registry);
 
-    reg.CreateKey(user);
-    write("Global_TopForm", flagValue(Global_TopForm));
-    write("Global_UseShadows", flagValue(Global_UseShadows));
-    write("Global_UseTransparency", flagValue(Global_UseTransparency));
-    write("Global_Autohide_WaitTime", Global_Autohide_WaitTime);
-    write("Global_Autohide_Enabled", flagValue(Global_Autohide_Enabled));
-    write("Global_Autohide_SelectedHideMode", Global_Autohide_SelectedHideMode);
+    saveChosenSettings();
     write("Global_Config_MainForm_Width", platform::pixelsToTwips(toolbar.width()));
     write("Global_Config_MainForm_Top", platform::pixelsToTwips(toolbar.top()));
     write("Global_Config_MainForm_Left", platform::pixelsToTwips(toolbar.left()));
@@ -248,7 +260,6 @@ void Save_Configuration(const QRect& toolbar, const QPoint& textboxTopLeft)
     const QString programFolder =
         QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
     reg.WriteBinary(machine, QStringLiteral("Path"), programFolder);
-    reg.WriteBinary(user, QStringLiteral("DateFormat"), TimeRoutines::DateFormat);
 }
 
 void resetSettings()

@@ -8,8 +8,9 @@
 #include <functional>
 
 // The program's settings: read from the registry once at start-up into these globals (named
-// after their registry values), changed by the setup dialog and the setup wizard, written back
-// at exit. Geometry is in twips (15 per pixel). The date format is TimeRoutines::DateFormat.
+// after their registry values), changed by the setup dialog and the setup wizard (which write
+// what they commit at once), written back at exit. Geometry is in twips (15 per pixel). The
+// date format is TimeRoutines::DateFormat.
 namespace Settings {
 
 extern bool Global_TopForm;
@@ -52,9 +53,15 @@ QString startupCommand();
 // defaults; `textboxWindowWidthPixels` loads the text box window (hidden) and gives its width.
 void Load_Configuration(int screenWidthPixels, const std::function<int()>& textboxWindowWidthPixels);
 
+// Writes the settings that the setup dialog's OK and the setup wizard's Finish commit (the
+// flags, the auto-hide wait and mode, the date format), in one write of the settings file.
+// Called by them, so that a kill after the commit keeps it, and by Save_Configuration. Failures
+// are ignored.
+void saveChosenSettings();
+
 // The toolbar's Save_Configuration, called at exit: writes every setting, with the toolbar's
 // and the text box window's current geometry in pixels, and "First Time" as 0. Failures are
-// ignored.
+// ignored. The geometry and "First Time" are written only here.
 void Save_Configuration(const QRect& toolbar, const QPoint& textboxTopLeft);
 
 // For tests: the globals as before Load_Configuration, holding the defaults that need no screen.

@@ -298,6 +298,7 @@ bool frmProgramSetup::SaveSettings()
         registry().WriteString(key, name, Settings::startupCommand());
     else
         registry().KillValue(key, name);
+    Settings::saveChosenSettings();
     return true;
 }
 

@@ -89,8 +89,9 @@ private:
     void LoadSettings();
     // Ticks "Run at start up" when the start-up key holds the value "Tolvane".
     void CheckRunAtStartup();
-    // Checks the entries and, when both are accepted, stores every choice. False (after its
-    // message) when the wait time or the date format is refused; nothing is stored then.
+    // Checks the entries and, when both are accepted, stores every choice and writes it to the
+    // settings file. False (after its message) when the wait time or the date format is
+    // refused; nothing is stored then.
     bool SaveSettings();
     clsRegistryAccess& registry();
 

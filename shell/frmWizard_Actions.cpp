@@ -221,6 +221,7 @@ void frmWizard::SaveWizardSettings()
         registry().WriteString(key, name, Settings::startupCommand());
     else
         registry().KillValue(key, name);
+    Settings::saveChosenSettings();
 }
 
 void frmWizard::Form_QueryUnload()

@@ -6,11 +6,15 @@
 #include "gui/WindowMouse.h"
 
 #include "engine/TimeRoutines.h"
+#include "platform/FileRegistryStore.h"
+#include "platform/Paths.h"
+#include "platform/SafeFile.h"
 #include "shell/Settings.h"
 #include "widgets/DrawnCheckBox.h"
 #include "widgets/wbButton.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -163,8 +167,8 @@ TEST_F(ProgramSetupTest, LoadShowsStoredValues)
     }
 }
 
-// Every control reaches its global on "Ok", at once and without touching the registry; until
-// then the global keeps its value.
+// Every control reaches its global on "Ok", at once, and the settings file with it in one
+// write; until then the global keeps its value.
 TEST_F(ProgramSetupTest, EachControlChangesItsSettingOnOk)
 {
     struct Row
@@ -204,8 +208,37 @@ TEST_F(ProgramSetupTest, EachControlChangesItsSettingOnOk)
         press(kOk);
         EXPECT_FALSE(isOpen());
         EXPECT_TRUE(r.changed());
-        EXPECT_TRUE(ts.registry.writes.isEmpty());
+        EXPECT_EQ(ts.registry.writes, QStringList{QStringLiteral("HKCU")});
+        ts.registry.writes.clear();
     }
+}
+
+// A wait time confirmed with "Ok" is in the settings file at once, before any exit, as are the
+// other choices; the toolbar's place is not written by the dialog.
+TEST_F(ProgramSetupTest, OkWritesTheChoicesToTheSettingsFile)
+{
+    ts.services().registry = std::make_unique<platform::FileRegistryStore>(platform::configDir());
+    const QString hkcu = platform::configDir() + QStringLiteral("/hkcu.reg");
+    open();
+    typeInto(dlg().Text2, QStringLiteral("25"));
+    typeInto(dlg().Text1, QStringLiteral("yyyy-mm-dd"));
+    mouse->click(onOption(0));
+    EXPECT_FALSE(QFile::exists(hkcu)) << "nothing is written before Ok";
+    press(kOk);
+    ASSERT_FALSE(isOpen());
+    const QByteArray text = platform::readWholeFile(hkcu).value_or(QByteArray());
+    EXPECT_TRUE(text.contains("\"Global_Autohide_WaitTime\"=dword:000061a8")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\"Global_Autohide_SelectedHideMode\"=dword:ffffffff")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Global_Config_MainForm")) << "the toolbar's place waits for the exit";
+
+    // A new start reads them back.
+    Settings::resetSettings();
+    TimeRoutines::DateFormat.clear();
+    ts.services().registry = std::make_unique<platform::FileRegistryStore>(platform::configDir());
+    Settings::Load_Configuration(1600, [] { return 300; });
+    EXPECT_EQ(Settings::Global_Autohide_WaitTime, 25000);
+    EXPECT_EQ(Settings::Global_Autohide_SelectedHideMode, -1);
+    EXPECT_EQ(TimeRoutines::DateFormat, QStringLiteral("yyyy-mm-dd"));
 }
 
 TEST_F(ProgramSetupTest, RunAtStartUpWritesAndDeletesTheAutostartEntryOnOk)

@@ -9,6 +9,8 @@
 #include "platform/gui/Colors.h"
 #include "shell/Module1_Help.h"
 #include "shell/Module1_Settings.h"
+#include "shell/Settings.h"
+#include "shell/clsRegistryAccess.h"
 #include "shell/frmHTMLview.h"
 #include "shell/mdlTray.h"
 
@@ -200,6 +202,16 @@ TEST_P(WizardFinish, StoresEachAnswer)
     EXPECT_FALSE(form->DisableAutoHide_Method());
     EXPECT_TRUE(helpShownOnToolbarPage());
     EXPECT_EQ(form->geometry(), kShown);
+
+    // The answers are in the settings at once, for a kill before the exit; the toolbar's place
+    // waits for the exit.
+    const clsRegistryAccess reg;
+    const QString user = QLatin1String(Settings::kUserKey);
+    EXPECT_EQ(reg.ReadBinary(user, QStringLiteral("DateFormat")), QStringLiteral("yyyy-mm-dd"));
+    EXPECT_EQ(reg.ReadDWORD(user, QStringLiteral("Global_Autohide_WaitTime"), 7), 10000);
+    EXPECT_EQ(reg.ReadDWORD(user, QStringLiteral("Global_Autohide_Enabled"), 7), c.autohide ? -1 : 0);
+    EXPECT_EQ(reg.ReadDWORD(user, QStringLiteral("Global_Autohide_SelectedHideMode"), 7), c.tray ? 4 : -1);
+    EXPECT_EQ(reg.ReadDWORD(user, QStringLiteral("Global_Config_MainForm_Top"), 7), 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(
