@@ -210,20 +210,22 @@ void LinksEditorModel::Open()
     ClearProperties();
 }
 
-bool LinksEditorModel::Close()
+LinksEditorModel::CloseOutcome LinksEditorModel::Close()
 {
     CommitProperties();
-    bool saved = false;
+    CloseOutcome outcome = CloseOutcome::NotSaved;
     if (ListModified) {
         const int answer = platform::services().dialogs->msgBox(QStringLiteral("Save new list ?"),
                                                                 platform::vbQuestion + platform::vbYesNo);
+        if (answer == platform::kNoAnswer)
+            return CloseOutcome::Unanswered;
         if (answer == platform::vbYes) {
             SaveList();
-            saved = true;
+            outcome = CloseOutcome::Saved;
         }
     }
     RestoreBackup();
-    return saved;
+    return outcome;
 }
 
 // ---- The edit operations ----
@@ -295,15 +297,19 @@ void LinksEditorModel::Delete()
     const qint32 sel = validSelection();
     if (sel < 0)
         return;
-    SaveUndo();
-    const LinkRecord& e = *entryAt(sel);
-    if (!LinkListOps::isHeader(e)) {
+    if (!LinkListOps::isHeader(*entryAt(sel))) {
+        SaveUndo();
         LinkListOps::DeleteLink(Global_LinkArray(), sel);
     } else {
         const QString prompt = QStringLiteral("Are you sure you want to delete the category:\n") +
-                               e.LinkName + QStringLiteral(" ?");
+                               entryAt(sel)->LinkName + QStringLiteral(" ?");
         const int answer = platform::services().dialogs->msgBox(
             prompt, platform::vbQuestion + platform::vbYesNo, QStringLiteral("Confirm"));
+        // No answer (the program's exit ended the question) changes nothing, not even the undo
+        // steps; "No" still leaves its snapshot.
+        if (answer == platform::kNoAnswer)
+            return;
+        SaveUndo();
         if (answer != platform::vbYes)
             return;
         LinkListOps::DeleteCategoryBlock(Global_LinkArray(), sel);

@@ -71,10 +71,16 @@ public:
     // A press on a start-size box, disabled ones included.
     void startSizePressed() { ListModified = true; }
 
-    // Opening and closing the window. Close asks "Save new list ?" when the list changed and
-    // returns true when it saved; the list is the saved or the backed-up one afterwards.
+    // Opening and closing the window. Close asks "Save new list ?" when the list changed; the
+    // list is the saved or the backed-up one afterwards, unless the question went unanswered
+    // (the program's exit ended it): then the list stays as it is and the window stays open.
+    enum class CloseOutcome {
+        Saved,
+        NotSaved,
+        Unanswered,
+    };
     void Open();
-    bool Close();
+    CloseOutcome Close();
 
     // The buttons and the drop.
     void AddLink(const QString& path);

@@ -38,7 +38,8 @@ constexpr int msgBoxIcon(int style)
     return style & 0x70;
 }
 
-// What msgBox gives when nobody answered: the box was ended or refused by stopWaiting.
+// What msgBox gives when nobody answered: the box was ended or refused by stopWaiting, or its
+// wait was ended by the program's exit. A caller that gets it changes nothing.
 constexpr int kNoAnswer = 0;
 
 // Modal message and input boxes. Texts are always shown as plain text.
@@ -47,15 +48,16 @@ class Dialogs
 public:
     virtual ~Dialogs() = default;
     // Shows `prompt` with the buttons and icon of `style`; returns the MsgBoxResult of the button
-    // pressed (closing the box counts as Cancel where there is one, else as the only button).
+    // pressed (closing the box counts as Cancel where there is one, else as No, Abort or the only
+    // button), or kNoAnswer when the box ended unanswered.
     virtual int msgBox(const QString& prompt, int style = vbOKOnly, const QString& title = {}) = 0;
     // Asks for one line of text. Returns the text typed, or "" when the user cancelled
     // (`cancelled`, when given, tells the two apart).
     virtual QString inputBox(const QString& prompt, const QString& title = {},
                              const QString& defaultText = {}, bool* cancelled = nullptr) = 0;
-    // The program has been told to stop: from now on no box waits for an answer. The boxes that
-    // are open close, and later ones are not shown; each gives kNoAnswer (an input box "", as
-    // cancelled).
+    // The program has been told to stop, or its exit ends the event loops: from now on no box
+    // waits for an answer. The boxes that are open close, and later ones are not shown; each
+    // gives kNoAnswer (an input box "", as cancelled).
     virtual void stopWaiting() = 0;
 };
 

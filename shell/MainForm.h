@@ -81,7 +81,8 @@ public:
     // link menus or the links editor comes here first. The links file is written the same with or
     // without it.
     static void buildWaitingLinksTree();
-    // The unload event: releases PlayerClass, saves everything (CloseProgram) and ends the run.
+    // The unload event: releases PlayerClass, saves everything (CloseProgram) and ends the run;
+    // a message box open then, or asked for afterwards, ends without an answer.
     void Form_Unload();
     // A stop signal (SIGTERM, SIGHUP, SIGINT): from now on no message box waits for an answer (an
     // open one closes without one), then the unload. A further one finds the unload begun.

@@ -148,7 +148,9 @@ void MainForm::Form_Unload()
     if (s_loaded)
         CloseProgram();
     // Ends the event loops without closing the other windows (an open reminder editor has
-    // committed what it could in CloseProgram).
+    // committed what it could in CloseProgram). A question still open (the unload may run
+    // inside its wait) ends unanswered, and none is asked from now on.
+    platform::services().dialogs->stopWaiting();
     platform::services().eventPump->exitLoops(0);
 }
 

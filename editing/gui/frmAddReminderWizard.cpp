@@ -168,9 +168,10 @@ void frmAddReminderWizard::HighlightStepLabel(int Page)
 // once the wizard has gone.
 void frmAddReminderWizard::closeEvent(QCloseEvent* event)
 {
-    if (!m_closingByCode &&
-        platform::services().dialogs->msgBox(QString::fromLatin1(QuitQuestion),
-                                             platform::vbYesNo + platform::vbExclamation) == platform::vbNo) {
+    // "No", or no answer (the program's exit ended the question): the wizard stays as it is.
+    if (!m_closingByCode && platform::services().dialogs->msgBox(
+                                QString::fromLatin1(QuitQuestion),
+                                platform::vbYesNo + platform::vbExclamation) != platform::vbYes) {
         event->ignore();
         return;
     }

@@ -287,7 +287,12 @@ void frmLinksEdit::Form_Load()
 
 void frmLinksEdit::closeEvent(QCloseEvent* event)
 {
-    if (m_model.Close())
+    const LinksEditorModel::CloseOutcome outcome = m_model.Close();
+    if (outcome == LinksEditorModel::CloseOutcome::Unanswered) {
+        event->ignore();
+        return;
+    }
+    if (outcome == LinksEditorModel::CloseOutcome::Saved)
         m_host.linksSaved();
     event->accept();
     sharedEditor().unload();

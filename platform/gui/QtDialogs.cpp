@@ -1,5 +1,6 @@
 #include "platform/gui/QtDialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QInputDialog>
@@ -49,19 +50,19 @@ public:
         for (const Choice& c : choices)
             buttons |= c.button;
         box.setStandardButtons(buttons);
-        const auto clicked = static_cast<QMessageBox::StandardButton>(execOpen(box));
-        if (m_stopped)
+        execOpen(box);
+        // The close box and Escape press the box's escape button (Cancel, No, Abort or the only
+        // button), so a box that ends with no button pressed had its wait ended from outside:
+        // stopWaiting, or the event loops ending with the program. Nobody answered it.
+        QAbstractButton* const clicked = box.clickedButton();
+        if (m_stopped || !clicked)
             return kNoAnswer;
+        const QMessageBox::StandardButton button = box.standardButton(clicked);
         for (const Choice& c : choices) {
-            if (c.button == clicked)
+            if (c.button == button)
                 return c.result;
         }
-        // Closed without a button: Cancel where offered, else the only (or first) button.
-        for (const Choice& c : choices) {
-            if (c.result == vbCancel)
-                return vbCancel;
-        }
-        return choices.front().result;
+        return kNoAnswer;
     }
 
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,

@@ -159,6 +159,20 @@ TEST_F(LinksEditorOps, RefusedCategoryShowsTheMessageAndUndoGivesTheSameList)
     EXPECT_EQ(m.SelectedIndex, 9);
 }
 
+// A question the program's exit ended (no answer) changes nothing: no deletion and no snapshot.
+TEST_F(LinksEditorOps, DeletingACategoryLeftUnansweredChangesNothing)
+{
+    LinksEditorModel& m = open("0a @0A 1x", 1);
+    const LinkArray before = Global_LinkArray();
+    ts.dialogs.nextAnswer(platform::kNoAnswer);
+    m.Delete();
+    ASSERT_EQ(ts.dialogs.prompts(), QStringList{"Are you sure you want to delete the category:\nA ?"});
+    EXPECT_EQ(Global_LinkArray(), before);
+    EXPECT_EQ(m.UndoCount(), 0);
+    EXPECT_FALSE(m.ListModified);
+    EXPECT_EQ(m.SelectedIndex, 1);
+}
+
 TEST_F(LinksEditorOps, DeletingACategoryAsksAndNoKeepsEverythingButTheSnapshot)
 {
     LinksEditorModel& m = open("0a @0A 1x", 1);

@@ -128,14 +128,14 @@ TEST_F(LinksEditorUndo, BackupRestoreAndSave)
 TEST_F(LinksEditorUndo, CloseAsksOnlyWhenChangedAndNoPutsTheBackupBack)
 {
     LinksEditorModel& m = open("0a @0A 1x");
-    EXPECT_FALSE(m.Close());
+    EXPECT_EQ(m.Close(), LinksEditorModel::CloseOutcome::NotSaved);
     EXPECT_TRUE(ts.dialogs.calls().isEmpty());
 
     m.Open();
     m.SelectItem(0);
     m.Panel.title = "typed";
     ts.dialogs.nextAnswer(platform::vbNo);
-    EXPECT_FALSE(m.Close());
+    EXPECT_EQ(m.Close(), LinksEditorModel::CloseOutcome::NotSaved);
     ASSERT_EQ(ts.dialogs.calls().size(), 1);
     EXPECT_EQ(ts.dialogs.calls()[0].prompt, "Save new list ?");
     EXPECT_EQ(ts.dialogs.calls()[0].style, platform::vbQuestion + platform::vbYesNo);
@@ -151,9 +151,24 @@ TEST_F(LinksEditorUndo, CloseAsksOnlyWhenChangedAndNoPutsTheBackupBack)
 
     m.Panel.title = "kept";
     ts.dialogs.nextAnswer(platform::vbYes);
-    EXPECT_TRUE(m.Close());
+    EXPECT_EQ(m.Close(), LinksEditorModel::CloseOutcome::Saved);
     EXPECT_EQ(Global_LinkArray()[0].LinkName, "kept");
     EXPECT_FALSE(m.ListModified);
+}
+
+// "Save new list ?" that the program's exit ended (no answer): the list stays as edited, neither
+// saved nor put back, and the window stays open.
+TEST_F(LinksEditorUndo, CloseLeftUnansweredKeepsTheEditedList)
+{
+    LinksEditorModel& m = open("0a @0A 1x");
+    m.SelectItem(0);
+    m.Panel.title = "typed";
+    ts.dialogs.nextAnswer(platform::kNoAnswer);
+    EXPECT_EQ(m.Close(), LinksEditorModel::CloseOutcome::Unanswered);
+    EXPECT_EQ(ts.dialogs.prompts(), QStringList{"Save new list ?"});
+    EXPECT_EQ(Global_LinkArray()[0].LinkName, "typed");
+    EXPECT_TRUE(m.ListModified);
+    EXPECT_EQ(m.BackupLinks()[0].LinkName, "a") << "the backup stays for a later answer";
 }
 
 TEST_F(LinksEditorUndo, SaveThenUndoThenCloseWithNoGivesTheSavedList)
@@ -257,7 +272,7 @@ TEST_F(LinksEditorUndo, MultiLineDescriptionsKeepTheirLineBreaks)
     EXPECT_FALSE(m.ListModified);
     EXPECT_EQ(Global_LinkArray()[0].Description, "one\r\ntwo");
     EXPECT_EQ(Global_LinkArray()[0].StartSize, 7);
-    EXPECT_FALSE(m.Close());
+    EXPECT_EQ(m.Close(), LinksEditorModel::CloseOutcome::NotSaved);
     EXPECT_TRUE(ts.dialogs.calls().isEmpty());
 
     m.Open();

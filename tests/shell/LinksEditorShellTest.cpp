@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include "QtPrinters.h"
 
@@ -59,12 +60,14 @@ TEST_F(LinksEditorShell, TheExitKeepsTheTitleBeingTyped)
 }
 
 // An exit while "Save new list ?" waits for an answer writes the list as it stands, with what the
-// user typed; the answer that comes after the files were written changes none of them.
+// user typed. The question ends without an answer (the "No" the user would have given comes too
+// late), so the editor neither puts the list back nor closes; a close asked for after the exit
+// is not asked at all and changes nothing either.
 TEST_F(LinksEditorShell, AnExitWhileTheClosingQuestionIsOpenKeepsTheTypedTitle)
 {
     start();
     const QString before = Global_LinkArray()[0].LinkName;
-    frmLinksEdit& w = typeTitle(QStringLiteral(" typed"));
+    const QPointer<frmLinksEdit> w = &typeTitle(QStringLiteral(" typed"));
     bool exited = false;
     services.dialogs.whileOpen = [&](const QString& prompt) {
         if (prompt != QLatin1String("Save new list ?") || exited)
@@ -73,10 +76,20 @@ TEST_F(LinksEditorShell, AnExitWhileTheClosingQuestionIsOpenKeepsTheTypedTitle)
         form->Form_Unload();
     };
     services.dialogs.nextAnswer(platform::vbNo);
-    w.close();
+    EXPECT_FALSE(w->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(exited);
     services.dialogs.whileOpen = nullptr;
+    ASSERT_TRUE(w) << "the editor stays open";
+    EXPECT_EQ(frmLinksEdit::loaded(), w);
+    EXPECT_EQ(Global_LinkArray()[0].LinkName, before + " typed") << "not put back";
+
+    EXPECT_FALSE(w->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(services.dialogs.refused(), QStringList{"Save new list ?"});
+    ASSERT_TRUE(w);
+    EXPECT_EQ(frmLinksEdit::loaded(), w);
+    EXPECT_EQ(Global_LinkArray()[0].LinkName, before + " typed");
     EXPECT_EQ(titleAfterRestart(), before + " typed");
 }
 

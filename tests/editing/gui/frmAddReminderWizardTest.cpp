@@ -217,21 +217,26 @@ TEST_F(WizardWindow, AWalkThroughEveryPageStoresTheReminder)
     EXPECT_EQ(ts.dialogs.calls().size(), 1);
 }
 
+// "No", and no answer (the program's exit ended the question), keep the wizard as it is.
 TEST_F(WizardWindow, TheCloseBoxAsksAndYesDropsTheReminder)
 {
     W& w = open();
     click(w.Option2[1]);
     next(w);
     next(w);
-    ts.dialogs.nextAnswer(platform::vbNo);
-    EXPECT_FALSE(w.close());
-    ASSERT_EQ(ts.dialogs.calls().size(), 1);
-    EXPECT_EQ(ts.dialogs.calls()[0].prompt,
-              "The new reminder hasn't been created yet.\r\nDo you want to quit the wizard ?");
-    EXPECT_EQ(ts.dialogs.calls()[0].style, platform::vbYesNo + platform::vbExclamation);
-    EXPECT_EQ(W::instance(), &w);
-    EXPECT_EQ(shownPage(w), 2);
-    EXPECT_EQ(host->locksHeld, 1);
+    for (int answer : {int(platform::vbNo), platform::kNoAnswer}) {
+        SCOPED_TRACE(answer);
+        ts.dialogs.clear();
+        ts.dialogs.nextAnswer(answer);
+        EXPECT_FALSE(w.close());
+        ASSERT_EQ(ts.dialogs.calls().size(), 1);
+        EXPECT_EQ(ts.dialogs.calls()[0].prompt,
+                  "The new reminder hasn't been created yet.\r\nDo you want to quit the wizard ?");
+        EXPECT_EQ(ts.dialogs.calls()[0].style, platform::vbYesNo + platform::vbExclamation);
+        EXPECT_EQ(W::instance(), &w);
+        EXPECT_EQ(shownPage(w), 2);
+        EXPECT_EQ(host->locksHeld, 1);
+    }
 
     ts.dialogs.nextAnswer(platform::vbYes);
     EXPECT_TRUE(w.close());

@@ -364,18 +364,23 @@ TEST_F(NotesEditorTest, DeletingACategoryAsksOnlyWhenItHasNotes)
     EXPECT_EQ(ed().SelectedCategory, -1) << "whichever category goes, none stays selected";
     clickCategory(0);
 
-    // Answered No: nothing changes.
-    services.menus.answers = {2};
-    services.dialogs.nextAnswer(platform::vbNo);
-    clickCategory(1, Qt::RightButton);
-    ASSERT_EQ(services.dialogs.calls().size(), 1);
-    const auto& call = services.dialogs.calls().at(0);
-    EXPECT_EQ(call.prompt,
-              QStringLiteral("All the notes inside this category will be deleted\r\nContinue ?"));
-    EXPECT_EQ(call.title, QStringLiteral("Another Category"));
-    EXPECT_EQ(call.style, platform::vbYesNo + platform::vbQuestion);
-    EXPECT_EQ(NotesModule::archive().NoteCategories[1], QStringLiteral("Another Category"));
-    EXPECT_EQ(ed().SelectedCategory, 0);
+    // Answered No, or not at all (the program's exit ended the question): nothing changes.
+    for (int answer : {int(platform::vbNo), platform::kNoAnswer}) {
+        SCOPED_TRACE(answer);
+        services.dialogs.clear();
+        services.menus.answers = {2};
+        services.dialogs.nextAnswer(answer);
+        clickCategory(1, Qt::RightButton);
+        ASSERT_EQ(services.dialogs.calls().size(), 1);
+        const auto& call = services.dialogs.calls().at(0);
+        EXPECT_EQ(call.prompt,
+                  QStringLiteral("All the notes inside this category will be deleted\r\nContinue ?"));
+        EXPECT_EQ(call.title, QStringLiteral("Another Category"));
+        EXPECT_EQ(call.style, platform::vbYesNo + platform::vbQuestion);
+        EXPECT_EQ(NotesModule::archive().NoteCategories[1], QStringLiteral("Another Category"));
+        EXPECT_EQ(NotesModule::archive().Notes[2].InUse, -1);
+        EXPECT_EQ(ed().SelectedCategory, 0);
+    }
 
     // Yes while a note of another category is open: its typing is kept.
     clickTitle(0);

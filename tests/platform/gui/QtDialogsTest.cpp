@@ -86,3 +86,69 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BoxCase>& row) { return std::string(row.param.name); });
 
 } // namespace
+
+namespace {
+
+// The program's exit ends the event loops (QCoreApplication::exit) while a box waits, or before
+// one is asked: nobody answered either, so neither gives a button, though the box ends without
+// one. The loops' end is undone afterwards, as the next QCoreApplication::exec does.
+class QtDialogsExit : public ::testing::Test
+{
+protected:
+    ~QtDialogsExit() override
+    {
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+    static QDialog* openBox() { return qobject_cast<QDialog*>(QApplication::activeModalWidget()); }
+
+    std::unique_ptr<platform::Dialogs> dialogs = platform::makeQtDialogs();
+};
+
+TEST_F(QtDialogsExit, ABoxWhoseWaitTheExitEndsAndABoxAskedAfterItGiveNoAnswer)
+{
+    for (int style :
+         {platform::vbYesNo + platform::vbQuestion, int(platform::vbOKCancel), int(platform::vbOKOnly)}) {
+        SCOPED_TRACE(style);
+        bool exited = false;
+        QTimer exit;
+        QObject::connect(&exit, &QTimer::timeout, [&] {
+            if (openBox() && !exited) {
+                exited = true;
+                QCoreApplication::exit(0);
+            }
+        });
+        exit.start(0);
+        EXPECT_EQ(dialogs->msgBox("Delete: Plants ?", style), platform::kNoAnswer);
+        EXPECT_TRUE(exited);
+        exit.stop();
+        EXPECT_EQ(dialogs->msgBox("Delete category?", style), platform::kNoAnswer) << "asked after the exit";
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+}
+
+// The close box still answers as the box's escape button: No, Cancel, or the only button.
+TEST_F(QtDialogsExit, TheCloseBoxAnswersAsBefore)
+{
+    const struct
+    {
+        int style;
+        int answer;
+    } rows[] = {{platform::vbYesNo, platform::vbNo},
+                {platform::vbOKCancel, platform::vbCancel},
+                {platform::vbYesNoCancel, platform::vbCancel},
+                {platform::vbOKOnly, platform::vbOK}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.style);
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QDialog* box = openBox())
+                box->close();
+        });
+        closer.start(0);
+        EXPECT_EQ(dialogs->msgBox("Save new list ?", row.style), row.answer);
+    }
+}
+
+} // namespace
