@@ -1,5 +1,5 @@
-// The real message and input boxes when the program is told to stop: the open ones close without
-// an answer and no later one is shown.
+// The real message and input boxes when the program is told to stop or its exit ends the event
+// loops: the open ones close without an answer and no later one gives one.
 #include "platform/gui/QtDialogs.h"
 
 #include <QApplication>
