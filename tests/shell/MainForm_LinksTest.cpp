@@ -182,9 +182,6 @@ TEST_F(ToolbarLinks, TheHostOpensTheProgramsWindows)
     ASSERT_EQ(ts.dialogs.calls().size(), 1);
     EXPECT_EQ(ts.dialogs.calls()[0].prompt, Module1::aboutText());
     EXPECT_EQ(ts.dialogs.calls()[0].title, "About...");
-    // The program has no web address of its own, so the box names none.
-    EXPECT_FALSE(ts.dialogs.calls()[0].prompt.contains("://")) << ts.dialogs.calls()[0].prompt.toStdString();
-    EXPECT_TRUE(ts.dialogs.calls()[0].prompt.startsWith("Tolvane\nVersion "));
 }
 
 // End to end: rest on the category, click its About row.

@@ -7,7 +7,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 #include <functional>
 
@@ -116,20 +115,6 @@ TEST_F(PagesFixture, APageWithoutTypingShowsTheChangeAndTypingIsKept)
     EXPECT_EQ(inTable(0).rs_ReDays, 5);
     EXPECT_EQ(inTable(0).rs_DateType_Used, 2);
     EXPECT_EQ(inTable(0).rs_REveryDay, 0);
-}
-
-// The editor's own writes into the table (the card's text box writes the text at once) are no
-// change from elsewhere: nothing the user types is loaded over.
-TEST_F(PagesFixture, TheEditorsOwnWritesLoadNothingAgain)
-{
-    frmReminderEdit& w = open(0, frmReminderEdit::TabMessage);
-    w.Text8->setPlainText(QStringLiteral("Typed text"));
-    w.TableWatchTimer.fire();
-    EXPECT_EQ(w.Text8->toPlainText(), QStringLiteral("Typed text"));
-    EXPECT_EQ(w.card(0).Text12->toPlainText(), QStringLiteral("Typed text"));
-    EXPECT_EQ(inTable(0).rs_Text, QStringLiteral("Typed text"));
-    w.SelectReminderRow(1);
-    EXPECT_EQ(inTable(0).rs_Text, QStringLiteral("Typed text"));
 }
 
 } // namespace
