@@ -158,6 +158,7 @@ void frmReminderEdit::LoadPagesChangedInTable()
     const QByteArray loaded = ReminderRecord::recordBytes(State.Loaded);
     // What the pages are compared with from now on: the table, except where a page keeps typing.
     ReminderClass next = table;
+    bool reloaded = false;
     for (const ReminderCommit::Page page : ReminderCommit::kPages) {
         ReminderClass inTable = State.Loaded;
         ReminderCommit::copyPageFields(page, table, inTable);
@@ -177,9 +178,11 @@ void frmReminderEdit::LoadPagesChangedInTable()
             continue;
         }
         loadPage(page, table);
+        reloaded = true;
     }
     State.Loaded = next;
-    UpdateNextRunView();
+    if (reloaded)
+        UpdateNextRunView();
 }
 
 void frmReminderEdit::CommitOnExit()
