@@ -311,16 +311,23 @@ QString AddReminderWizardModel::everyXDaysText(const QString& text)
 
 QString AddReminderWizardModel::exactDateText(const QString& text)
 {
+    if (TimeRoutines::ParseDateToDayNumber(text, TimeRoutines::DateFormat) == -1)
+        return {};
     return QString(kExactTemplate).replace(QLatin1String("[date]"), text);
 }
 
 QString AddReminderWizardModel::birthdayText(const QString& text)
 {
+    qint32 day = 0, month = 0;
+    if (!readBirthday(text, day, month))
+        return {};
     return QString(kBirthdayTemplate).replace(QLatin1String("[date]"), text);
 }
 
 QString AddReminderWizardModel::startDateText(const QString& text)
 {
+    if (TimeRoutines::ParseDateToDayNumber(text, TimeRoutines::DateFormat) == -1)
+        return {};
     return QString(kStartTemplate).replace(QLatin1String("[date]"), text);
 }
 
@@ -382,6 +389,13 @@ bool AddReminderWizardModel::dateKeyAllowed(QChar c, const QString& dateFormat)
     if ((c >= u'0' && c <= u'9') || c == u'/' || c == QChar(8))
         return true;
     return !isLetter(c) && !c.isSpace() && dateFormat.contains(c);
+}
+
+bool AddReminderWizardModel::birthdayKeyAllowed(QChar c)
+{
+    if ((c >= u'0' && c <= u'9') || c == QChar(8))
+        return true;
+    return c.isPunct() || c.isSymbol();
 }
 
 double AddReminderWizardModel::leadingWholeNumber(const QString& text)

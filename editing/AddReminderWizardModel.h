@@ -117,9 +117,11 @@ public:
 
     static QString everyMonthText(qint32 cell);         // Label13
     static QString everyXDaysText(const QString& text); // Label16
-    static QString exactDateText(const QString& text);  // Label20
-    static QString birthdayText(const QString& text);   // Label19
-    static QString startDateText(const QString& text);  // Label42
+    // The dates' live texts; "" while the text is not a day (or, for the birthday, not a day of
+    // a month), so no day that does not exist is shown as one.
+    static QString exactDateText(const QString& text); // Label20
+    static QString birthdayText(const QString& text);  // Label19
+    static QString startDateText(const QString& text); // Label42
 
     // The date format without its year field and the separator next to it ("dd/mm", "mm-dd").
     static QString birthdayPattern(const QString& dateFormat);
@@ -132,6 +134,9 @@ public:
     // Whether a typed character may enter a date box: digits, "/", Backspace and the date
     // format's own separators.
     static bool dateKeyAllowed(QChar c, const QString& dateFormat);
+    // Whether a typed character may enter the Birthday box: digits, Backspace and any
+    // punctuation or symbol, each of which readBirthday takes as the separator.
+    static bool birthdayKeyAllowed(QChar c);
     // The number at the start of the trimmed text made whole (halves to even); 0 when none.
     static double leadingWholeNumber(const QString& text);
     // The derived title of a message: one line, at most 18 characters and "...".

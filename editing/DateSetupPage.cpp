@@ -313,17 +313,17 @@ bool DateSetupPage::buildDateSetup(ReminderClass& w, PageRefusal* refusal) const
             everyNWeeks = true;
         }
     } else if (state.ticked[EveryXDays]) {
+        w.rs_DateType_Used = 2;
         const auto n = boxNumber(state.Text3, 1, MaxEveryXDays);
         if (!n)
             return refuse(refusal, QStringLiteral("Invalid Every X days value"), 2);
         w.rs_ReDays = static_cast<qint16>(*n);
-        w.rs_DateType_Used = 2;
     } else if (state.ticked[DayOfMonth]) {
+        w.rs_DateType_Used = 4;
         const auto n = digitNumber(state.Text2, 1, 31);
         if (!n)
             return refuse(refusal, QStringLiteral("Invalid Every X days value"), 1);
         w.rs_REDayOfMonth = *n;
-        w.rs_DateType_Used = 4;
     } else if (exactBox != -1) {
         w.rs_DateType_Used = 3;
         qint32 day = -1;
@@ -423,7 +423,7 @@ NextRunView DateSetupPage::nextRunView(qint32 n, qint32 dateType)
     return v;
 }
 
-std::optional<NextRunView> DateSetupPage::UpdateNextRunView(const ReminderClass& selected) const
+NextRunView DateSetupPage::UpdateNextRunView(const ReminderClass& selected) const
 {
     ReminderClass scratch;
     scratch.rs_ActivationDay = selected.rs_ActivationDay;
@@ -433,9 +433,7 @@ std::optional<NextRunView> DateSetupPage::UpdateNextRunView(const ReminderClass&
     PageRefusal refusal;
     if (buildDateSetup(scratch, &refusal))
         return nextRunView(scratch.GetNext_RunDate(), scratch.rs_DateType_Used);
-    if (refusal.frame == ExactDateFrame || refusal.frame == StartDateFrame)
-        return nextRunView(-1, scratch.rs_DateType_Used);
-    return std::nullopt;
+    return nextRunView(-1, scratch.rs_DateType_Used);
 }
 
 std::optional<QRect> DateSetupPage::HighlightDateType(qint32 DateType)

@@ -96,10 +96,10 @@ public:
     // when a check fails; `target` is then untouched.
     bool SaveDateSetup(ReminderClass& target, PageRefusal* refusal) const;
     // The next-run preview for the selected reminder, worked out on a scratch reminder with its
-    // start day and anchors and the page's rule. While a typed date ("On:", of the rule or of the
-    // start) is not a day, the rule has no next run. Nothing when another check fails (the
-    // preview then keeps its last text).
-    std::optional<NextRunView> UpdateNextRunView(const ReminderClass& selected) const;
+    // start day and anchors and the page's rule. While any box the next run depends on fails its
+    // check (a typed date that is not a day, an "Every X" number out of its range or missing),
+    // the rule has no next run.
+    NextRunView UpdateNextRunView(const ReminderClass& selected) const;
     // Where the highlight box goes for date rule DateType (the rule's group frame grown by 3
     // pixels on every side); nothing for any other value (the box is hidden).
     static std::optional<QRect> HighlightDateType(qint32 DateType);
@@ -109,7 +109,7 @@ public:
 
 private:
     // Writes the page into `work`; false with the refusal when a check fails, `work` then holding
-    // the rule type as far as the page was read.
+    // the type of the ticked rule.
     bool buildDateSetup(ReminderClass& work, PageRefusal* refusal) const;
     // What the preview shows for next-run day `n` (-1 for none) under rule `dateType`.
     static NextRunView nextRunView(qint32 n, qint32 dateType);

@@ -26,21 +26,41 @@ void copyHourSetups(const ReminderClass& from, ReminderClass& to)
     }
 }
 
+void copyPageFields(Page page, const ReminderClass& from, ReminderClass& to)
+{
+    switch (page) {
+    case Page::DateSetup:
+        DateSetupPage::copyDateFields(from, to);
+        break;
+    case Page::HoursSetup:
+        copyHourSetups(from, to);
+        break;
+    case Page::Message:
+        to.rs_Title = from.rs_Title;
+        to.rs_Text = from.rs_Text;
+        to.rs_Reminder_Type = from.rs_Reminder_Type;
+        to.rs_Minimize_Apps = from.rs_Minimize_Apps;
+        for (qint32 slot = 0; slot < MessagePage::kActionRows; ++slot)
+            to.setFunctionSlot(slot, from.functionSlot(slot));
+        break;
+    case Page::Sound:
+        to.rs_PlaySound = from.rs_PlaySound;
+        to.rs_SoundPath = from.rs_SoundPath;
+        break;
+    case Page::Misc:
+        to.rs_Icon = from.rs_Icon;
+        to.rs_Category = from.rs_Category;
+        break;
+    }
+}
+
 void copyPageOwnedFields(const ReminderClass& from, ReminderClass& to, bool keepCategory)
 {
-    DateSetupPage::copyDateFields(from, to);
-    copyHourSetups(from, to);
-    to.rs_Title = from.rs_Title;
-    to.rs_Text = from.rs_Text;
-    to.rs_Reminder_Type = from.rs_Reminder_Type;
-    to.rs_Minimize_Apps = from.rs_Minimize_Apps;
-    for (qint32 slot = 0; slot < MessagePage::kActionRows; ++slot)
-        to.setFunctionSlot(slot, from.functionSlot(slot));
-    to.rs_PlaySound = from.rs_PlaySound;
-    to.rs_SoundPath = from.rs_SoundPath;
-    to.rs_Icon = from.rs_Icon;
-    if (!keepCategory)
-        to.rs_Category = from.rs_Category;
+    const QString category = to.rs_Category;
+    for (Page page : kPages)
+        copyPageFields(page, from, to);
+    if (keepCategory)
+        to.rs_Category = category;
 }
 
 } // namespace ReminderCommit

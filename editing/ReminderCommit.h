@@ -18,6 +18,15 @@ QString everyXMonthsWarning();
 // a setup that already fired today does not fire again.
 void copyHourSetups(const ReminderClass& from, ReminderClass& to);
 
+// The editor's pages, each the owner of some fields of a reminder.
+enum class Page { DateSetup, HoursSetup, Message, Sound, Misc };
+inline constexpr Page kPages[] = {Page::DateSetup, Page::HoursSetup, Page::Message, Page::Sound, Page::Misc};
+
+// Copies the fields page `page` owns from `from` into `to`: the date rule with its start date and
+// anchors; the hour setups (copyHourSetups); title, text, display mode, minimise choice and the
+// four action slots; sound; icon and category.
+void copyPageFields(Page page, const ReminderClass& from, ReminderClass& to);
+
 // Copies every field the editor's pages own from the checked scratch copy `from` into `to`: the
 // date rule and start date with their anchors, the hour setups, title, text, display mode,
 // minimise choice, the four action slots, sound, icon and, unless `keepCategory`, the category.

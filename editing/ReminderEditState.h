@@ -48,6 +48,11 @@ public:
     qint32 WorkID = 0;
     qint32 WorkID2 = 0;
 
+    // The selected reminder as its pages were loaded from it (or, for a page loaded again after
+    // the table changed it, as it was then): a page whose fields written into this copy change
+    // nothing holds no typing.
+    ReminderClass Loaded;
+
     // The commit writes the pages into this copy of the selected reminder, checks it, and only
     // when every check passed copies it back into the table (a refused commit changes nothing).
     ReminderClass Scratch;

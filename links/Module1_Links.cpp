@@ -2,6 +2,7 @@
 
 #include "platform/AfterFirstPicture.h"
 #include "platform/BinaryStream.h"
+#include "platform/DesktopApps.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
@@ -193,7 +194,12 @@ QString systemTextEditor()
         if (!found.isEmpty())
             return found;
     }
-    // None is installed: the first one's bare name, found in the search path once it is.
+    // None of them is installed: the program the desktop opens text files with.
+    const QString command = DesktopApps::defaultCommandFor(QStringLiteral("text/plain"));
+    if (!command.isEmpty())
+        return command;
+    // Nothing at all: the first one's bare name, found in the search path once it is installed
+    // (until then a click says that it could not be opened).
     return QString::fromLatin1(editors[0]);
 }
 

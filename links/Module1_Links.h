@@ -86,9 +86,10 @@ qsizetype linkListEnd(const LinkArray& list);
 // Writes the whole links file for entries 0 to `lastIndex` of `list` (-1: none) to `device`.
 // False when a write failed.
 bool writeLinksFile(QIODevice& device, const LinkArray& list, qint32 lastIndex);
-// The system text editor the built-in list starts: the first of a short list of editors found
-// in PATH by its path; when none is, the first one's bare name ("gedit"), never the path of a
-// program that is not there.
+// The command of the built-in "NotePad" link: the first of a short list of text editors found
+// in PATH, by its path; when none is, the program the desktop opens text files with
+// (DesktopApps::defaultCommandFor); when there is none either, the first one's bare name
+// ("gedit"), never the path of a program that is not there.
 QString systemTextEditor();
 
 } // namespace Module1

@@ -124,13 +124,13 @@ std::optional<QStringList> splitCommandLine(const QString& line)
     return words;
 }
 
-bool openPath(const QString& path, quint8 windowMode)
+bool openPath(const QString& path, quint8 windowMode, platform::Shell::OpenEnded ended)
 {
     if (path.isEmpty())
         return false;
     platform::Shell& shell = *platform::services().shell;
     if (hasScheme(path))
-        return shell.open(path);
+        return shell.open(path, std::move(ended));
 
     const platform::WindowMode mode = windowModeOf(windowMode);
     // A line that names an existing file or folder as a whole, spaces and all.
@@ -143,7 +143,7 @@ bool openPath(const QString& path, quint8 windowMode)
             if (shell.startProgram(absolute, {}, mode))
                 return true;
         }
-        return shell.open(QUrl::fromLocalFile(absolute).toString(QUrl::FullyEncoded));
+        return shell.open(QUrl::fromLocalFile(absolute).toString(QUrl::FullyEncoded), std::move(ended));
     }
 
     // Otherwise a program with its arguments, split as a desktop entry would split them: the
@@ -160,7 +160,7 @@ bool openPath(const QString& path, quint8 windowMode)
     // One word that is neither a file nor a program: a web page when it reads as a host. A
     // missing file is not guessed at.
     if (const std::optional<QString> page = webPageOfWord(first))
-        return shell.open(*page);
+        return shell.open(*page, std::move(ended));
     return false;
 }
 
@@ -173,9 +173,15 @@ bool openPathOrSay(const QString& path, quint8 windowMode)
 {
     if (path.isEmpty())
         return false;
-    if (openPath(path, windowMode))
+    const auto say = [path] {
+        platform::services().dialogs->msgBox(cannotOpenMessage(path), platform::vbCritical);
+    };
+    if (openPath(path, windowMode, [say](bool opened) {
+            if (!opened)
+                say();
+        }))
         return true;
-    platform::services().dialogs->msgBox(cannotOpenMessage(path), platform::vbCritical);
+    say();
     return false;
 }
 

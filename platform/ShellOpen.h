@@ -27,11 +27,13 @@ namespace ShellOpen {
 //   page, "http://" put in front.
 // Anything else (a missing file or program, a name that reads as an option, an unclosed quote)
 // opens nothing. A relative path counts from the current folder. Returns false when nothing
-// could open it; "" opens nothing.
-bool openPath(const QString& path, quint8 windowMode = 0);
+// could open it; "" opens nothing. What is handed to the desktop's opener tells `ended` (may be
+// empty) how the opener ended (Shell::OpenEnded); a program started is not followed.
+bool openPath(const QString& path, quint8 windowMode = 0, platform::Shell::OpenEnded ended = {});
 
 // openPath, and when it fails a message box that names the command (critical icon, OK), as the
-// desktop would say it. Returns what openPath returned. "" opens nothing and says nothing.
+// desktop would say it: at once, or once the desktop's opener has reported that it could not
+// open it. Returns what openPath returned. "" opens nothing and says nothing.
 bool openPathOrSay(const QString& path, quint8 windowMode = 0);
 
 // The message of openPathOrSay for `path`.

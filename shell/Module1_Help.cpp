@@ -39,8 +39,7 @@ void showHelpPage(const QString& PageName, bool keepPlaceWhenVisible)
 QString aboutText()
 {
     return QStringLiteral("Tolvane\nVersion %1\n\n"
-                          "A desktop reminder toolbar with link menus, a notes archive and a text box.\n\n"
-                          "https://www.example.com")
+                          "A desktop reminder toolbar with link menus, a notes archive and a text box.")
         .arg(QLatin1String(kProgramVersion));
 }
 

@@ -35,6 +35,8 @@ public:
     static constexpr int ClientWidth = 495;
     static constexpr int ClientHeight = 356;
     static constexpr int PageCount = 6;
+    // The page that asks for the date format; its "Next >" refuses one that cannot be used.
+    static constexpr int DateFormatPage = 1;
     static constexpr const char* HelpPage = "toolbar.html";
 
     // Opens the wizard: one second after a first start, and for the link command

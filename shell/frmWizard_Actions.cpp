@@ -12,6 +12,7 @@
 #include "shell/Module1_Settings.h"
 #include "shell/Settings.h"
 #include "shell/clsRegistryAccess.h"
+#include "shell/frmProgramSetup.h"
 #include "widgets/SharedWindow.h"
 #include "widgets/wbButton.h"
 
@@ -97,6 +98,12 @@ void frmWizard::LoadDateFormat()
 
 void frmWizard::wbButton3_Click(int Index)
 {
+    // The date format is refused where it is chosen, as the setup dialog refuses it: the page
+    // stays until the format is one the program can read its dates back in.
+    if (Index != 0 && m_page == DateFormatPage && !TimeRoutines::IsReadableDateFormat(Text1->text())) {
+        platform::services().dialogs->msgBox(frmProgramSetup::dateFormatMessage(), platform::vbExclamation);
+        return;
+    }
     int p = m_page + (Index == 0 ? -1 : 1);
     PreviousButton->setVisible(p > 0);
     if (p < 0)

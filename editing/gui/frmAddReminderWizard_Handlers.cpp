@@ -42,7 +42,7 @@ void frmAddReminderWizard::connectLaterHandlers()
 
     const auto dateKey = [](QChar c) { return Model::dateKeyAllowed(c, TimeRoutines::DateFormat); };
     new editinggui::TypingRule(Text1, 30, dateKey);
-    new editinggui::TypingRule(Text3, 10, dateKey);
+    new editinggui::TypingRule(Text3, 10, [](QChar c) { return Model::birthdayKeyAllowed(c); });
     new editinggui::TypingRule(Text8, 30);
     new editinggui::TypingRule(Text2, 5, [](QChar c) { return (c >= u'0' && c <= u'9') || c == QChar(8); });
     new editinggui::TypingRule(Text7, 20);

@@ -9,6 +9,7 @@
 #include "editing/ReminderCardList.h"
 #include "editing/gui/EditorControls.h"
 #include "editing/gui/ReminderIconArt.h"
+#include "engine/RemindersModule.h"
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
 #include "widgets/CoolTab.h"
@@ -91,13 +92,15 @@ frmReminderEdit::frmReminderEdit(EditorHost* host, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       HideErrorShapeTimer(10000, false, this), HideErrLabelTimer(8000, false, this),
-      hrDelTimer(100, false, this), frmClockFocusTimer(200, false, this), m_host(host)
+      TableWatchTimer(250, false, this), hrDelTimer(100, false, this), frmClockFocusTimer(200, false, this),
+      m_host(host)
 {
     setWindowTitle(QLatin1String(kCaption));
     setFont(widgets::designFont());
     setAutoFillBackground(true);
     setPalette(paletteWith(this, QPalette::Window, 0xF3F3F3));
     HideErrorShapeTimer.setHandler([this] { HideErrorShapes(); });
+    TableWatchTimer.setHandler([this] { ShowTableChanges(); });
     HideErrLabelTimer.setHandler([this] {
         if (ErrLabel)
             ErrLabel->hide();
@@ -287,6 +290,8 @@ void frmReminderEdit::Form_Load()
     UpdateCategoryLists(false);
     Label15->setCursor(Qt::PointingHandCursor);
     HideErrorShapeTimer.setEnabled(true);
+    m_seenTableChanges = RemindersModule::reminderTableChanges().value();
+    TableWatchTimer.setEnabled(true);
 }
 
 void frmReminderEdit::closeEvent(QCloseEvent* event)
@@ -308,6 +313,7 @@ void frmReminderEdit::closeEvent(QCloseEvent* event)
     if (Tooltips)
         Tooltips->close();
     HideErrorShapeTimer.setEnabled(false);
+    TableWatchTimer.setEnabled(false);
     QWidget::closeEvent(event);
     if (shared().loaded() == this)
         shared().unload();

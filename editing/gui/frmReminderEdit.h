@@ -31,6 +31,7 @@
 #include "editing/DateSetupPage.h"
 #include "editing/HoursSetupPage.h"
 #include "editing/ReminderCardList.h"
+#include "editing/ReminderCommit.h"
 #include "editing/ReminderEditState.h"
 #include "platform/Timer.h"
 #include "widgets/CalendarHost.h"
@@ -126,6 +127,7 @@ public:
     std::array<HelpPicture*, 18> TooltipPicture{};
     platform::Timer HideErrorShapeTimer; // 10000 ms, running from the load
     platform::Timer HideErrLabelTimer;   // 8000 ms, stopped at the load
+    platform::Timer TableWatchTimer;     // 250 ms, running from the load: ShowTableChanges
     HelpTooltip* Tooltips = nullptr;     // holds HideToolTipTimer and TooltipHoverRect
 
     // ---- Card list (frmReminderEdit_Cards.cpp) -------------------------------------------------
@@ -174,6 +176,13 @@ public:
 
     // Rebuilds the whole list for the filter's choice.
     void UpdateReminderView();
+    // Shows what the reminder table got since the editor last looked (a message window's answer,
+    // a delivery): every card takes its Enabled box, note, icon shade and next run day from its
+    // reminder, keeping the title, text and icon typed into it; the selected card's pages that
+    // the change touched and that hold no typing are loaded again, so its next commit writes
+    // nothing the table no longer holds. Called by TableWatchTimer and before a commit; nothing
+    // while a load or a commit is under way. A click on an Enabled box acts on what it shows.
+    void ShowTableChanges();
     // Writes card `row`'s Enabled box into its reminder at once.
     void ApplyEnabledBox(qint32 row);
     // The selected look of card `row` (HighlightRow) and the normal look.
@@ -258,6 +267,13 @@ public:
 
     // ---- Load and commit (frmReminderEdit_Commit.cpp) ------------------------------------------
     void ResetEditorFields();
+    // The selected card's pages that the table changed since they were loaded and that hold no
+    // typing, loaded again from the table (ShowTableChanges).
+    void LoadPagesChangedInTable();
+    // One page written into `reminder` without a message (false when a value is refused), and
+    // one page loaded from `reminder`.
+    bool savePage(ReminderCommit::Page page, ReminderClass& reminder);
+    void loadPage(ReminderCommit::Page page, const ReminderClass& reminder);
     void LoadReminder_IntoForm(qint32 Row);
     // 0 when every check passed and the reminder was written; -1 when no card is selected or
     // a check failed (after its message and red frame when ShowMessages), and then nothing of
@@ -417,6 +433,12 @@ private:
     // Binds the listed rows that lie in the list's viewport and frees the cards of the others.
     void showRowsInView();
     void drawTick(int row, bool shown);
+    // Every card row's view made afresh from its reminder, keeping what the editor put into it.
+    void refreshCardViews();
+    // The table's change count when ShowTableChanges last looked.
+    quint64 m_seenTableChanges = 0;
+    // Above 0 while a commit runs (its message boxes run the event loop).
+    int m_commitDepth = 0;
     void drawCardIcon(int row, const QString& name, bool grey);
     void setCardLook(qint32 Row, bool selected);
     void pressListBox(int row, bool pressed);

@@ -440,6 +440,50 @@ void frmReminderEdit::UpdateReminderView()
     Picture9->setUpdatesEnabled(updates);
 }
 
+void frmReminderEdit::refreshCardViews()
+{
+    const qint32 today = TimeRoutines::GetTodayDayNumber();
+    for (int row = 0; row < static_cast<int>(CardRows.size()); ++row) {
+        CardRow& rowData = CardRows[static_cast<size_t>(row)];
+        if (!rowData.view)
+            continue;
+        // A row out of view that the editor left as it was made is made again when it is shown.
+        if (!rowData.changed && !cardMade(row)) {
+            rowData.view.reset();
+            continue;
+        }
+        const ReminderEditState::Card place = row < static_cast<int>(State.cards.size())
+                                                  ? State.cards[static_cast<size_t>(row)]
+                                                  : ReminderEditState::Card{};
+        CardView fresh = viewOf(place.slot, row, today);
+        fresh.top = place.top;
+        fresh.icon = fresh.icon.trimmed().toLower();
+        if (rowData.changed) {
+            // Typed into the card, or shown live from the selected card's pages.
+            const CardView& shown = *rowData.view;
+            fresh.title = shown.title;
+            fresh.text = shown.text;
+            fresh.icon = shown.icon;
+            if (row == State.SelectedRow) {
+                fresh.nextRunText = shown.nextRunText;
+                fresh.nextRunToday = shown.nextRunToday;
+            }
+        }
+        *rowData.view = std::move(fresh);
+        applyCard(row);
+    }
+}
+
+void frmReminderEdit::ShowTableChanges()
+{
+    const quint64 count = RemindersModule::reminderTableChanges().value();
+    if (count == m_seenTableChanges || m_commitDepth > 0 || State.LoadingReminder)
+        return;
+    m_seenTableChanges = count;
+    refreshCardViews();
+    LoadPagesChangedInTable();
+}
+
 // ---- Looks --------------------------------------------------------------------------------------
 
 void frmReminderEdit::HighlightRow(qint32 Row)

@@ -355,15 +355,13 @@ void frmReminderEdit::UpdateNextRunView()
     if (!reminder)
         return;
     readDatePage();
-    const std::optional<NextRunView> v = DatePage.UpdateNextRunView(*reminder);
-    if (!v)
-        return;
-    setSelectedCardNextRun(v->nextRun);
-    Label27->setText(v->label27);
+    const NextRunView v = DatePage.UpdateNextRunView(*reminder);
+    setSelectedCardNextRun(v.nextRun);
+    Label27->setText(v.label27);
     Label27->adjustSize();
-    Label36->setText(v->label36);
+    Label36->setText(v.label36);
     Label36->adjustSize();
-    HighlightDateType(v->dateType);
+    HighlightDateType(v.dateType);
 }
 
 void frmReminderEdit::HighlightDateType(qint32 DateType)

@@ -2,21 +2,75 @@
 
 #include "platform/ShellOpen.h"
 
-#include <QDesktopServices>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
+
+#include <memory>
 
 namespace platform {
 
-bool QtShell::open(const QString& target)
+namespace {
+
+// The address the opener gets for `target`: a web address as written, a path as its file://
+// address. Empty when it is not one.
+QString addressOf(const QString& target)
+{
+    const QUrl url = ShellOpen::hasScheme(target) ? QUrl(target, QUrl::TolerantMode)
+                                                  : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
+    return url.isValid() ? url.toString(QUrl::FullyEncoded) : QString();
+}
+
+} // namespace
+
+QtShell::QtShell(QString opener) : m_opener(std::move(opener)) {}
+
+bool QtShell::open(const QString& target, OpenEnded ended)
 {
     if (target.trimmed().isEmpty())
         return false;
-    if (ShellOpen::hasScheme(target))
-        return QDesktopServices::openUrl(QUrl(target, QUrl::TolerantMode));
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()));
+    const QString address = addressOf(target);
+    const QString opener =
+        m_opener.contains(QLatin1Char('/')) ? m_opener : QStandardPaths::findExecutable(m_opener);
+    if (address.isEmpty() || opener.isEmpty() || !QFileInfo(opener).isExecutable())
+        return false;
+
+    // Without a parent and never deleted while it runs: an opener may stay as long as the program
+    // it opened (a browser), and deleting a running QProcess would end both, also at exit. It
+    // reads nothing from us and writes into no pipe of ours that could fill up.
+    auto* process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({address});
+    process->setWorkingDirectory(QDir::homePath());
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    // Told once, from the event loop rather than from inside the process's own signal, since
+    // the caller may show a message box.
+    auto tell = [ended = std::move(ended), told = std::make_shared<bool>(false)](bool opened) {
+        if (*told || !ended)
+            return;
+        *told = true;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [ended, opened] { ended(opened); }, Qt::QueuedConnection);
+    };
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, tell](int exitCode, QProcess::ExitStatus status) {
+                         tell(status == QProcess::NormalExit && exitCode == 0);
+                         process->deleteLater();
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, tell](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         tell(false);
+                         process->deleteLater();
+                     });
+    process->start();
+    return true;
 }
 
 bool QtShell::startProgram(const QString& program, const QStringList& arguments, WindowMode)

@@ -641,6 +641,32 @@ TEST_F(WizardModel, LiveTexts)
     EXPECT_EQ(Model::exactDateText("18/12/2026"), "The reminder will be displayed on: 18/12/2026");
     EXPECT_EQ(Model::birthdayText("18/12"), "The reminder will be displayed every year on: 18/12");
     EXPECT_EQ(Model::startDateText("01/01/2027"), "The reminder will be activated on: 01/01/2027");
+    // Nothing while the text is not a day.
+    for (const char* noDay : {"31/02/2027", "31/04/2027", "29/02/2027", "20/0", ""}) {
+        SCOPED_TRACE(noDay);
+        EXPECT_EQ(Model::exactDateText(noDay), QString());
+        EXPECT_EQ(Model::startDateText(noDay), QString());
+    }
+    for (const char* noDay : {"31/02", "30/02", "00/05", "12/13", "29", "29/02/2027"}) {
+        SCOPED_TRACE(noDay);
+        EXPECT_EQ(Model::birthdayText(noDay), QString());
+    }
+    EXPECT_EQ(Model::birthdayText("29/02"), "The reminder will be displayed every year on: 29/02");
+}
+
+TEST_F(WizardModel, TheBirthdayBoxTakesAnySeparatorButNoLetterOrBlank)
+{
+    for (char c : {'.', '/', '-', ',', ':', '\\', '0', '9', '\b'})
+        EXPECT_TRUE(Model::birthdayKeyAllowed(QChar::fromLatin1(c))) << c;
+    for (char c : {'a', 'X', ' ', '\t'})
+        EXPECT_FALSE(Model::birthdayKeyAllowed(QChar::fromLatin1(c))) << c;
+    TimeRoutines::DateFormat = QStringLiteral("dd/mm/yyyy");
+    for (const char* typed : {"29.02", "29/02", "29-02"}) {
+        qint32 day = 0, month = 0;
+        EXPECT_TRUE(Model::readBirthday(typed, day, month)) << typed;
+        EXPECT_EQ(day, 29);
+        EXPECT_EQ(month, 2);
+    }
 }
 
 TEST_F(WizardModel, TheLoadStateIsTodayAndTheDesignValues)

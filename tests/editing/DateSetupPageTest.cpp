@@ -638,8 +638,7 @@ TEST_F(DateSetupPageTest, PreviewAgreesWithTheEngine)
         page.DateCheck_Changed(22);
         row.setUp(page);
         ReminderClass selected;
-        const auto view = page.UpdateNextRunView(selected);
-        ASSERT_TRUE(view.has_value());
+        const auto view = std::optional(page.UpdateNextRunView(selected));
         ReminderClass built = selected;
         ASSERT_TRUE(page.SaveDateSetup(built, nullptr));
         EXPECT_EQ(view->nextRun, built.GetNext_RunDate());
@@ -649,10 +648,61 @@ TEST_F(DateSetupPageTest, PreviewAgreesWithTheEngine)
         EXPECT_EQ(view->label36, row.label36);
         EXPECT_EQ(view->dateType, row.dateType);
     }
-    page.Reset();
-    tick({1, 8});
-    page.state.Text1 = QStringLiteral("0");
-    EXPECT_FALSE(page.UpdateNextRunView(ReminderClass()).has_value());
+}
+
+// While an "Every X" number is missing or out of its range, the rule has no next run; the right
+// one comes back as soon as the number is valid again.
+TEST_F(DateSetupPageTest, AnEveryXNumberThatIsNotValidHasNoNextRun)
+{
+    const QString none = QStringLiteral("Next run on: --");
+    struct Row
+    {
+        const char* name;
+        std::vector<int> ticks;
+        QString DatePageState::*box;
+        const char* typed;
+        qint32 nextRun;
+        qint32 dateType;
+    };
+    // Every N days counted from 6 May 2024; today is 15 May.
+    const Row rows[] = {
+        {"every 3 days runs today", {10}, &DatePageState::Text3, "3", dayOf(2024, 5, 15), 2},
+        {"every 4 days", {10}, &DatePageState::Text3, "4", dayOf(2024, 5, 18), 2},
+        {"N cleared", {10}, &DatePageState::Text3, "", -1, 2},
+        {"N 0", {10}, &DatePageState::Text3, "0", -1, 2},
+        {"N past its range", {10}, &DatePageState::Text3, "32768", -1, 2},
+        {"every 4 days again", {10}, &DatePageState::Text3, "4", dayOf(2024, 5, 18), 2},
+        {"every 0 weeks", {1, 8}, &DatePageState::Text1, "0", -1, 1},
+        {"every 2 weeks", {3, 8}, &DatePageState::Text1, "2", dayOf(2024, 5, 15), 1},
+        {"day 0 of the month", {9}, &DatePageState::Text2, "0", -1, 4},
+        {"day 32 of the month", {9}, &DatePageState::Text2, "32", -1, 4},
+        {"day 20 of the month", {9}, &DatePageState::Text2, "20", dayOf(2024, 5, 20), 4},
+    };
+    ReminderClass selected;
+    selected.rs_FirstRunDate = dayOf(2024, 5, 6);
+    selected.rs_wDaysArray_LWeek = TR::DayNumberToWeek(dayOf(2024, 5, 15));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        page.Reset();
+        for (int b : row.ticks)
+            page.DateCheck_Changed(b);
+        page.state.*row.box = QLatin1String(row.typed);
+        const NextRunView view = page.UpdateNextRunView(selected);
+        EXPECT_EQ(view.nextRun, row.nextRun);
+        EXPECT_EQ(view.dateType, row.dateType);
+        if (row.nextRun == -1) {
+            EXPECT_EQ(view.cardText, QStringLiteral("( )"));
+            EXPECT_EQ(view.label27, none);
+            EXPECT_EQ(view.label36, none);
+        } else {
+            ReminderClass built = selected;
+            ASSERT_TRUE(page.SaveDateSetup(built, nullptr));
+            EXPECT_EQ(view.nextRun, built.GetNext_RunDate());
+            if (row.dateType == 2) {
+                EXPECT_EQ(view.label36, "Next run on: " + TR::DayNumberToDateText(row.nextRun));
+            }
+        }
+    }
 }
 
 // While a typed date ("On:" of the rule or of the start) is not a day, the page's rule has no
@@ -682,8 +732,7 @@ TEST_F(DateSetupPageTest, ATypedDateThatIsNoDayHasNoNextRun)
         for (int b : row.ticks)
             page.DateCheck_Changed(b);
         page.state.Text4[size_t(row.box)] = QLatin1String(row.typed);
-        const auto view = page.UpdateNextRunView(ReminderClass());
-        ASSERT_TRUE(view.has_value());
+        const auto view = std::optional(page.UpdateNextRunView(ReminderClass()));
         EXPECT_EQ(view->nextRun, row.nextRun);
         EXPECT_EQ(view->dateType, row.dateType);
         if (row.nextRun == -1) {

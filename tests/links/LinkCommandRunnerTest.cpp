@@ -3,9 +3,13 @@
 #include "ScriptFile.h"
 #include "ShellCommandTable.h"
 #include "platform/ShellOpen.h"
+#include "platform/gui/QtShell.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include "QtPrinters.h"
@@ -194,6 +198,50 @@ TEST_F(LinkCommand, WhatCannotBeOpenedIsNamedInAMessage)
         EXPECT_EQ(platform::msgBoxIcon(ts.dialogs.calls()[0].style), platform::vbCritical);
         expectUnloaded();
     }
+}
+
+// The desktop's opener may take seconds before it reports that it could not open a page: the
+// same message comes then, once; an opener that ends well says nothing.
+TEST_F(LinkCommand, AnOpenerThatReportsAFailureIsNamedOnceWhenItEnds)
+{
+    click("https://example.com/x");
+    ASSERT_EQ(ts.shell.calls.size(), 1);
+    ASSERT_TRUE(ts.shell.calls[0].ended);
+    EXPECT_TRUE(ts.dialogs.calls().isEmpty()) << "nothing is said while the opener runs";
+    expectUnloaded();
+    ts.shell.calls[0].ended(false);
+    ASSERT_EQ(ts.dialogs.calls().size(), 1);
+    EXPECT_EQ(ts.dialogs.calls()[0].prompt, "Could not open:\r\nhttps://example.com/x");
+    EXPECT_EQ(platform::msgBoxIcon(ts.dialogs.calls()[0].style), platform::vbCritical);
+
+    ts.dialogs.clear();
+    click("https://example.com/y");
+    ASSERT_EQ(ts.shell.calls.size(), 2);
+    ts.shell.calls[1].ended(true);
+    EXPECT_TRUE(ts.dialogs.calls().isEmpty());
+}
+
+// The same with the real opener, one that ends with status 3 as xdg-open does when no program for
+// web pages is installed.
+TEST_F(LinkCommand, TheRealOpenersStatus3IsNamedOnce)
+{
+    const QString opener = folder + "/opener";
+    QFile f(opener);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nexit 3\n");
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    std::unique_ptr<platform::Shell> shell = std::make_unique<platform::QtShell>(opener);
+    std::swap(ts.services().shell, shell);
+
+    click("https://example.com/x");
+    EXPECT_TRUE(ts.dialogs.calls().isEmpty()) << "the click does not wait for the opener";
+    expectUnloaded();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !ts.dialogs.calls().isEmpty(); }, 20000));
+    QCoreApplication::processEvents();
+    std::swap(ts.services().shell, shell);
+    ASSERT_EQ(ts.dialogs.calls().size(), 1);
+    EXPECT_EQ(ts.dialogs.calls()[0].prompt, "Could not open:\r\nhttps://example.com/x");
 }
 
 TEST_F(LinkCommand, AnEmptyCategoryRunsNothingButCloses)

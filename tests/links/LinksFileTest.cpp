@@ -1,9 +1,12 @@
 #include "links/Module1_Links.h"
 
 #include "FailDevice.h"
+#include "ScriptFile.h"
+#include "TempEnv.h"
 #include "TestServices.h"
 #include "platform/Dialogs.h"
 #include "platform/SafeFile.h"
+#include "platform/ShellOpen.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -405,7 +408,56 @@ TEST_F(LinksFile, TextEditorIsTheFirstFoundInPath)
     EXPECT_EQ(Module1::systemTextEditor(), first.filePath("mousepad"));
     QTemporaryDir empty;
     qputenv("PATH", empty.path().toLocal8Bit());
+    testsupport::TempEnv env;
+    env.set("XDG_DATA_DIRS", empty.path());
+    env.set("XDG_CONFIG_DIRS", empty.path());
     EXPECT_EQ(Module1::systemTextEditor(), "gedit") << "no path to a program that is not installed";
+    qputenv("PATH", oldPath);
+}
+
+// With none of the editors of the list installed, the link starts the program the desktop opens
+// text files with: the user's choice first, then the system's, then one that says it can.
+TEST_F(LinksFile, WithoutAListedEditorTheDesktopsProgramForTextFilesIsStarted)
+{
+    const QByteArray oldPath = qgetenv("PATH");
+    QTemporaryDir bin, system;
+    testsupport::TempEnv env;
+    const QString program = bin.filePath("my \"editor\"");
+    testsupport::writeScriptFile(program, true);
+    testsupport::writeScriptFile(bin.filePath("writer"), true);
+    qputenv("PATH", bin.path().toLocal8Bit());
+    env.set("XDG_DATA_DIRS", system.path());
+    env.set("XDG_CONFIG_DIRS", system.path() + "/etc");
+    auto write = [](const QString& path, const QByteArray& text) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    const QString apps = system.path() + "/applications/";
+    write(apps + "writer.desktop", "[Desktop Entry]\nName=Writer\nExec=writer --new-window %U\n");
+    write(apps + "mine.desktop",
+          "[Desktop Entry]\nExec=\"" + program.toUtf8().replace("\"", "\\\\\"") + "\" -s\\s1 100%% %F\n");
+    write(apps + "gone.desktop", "[Desktop Entry]\nExec=not-installed %f\n");
+    write(apps + "mimeinfo.cache", "[MIME Cache]\ntext/plain=gone.desktop;writer.desktop;\n");
+
+    const std::optional<QStringList> writer = ShellOpen::splitCommandLine(Module1::systemTextEditor());
+    ASSERT_TRUE(writer.has_value());
+    EXPECT_EQ(*writer, QStringList({bin.filePath("writer"), "--new-window"})) << "one that says it can";
+
+    write(apps + "defaults.list", "[Default Applications]\ntext/plain=mine.desktop\n");
+    const std::optional<QStringList> mine = ShellOpen::splitCommandLine(Module1::systemTextEditor());
+    ASSERT_TRUE(mine.has_value());
+    EXPECT_EQ(*mine, QStringList({program, "-s", "1", "100%"})) << "the system's choice";
+
+    write(env.configHome() + "/mimeapps.list", "[Added Associations]\ntext/plain=mine.desktop\n[Default "
+                                               "Applications]\ntext/plain=gone.desktop;writer.desktop\n");
+    EXPECT_EQ(ShellOpen::splitCommandLine(Module1::systemTextEditor()),
+              std::optional(QStringList({bin.filePath("writer"), "--new-window"})))
+        << "the user's choice, the first one installed";
+
+    Module1::Load_Default_Links();
+    EXPECT_EQ(Global_LinkArray()[1].URL, "0" + Module1::systemTextEditor());
     qputenv("PATH", oldPath);
 }
 

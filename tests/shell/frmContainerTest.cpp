@@ -1,5 +1,7 @@
 #include "AlertFixture.h"
 
+#include "editing/gui/EditorControls.h"
+#include "editing/gui/frmReminderEdit.h"
 #include "shell/MessageWinRoutines_RemindAgain.h"
 #include "shell/frmContainer.h"
 
@@ -181,6 +183,49 @@ TEST_F(OptionsMenuTest, ChoicesOverTheToolbarLine)
         }
         EXPECT_EQ(lineEnds(line), row.lineEnds);
         ts.menus.chooser = {};
+    }
+}
+
+// The reminder editor open meanwhile: the answer shows on its card, selected or not, and no
+// commit of the editor undoes it.
+TEST_F(OptionsMenuTest, AnAnswerShowsInTheOpenReminderEditor)
+{
+    for (const bool selected : {true, false}) {
+        for (const char* caption : {"Disable", "Disable for today"}) {
+            SCOPED_TRACE(std::string(caption) + (selected ? ", selected" : ""));
+            resetTickerQueue();
+            RemindersModule::resetReminderTable();
+            setTime(10, 0);
+            place(0, 41, "Feed the cat");
+            place(3, 42, "Water the plants");
+            frmReminderEdit editor(nullptr);
+            editor.show();
+            const qint32 row = editor.State.rowOfSlot(3);
+            const qint32 other = editor.State.rowOfSlot(0);
+            ASSERT_NE(row, -1);
+            editor.SelectReminderRow(selected ? row : other);
+            ASSERT_TRUE(editor.card(row).p1ChkImage->isVisible());
+            deliverAsLine(3);
+            choose(QString::fromLatin1(caption));
+            rightClickLine();
+            ts.menus.chooser = {};
+            editor.TableWatchTimer.fire();
+            EXPECT_FALSE(editor.card(row).p1ChkImage->isVisible());
+            EXPECT_EQ(editor.card(row).Label38->isVisible(),
+                      QLatin1String(caption) != QLatin1String("Disable"));
+
+            editor.SelectReminderRow(selected ? other : row);
+            editor.SelectReminderRow(selected ? row : other);
+            frmReminderEdit::CommitOnExit();
+            editor.close();
+            const ReminderClass& r = *RemindersModule::ReminderTable[3].Reminder;
+            if (QLatin1String(caption) == QLatin1String("Disable")) {
+                EXPECT_EQ(r.rs_Enabled, 0);
+            } else {
+                EXPECT_EQ(r.rs_Enabled, -1);
+                EXPECT_EQ(r.rs_DisabledForToday, today());
+            }
+        }
     }
 }
 

@@ -338,10 +338,9 @@ TEST(AboutBoxTest, IsAnInformationBoxNamingTheProgramAndItsVersion)
     EXPECT_EQ(platform::msgBoxIcon(call.style), platform::vbInformation);
     EXPECT_EQ(platform::msgBoxButtons(call.style), platform::vbOKOnly);
     EXPECT_TRUE(call.prompt.startsWith(QStringLiteral("Tolvane\nVersion 1.1")));
-    // Any address it gives is a placeholder.
-    const QRegularExpression address(QStringLiteral("https?://([^/\\s]+)"));
-    for (auto it = address.globalMatch(call.prompt); it.hasNext();)
-        EXPECT_TRUE(it.next().captured(1).endsWith(QStringLiteral("example.com")));
+    // The program has no web address of its own, so the box names none.
+    EXPECT_FALSE(call.prompt.contains(QStringLiteral("://"))) << call.prompt.toStdString();
+    EXPECT_FALSE(call.prompt.contains(QStringLiteral("www."))) << call.prompt.toStdString();
 }
 
 // The help pages that ship with the program: each name the program opens exists, has a

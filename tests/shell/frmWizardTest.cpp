@@ -12,6 +12,7 @@
 #include "shell/Settings.h"
 #include "shell/clsRegistryAccess.h"
 #include "shell/frmHTMLview.h"
+#include "shell/frmProgramSetup.h"
 #include "shell/mdlTray.h"
 
 #include <QCheckBox>
@@ -237,36 +238,41 @@ TEST_F(WizardTest, EveryPageHoldsItsCaptionsAndNothingOverlaps)
     }
 }
 
-TEST_F(WizardTest, AnInvalidDateFormatIsReplacedByTheDefaultWithItsMessage)
+// A format the program cannot read its dates back in is refused on the page that asks for it,
+// with the setup dialog's message; the page stays until the format is usable.
+TEST_F(WizardTest, TheDateFormatPageRefusesAnUnusableFormatOnNext)
 {
-    open();
-    wiz().Text1->setText(QStringLiteral("dd/yyyy <b>"));
-    for (int i = 0; i < 6; ++i)
-        next();
-    ASSERT_EQ(services.dialogs.calls().size(), 1);
-    EXPECT_EQ(
-        services.dialogs.calls().at(0).prompt,
-        QStringLiteral("Invalid Date Format: dd/yyyy <b>\r\n\r\nThe default system format will be used."));
-    EXPECT_EQ(platform::msgBoxIcon(services.dialogs.calls().at(0).style), platform::vbExclamation);
-    EXPECT_EQ(TimeRoutines::DateFormat, Module1::Get_Default_DateFormat());
-    EXPECT_EQ(Settings::Global_Autohide_WaitTime, 10000) << "the other answers are stored all the same";
-}
-
-TEST_F(WizardTest, AFormatWhoseDatesDoNotReadBackIsReplacedByTheDefault)
-{
-    for (const char* format : {"ddmmyyyy", "yyyymmdd"}) {
+    for (const char* format : {"ddmmyyyy", "yyyymmdd", "dd/yyyy <b>", ""}) {
         SCOPED_TRACE(format);
         services.dialogs.clear();
         open();
+        next();
+        ASSERT_EQ(wiz().CurrentPage(), frmWizard::DateFormatPage);
         wiz().Text1->setText(QLatin1String(format));
-        for (int i = 0; i < 6; ++i)
-            next();
+        next();
         ASSERT_EQ(services.dialogs.calls().size(), 1);
-        EXPECT_EQ(services.dialogs.calls().at(0).prompt,
-                  QStringLiteral("Invalid Date Format: ") + QLatin1String(format) +
-                      QStringLiteral("\r\n\r\nThe default system format will be used."));
-        EXPECT_EQ(TimeRoutines::DateFormat, Module1::Get_Default_DateFormat());
+        EXPECT_EQ(services.dialogs.calls().at(0).prompt, frmProgramSetup::dateFormatMessage());
+        EXPECT_EQ(platform::msgBoxIcon(services.dialogs.calls().at(0).style), platform::vbExclamation);
+        EXPECT_EQ(wiz().CurrentPage(), frmWizard::DateFormatPage);
+        EXPECT_EQ(wiz().Text1->text(), QLatin1String(format)) << "the typing stays to be mended";
+
+        wiz().Text1->setText(QStringLiteral("dd.mm.yyyy"));
+        for (int i = 0; i < 5; ++i)
+            next();
+        EXPECT_EQ(services.dialogs.calls().size(), 1) << "a usable format passes";
+        EXPECT_EQ(TimeRoutines::DateFormat, QStringLiteral("dd.mm.yyyy"));
+        TimeRoutines::DateFormat = QStringLiteral("dd/mm/yyyy");
     }
+}
+
+TEST_F(WizardTest, PreviousLeavesTheDateFormatPageWhateverItHolds)
+{
+    open();
+    next();
+    wiz().Text1->setText(QStringLiteral("ddmmyyyy"));
+    previous();
+    EXPECT_EQ(wiz().CurrentPage(), 0);
+    EXPECT_TRUE(services.dialogs.calls().isEmpty());
 }
 
 // The box's limit is one of typing: a longer format already set is shown and stored whole.
@@ -339,7 +345,7 @@ TEST_F(WizardTest, ClosingWithoutFinishingRestoresThePlaceAndStoresNothing)
     const Snapshot before = snapshot();
     open();
     next();
-    wiz().Text1->setText(QStringLiteral("bad"));
+    wiz().Text1->setText(QStringLiteral("mm-dd-yyyy"));
     next();
     clickOption(wiz().Option1[2]);
     EXPECT_NE(form->pos(), kShown.topLeft());

@@ -6,7 +6,8 @@
 
 namespace testsupport {
 
-// Records every open and program start; answers `result`.
+// Records every open and program start; answers `result`. An open's end is told by the test,
+// through the call's `ended`.
 class FakeShell : public platform::Shell
 {
 public:
@@ -16,17 +17,19 @@ public:
         QString target;
         QStringList arguments;
         platform::WindowMode mode = platform::WindowMode::Normal;
+        // What an open asks to be told when the opener has ended; the test calls it.
+        OpenEnded ended;
     };
 
-    bool open(const QString& target) override
+    bool open(const QString& target, OpenEnded ended) override
     {
-        calls.append({false, target, {}, platform::WindowMode::Normal});
+        calls.append({false, target, {}, platform::WindowMode::Normal, std::move(ended)});
         return result;
     }
     bool startProgram(const QString& program, const QStringList& arguments,
                       platform::WindowMode mode) override
     {
-        calls.append({true, program, arguments, mode});
+        calls.append({true, program, arguments, mode, {}});
         return result;
     }
 

@@ -26,10 +26,10 @@ public:
     QString resources() const { return root() + QStringLiteral("/resources"); }
     // The program's own data folder ($XDG_DATA_HOME/tolvane).
     QString programData() const { return dataHome() + QStringLiteral("/tolvane"); }
-
-private:
+    // Sets the environment variable `name` until the object goes away.
     void set(const char* name, const QString& value);
 
+private:
     QTemporaryDir m_dir;
     std::map<QByteArray, std::optional<QByteArray>> m_saved;
 };

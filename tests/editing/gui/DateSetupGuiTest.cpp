@@ -91,12 +91,51 @@ TEST_F(DateSetupGuiTest, TypingRefreshesThePreviewOnThePageAndTheCard)
     EXPECT_EQ(editor->card(0).nextrunLabel->text(), QStringLiteral("(Today)"));
     EXPECT_TRUE(editor->dateTypeHLBox->isVisible());
     EXPECT_EQ(editor->dateTypeHLBox->geometry(), QRect(9, 225, 343, 27));
-    // A value that does not pass leaves the preview as it was.
-    editor->Text3->setText(QStringLiteral("0"));
-    EXPECT_EQ(editor->Label36->text(), QStringLiteral("Next run on: 15/05/2024"));
     clickCaption(5);
     EXPECT_EQ(editor->Label27->text(), QStringLiteral("Next run on: 17/05/2024"));
     EXPECT_EQ(editor->dateTypeHLBox->geometry(), QRect(9, 53, 343, 147));
+}
+
+// An "Every 3 day(s)" reminder counted from Monday 6 May: while its number is missing or out of
+// range the page and the card show no next run, and the right one as soon as it passes again.
+class EveryXDaysGuiTest : public DateSetupGuiTest
+{
+protected:
+    void configure(ReminderClass& r) override
+    {
+        r.rs_REveryDay = 0;
+        r.rs_ReDays = 3;
+        r.rs_DateType_Used = 2;
+        r.rs_FirstRunDate = TimeRoutines::DayNumberFromDate(6, 5, 2024);
+    }
+};
+
+TEST_F(EveryXDaysGuiTest, ANumberThatDoesNotPassShowsNoNextRun)
+{
+    const auto card = [this] { return editor->card(0).nextrunLabel->text(); };
+    const QString on18 = QStringLiteral("(%1)").arg(
+        TimeRoutines::DayNumberToFriendlyText(TimeRoutines::DayNumberFromDate(18, 5, 2024)));
+    ASSERT_EQ(editor->Text3->text(), QStringLiteral("3"));
+    EXPECT_EQ(editor->Label36->text(), QStringLiteral("Next run on: 15/05/2024"));
+    EXPECT_EQ(card(), QStringLiteral("(Today)"));
+    editor->Text3->setText(QStringLiteral("4"));
+    EXPECT_EQ(editor->Label36->text(), QStringLiteral("Next run on: 18/05/2024"));
+    EXPECT_EQ(card(), on18);
+    for (const char* typed : {"", "0", "32768"}) {
+        SCOPED_TRACE(typed);
+        editor->Text3->setText(QLatin1String(typed));
+        EXPECT_EQ(editor->Label36->text(), QStringLiteral("Next run on: --"));
+        EXPECT_EQ(card(), QStringLiteral("( )"));
+        EXPECT_EQ(editor->dateTypeHLBox->geometry(), QRect(9, 225, 343, 27)) << "the rule stays framed";
+    }
+    // Refused when the card is left, with no next run on the page meanwhile.
+    EXPECT_EQ(editor->SaveReminder_FromForm(false), -1);
+    ASSERT_EQ(services.dialogs.calls().size(), 1);
+    EXPECT_EQ(services.dialogs.calls()[0].prompt, QStringLiteral("Invalid Every X days value"));
+    EXPECT_EQ(editor->Label36->text(), QStringLiteral("Next run on: --"));
+    editor->Text3->setText(QStringLiteral("4"));
+    EXPECT_EQ(editor->Label36->text(), QStringLiteral("Next run on: 18/05/2024"));
+    EXPECT_EQ(card(), on18);
 }
 
 // An exact date typed key by key in yyyy-mm-dd: while the text is no day the card and the page

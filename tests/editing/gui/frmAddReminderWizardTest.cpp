@@ -312,7 +312,7 @@ TEST_F(WizardWindow, DateBoxesTakeDigitsAndTheFormatsSeparators)
     W& w = open();
     EXPECT_EQ(w.Text3->text(), "15.05");
     EXPECT_EQ(w.Label22->text(), "(dd.mm)");
-    type(w.Text3, "2x9.0-2");
+    type(w.Text3, "2x9.0 2");
     EXPECT_EQ(w.Text3->text(), "29.02");
     EXPECT_EQ(w.Label19->text(), "The reminder will be displayed every year on: 29.02");
     type(w.Text2, "1a2");
@@ -321,6 +321,47 @@ TEST_F(WizardWindow, DateBoxesTakeDigitsAndTheFormatsSeparators)
     EXPECT_EQ(w.Text2->text(), "12345");
     type(w.Text2, "");
     EXPECT_EQ(w.Label16->text(), "Invalid value");
+}
+
+// The Birthday box takes every separator its date is read with, whatever the date format.
+TEST_F(WizardWindow, TheBirthdayBoxTakesTheSeparatorsItsDateIsReadWith)
+{
+    W& w = open();
+    for (const char* typed : {"29.02", "29/02", "29-02"}) {
+        SCOPED_TRACE(typed);
+        type(w.Text3, QLatin1String(typed));
+        EXPECT_EQ(w.Text3->text(), QLatin1String(typed));
+        EXPECT_EQ(w.Label19->text(),
+                  QStringLiteral("The reminder will be displayed every year on: ") + typed);
+    }
+}
+
+// A date that is no day is not shown as one by the live texts; a real one is, at once.
+TEST_F(WizardWindow, TheLiveTextsShowOnlyDaysThatExist)
+{
+    W& w = open();
+    const struct
+    {
+        QLineEdit* box;
+        QLabel* live;
+        const char* noDay;
+        const char* day;
+        const char* text;
+    } rows[] = {
+        {w.Text1, w.Label20, "31/02/2027", "28/02/2027", "The reminder will be displayed on: "},
+        {w.Text1, w.Label20, "31/0", "01/03/2027", "The reminder will be displayed on: "},
+        {w.Text3, w.Label19, "30.02", "29.02", "The reminder will be displayed every year on: "},
+        {w.Text3, w.Label19, "12.13", "13.12", "The reminder will be displayed every year on: "},
+        {w.Text8, w.Label42, "29/02/2027", "29/02/2028", "The reminder will be activated on: "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.noDay);
+        type(row.box, QLatin1String(row.noDay));
+        EXPECT_EQ(row.box->text(), QLatin1String(row.noDay));
+        EXPECT_EQ(row.live->text(), QString());
+        type(row.box, QLatin1String(row.day));
+        EXPECT_EQ(row.live->text(), QLatin1String(row.text) + QLatin1String(row.day));
+    }
 }
 
 TEST_F(WizardWindow, TheTitleBoxLimitsTypingButKeepsTheDerivedTitleWhole)
