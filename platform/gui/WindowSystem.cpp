@@ -9,6 +9,10 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 namespace platform {
 
 namespace {
@@ -55,7 +59,130 @@ private:
     bool m_armed = false;
 };
 
+// Adds the skip-taskbar and skip-pager states to a window that is not mapped yet, where the
+// window manager reads them when it takes the window up (Qt adds its own to what it finds).
+void addSkipStatesBeforeMap(xcb_connection_t* c, xcb_window_t window)
+{
+    static const xcb_atom_t state = x11::atom(c, "_NET_WM_STATE");
+    static const xcb_atom_t skipTaskbar = x11::atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    static const xcb_atom_t skipPager = x11::atom(c, "_NET_WM_STATE_SKIP_PAGER");
+    std::vector<xcb_atom_t> states;
+    if (xcb_get_property_reply_t* p = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, window, state, XCB_ATOM_ATOM, 0, 1024), nullptr)) {
+        if (p->format == 32) {
+            const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(p));
+            states.assign(atoms, atoms + xcb_get_property_value_length(p) / 4);
+        }
+        std::free(p);
+    }
+    for (xcb_atom_t a : {skipTaskbar, skipPager})
+        if (std::find(states.begin(), states.end(), a) == states.end())
+            states.push_back(a);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, state, XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(states.size()), states.data());
+}
+
+// What a window of ours asks for each time it is shown (keepOffTaskbar, showWithoutTakingFocus).
+// Its show event comes before the native window is mapped; its native window's exposure after
+// the window manager has taken it up. One lives with each window that asked.
+class ShowRequests : public QObject
+{
+public:
+    explicit ShowRequests(QWidget* window) : QObject(window), m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    static ShowRequests& of(QWidget* window)
+    {
+        auto* requests = window->findChild<ShowRequests*>(QString(), Qt::FindDirectChildrenOnly);
+        return requests ? *requests : *new ShowRequests(window);
+    }
+
+    bool offTaskbar = false;
+    bool withoutFocus = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Show)
+            beforeMap();
+        else if (watched == m_native && event->type() == QEvent::Expose && m_focusRefused &&
+                 m_native->isExposed()) {
+            // Taken up without the focus: from now on a click gives it the keyboard.
+            m_focusRefused = false;
+            m_native->setFlags(m_native->flags() & ~Qt::WindowDoesNotAcceptFocus);
+        }
+        return false;
+    }
+
+private:
+    void beforeMap()
+    {
+        xcb_connection_t* c = x11::connection();
+        QWindow* native = m_window->windowHandle();
+        if (!c || !native || !m_window->isWindow())
+            return;
+        if (native != m_native) {
+            m_native = native;
+            native->installEventFilter(this);
+        }
+        if (offTaskbar)
+            addSkipStatesBeforeMap(c, static_cast<xcb_window_t>(m_window->winId()));
+        if (withoutFocus && !(native->flags() & Qt::WindowDoesNotAcceptFocus)) {
+            native->setFlags(native->flags() | Qt::WindowDoesNotAcceptFocus);
+            m_focusRefused = true;
+        }
+    }
+
+    QWidget* m_window;
+    QPointer<QWindow> m_native;
+    bool m_focusRefused = false;
+};
+
 } // namespace
+
+bool windowManagerKeepsAbove()
+{
+    return x11::connection() != nullptr;
+}
+
+void raiseWithoutFocus(QWidget* window)
+{
+    if (!window || !window->isVisible())
+        return;
+    xcb_connection_t* c = x11::connection();
+    if (!c) {
+        window->raise();
+        return;
+    }
+    static const xcb_atom_t restack = x11::atom(c, "_NET_RESTACK_WINDOW");
+    // From a pager, above every sibling.
+    x11::sendToWindowManager(c, static_cast<xcb_window_t>(window->winId()), restack,
+                             {2, XCB_WINDOW_NONE, XCB_STACK_MODE_ABOVE});
+    xcb_flush(c);
+}
+
+void showWithoutTakingFocus(QWidget* window)
+{
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    ShowRequests::of(window).withoutFocus = true;
+}
+
+void keepOffTaskbar(QWidget* window)
+{
+    ShowRequests::of(window).offTaskbar = true;
+    xcb_connection_t* c = x11::connection();
+    if (!c || !window->isVisible() || !window->testAttribute(Qt::WA_WState_Created))
+        return;
+    // Shown already: the window manager adds them.
+    static const xcb_atom_t state = x11::atom(c, "_NET_WM_STATE");
+    static const xcb_atom_t skipTaskbar = x11::atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    static const xcb_atom_t skipPager = x11::atom(c, "_NET_WM_STATE_SKIP_PAGER");
+    x11::sendToWindowManager(c, static_cast<xcb_window_t>(window->winId()), state,
+                             {1, skipTaskbar, skipPager, 1});
+    xcb_flush(c);
+}
 
 void reassertStayOnTop(QWidget* window)
 {
