@@ -17,6 +17,17 @@ namespace platform {
 
 namespace {
 
+// The direct child of `parent` of a helper class of this file (which have no meta-object for
+// findChild to tell them by); nullptr when it has none.
+template <class T>
+T* helperOf(QObject* parent)
+{
+    for (QObject* child : parent->children())
+        if (auto* found = dynamic_cast<T*>(child))
+            return found;
+    return nullptr;
+}
+
 // The request to add _NET_WM_STATE_ABOVE to a mapped window.
 void requestAbove(QWidget* window)
 {
@@ -95,7 +106,7 @@ public:
 
     static ShowRequests& of(QWidget* window)
     {
-        auto* requests = window->findChild<ShowRequests*>(QString(), Qt::FindDirectChildrenOnly);
+        auto* requests = helperOf<ShowRequests>(window);
         return requests ? *requests : *new ShowRequests(window);
     }
 
@@ -192,7 +203,7 @@ void reassertStayOnTop(QWidget* window)
     if (!native || !window->isVisible())
         return;
     requestAbove(window);
-    auto* watch = native->findChild<AboveWhenExposed*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* watch = helperOf<AboveWhenExposed>(native);
     if (!watch)
         watch = new AboveWhenExposed(native, window);
     watch->arm();
