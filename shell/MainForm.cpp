@@ -411,6 +411,10 @@ void MainForm::changeEvent(QEvent* event)
 
 void MainForm::bringForward()
 {
+    // Hidden in the notification area, it comes back as a click on the icon brings it; one not
+    // shown yet (during the start-up) stays as it is.
+    if (!isVisible() && m_hideDone && !HidingNow)
+        AutoHide_ShowProc(true);
     if (!isVisible())
         return;
     widgets::showOnTop(this);
