@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -42,32 +43,55 @@ void requestAbove(QWidget* window)
     xcb_flush(c);
 }
 
-// Sends the request once more at the window's next exposure after it is armed. One lives with
-// each native window that needed it.
-class AboveWhenExposed : public QObject
+// The request to make a mapped window active, as a pager asks for the user: no timestamp to be
+// weighed against the user's last input.
+void requestActive(QWidget* window)
+{
+    xcb_connection_t* c = x11::connection();
+    if (!c || !window->testAttribute(Qt::WA_WState_Created))
+        return;
+    static const xcb_atom_t active = x11::atom(c, "_NET_ACTIVE_WINDOW");
+    x11::sendToWindowManager(c, static_cast<xcb_window_t>(window->winId()), active, {2, XCB_CURRENT_TIME, 0});
+    xcb_flush(c);
+}
+
+// Sends the armed requests once more at the window's next exposure. One lives with each native
+// window that needed it.
+class RequestsWhenExposed : public QObject
 {
 public:
-    AboveWhenExposed(QWindow* native, QWidget* window) : QObject(native), m_window(window)
+    RequestsWhenExposed(QWindow* native, QWidget* window) : QObject(native), m_window(window)
     {
         native->installEventFilter(this);
     }
 
-    void arm() { m_armed = true; }
+    static RequestsWhenExposed& of(QWidget* window)
+    {
+        QWindow* native = window->windowHandle();
+        auto* requests = helperOf<RequestsWhenExposed>(native);
+        return requests ? *requests : *new RequestsWhenExposed(native, window);
+    }
+
+    bool above = false;
+    bool active = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (m_armed && event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
-            m_armed = false;
-            if (m_window)
+        if ((above || active) && event->type() == QEvent::Expose &&
+            static_cast<QWindow*>(watched)->isExposed()) {
+            const bool wasAbove = std::exchange(above, false);
+            const bool wasActive = std::exchange(active, false);
+            if (m_window && wasAbove)
                 requestAbove(m_window);
+            if (m_window && wasActive)
+                requestActive(m_window);
         }
         return false;
     }
 
 private:
     QPointer<QWidget> m_window;
-    bool m_armed = false;
 };
 
 // Adds the skip-taskbar and skip-pager states to a window that is not mapped yet, where the
@@ -203,21 +227,18 @@ void reassertStayOnTop(QWidget* window)
     if (!native || !window->isVisible())
         return;
     requestAbove(window);
-    auto* watch = helperOf<AboveWhenExposed>(native);
-    if (!watch)
-        watch = new AboveWhenExposed(native, window);
-    watch->arm();
+    RequestsWhenExposed::of(window).above = true;
 }
 
 void requestActivation(QWidget* window)
 {
-    xcb_connection_t* c = x11::connection();
-    if (!c || !window || !window->isVisible())
+    if (!x11::connection() || !window || !window->isVisible() || !window->windowHandle())
         return;
-    static const xcb_atom_t active = x11::atom(c, "_NET_ACTIVE_WINDOW");
-    // As a pager asks, for the user: no timestamp to be weighed against the user's last input.
-    x11::sendToWindowManager(c, static_cast<xcb_window_t>(window->winId()), active, {2, XCB_CURRENT_TIME, 0});
-    xcb_flush(c);
+    requestActive(window);
+    // Mapped just now, or coming back from minimised, it may not be the window manager's yet:
+    // asked again once it is.
+    if (!window->windowHandle()->isExposed())
+        RequestsWhenExposed::of(window).active = true;
 }
 
 void setWindowOpacityNow(QWidget* window, double opacity)

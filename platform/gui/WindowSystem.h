@@ -40,9 +40,11 @@ void showWithoutTakingFocus(QWidget* window);
 void keepOffTaskbar(QWidget* window);
 
 // Asks the window manager to show a shown window of ours and make it active, as the user's own
-// request (_NET_ACTIVE_WINDOW as a pager sends it). Qt keeps an activation of a window that the
-// window manager has put away without minimising it (to show the desktop) for the window's next
-// map, which then never comes. Does nothing off X11.
+// request (_NET_ACTIVE_WINDOW as a pager sends it), and asks again once it is exposed when it is
+// not yet (just mapped, or coming back from minimised: a window manager passes over a request
+// about a window it has not taken up). Qt keeps an activation of a window that the window
+// manager has put away without minimising it (to show the desktop) for the window's next map,
+// which then never comes. Does nothing off X11.
 void requestActivation(QWidget* window);
 
 } // namespace platform

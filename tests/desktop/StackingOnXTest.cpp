@@ -138,14 +138,16 @@ TEST_F(StackingOnX, TheCloseButtonHoversAtTheFirstMoveAfterAReturn)
 }
 
 // The toolbar offers the window manager no minimise and no maximise, and a minimise or a
-// maximise asked for all the same leaves it as it was. Put away all the same (the desktop shown),
-// it comes back by a second start: shown, on top of the others and active.
+// maximise asked for all the same leaves it as it was (xfwm4 and metacity minimise it all the
+// same; a second start brings it back). Put away all the same (the desktop shown), it comes back by a second
+// start: shown, on top of the others and active.
 TEST_F(StackingOnX, ASecondStartBringsAPutAwayToolbarBack)
 {
     startToolbar();
     openOtherWindow();
     const uint32_t toolbar = xid(form.get());
-    ASSERT_TRUE(xs.allows(toolbar, "_NET_WM_ACTION_MOVE")) << "the window manager lists what it offers";
+    ASSERT_TRUE(waitFor([&] { return xs.listsAllowedActions(toolbar); }))
+        << "the window manager lists what it offers";
     for (const char* action :
          {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
         EXPECT_FALSE(xs.allows(toolbar, action)) << action;
@@ -153,13 +155,27 @@ TEST_F(StackingOnX, ASecondStartBringsAPutAwayToolbarBack)
     xs.requestMaximise(toolbar);
     xdotool({QStringLiteral("windowminimize"), QString::number(toolbar)});
     run(300);
+    const QString wm = desktoptest::windowManager();
+    if ((wm == QLatin1String("xfwm4") || wm == QLatin1String("metacity")) && xs.wmState(toolbar) == 3) {
+        Module1::activateToolbarWindow();
+        EXPECT_TRUE(waitFor([&] { return backInFull(); }));
+    }
     EXPECT_EQ(xs.clientRect(toolbar), kPlace);
     EXPECT_EQ(form->placedGeometry(), kPlace);
-    EXPECT_TRUE(backInFull());
+    EXPECT_TRUE(backInFull()) << "at " << desktoptest::describe(xs.clientRect(toolbar).value_or(QRect()))
+                              << ", state " << xs.wmState(toolbar);
 
+    // xfwm4 and metacity leave a toolbar on the desktop they show (and the other window with it
+    // when they are asked to end that).
     xs.showDesktop(true);
-    ASSERT_TRUE(waitFor([&] { return !xs.isViewable(toolbar) && !form->windowHandle()->isExposed(); }))
-        << "the toolbar is not put away, or Qt has not heard of it";
+    if (wm == QLatin1String("xfwm4") || wm == QLatin1String("metacity")) {
+        run(300);
+        EXPECT_TRUE(backInFull());
+        xs.showDesktop(false);
+        run(300);
+    } else
+        ASSERT_TRUE(waitFor([&] { return !xs.isViewable(toolbar) && !form->windowHandle()->isExposed(); }))
+            << "the toolbar is not put away, or Qt has not heard of it";
     Module1::activateToolbarWindow();
     expectBackOnTop();
     EXPECT_TRUE(waitFor([&] { return xs.activeWindow() == toolbar && form->isActiveWindow(); }));

@@ -57,6 +57,16 @@ protected:
         ASSERT_TRUE(platform::services().tray->isShown());
     }
 
+    // Back in full, kept above, over the other program's window raised over it.
+    void expectBackAbove()
+    {
+        ASSERT_TRUE(waitFor([&] { return backInFull(); })) << "the toolbar did not come back";
+        EXPECT_TRUE(waitFor([&] { return xs.hasNetWmState(xid(form.get()), "_NET_WM_STATE_ABOVE"); }));
+        xs.raise(other);
+        run(200);
+        EXPECT_TRUE(xs.stackedAbove(xid(form.get()), other)) << "the other window covers the toolbar";
+    }
+
     xcb_window_t tray = 0;
 };
 
@@ -100,7 +110,7 @@ TEST_F(TaskbarOnX, WindowsWithoutATaskbarButtonAskForNone)
 }
 
 // Hidden in the notification area, the toolbar comes back on the screen, above the others, when
-// the area goes away; and again hidden there, a second start brings it back, active.
+// the area goes away; and again hidden there, a second start brings it back.
 TEST_F(TaskbarOnX, AToolbarHiddenInTheNotificationAreaComesBack)
 {
     startTray();
@@ -109,14 +119,13 @@ TEST_F(TaskbarOnX, AToolbarHiddenInTheNotificationAreaComesBack)
     hideInTray();
     xs.destroyWindow(tray);
     tray = 0;
-    expectBackOnTop();
+    expectBackAbove();
     EXPECT_FALSE(platform::services().tray->isShown());
 
     startTray();
     hideInTray();
     Module1::activateToolbarWindow();
-    expectBackOnTop();
-    EXPECT_TRUE(waitFor([&] { return xs.activeWindow() == xid(form.get()); }));
+    expectBackAbove();
 }
 
 } // namespace

@@ -212,6 +212,11 @@ bool XServer::allows(uint32_t window, const char* action)
     return std::find(actions.begin(), actions.end(), atom(action)) != actions.end();
 }
 
+bool XServer::listsAllowedActions(uint32_t window)
+{
+    return !atomList(window, "_NET_WM_ALLOWED_ACTIONS", XCB_ATOM_ATOM).empty();
+}
+
 std::vector<uint32_t> XServer::stacking()
 {
     return atomList(m_root, "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);

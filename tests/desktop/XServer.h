@@ -48,6 +48,8 @@ public:
     bool hasNetWmState(uint32_t window, const char* state);
     // Whether the window's _NET_WM_ALLOWED_ACTIONS holds the named action.
     bool allows(uint32_t window, const char* action);
+    // Whether the window manager lists any allowed action of the window.
+    bool listsAllowedActions(uint32_t window);
     // The managed windows from the bottom to the top (_NET_CLIENT_LIST_STACKING).
     std::vector<uint32_t> stacking();
     // Whether the window manager stacks `upper` above `lower`; false when either is missing.
