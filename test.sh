@@ -36,7 +36,8 @@ for tool in Xvfb openbox xfwm4 metacity dbus-run-session; do
         exit 1
     fi
 done
-# Starts an X server of the screen size the desktop tests expect and prints its display number.
+# Starts an X server of the screen size the desktop tests expect; its display is then in
+# $started_display.
 start_xserver() {
     local name=$1
     Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$scratch/$name.display" >"$scratch/$name.xvfb.log" 2>&1 &
@@ -47,7 +48,7 @@ start_xserver() {
         cat "$scratch/$name.xvfb.log" >&2
         exit 1
     fi
-    echo ":$(tr -d '[:space:]' <"$scratch/$name.display")"
+    started_display=":$(tr -d '[:space:]' <"$scratch/$name.display")"
 }
 # Waits until a window manager has taken the display (it names itself on the root window).
 wait_for_wm() {
@@ -60,15 +61,18 @@ wait_for_wm() {
     cat "$scratch/$name.log" >&2
     exit 1
 }
-openbox_display=$(start_xserver openbox)
-xfwm4_display=$(start_xserver xfwm4)
-metacity_display=$(start_xserver metacity)
+start_xserver openbox
+openbox_display=$started_display
+start_xserver xfwm4
+xfwm4_display=$started_display
+start_xserver metacity
+metacity_display=$started_display
 DISPLAY=$openbox_display HOME="$scratch/home" openbox >"$scratch/openbox.log" 2>&1 &
 xpids+=($!)
-# xfwm4 reads its settings through a session bus of its own, and keeps no compositor.
+# xfwm4 reads its settings through a session bus of its own, and keeps no compositor. It ends
+# with its X server, and its bus with it (not killed here: the bus would outlive it).
 DISPLAY=$xfwm4_display HOME="$scratch/home" NO_AT_BRIDGE=1 \
     dbus-run-session -- xfwm4 --compositor=off >"$scratch/xfwm4.log" 2>&1 &
-xpids+=($!)
 DISPLAY=$metacity_display HOME="$scratch/home" metacity --replace --sm-disable >"$scratch/metacity.log" 2>&1 &
 xpids+=($!)
 wait_for_wm "$openbox_display" openbox
