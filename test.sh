@@ -26,24 +26,61 @@ export HOME="$scratch/home" XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scra
 export XDG_RUNTIME_DIR="$scratch/runtime"
 mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-# The desktop tests need a real X server with a window manager: Xvfb with openbox, on a display
-# number of its own. Without one the run fails here instead of skipping those tests.
-if ! command -v Xvfb >/dev/null || ! command -v openbox >/dev/null; then
-    echo "test.sh: the desktop tests need Xvfb and openbox (scripts/deps.sh installs them)" >&2
+# The desktop tests need real X servers with window managers: Xvfb with openbox for all of them,
+# and Xvfb with xfwm4 and with metacity for those that meet what differs between window managers,
+# each on a display number of its own so that the three run side by side. Without them the run
+# fails here instead of skipping those tests.
+for tool in Xvfb openbox xfwm4 metacity dbus-run-session; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "test.sh: the desktop tests need $tool (scripts/deps.sh installs it)" >&2
+        exit 1
+    fi
+done
+# Starts an X server of the screen size the desktop tests expect; its display is then in
+# $started_display.
+start_xserver() {
+    local name=$1
+    Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$scratch/$name.display" >"$scratch/$name.xvfb.log" 2>&1 &
+    xpids+=($!)
+    for _ in $(seq 100); do [[ -s "$scratch/$name.display" ]] && break; sleep 0.1; done
+    if [[ ! -s "$scratch/$name.display" ]]; then
+        echo "test.sh: no X server could be started for the desktop tests:" >&2
+        cat "$scratch/$name.xvfb.log" >&2
+        exit 1
+    fi
+    started_display=":$(tr -d '[:space:]' <"$scratch/$name.display")"
+}
+# Waits until a window manager has taken the display (it names itself on the root window).
+wait_for_wm() {
+    local display=$1 name=$2
+    for _ in $(seq 100); do
+        DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    echo "test.sh: $name did not start on $display:" >&2
+    cat "$scratch/$name.log" >&2
     exit 1
-fi
-Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+}
+start_xserver openbox
+openbox_display=$started_display
+start_xserver xfwm4
+xfwm4_display=$started_display
+start_xserver metacity
+metacity_display=$started_display
+DISPLAY=$openbox_display HOME="$scratch/home" openbox >"$scratch/openbox.log" 2>&1 &
 xpids+=($!)
-for _ in $(seq 100); do [[ -s "$scratch/display" ]] && break; sleep 0.1; done
-if [[ ! -s "$scratch/display" ]]; then
-    echo "test.sh: no X server could be started for the desktop tests:" >&2
-    cat "$scratch/xvfb.log" >&2
-    exit 1
-fi
-export DISPLAY=":$(tr -d '[:space:]' < "$scratch/display")"
-HOME="$scratch/home" openbox >"$scratch/openbox.log" 2>&1 &
+# xfwm4 reads its settings through a session bus of its own, and keeps no compositor. It ends
+# with its X server, and its bus with it (not killed here: the bus would outlive it).
+DISPLAY=$xfwm4_display HOME="$scratch/home" NO_AT_BRIDGE=1 \
+    dbus-run-session -- xfwm4 --compositor=off >"$scratch/xfwm4.log" 2>&1 &
+DISPLAY=$metacity_display HOME="$scratch/home" metacity --replace --sm-disable >"$scratch/metacity.log" 2>&1 &
 xpids+=($!)
-sleep 1
+wait_for_wm "$openbox_display" openbox
+wait_for_wm "$xfwm4_display" xfwm4
+wait_for_wm "$metacity_display" metacity
+export DISPLAY=$openbox_display
+export TOLVANE_TEST_DISPLAY_openbox=$openbox_display TOLVANE_TEST_DISPLAY_xfwm4=$xfwm4_display \
+       TOLVANE_TEST_DISPLAY_metacity=$metacity_display
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"

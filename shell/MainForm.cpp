@@ -136,6 +136,7 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
     resize(DesignWidth, DesignHeight);
     // Its place on the screens is kept by keepInsideScreens, from the place the program gave it.
     widgets::setScreenKeeping(this, widgets::ScreenKeeping::OwnPlace);
+    platform::keepOffTaskbar(this);
     createControls();
     createButtons();
     connectTimers();
@@ -389,12 +390,15 @@ void MainForm::moveEvent(QMoveEvent*)
         Update_ToolbarRect();
 }
 
-// A topmost toolbar puts itself on top again when it gains or loses the focus. Painting does not
-// do it: two overlapping topmost windows would raise each other for ever.
+// A topmost toolbar puts itself on top again when it gains or loses the focus, where the window
+// manager does not keep it above the others by itself. Painting does not do it: two overlapping
+// topmost windows would raise each other for ever. Where the window manager keeps it above, a
+// raise could be answered by giving it the focus, whose next loss would raise it again, and the
+// keyboard would never stay with another window.
 void MainForm::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isVisible() && !HidingNow &&
-        windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        windowFlags().testFlag(Qt::WindowStaysOnTopHint) && !platform::windowManagerKeepsAbove())
         raise();
     // The toolbar asks for no maximise; one that a window manager does all the same is undone,
     // back to the place and size the program gave it.
@@ -407,6 +411,10 @@ void MainForm::changeEvent(QEvent* event)
 
 void MainForm::bringForward()
 {
+    // Hidden in the notification area, it comes back as a click on the icon brings it; one not
+    // shown yet (during the start-up) stays as it is.
+    if (!isVisible() && m_hideDone && !HidingNow)
+        AutoHide_ShowProc(true);
     if (!isVisible())
         return;
     widgets::showOnTop(this);

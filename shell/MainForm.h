@@ -56,9 +56,9 @@ public:
     void Unload();
     // Records user activity on the toolbar for auto-hide's idle time.
     void MouseOver();
-    // Brings the shown toolbar forward, as a second start asks: a toolbar the window manager
-    // minimised all the same (or put away to show the desktop) comes back, inside a screen,
-    // above the others and active.
+    // Brings the toolbar forward, as a second start asks: one hidden in the notification area,
+    // or that the window manager minimised all the same (or put away to show the desktop), comes
+    // back, inside a screen, above the others and active.
     void bringForward();
     // What the link menus opened from this toolbar reach it through (LinksHost_Shell).
     LinksHost& linksHost();

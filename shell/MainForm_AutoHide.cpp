@@ -402,6 +402,10 @@ void MainForm::TrayIcon_Event(platform::Tray::Event Event)
     case platform::Tray::Event::Click:
         AutoHide_ShowProc(false);
         break;
+    case platform::Tray::Event::AreaGone:
+        // Nothing would be left to bring the toolbar back by.
+        AutoHide_ShowProc(true);
+        break;
     case platform::Tray::Event::MenuRequest: {
         const std::optional<QPoint> at = platform::services().pointer->position();
         QPointer<MainForm> self(this);

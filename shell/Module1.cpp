@@ -28,10 +28,11 @@ constexpr int kStartupWorkFallbackMs = 500;
 
 void activateToolbarWindow()
 {
+    // Hidden in the notification area or not: the toolbar comes back.
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && w->windowTitle() == QLatin1String(MainForm::Caption)) {
-            if (auto* toolbar = qobject_cast<MainForm*>(w))
-                toolbar->bringForward();
+        auto* toolbar = qobject_cast<MainForm*>(w);
+        if (toolbar && w->windowTitle() == QLatin1String(MainForm::Caption)) {
+            toolbar->bringForward();
             return;
         }
     }

@@ -9,8 +9,7 @@ namespace Module1 {
 // The program's entry: runs the toolbar until it is closed and returns the exit code.
 int Main();
 // A second start asked for the toolbar: the window titled "Tolvane Toolbar" comes forward
-// (MainForm::bringForward). A toolbar put away by a hide (shrunk, or in the notification area)
-// stays as it is.
+// (MainForm::bringForward), also from the notification area. A shrunk toolbar stays shrunk.
 void activateToolbarWindow();
 
 // ---- Window routines shared by the toolbar, the alert windows, the menus and the editors ----

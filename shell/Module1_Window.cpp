@@ -1,5 +1,7 @@
 #include "shell/Module1.h"
 
+#include "platform/gui/WindowSystem.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -26,7 +28,8 @@ void Set_TopMost(QWidget* hWnd)
     // setWindowFlags() would hide a visible window; the native window takes the flag as it is.
     if (QWindow* native = hWnd->windowHandle())
         native->setFlags(native->flags() | Qt::WindowStaysOnTopHint);
-    hWnd->raise();
+    // On top of the others without taking the keyboard from where the user types.
+    platform::raiseWithoutFocus(hWnd);
 }
 
 void Enable_DropShadow(QWidget*) {}

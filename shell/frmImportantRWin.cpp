@@ -4,6 +4,7 @@
 #include "platform/Services.h"
 #include "platform/ShellOpen.h"
 #include "platform/gui/Colors.h"
+#include "platform/gui/WindowSystem.h"
 #include "shell/MainForm.h"
 #include "shell/MessageWinRoutines.h"
 #include "widgets/DesignFont.h"
@@ -81,6 +82,9 @@ frmImportantRWin::frmImportantRWin(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setWindowTitle(QStringLiteral("Reminder"));
+    // It appears by itself: the keyboard stays where the user types, and no taskbar lists it.
+    platform::showWithoutTakingFocus(this);
+    platform::keepOffTaskbar(this);
     // Nothing to drag it by: all of it, its "X" too, stays on a screen.
     widgets::setScreenKeeping(this, widgets::ScreenKeeping::WhollyInside);
     setFont(designFont());

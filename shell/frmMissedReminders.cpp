@@ -5,6 +5,7 @@
 #include "engine/TimeRoutines.h"
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
+#include "platform/gui/WindowSystem.h"
 #include "shell/MainForm.h"
 #include "shell/MessageWinRoutines.h"
 #include "widgets/DesignFont.h"
@@ -111,6 +112,8 @@ frmMissedReminders::frmMissedReminders()
     setAttribute(Qt::WA_QuitOnClose, false);
     m_placer = new widgets::PlaceWhenFramed(this, [this] { placeNextToToolbar(); });
     setWindowTitle(QString::fromLatin1(Caption));
+    // It shows itself at start-up: the keyboard stays where the user types.
+    platform::showWithoutTakingFocus(this);
     setFont(widgets::designFont());
     platform::fillBackground(this, platform::colorFromRef(kBackColor));
 
@@ -174,7 +177,7 @@ void frmMissedReminders::loadWith(std::vector<MissedEntry> rows)
     form.MissedList = std::move(rows);
     form.showRows();
     if (!form.MissedList.empty())
-        widgets::showOnTop(&form);
+        widgets::showAboveWithoutFocus(&form);
 }
 
 int frmMissedReminders::measureText(const QString& text)

@@ -4,6 +4,7 @@
 #include "platform/Screens.h"
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
+#include "platform/gui/WindowSystem.h"
 #include "shell/Module1.h"
 #include "shell/Settings.h"
 #include "widgets/ScreenKeeping.h"
@@ -85,6 +86,7 @@ frmTextbox::frmTextbox()
     setWindowTitle(QLatin1String(Caption));
     // Above every other window from the first show on; the hint must be there before it.
     Module1::Set_TopMost(this);
+    platform::keepOffTaskbar(this);
 
     Shape1 = QRect(0, 0, DesignClientWidth, DesignClientHeight);
     resize(DesignClientWidth, DesignClientHeight);
@@ -205,7 +207,8 @@ void frmTextbox::fitFrameOnScreen()
 
 void frmTextbox::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange && isVisible())
+    // Where the window manager keeps it above (see MainForm::changeEvent), not again.
+    if (event->type() == QEvent::ActivationChange && isVisible() && !platform::windowManagerKeepsAbove())
         Module1::Set_TopMost(this);
     QWidget::changeEvent(event);
 }

@@ -1,6 +1,7 @@
 #include "widgets/WindowHelpers.h"
 
 #include "platform/Services.h"
+#include "platform/gui/WindowSystem.h"
 #include "widgets/ScreenKeeping.h"
 
 #include <QEvent>
@@ -27,12 +28,27 @@ void centreOnScreen(QWidget* window, const QSize& clientSize)
     keepOnScreen(window);
 }
 
-void showOnTop(QWidget* window)
+namespace {
+
+// Shows the window, brought back from minimised: without a taskbar it has no other way back.
+void showUnminimised(QWidget* window)
 {
-    // Without a taskbar a minimised window has no other way back.
     if (window->isMinimized())
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
+}
+
+} // namespace
+
+void showAboveWithoutFocus(QWidget* window)
+{
+    showUnminimised(window);
+    platform::raiseWithoutFocus(window);
+}
+
+void showOnTop(QWidget* window)
+{
+    showUnminimised(window);
     window->raise();
     // Raised only, a window already open behind another would leave the keyboard where it was.
     window->activateWindow();

@@ -25,6 +25,12 @@ void centreOnScreen(QWidget* window, const QSize& clientSize);
 // open already or not. A window the user minimised comes back as it was.
 void showOnTop(QWidget* window);
 
+// Shows a window that the program shows by itself on top of the others without taking the
+// keyboard from where the user types (the window asks for that with
+// platform::showWithoutTakingFocus), whether it was open already or not. A window the user
+// minimised comes back as it was.
+void showAboveWithoutFocus(QWidget* window);
+
 // The width and height that a window's frame adds to its client area; nothing until the window
 // manager has framed it.
 QSize frameExtra(const QWidget* window);

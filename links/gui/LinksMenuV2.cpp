@@ -2,6 +2,7 @@
 
 #include "links/LinksHost.h"
 #include "platform/gui/Colors.h"
+#include "platform/gui/WindowSystem.h"
 #include "widgets/DesignFont.h"
 #include "widgets/ScreenKeeping.h"
 
@@ -80,6 +81,7 @@ LinksMenuV2::LinksMenuV2(LinksHost& host, QWidget* parent)
 {
     setWindowTitle(QString::fromLatin1(DesignCaption));
     setAttribute(Qt::WA_ShowWithoutActivating);
+    platform::keepOffTaskbar(this);
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     resize(229, 285);
@@ -134,7 +136,7 @@ bool LinksMenuV2::isWindowVisible() const
 
 void LinksMenuV2::raiseWindow()
 {
-    raise();
+    platform::raiseWithoutFocus(this);
 }
 
 QRect LinksMenuV2::highlightRect() const

@@ -28,7 +28,12 @@ QIcon drawnIcon()
 
 } // namespace
 
-QtTray::QtTray() = default;
+QtTray::QtTray()
+{
+    m_areaCheck.setInterval(1000);
+    connect(&m_areaCheck, &QTimer::timeout, this, &QtTray::checkArea);
+}
+
 QtTray::~QtTray() = default;
 
 bool QtTray::isAvailable() const
@@ -50,12 +55,14 @@ void QtTray::show(const QString& tip, std::function<void(Event)> onEvent)
     m_icon->setToolTip(tip);
     m_icon->show();
     m_shown = true;
+    m_areaCheck.start();
 }
 
 void QtTray::hide()
 {
     m_onEvent = nullptr;
     m_shown = false;
+    m_areaCheck.stop();
     if (m_icon)
         m_icon->hide();
 }
@@ -74,6 +81,17 @@ void QtTray::activated(QSystemTrayIcon::ActivationReason reason)
     // The handler may remove the icon or open a menu: run it after the tray's own signal has
     // returned, with a copy that outlives a hide() inside it.
     QTimer::singleShot(0, this, [handler = m_onEvent, event] { handler(event); });
+}
+
+void QtTray::checkArea()
+{
+    if (!m_shown || isAvailable())
+        return;
+    // Gone with the area: the icon is hidden and the handler told once.
+    std::function<void(Event)> handler = std::move(m_onEvent);
+    hide();
+    if (handler)
+        handler(Event::AreaGone);
 }
 
 } // namespace platform

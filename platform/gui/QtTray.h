@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include <memory>
 
@@ -25,9 +26,14 @@ public:
 
 private:
     void activated(QSystemTrayIcon::ActivationReason reason);
+    // While the icon is shown: tells the handler once the notification area has gone.
+    void checkArea();
 
     std::unique_ptr<QSystemTrayIcon> m_icon;
     std::function<void(Event)> m_onEvent;
+    // Qt tells no one when the notification area goes away; a look each second while the icon
+    // is shown costs next to nothing (on X11 the tray's window is known without a request).
+    QTimer m_areaCheck;
     bool m_shown = false;
 };
 

@@ -9,9 +9,25 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
 namespace platform {
 
 namespace {
+
+// The direct child of `parent` of a helper class of this file (which have no meta-object for
+// findChild to tell them by); nullptr when it has none.
+template <class T>
+T* helperOf(QObject* parent)
+{
+    for (QObject* child : parent->children())
+        if (auto* found = dynamic_cast<T*>(child))
+            return found;
+    return nullptr;
+}
 
 // The request to add _NET_WM_STATE_ABOVE to a mapped window.
 void requestAbove(QWidget* window)
@@ -27,35 +43,181 @@ void requestAbove(QWidget* window)
     xcb_flush(c);
 }
 
-// Sends the request once more at the window's next exposure after it is armed. One lives with
-// each native window that needed it.
-class AboveWhenExposed : public QObject
+// The request to make a mapped window active, as a pager asks for the user: no timestamp to be
+// weighed against the user's last input.
+void requestActive(QWidget* window)
+{
+    xcb_connection_t* c = x11::connection();
+    if (!c || !window->testAttribute(Qt::WA_WState_Created))
+        return;
+    static const xcb_atom_t active = x11::atom(c, "_NET_ACTIVE_WINDOW");
+    x11::sendToWindowManager(c, static_cast<xcb_window_t>(window->winId()), active, {2, XCB_CURRENT_TIME, 0});
+    xcb_flush(c);
+}
+
+// Sends the armed requests once more at the window's next exposure. One lives with each native
+// window that needed it.
+class RequestsWhenExposed : public QObject
 {
 public:
-    AboveWhenExposed(QWindow* native, QWidget* window) : QObject(native), m_window(window)
+    RequestsWhenExposed(QWindow* native, QWidget* window) : QObject(native), m_window(window)
     {
         native->installEventFilter(this);
     }
 
-    void arm() { m_armed = true; }
+    static RequestsWhenExposed& of(QWidget* window)
+    {
+        QWindow* native = window->windowHandle();
+        auto* requests = helperOf<RequestsWhenExposed>(native);
+        return requests ? *requests : *new RequestsWhenExposed(native, window);
+    }
+
+    bool above = false;
+    bool active = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (m_armed && event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
-            m_armed = false;
-            if (m_window)
+        if ((above || active) && event->type() == QEvent::Expose &&
+            static_cast<QWindow*>(watched)->isExposed()) {
+            const bool wasAbove = std::exchange(above, false);
+            const bool wasActive = std::exchange(active, false);
+            if (m_window && wasAbove)
                 requestAbove(m_window);
+            if (m_window && wasActive)
+                requestActive(m_window);
         }
         return false;
     }
 
 private:
     QPointer<QWidget> m_window;
-    bool m_armed = false;
+};
+
+// Adds the skip-taskbar and skip-pager states to a window that is not mapped yet, where the
+// window manager reads them when it takes the window up (Qt adds its own to what it finds).
+void addSkipStatesBeforeMap(xcb_connection_t* c, xcb_window_t window)
+{
+    static const xcb_atom_t state = x11::atom(c, "_NET_WM_STATE");
+    static const xcb_atom_t skipTaskbar = x11::atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    static const xcb_atom_t skipPager = x11::atom(c, "_NET_WM_STATE_SKIP_PAGER");
+    std::vector<xcb_atom_t> states;
+    if (xcb_get_property_reply_t* p = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, window, state, XCB_ATOM_ATOM, 0, 1024), nullptr)) {
+        if (p->format == 32) {
+            const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(p));
+            states.assign(atoms, atoms + xcb_get_property_value_length(p) / 4);
+        }
+        std::free(p);
+    }
+    for (xcb_atom_t a : {skipTaskbar, skipPager})
+        if (std::find(states.begin(), states.end(), a) == states.end())
+            states.push_back(a);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, state, XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(states.size()), states.data());
+}
+
+// What a window of ours asks for each time it is shown (keepOffTaskbar, showWithoutTakingFocus).
+// Its show event comes before the native window is mapped; its native window's exposure after
+// the window manager has taken it up. One lives with each window that asked.
+class ShowRequests : public QObject
+{
+public:
+    explicit ShowRequests(QWidget* window) : QObject(window), m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    static ShowRequests& of(QWidget* window)
+    {
+        auto* requests = helperOf<ShowRequests>(window);
+        return requests ? *requests : *new ShowRequests(window);
+    }
+
+    bool offTaskbar = false;
+    bool withoutFocus = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Show)
+            beforeMap();
+        else if (watched == m_native && event->type() == QEvent::Expose && m_focusRefused &&
+                 m_native->isExposed()) {
+            // Taken up without the focus: from now on a click gives it the keyboard.
+            m_focusRefused = false;
+            m_native->setFlags(m_native->flags() & ~Qt::WindowDoesNotAcceptFocus);
+        }
+        return false;
+    }
+
+private:
+    void beforeMap()
+    {
+        xcb_connection_t* c = x11::connection();
+        QWindow* native = m_window->windowHandle();
+        if (!c || !native || !m_window->isWindow())
+            return;
+        if (native != m_native) {
+            m_native = native;
+            native->installEventFilter(this);
+        }
+        if (offTaskbar)
+            addSkipStatesBeforeMap(c, static_cast<xcb_window_t>(m_window->winId()));
+        if (withoutFocus && !(native->flags() & Qt::WindowDoesNotAcceptFocus)) {
+            native->setFlags(native->flags() | Qt::WindowDoesNotAcceptFocus);
+            m_focusRefused = true;
+        }
+    }
+
+    QWidget* m_window;
+    QPointer<QWindow> m_native;
+    bool m_focusRefused = false;
 };
 
 } // namespace
+
+bool windowManagerKeepsAbove()
+{
+    return x11::connection() != nullptr;
+}
+
+void raiseWithoutFocus(QWidget* window)
+{
+    if (!window || !window->isVisible())
+        return;
+    xcb_connection_t* c = x11::connection();
+    if (!c) {
+        window->raise();
+        return;
+    }
+    static const xcb_atom_t restack = x11::atom(c, "_NET_RESTACK_WINDOW");
+    // From a pager, above every sibling.
+    x11::sendToWindowManager(c, static_cast<xcb_window_t>(window->winId()), restack,
+                             {2, XCB_WINDOW_NONE, XCB_STACK_MODE_ABOVE});
+    xcb_flush(c);
+}
+
+void showWithoutTakingFocus(QWidget* window)
+{
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    ShowRequests::of(window).withoutFocus = true;
+}
+
+void keepOffTaskbar(QWidget* window)
+{
+    ShowRequests::of(window).offTaskbar = true;
+    xcb_connection_t* c = x11::connection();
+    if (!c || !window->isVisible() || !window->testAttribute(Qt::WA_WState_Created))
+        return;
+    // Shown already: the window manager adds them.
+    static const xcb_atom_t state = x11::atom(c, "_NET_WM_STATE");
+    static const xcb_atom_t skipTaskbar = x11::atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    static const xcb_atom_t skipPager = x11::atom(c, "_NET_WM_STATE_SKIP_PAGER");
+    x11::sendToWindowManager(c, static_cast<xcb_window_t>(window->winId()), state,
+                             {1, skipTaskbar, skipPager, 1});
+    xcb_flush(c);
+}
 
 void reassertStayOnTop(QWidget* window)
 {
@@ -65,21 +227,18 @@ void reassertStayOnTop(QWidget* window)
     if (!native || !window->isVisible())
         return;
     requestAbove(window);
-    auto* watch = native->findChild<AboveWhenExposed*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!watch)
-        watch = new AboveWhenExposed(native, window);
-    watch->arm();
+    RequestsWhenExposed::of(window).above = true;
 }
 
 void requestActivation(QWidget* window)
 {
-    xcb_connection_t* c = x11::connection();
-    if (!c || !window || !window->isVisible())
+    if (!x11::connection() || !window || !window->isVisible() || !window->windowHandle())
         return;
-    static const xcb_atom_t active = x11::atom(c, "_NET_ACTIVE_WINDOW");
-    // As a pager asks, for the user: no timestamp to be weighed against the user's last input.
-    x11::sendToWindowManager(c, static_cast<xcb_window_t>(window->winId()), active, {2, XCB_CURRENT_TIME, 0});
-    xcb_flush(c);
+    requestActive(window);
+    // Mapped just now, or coming back from minimised, it may not be the window manager's yet:
+    // asked again once it is.
+    if (!window->windowHandle()->isExposed())
+        RequestsWhenExposed::of(window).active = true;
 }
 
 void setWindowOpacityNow(QWidget* window, double opacity)

@@ -17,10 +17,34 @@ void setWindowOpacityNow(QWidget* window, double opacity);
 // it up, so the second request holds. Does nothing for other windows and off X11.
 void reassertStayOnTop(QWidget* window);
 
+// Whether the window manager keeps windows with the stay-on-top hint above the others by itself
+// (X11), so that the program never needs to raise them again.
+bool windowManagerKeepsAbove();
+
+// Puts a shown window of ours on top of the windows of its layer without asking for the
+// keyboard: on X11 the window manager restacks it as a pager asks (_NET_RESTACK_WINDOW), where a
+// plain raise of a window kept above can be answered by focusing it (xfwm4) or by marking it as
+// wanting attention (kwin). Off X11 a plain raise.
+void raiseWithoutFocus(QWidget* window);
+
+// From now on, each time `window` is shown it comes up without taking the keyboard from the
+// window that has it: it asks the window manager not to focus it (a user time of 0, through
+// Qt::WA_ShowWithoutActivating) and, on X11, refuses the focus until it is exposed, for window
+// managers that focus a new window whatever its user time. A click gives it the keyboard as
+// usual.
+void showWithoutTakingFocus(QWidget* window);
+
+// From now on `window` carries _NET_WM_STATE_SKIP_TASKBAR and _NET_WM_STATE_SKIP_PAGER each time
+// it is shown: no taskbar button and no pager entry. Some window managers give tool windows both
+// by themselves, others only when asked. Does nothing off X11.
+void keepOffTaskbar(QWidget* window);
+
 // Asks the window manager to show a shown window of ours and make it active, as the user's own
-// request (_NET_ACTIVE_WINDOW as a pager sends it). Qt keeps an activation of a window that the
-// window manager has put away without minimising it (to show the desktop) for the window's next
-// map, which then never comes. Does nothing off X11.
+// request (_NET_ACTIVE_WINDOW as a pager sends it), and asks again once it is exposed when it is
+// not yet (just mapped, or coming back from minimised: a window manager passes over a request
+// about a window it has not taken up). Qt keeps an activation of a window that the window
+// manager has put away without minimising it (to show the desktop) for the window's next map,
+// which then never comes. Does nothing off X11.
 void requestActivation(QWidget* window);
 
 } // namespace platform

@@ -1,7 +1,10 @@
 // The real-desktop tests: they need an X server with a window manager (./test.sh starts Xvfb
-// with openbox) and run on the xcb platform. Without a display they fail, never skip.
+// with openbox, xfwm4 and metacity) and run on the xcb platform. Without a display they fail,
+// never skip. "--window-manager=NAME" runs them on the display that TOLVANE_TEST_DISPLAY_NAME
+// names (./test.sh sets one for each window manager it starts), else on DISPLAY.
 #include "TempEnv.h"
 #include "TestServices.h"
+#include "XServer.h"
 
 #include <QApplication>
 
@@ -15,11 +18,22 @@ int main(int argc, char** argv)
     // Listing the tests (as ctest does to find them) needs no display; InitGoogleTest takes the
     // flag out of argv, so it is looked for first.
     bool listing = false;
-    for (int i = 1; i < argc; ++i)
+    constexpr char kWindowManager[] = "--window-manager=";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
         listing = listing || std::strcmp(argv[i], "--gtest_list_tests") == 0;
+        if (std::strncmp(argv[i], kWindowManager, sizeof(kWindowManager) - 1) == 0)
+            desktoptest::setWindowManager(argv[i] + sizeof(kWindowManager) - 1);
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
     ::testing::InitGoogleTest(&argc, argv);
     if (listing)
         return RUN_ALL_TESTS();
+    const QByteArray display = qgetenv("TOLVANE_TEST_DISPLAY_" + desktoptest::windowManager().toLatin1());
+    if (!display.isEmpty())
+        qputenv("DISPLAY", display);
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr, "test_desktop needs an X server: DISPLAY is not set (./test.sh starts one)\n");
         return 1;

@@ -162,10 +162,17 @@ TEST_F(ScreensOnX, MessageWindowsAndAnOpenEditorComeBackAfterTheScreenShrinks)
         const QRect client = xs.clientRect(xid(editor)).value_or(QRect());
         EXPECT_TRUE(QRect(QPoint(0, 0), small).contains(client.topLeft())) << text(client);
         EXPECT_LE(client.right(), small.width() - 1) << text(client);
+        // xfwm4 keeps a window it moved into a smaller screen a few pixels off its foot, whatever
+        // place the window then asks for: the toolbar is wholly inside it there.
+        const QRect inside(680, 580, MainForm::DesignWidth, MainForm::DesignHeight);
+        const bool keptOffTheFoot = desktoptest::windowManager() == QLatin1String("xfwm4");
         EXPECT_TRUE(waitFor([&] {
-            return xs.clientRect(xid(form.get())) ==
-                   QRect(680, 580, MainForm::DesignWidth, MainForm::DesignHeight);
-        }));
+            const QRect shown = xs.clientRect(xid(form.get())).value_or(QRect());
+            return form->placedGeometry() == inside &&
+                   (shown == inside || (keptOffTheFoot && shown.x() == inside.x() &&
+                                        QRect(QPoint(0, 0), small).contains(shown)));
+        })) << text(xs.clientRect(xid(form.get())).value_or(QRect()))
+            << ", placed at " << text(form->placedGeometry());
         QTest::qWait(300); // the window manager's late moves change nothing
         EXPECT_EQ(xs.clientRect(xid(windows[0])), QRect(1024 - 253, 522, 253, 78));
     }

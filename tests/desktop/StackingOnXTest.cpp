@@ -2,200 +2,20 @@
 // above other programs' windows whichever road brings it back, it offers no minimise or
 // maximise, a second start brings a minimised toolbar back, and a window shown by its button is
 // the active one.
-#include "TestServices.h"
-#include "XServer.h"
-#include "editing/gui/frmReminderEdit.h"
-#include "engine/RemindersModule.h"
-#include "engine/TimeRoutines.h"
-#include "notes/NotesModule.h"
-#include "notes/gui/frmNotesEditor.h"
-#include "platform/Geometry.h"
-#include "platform/gui/QtPointer.h"
-#include "shell/MainForm.h"
-#include "shell/MessageWinRoutines.h"
-#include "shell/Module1.h"
-#include "shell/Settings.h"
-#include "widgets/TransparencyClass.h"
-#include "widgets/wbButton.h"
+#include "ToolbarOnXFixture.h"
 
 #include <QApplication>
-#include <QCursor>
-#include <QProcess>
-#include <QTest>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
-
 namespace {
 
-using desktoptest::XServer;
-using platform::kTwipsPerPixel;
+using desktoptest::kPlace;
+using desktoptest::xdotool;
+using desktoptest::xid;
 
-constexpr QRect kScreen(0, 0, 1600, 900); // the Xvfb screen ./test.sh starts
-const QRect kPlace(500, 300, MainForm::DesignWidth, MainForm::DesignHeight);
-
-std::string describe(const QRect& r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
-}
-
-uint32_t xid(const QWidget* w)
-{
-    return static_cast<uint32_t>(w->winId());
-}
-
-// Moves the real pointer and presses its buttons through the server, as a hand does.
-void xdotool(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    ASSERT_TRUE(p.waitForFinished(10000)) << "xdotool (scripts/deps.sh installs it)";
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-}
-
-class StackingOnX : public ::testing::Test
-{
-protected:
-    StackingOnX()
-    {
-        Settings::resetSettings();
-        Settings::Global_UseTransparency = false;
-        Settings::Global_Autohide_Enabled = true;
-        Settings::Global_Autohide_WaitTime = 10000;
-        services.screens.geometry = kScreen;
-        services.screens.available = kScreen;
-        services.pointer.set(5, 880);
-        MessageWinRoutines::resetTickerQueue();
-    }
-
-    ~StackingOnX() override
-    {
-        MessageWinRoutines::setToolbar(nullptr);
-        form.reset();
-        resetGlobalTransparency();
-        MessageWinRoutines::resetTickerQueue();
-        Settings::resetSettings();
-    }
-
-    // Lets the window manager and our windows run for about `ms` of real time; the fake clock
-    // moves three times as fast, so that shrinks and fades take a third of their time.
-    void run(int ms)
-    {
-        for (int waited = 0; waited < ms; waited += 10) {
-            services.clock.advanceMs(30);
-            QTest::qWait(10);
-        }
-    }
-
-    bool waitFor(const std::function<bool()>& done, int ms = 3000)
-    {
-        for (int waited = 0; waited < ms && !done(); waited += 10)
-            run(10);
-        return done();
-    }
-
-    // The topmost toolbar at kPlace, as start-up shows it.
-    void startToolbar()
-    {
-        form = std::make_unique<MainForm>();
-        Module1::Set_TopMost(form.get());
-        form->applyStartupGeometry(kPlace.y() * kTwipsPerPixel, kPlace.x() * kTwipsPerPixel,
-                                   kPlace.width() * kTwipsPerPixel);
-        MessageWinRoutines::setToolbar(form.get());
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        ASSERT_TRUE(waitFor([&] { return backInFull(); }));
-    }
-
-    // Another program's plain window, managed by the window manager, over the toolbar.
-    void openOtherWindow()
-    {
-        other = xs.createWindow(QRect(kPlace.x() - 50, kPlace.y() - 30, 450, 100));
-        ASSERT_TRUE(waitFor([&] { return xs.wmState(other) == 1 && xs.isViewable(other); }))
-            << "the window manager manages the other program's window";
-    }
-
-    bool backInFull()
-    {
-        return form->placedGeometry() == kPlace && xs.clientRect(xid(form.get())) == kPlace &&
-               xs.isViewable(xid(form.get())) && xs.wmState(xid(form.get())) == 1;
-    }
-
-    // Raises the other program's window to the top of its layer and waits until the window
-    // manager has done it: only windows kept above the others may stand over it.
-    void raiseOther()
-    {
-        xs.raise(other);
-        const auto raised = [&] {
-            const std::vector<uint32_t> order = xs.stacking();
-            const auto at = std::find(order.begin(), order.end(), other);
-            if (at == order.end())
-                return false;
-            return std::all_of(at + 1, order.end(),
-                               [&](uint32_t w) { return xs.hasNetWmState(w, "_NET_WM_STATE_ABOVE"); });
-        };
-        EXPECT_TRUE(waitFor(raised)) << "the other window was not raised: " << [&] {
-            std::string order;
-            for (uint32_t w : xs.stacking())
-                order += QStringLiteral(" %1%2%3")
-                             .arg(w, 0, 16)
-                             .arg(w == other ? "(other)" : "")
-                             .arg(xs.hasNetWmState(w, "_NET_WM_STATE_ABOVE") ? "(above)" : "")
-                             .toStdString();
-            return order;
-        }();
-    }
-
-    // The toolbar is back in full, the window manager keeps it above the others, and it stands
-    // over the other program's window raised over it.
-    void expectBackOnTop()
-    {
-        ASSERT_TRUE(waitFor([&] { return backInFull(); }))
-            << "the toolbar did not come back: at "
-            << describe(xs.clientRect(xid(form.get())).value_or(QRect())) << ", viewable "
-            << xs.isViewable(xid(form.get())) << ", state " << xs.wmState(xid(form.get()));
-        EXPECT_TRUE(waitFor([&] { return xs.hasNetWmState(xid(form.get()), "_NET_WM_STATE_ABOVE"); }, 1000))
-            << "the toolbar came back without _NET_WM_STATE_ABOVE";
-        raiseOther();
-        EXPECT_TRUE(xs.stackedAbove(xid(form.get()), other)) << "the other window covers the toolbar";
-    }
-
-    void clickCloseButton(Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::mouseClick(form->wbButton1, Qt::LeftButton, modifiers, QPoint(8, 7));
-    }
-
-    // Shrunk to its strip, and the window manager has caught up with every step of the shrink
-    // (its reports of the steps have all come in) before the toolbar comes back.
-    bool shrunk()
-    {
-        const QRect strip = form->placedGeometry();
-        return form->isVisible() && !form->Picture2->isHidden() && !form->HidingNow &&
-               xs.clientRect(xid(form.get())) == strip && form->geometry() == strip;
-    }
-
-    void clickStrip()
-    {
-        const QPoint local(form->Picture2->width() / 2, form->Picture2->height() / 2);
-        QTest::mouseClick(form->Picture2, Qt::LeftButton, Qt::NoModifier, local);
-    }
-
-    // Once the toolbar is shrunk, raises the other program's window over it and clicks the strip.
-    void returnFromTheStrip()
-    {
-        ASSERT_TRUE(waitFor([&] { return shrunk(); })) << "the toolbar did not shrink";
-        raiseOther();
-        clickStrip();
-    }
-
-    XServer xs;
-    testsupport::TestServices services;
-    std::unique_ptr<MainForm> form;
-    xcb_window_t other = 0;
-};
+class StackingOnX : public desktoptest::ToolbarOnXFixture
+{};
 
 // Thirty times shrunk to its strip by the close button and brought back by a click on the
 // strip: each time the toolbar is kept above, over another program's window raised over it.
@@ -318,14 +138,16 @@ TEST_F(StackingOnX, TheCloseButtonHoversAtTheFirstMoveAfterAReturn)
 }
 
 // The toolbar offers the window manager no minimise and no maximise, and a minimise or a
-// maximise asked for all the same leaves it as it was. Put away all the same (the desktop shown),
-// it comes back by a second start: shown, on top of the others and active.
+// maximise asked for all the same leaves it as it was (xfwm4 and metacity minimise it all the
+// same; a second start brings it back). Put away all the same (the desktop shown), it comes back by a second
+// start: shown, on top of the others and active.
 TEST_F(StackingOnX, ASecondStartBringsAPutAwayToolbarBack)
 {
     startToolbar();
     openOtherWindow();
     const uint32_t toolbar = xid(form.get());
-    ASSERT_TRUE(xs.allows(toolbar, "_NET_WM_ACTION_MOVE")) << "the window manager lists what it offers";
+    ASSERT_TRUE(waitFor([&] { return xs.listsAllowedActions(toolbar); }))
+        << "the window manager lists what it offers";
     for (const char* action :
          {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
         EXPECT_FALSE(xs.allows(toolbar, action)) << action;
@@ -333,13 +155,27 @@ TEST_F(StackingOnX, ASecondStartBringsAPutAwayToolbarBack)
     xs.requestMaximise(toolbar);
     xdotool({QStringLiteral("windowminimize"), QString::number(toolbar)});
     run(300);
+    const QString wm = desktoptest::windowManager();
+    if ((wm == QLatin1String("xfwm4") || wm == QLatin1String("metacity")) && xs.wmState(toolbar) == 3) {
+        Module1::activateToolbarWindow();
+        EXPECT_TRUE(waitFor([&] { return backInFull(); }));
+    }
     EXPECT_EQ(xs.clientRect(toolbar), kPlace);
     EXPECT_EQ(form->placedGeometry(), kPlace);
-    EXPECT_TRUE(backInFull());
+    EXPECT_TRUE(backInFull()) << "at " << desktoptest::describe(xs.clientRect(toolbar).value_or(QRect()))
+                              << ", state " << xs.wmState(toolbar);
 
+    // xfwm4 and metacity leave a toolbar on the desktop they show (and the other window with it
+    // when they are asked to end that).
     xs.showDesktop(true);
-    ASSERT_TRUE(waitFor([&] { return !xs.isViewable(toolbar) && !form->windowHandle()->isExposed(); }))
-        << "the toolbar is not put away, or Qt has not heard of it";
+    if (wm == QLatin1String("xfwm4") || wm == QLatin1String("metacity")) {
+        run(300);
+        EXPECT_TRUE(backInFull());
+        xs.showDesktop(false);
+        run(300);
+    } else
+        ASSERT_TRUE(waitFor([&] { return !xs.isViewable(toolbar) && !form->windowHandle()->isExposed(); }))
+            << "the toolbar is not put away, or Qt has not heard of it";
     Module1::activateToolbarWindow();
     expectBackOnTop();
     EXPECT_TRUE(waitFor([&] { return xs.activeWindow() == toolbar && form->isActiveWindow(); }));

@@ -39,7 +39,23 @@ QString modeName(const QSize& size)
     return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
 }
 
+QString& currentWindowManager()
+{
+    static QString name = QStringLiteral("openbox");
+    return name;
+}
+
 } // namespace
+
+QString windowManager()
+{
+    return currentWindowManager();
+}
+
+void setWindowManager(const char* name)
+{
+    currentWindowManager() = QString::fromLocal8Bit(name);
+}
 
 ScreenSize::ScreenSize(const QSize& size, const QSize& restore) : m_output(firstOutput()), m_restore(restore)
 {
@@ -196,6 +212,11 @@ bool XServer::allows(uint32_t window, const char* action)
     return std::find(actions.begin(), actions.end(), atom(action)) != actions.end();
 }
 
+bool XServer::listsAllowedActions(uint32_t window)
+{
+    return !atomList(window, "_NET_WM_ALLOWED_ACTIONS", XCB_ATOM_ATOM).empty();
+}
+
 std::vector<uint32_t> XServer::stacking()
 {
     return atomList(m_root, "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
@@ -231,14 +252,77 @@ xcb_window_t XServer::createWindow(const QRect& rect)
 {
     const xcb_window_t w = xcb_generate_id(m_conn);
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_conn)).data;
+    const uint32_t events = XCB_EVENT_MASK_KEY_PRESS;
     xcb_create_window(m_conn, XCB_COPY_FROM_PARENT, w, m_root, static_cast<int16_t>(rect.x()),
                       static_cast<int16_t>(rect.y()), static_cast<uint16_t>(rect.width()),
                       static_cast<uint16_t>(rect.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      screen->root_visual, 0, nullptr);
+                      screen->root_visual, XCB_CW_EVENT_MASK, &events);
     const char title[] = "Another program";
     xcb_change_property(m_conn, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                         sizeof(title) - 1, title);
+    // WM_NORMAL_HINTS with a place and size the user gave (window managers place others
+    // themselves) and WM_HINTS that ask for the keyboard.
+    uint32_t sizeHints[18] = {1u | 2u, uint32_t(rect.x()), uint32_t(rect.y()), uint32_t(rect.width()),
+                              uint32_t(rect.height())};
+    xcb_change_property(m_conn, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
+                        32, 18, sizeHints);
+    const uint32_t wmHints[9] = {1u, 1u};
+    xcb_change_property(m_conn, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9,
+                        wmHints);
     xcb_map_window(m_conn, w);
+    xcb_flush(m_conn);
+    return w;
+}
+
+void XServer::destroyWindow(xcb_window_t window)
+{
+    xcb_destroy_window(m_conn, window);
+    xcb_flush(m_conn);
+}
+
+void XServer::readEvents()
+{
+    while (xcb_generic_event_t* e = xcb_poll_for_event(m_conn)) {
+        if ((e->response_type & 0x7f) == XCB_KEY_PRESS)
+            m_keysPressed.push_back(reinterpret_cast<xcb_key_press_event_t*>(e)->event);
+        std::free(e);
+    }
+}
+
+int XServer::keysPressedIn(xcb_window_t window)
+{
+    readEvents();
+    const auto n = std::count(m_keysPressed.begin(), m_keysPressed.end(), window);
+    m_keysPressed.erase(std::remove(m_keysPressed.begin(), m_keysPressed.end(), window), m_keysPressed.end());
+    return static_cast<int>(n);
+}
+
+uint32_t XServer::inputFocus()
+{
+    xcb_get_input_focus_reply_t* f = xcb_get_input_focus_reply(m_conn, xcb_get_input_focus(m_conn), nullptr);
+    const uint32_t focus = f ? f->focus : 0;
+    std::free(f);
+    return focus;
+}
+
+xcb_window_t XServer::startTray()
+{
+    const xcb_window_t w = xcb_generate_id(m_conn);
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_conn)).data;
+    xcb_create_window(m_conn, XCB_COPY_FROM_PARENT, w, m_root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, 0, nullptr);
+    const xcb_atom_t selection = atom("_NET_SYSTEM_TRAY_S0");
+    xcb_set_selection_owner(m_conn, w, selection, XCB_CURRENT_TIME);
+    // The announcement the ICCCM asks of a new selection owner, to every client on the root.
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = m_root;
+    e.type = atom("MANAGER");
+    e.data.data32[0] = XCB_CURRENT_TIME;
+    e.data.data32[1] = selection;
+    e.data.data32[2] = w;
+    xcb_send_event(m_conn, 0, m_root, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&e));
     xcb_flush(m_conn);
     return w;
 }

@@ -13,6 +13,10 @@
 
 namespace desktoptest {
 
+// The window manager the tests run under ("openbox" unless the command line names another).
+QString windowManager();
+void setWindowManager(const char* name);
+
 // A connection of its own to the X server, to read what the server (not Qt) holds about a
 // window, and to make windows of "another program".
 class XServer
@@ -44,6 +48,8 @@ public:
     bool hasNetWmState(uint32_t window, const char* state);
     // Whether the window's _NET_WM_ALLOWED_ACTIONS holds the named action.
     bool allows(uint32_t window, const char* action);
+    // Whether the window manager lists any allowed action of the window.
+    bool listsAllowedActions(uint32_t window);
     // The managed windows from the bottom to the top (_NET_CLIENT_LIST_STACKING).
     std::vector<uint32_t> stacking();
     // Whether the window manager stacks `upper` above `lower`; false when either is missing.
@@ -55,8 +61,17 @@ public:
     // Asks the window manager to show the desktop (every window put away) or to end that.
     void showDesktop(bool show);
 
-    // A plain top-level window of this connection, mapped, for the window manager to manage.
+    // A plain top-level window of this connection at `rect` (as the user placed it), mapped, for
+    // the window manager to manage; it takes the keyboard when activated.
     xcb_window_t createWindow(const QRect& rect);
+    void destroyWindow(xcb_window_t window);
+    // The keys pressed in `window` since the last call (the server tells this connection).
+    int keysPressedIn(xcb_window_t window);
+    // The window that has the keyboard, as the server has it.
+    uint32_t inputFocus();
+    // A notification area of this connection: it owns the tray selection of the screen and
+    // announces itself (it takes no icons in); ending it is destroying the window returned.
+    xcb_window_t startTray();
 
 private:
     xcb_atom_t atom(const char* name);
@@ -64,8 +79,11 @@ private:
     // Sends a client message about `window` to the window manager, through the root window.
     void sendToWindowManager(uint32_t window, const char* type, std::initializer_list<uint32_t> data);
 
+    void readEvents();
+
     xcb_connection_t* m_conn = nullptr;
     xcb_window_t m_root = 0;
+    std::vector<xcb_window_t> m_keysPressed;
 };
 
 // Switches the X server's first output to a mode of `size` for its lifetime, through the

@@ -111,8 +111,8 @@ TEST_F(MainFormTest, AMaximiseLeavesItsSizeAndPlace)
     EXPECT_EQ(form->geometry().size(), QSize(500, MainForm::DesignHeight));
 }
 
-// A second start brings a minimised toolbar back, shown and inside the screen; a toolbar put
-// away by a hide stays put away.
+// A second start brings a minimised toolbar back, shown and inside the screen, and a toolbar
+// hidden in the notification area back from it.
 TEST_F(MainFormTest, ASecondStartBringsAMinimisedToolbarBackInsideTheScreen)
 {
     showForm();
@@ -129,8 +129,12 @@ TEST_F(MainFormTest, ASecondStartBringsAMinimisedToolbarBackInsideTheScreen)
     Settings::Global_UseTransparency = false;
     form->AutoHide_HideProc(MainForm::HideMode_Tray, -1, -1, false);
     ASSERT_FALSE(form->isVisible());
+    ASSERT_TRUE(services.tray.isShown());
     Module1::activateToolbarWindow();
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->Toolbar_Visible());
+    EXPECT_FALSE(services.tray.isShown());
+    EXPECT_EQ(form->placedGeometry(), QRect(0, 70, MainForm::DesignWidth, MainForm::DesignHeight));
 }
 
 TEST_F(MainFormTest, ItsCaptionsFitAndNothingOverlaps)

@@ -268,6 +268,38 @@ TEST_F(AutoHideFixture, ShiftClickHidesInTheNotificationAreaAndAClickOnTheIconBr
     EXPECT_TRUE(form->AutoHideTimer.isEnabled());
 }
 
+// The notification area going away (its program ended) while the toolbar is hidden in it,
+// with or without a fade: the toolbar comes back where it was, at once, and hides again by
+// shrinking, there being no area left.
+TEST_F(AutoHideFixture, TheToolbarComesBackWhenTheNotificationAreaGoesAway)
+{
+    for (const bool fades : {false, true}) {
+        SCOPED_TRACE(fades);
+        services.tray.available = true;
+        Settings::IsWindowsXP = fades;
+        Settings::Global_UseTransparency = fades;
+        showForm();
+        clickCloseButton(Qt::LeftButton, Qt::ShiftModifier);
+        runFades();
+        ASSERT_FALSE(form->isVisible());
+        ASSERT_TRUE(services.tray.isShown());
+
+        services.tray.goAway();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(form->Toolbar_Visible());
+        EXPECT_EQ(form->geometry(), kShown);
+        EXPECT_TRUE(form->AutoHideTimer.isEnabled());
+        clickCloseButton(Qt::LeftButton, Qt::ShiftModifier);
+        EXPECT_EQ(form->CurrentHideMode, MainForm::HideMode_Up);
+        runFades();
+        runShrink();
+        clickStrip();
+        runFades();
+        services.pointer.set(0, 0);
+        ASSERT_EQ(form->geometry(), kShown);
+    }
+}
+
 TEST_F(AutoHideFixture, WithoutANotificationAreaHidingThereShrinksUpwards)
 {
     services.tray.available = false;

@@ -10,7 +10,8 @@ namespace testsupport {
 
 // A notification area that is there unless `available` is cleared. Records the icon's tooltip
 // and how often it was added and removed; click() and requestMenu() act as the user on the
-// icon (they do nothing and return false while no icon is shown).
+// icon (they do nothing and return false while no icon is shown); goAway() ends the area as its
+// program's end does.
 class FakeTray : public platform::Tray
 {
 public:
@@ -35,6 +36,16 @@ public:
 
     bool click() { return send(Event::Click); }
     bool requestMenu() { return send(Event::MenuRequest); }
+    void goAway()
+    {
+        available = false;
+        std::function<void(Event)> handler = std::move(m_onEvent);
+        if (m_shown && handler) {
+            hide();
+            handler(Event::AreaGone);
+        }
+        hide();
+    }
 
     bool available = true;
     QString tip;

@@ -1,0 +1,194 @@
+// Where the keyboard goes on a real X server with a window manager: it stays with the window the
+// user typed in or clicked, whatever the toolbar or a window appearing by itself does, and a
+// window shown by its button takes it.
+#include "ToolbarOnXFixture.h"
+#include "editing/gui/frmReminderEdit.h"
+#include "shell/frmImportantRWin.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using desktoptest::kPlace;
+using desktoptest::xdotool;
+using desktoptest::xid;
+
+// Counts the keys that reach the widgets of one window of ours.
+class KeysInto : public QObject
+{
+public:
+    explicit KeysInto(const std::function<QWidget*()>& window) : m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::KeyPress && w && m_window() && w->window() == m_window())
+            ++count;
+        return false;
+    }
+
+private:
+    std::function<QWidget*()> m_window;
+};
+
+class KeyboardOnX : public desktoptest::ToolbarOnXFixture
+{
+protected:
+    KeyboardOnX()
+    {
+        TimeRoutines::InitTimeRoutines();
+        RemindersModule::resetReminderTable();
+        MessageWinRoutines::resetMessageWindows();
+    }
+
+    ~KeyboardOnX() override
+    {
+        frmReminderEdit::Unload();
+        MessageWinRoutines::resetMessageWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        RemindersModule::resetReminderTable();
+    }
+
+    static void clickAt(const QPoint& at)
+    {
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                 QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    // A click into the other program's window where the toolbar does not cover it; it has the
+    // keyboard then.
+    void clickIntoOther()
+    {
+        const QRect client = xs.clientRect(other).value_or(QRect());
+        clickAt(QPoint(client.x() + 200, client.bottom() - 10));
+        ASSERT_TRUE(waitFor([&] { return otherHasKeyboard(); }))
+            << "active " << std::hex << xs.activeWindow();
+    }
+
+    bool otherHasKeyboard() { return xs.activeWindow() == other && xs.inputFocus() == other; }
+
+    // The keyboard stays with the other program for a while, and what is typed reaches it.
+    void expectOtherKeepsKeyboard()
+    {
+        run(600);
+        EXPECT_TRUE(otherHasKeyboard())
+            << "active " << std::hex << xs.activeWindow() << ", focus " << xs.inputFocus();
+        xs.keysPressedIn(other);
+        xdotool({QStringLiteral("type"), QStringLiteral("abc")});
+        EXPECT_TRUE(waitFor([&] { return (typed += xs.keysPressedIn(other)) >= 3; }, 1000))
+            << typed << " of 3 keys reached the other program";
+        typed = 0;
+    }
+
+    bool isActive(QWidget* w) { return w && xs.activeWindow() == xid(w) && w->isActiveWindow(); }
+
+    // A reminder of the given type in slot k, shown as the check shows it.
+    frmImportantRWin* showReminder(int k, qint16 type)
+    {
+        auto r = std::make_shared<ReminderClass>();
+        r->SetDefaultValues();
+        r->rs_ID = k + 1;
+        r->rs_Reminder_Type = type;
+        r->rs_Minimize_Apps = 0;
+        r->rs_Text = QStringLiteral("Reminder %1").arg(k);
+        RemindersModule::ReminderTable[static_cast<size_t>(k)] = {-1, 0, r};
+        MessageWinRoutines::ShowReminder(k);
+        frmImportantRWin* w = type == 2 ? MessageWinRoutines::centeredWindow() : nullptr;
+        for (const auto& e : MessageWinRoutines::MessageWindowTable)
+            if (e.InUse != 0 && e.rs_ID == k + 1)
+                w = e.Window;
+        if (w)
+            waitFor([&] { return xs.isViewable(xid(w)) && xs.wmState(xid(w)) == 1; });
+        return w;
+    }
+
+    int typed = 0;
+};
+
+// Clicked once, on its moving area or its message area, the toolbar lets the keyboard go to the
+// other program clicked next, each time: what the user types there arrives.
+TEST_F(KeyboardOnX, AfterAClickOnTheToolbarAnotherProgramKeepsTheKeyboard)
+{
+    startToolbar();
+    openOtherWindow();
+    const QPoint onToolbar[] = {kPlace.topLeft() + QPoint(3, 10),
+                                kPlace.topLeft() + form->Picture1->geometry().center()};
+    for (int cycle = 0; cycle < 4; ++cycle) {
+        SCOPED_TRACE(cycle);
+        clickAt(onToolbar[cycle % 2]);
+        run(300);
+        clickIntoOther();
+        expectOtherKeepsKeyboard();
+        if (HasFailure())
+            return;
+    }
+}
+
+// The reminder editor shown by its button, after the other program had the keyboard and the
+// toolbar was clicked, is the active window and takes what is typed.
+TEST_F(KeyboardOnX, TheReminderEditorShownByItsButtonTakesTypedText)
+{
+    startToolbar();
+    openOtherWindow();
+    clickIntoOther();
+    KeysInto keys([] { return frmReminderEdit::instance(); });
+    const QPoint onButton = kPlace.topLeft() + form->wbButton5->geometry().center();
+    clickAt(onButton);
+    ASSERT_TRUE(waitFor([&] { return isActive(frmReminderEdit::instance()); }))
+        << "active " << std::hex << xs.activeWindow();
+    run(600);
+    EXPECT_TRUE(isActive(frmReminderEdit::instance())) << "active " << std::hex << xs.activeWindow();
+    xdotool({QStringLiteral("type"), QStringLiteral("abc")});
+    EXPECT_TRUE(waitFor([&] { return keys.count >= 3; }, 1000)) << keys.count << " of 3 keys";
+}
+
+// A message window, beside the toolbar or in the centre, that appears while another program or
+// our own reminder editor has the keyboard leaves the keyboard there; a click on its text gives
+// it the keyboard.
+TEST_F(KeyboardOnX, AMessageWindowThatAppearsLeavesTheKeyboardWhereItIs)
+{
+    startToolbar();
+    openOtherWindow();
+    const struct
+    {
+        const char* name;
+        qint16 type;
+    } rows[] = {{"a message window beside the toolbar", 1}, {"the centred window", 2}};
+    int slot = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        clickIntoOther();
+        frmImportantRWin* w = showReminder(slot++, row.type);
+        ASSERT_NE(w, nullptr);
+        expectOtherKeepsKeyboard();
+        EXPECT_TRUE(xs.stackedAbove(xid(w), other)) << "it stands above the other program";
+
+        KeysInto keys([w] { return w; });
+        clickAt(w->mapToGlobal(w->Text1->geometry().center()));
+        EXPECT_TRUE(waitFor([&] { return isActive(w) && w->Text1->hasFocus(); })) << "a click on it";
+        xdotool({QStringLiteral("type"), QStringLiteral("ab")});
+        EXPECT_TRUE(waitFor([&] { return keys.count >= 2; }, 1000)) << keys.count << " of 2 keys";
+    }
+
+    // Our own editor keeps it too.
+    clickAt(kPlace.topLeft() + form->wbButton5->geometry().center());
+    ASSERT_TRUE(waitFor([&] { return isActive(frmReminderEdit::instance()); }));
+    KeysInto keys([] { return frmReminderEdit::instance(); });
+    ASSERT_NE(showReminder(slot++, 1), nullptr);
+    run(600);
+    EXPECT_TRUE(isActive(frmReminderEdit::instance())) << "active " << std::hex << xs.activeWindow();
+    xdotool({QStringLiteral("type"), QStringLiteral("abc")});
+    EXPECT_TRUE(waitFor([&] { return keys.count >= 3; }, 1000)) << keys.count << " of 3 keys";
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+#pragma once
+
+// A topmost toolbar on a real X server with a window manager, beside another program's window,
+// as the stacking and keyboard tests use it.
+#include "TestServices.h"
+#include "XServer.h"
+#include "editing/gui/frmReminderEdit.h"
+#include "engine/RemindersModule.h"
+#include "engine/TimeRoutines.h"
+#include "notes/NotesModule.h"
+#include "notes/gui/frmNotesEditor.h"
+#include "platform/Geometry.h"
+#include "platform/gui/QtPointer.h"
+#include "shell/MainForm.h"
+#include "shell/MessageWinRoutines.h"
+#include "shell/Module1.h"
+#include "shell/Settings.h"
+#include "widgets/TransparencyClass.h"
+#include "widgets/wbButton.h"
+#include <QApplication>
+#include <QCursor>
+#include <QProcess>
+#include <QTest>
+#include <QWindow>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace desktoptest {
+
+constexpr QRect kScreen(0, 0, 1600, 900); // the Xvfb screen ./test.sh starts
+inline const QRect kPlace(500, 300, MainForm::DesignWidth, MainForm::DesignHeight);
+
+inline std::string describe(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+inline uint32_t xid(const QWidget* w)
+{
+    return static_cast<uint32_t>(w->winId());
+}
+
+// Moves the real pointer and presses its buttons through the server, as a hand does.
+inline void xdotool(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    ASSERT_TRUE(p.waitForFinished(10000)) << "xdotool (scripts/deps.sh installs it)";
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
+class ToolbarOnXFixture : public ::testing::Test
+{
+protected:
+    ToolbarOnXFixture()
+    {
+        Settings::resetSettings();
+        Settings::Global_UseTransparency = false;
+        Settings::Global_Autohide_Enabled = true;
+        Settings::Global_Autohide_WaitTime = 10000;
+        services.screens.geometry = kScreen;
+        services.screens.available = kScreen;
+        services.pointer.set(5, 880);
+        MessageWinRoutines::resetTickerQueue();
+    }
+
+    ~ToolbarOnXFixture() override
+    {
+        MessageWinRoutines::setToolbar(nullptr);
+        form.reset();
+        resetGlobalTransparency();
+        MessageWinRoutines::resetTickerQueue();
+        Settings::resetSettings();
+    }
+
+    // Lets the window manager and our windows run for about `ms` of real time; the fake clock
+    // moves three times as fast, so that shrinks and fades take a third of their time.
+    void run(int ms)
+    {
+        for (int waited = 0; waited < ms; waited += 10) {
+            services.clock.advanceMs(30);
+            QTest::qWait(10);
+        }
+    }
+
+    bool waitFor(const std::function<bool()>& done, int ms = 3000)
+    {
+        for (int waited = 0; waited < ms && !done(); waited += 10)
+            run(10);
+        return done();
+    }
+
+    // The topmost toolbar at kPlace, as start-up shows it.
+    void startToolbar()
+    {
+        form = std::make_unique<MainForm>();
+        Module1::Set_TopMost(form.get());
+        form->applyStartupGeometry(kPlace.y() * platform::kTwipsPerPixel,
+                                   kPlace.x() * platform::kTwipsPerPixel,
+                                   kPlace.width() * platform::kTwipsPerPixel);
+        MessageWinRoutines::setToolbar(form.get());
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_TRUE(waitFor([&] { return backInFull(); }));
+    }
+
+    // Another program's plain window, managed by the window manager, over the toolbar.
+    void openOtherWindow()
+    {
+        other = xs.createWindow(QRect(kPlace.x() - 50, kPlace.y() - 30, 450, 100));
+        ASSERT_TRUE(waitFor([&] { return xs.wmState(other) == 1 && xs.isViewable(other); }))
+            << "the window manager manages the other program's window";
+    }
+
+    bool backInFull()
+    {
+        return form->placedGeometry() == kPlace && xs.clientRect(xid(form.get())) == kPlace &&
+               xs.isViewable(xid(form.get())) && xs.wmState(xid(form.get())) == 1;
+    }
+
+    // Raises the other program's window to the top of its layer and waits until the window
+    // manager has done it: only windows kept above the others may stand over it.
+    void raiseOther()
+    {
+        xs.raise(other);
+        const auto raised = [&] {
+            const std::vector<uint32_t> order = xs.stacking();
+            const auto at = std::find(order.begin(), order.end(), other);
+            if (at == order.end())
+                return false;
+            return std::all_of(at + 1, order.end(),
+                               [&](uint32_t w) { return xs.hasNetWmState(w, "_NET_WM_STATE_ABOVE"); });
+        };
+        EXPECT_TRUE(waitFor(raised)) << "the other window was not raised: " << [&] {
+            std::string order;
+            for (uint32_t w : xs.stacking())
+                order += QStringLiteral(" %1%2%3")
+                             .arg(w, 0, 16)
+                             .arg(w == other ? "(other)" : "")
+                             .arg(xs.hasNetWmState(w, "_NET_WM_STATE_ABOVE") ? "(above)" : "")
+                             .toStdString();
+            return order;
+        }();
+    }
+
+    // The toolbar is back in full, the window manager keeps it above the others, and it stands
+    // over the other program's window raised over it.
+    void expectBackOnTop()
+    {
+        ASSERT_TRUE(waitFor([&] { return backInFull(); }))
+            << "the toolbar did not come back: at "
+            << describe(xs.clientRect(xid(form.get())).value_or(QRect())) << ", viewable "
+            << xs.isViewable(xid(form.get())) << ", state " << xs.wmState(xid(form.get()));
+        EXPECT_TRUE(waitFor([&] { return xs.hasNetWmState(xid(form.get()), "_NET_WM_STATE_ABOVE"); }, 1000))
+            << "the toolbar came back without _NET_WM_STATE_ABOVE";
+        raiseOther();
+        EXPECT_TRUE(xs.stackedAbove(xid(form.get()), other)) << "the other window covers the toolbar";
+    }
+
+    void clickCloseButton(Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::mouseClick(form->wbButton1, Qt::LeftButton, modifiers, QPoint(8, 7));
+    }
+
+    // Shrunk to its strip, and the window manager has caught up with every step of the shrink
+    // (its reports of the steps have all come in) before the toolbar comes back.
+    bool shrunk()
+    {
+        const QRect strip = form->placedGeometry();
+        return form->isVisible() && !form->Picture2->isHidden() && !form->HidingNow &&
+               xs.clientRect(xid(form.get())) == strip && form->geometry() == strip;
+    }
+
+    void clickStrip()
+    {
+        const QPoint local(form->Picture2->width() / 2, form->Picture2->height() / 2);
+        QTest::mouseClick(form->Picture2, Qt::LeftButton, Qt::NoModifier, local);
+    }
+
+    // Once the toolbar is shrunk, raises the other program's window over it and clicks the strip.
+    void returnFromTheStrip()
+    {
+        ASSERT_TRUE(waitFor([&] { return shrunk(); })) << "the toolbar did not shrink";
+        raiseOther();
+        clickStrip();
+    }
+
+    XServer xs;
+    testsupport::TestServices services;
+    std::unique_ptr<MainForm> form;
+    xcb_window_t other = 0;
+};
+
+} // namespace desktoptest
