@@ -194,6 +194,13 @@ public:
     // passed today without a delivery; then marks today in rs_LastExecutedDate.
     bool Check_ReminderWasMissedToday();
     bool Check_ReminderWasMissedToday(const EngineMoment& now);
+    // The stored fields that the engine's questions below write (and GetPrevious_RunDate), so a
+    // caller can tell whether one of them wrote any.
+    std::array<qint32, 5> engineWrittenFields() const
+    {
+        return {rs_DisabledForToday, rs_wDaysArray_LWeek, rs_wDaysArray_LMonth, rs_FirstRunDate,
+                rs_LastExecutedDate};
+    }
     // True when today is a run day. Clears a "Disable for today" of another day and writes the
     // every-N-days anchor and, on week-rule run days, the week anchors.
     bool Engine_CheckDate();

@@ -123,40 +123,44 @@ std::optional<std::vector<Part>> loadRecordsInParallel(const platform::BinaryRea
     return parts;
 }
 
-bool isSaved(const ReminderSlot& slot)
-{
-    return slot.InUse == -1 && slot.Pending == 0 && slot.Reminder;
-}
-
 } // namespace
+
+bool writeRemindersFile(QIODevice& device, RemindersModule::SavedReminders& state)
+{
+    const std::vector<const ReminderClass*>& reminders = state.reminders();
+    platform::BinaryWriter out(device, platform::BinaryWriter::Gather::Parts);
+    out.raw(kRemindersFileTag);
+    out.raw(kRemindersFileVersion);
+    out.i32(static_cast<qint32>(reminders.size()));
+    for (const ReminderClass* reminder : reminders) {
+        if (!ReminderRecord::SaveData_To_File(*reminder, out))
+            break;
+    }
+    // Read: the table's paths may change them in place again.
+    state.release();
+    return out.flush();
+}
 
 bool writeRemindersFile(QIODevice& device)
 {
-    qint32 count = 0;
-    for (const ReminderSlot& slot : ReminderTable) {
-        if (isSaved(slot))
-            ++count;
-    }
-    platform::BinaryWriter out(device);
-    out.raw(kRemindersFileTag);
-    out.raw(kRemindersFileVersion);
-    out.i32(count);
-    for (const ReminderSlot& slot : ReminderTable) {
-        if (!isSaved(slot))
-            continue;
-        if (!ReminderRecord::SaveData_To_File(*slot.Reminder, out))
-            return false;
-    }
-    return out.ok();
+    RemindersModule::SavedReminders state = RemindersModule::savedReminders();
+    return writeRemindersFile(device, state);
+}
+
+platform::DataFileWrite remindersFileWrite(const QString& FileName)
+{
+    s_failedLoad.takeWaitingCopy(FileName);
+    auto state = std::make_shared<RemindersModule::SavedReminders>(RemindersModule::savedReminders());
+    return [FileName, state] {
+        return s_failedLoad.writeOver(
+            FileName, [&state](QIODevice& device) { return writeRemindersFile(device, *state); });
+    };
 }
 
 bool Save_Reminders(const QString& FileName, bool tellFailure)
 {
-    if (s_failedLoad.maySave(FileName) &&
-        platform::writeFileSafely(FileName, [](QIODevice& device) { return writeRemindersFile(device); })) {
-        s_failedLoad.saved(FileName);
+    if (remindersFileWrite(FileName)())
         return true;
-    }
     if (tellFailure)
         platform::services().dialogs->msgBox(QStringLiteral("Error saving reminders"),
                                              platform::vbCritical + platform::vbOKOnly);

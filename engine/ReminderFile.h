@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/BackgroundWriter.h"
 #include "platform/BinaryStream.h"
 #include "platform/SafeFile.h"
 
@@ -10,8 +11,12 @@
 class QIODevice;
 
 // The reminders file: tag "RSaveFile", file version "001", a signed 32-bit count, then that many
-// reminder records one after the other. Read once at start-up into ReminderTable, written once
-// at exit.
+// reminder records one after the other. Read once at start-up into ReminderTable; written about two
+// seconds after a change (on a thread of its own, from a state taken of the table) and at exit.
+namespace RemindersModule {
+class SavedReminders;
+}
+
 namespace Module1 {
 
 inline const QByteArray kRemindersFileTag = QByteArrayLiteral("RSaveFile");
@@ -27,10 +32,18 @@ inline constexpr qint64 kMostRemindersFileBytes = qint64(512) << 20;
 // Writes the whole file to `device`: every reminder whose slot is in use and not pending, in
 // slot order. False when any write failed.
 bool writeRemindersFile(QIODevice& device);
+// The same from a state taken of the table, on any thread; gives the state back once it is read.
+bool writeRemindersFile(QIODevice& device, RemindersModule::SavedReminders& state);
 
-// Writes ReminderTable to `FileName`. The file is replaced only when every byte was written, so a
-// failed save leaves the previous file whole; with `tellFailure` the failure is reported to the
-// user ("Error saving reminders"). Returns true when the file was written.
+// The write of ReminderTable as it is now to `FileName`, taken at the cost of a copy of pointers, to
+// run on any thread (once): the file is replaced only when every byte was written, and one that
+// failed to load only once a copy of it is kept. Shows nothing.
+platform::DataFileWrite remindersFileWrite(const QString& FileName);
+
+// Writes ReminderTable to `FileName` (remindersFileWrite, run here). The file is replaced only
+// when every byte was written, so a failed save leaves the previous file whole; with
+// `tellFailure` the failure is reported to the user ("Error saving reminders"). Returns true when
+// the file was written.
 bool Save_Reminders(const QString& FileName, bool tellFailure = true);
 
 // Reads `FileName` into ReminderTable. 0 success; -1 the file cannot be read, is larger than

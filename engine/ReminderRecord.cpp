@@ -54,7 +54,7 @@ bool SaveData_To_File(const ReminderClass& r, BinaryWriter& out)
     out.i16(r.rs_REveryDay);
     std::array<quint8, 8> days{};
     r.Get_Rs_Rdays(days);
-    out.raw(QByteArray(reinterpret_cast<const char*>(days.data()), static_cast<qsizetype>(days.size())));
+    out.raw(reinterpret_cast<const char*>(days.data()), static_cast<qsizetype>(days.size()));
     WriteLongString(out, r.rs_Title);
     WriteLongString(out, r.rs_Text);
     out.i16(r.rs_ReWeeks);

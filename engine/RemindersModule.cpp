@@ -9,9 +9,11 @@
 #include "platform/TrimSpaces.h"
 
 #include <QFileInfo>
+#include <QIODevice>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 
 namespace RemindersModule {
 
@@ -65,13 +67,81 @@ void slotsChanged()
     s_changedSinceSync = kSlotsChanged;
 }
 
-// The reminder of a slot as the table's own write paths change it.
-ReminderClass& changeable(const ReminderSlot& slot)
+// How many SavedReminders are held, on whatever thread.
+std::atomic<int> s_savedHeld{0};
+// The reminders that the table's write paths replaced or dropped while a state was held: the
+// state points at them, so they live on until no state is held (emptied by the next write path
+// that finds none).
+std::vector<std::shared_ptr<const ReminderClass>> s_keptForSaved;
+
+bool held()
 {
+    return s_savedHeld.load(std::memory_order_acquire) > 0;
+}
+
+// Called before a write path replaces or drops the reminder of a slot.
+void keepForSaved(const std::shared_ptr<const ReminderClass>& reminder)
+{
+    if (!held()) {
+        s_keptForSaved.clear();
+        return;
+    }
+    if (reminder)
+        s_keptForSaved.push_back(reminder);
+}
+
+// The reminder of a slot as the table's own write paths change it. While a state taken for a
+// write is held, the slot gets a copy first: the write goes on reading what it took.
+ReminderClass& changeable(ReminderSlot& slot)
+{
+    if (held()) {
+        keepForSaved(slot.Reminder);
+        slot.Reminder = std::make_shared<ReminderClass>(*slot.Reminder);
+    } else {
+        s_keptForSaved.clear();
+    }
     return const_cast<ReminderClass&>(*slot.Reminder);
 }
 
+bool isSaved(const ReminderSlot& slot)
+{
+    return slot.InUse == -1 && slot.Pending == 0 && slot.Reminder;
+}
+
 } // namespace
+
+void SavedReminders::release()
+{
+    if (!m_held)
+        return;
+    // The reminders go before the count: once it says none is held, none is.
+    m_reminders = {};
+    m_held = false;
+    s_savedHeld.fetch_sub(1, std::memory_order_release);
+}
+
+SavedReminders savedReminders()
+{
+    // Pointers only: a copy of each reminder's shared pointer would touch every reminder (a few
+    // milliseconds at 100,000 reminders, mostly waiting for memory), and the table's write paths
+    // keep what they replace while the state is held.
+    SavedReminders state;
+    state.m_reminders.reserve(ReminderTable.size());
+    for (const ReminderSlot& slot : ReminderTable) {
+        if (isSaved(slot))
+            state.m_reminders.push_back(slot.Reminder.get());
+    }
+    if (!held())
+        s_keptForSaved.clear();
+    state.m_held = true;
+    s_savedHeld.fetch_add(1, std::memory_order_acq_rel);
+    return state;
+}
+
+bool savedRemindersHeld()
+{
+    return held();
+}
 
 const platform::ChangeCount& reminderTableChanges()
 {
@@ -82,12 +152,12 @@ std::shared_ptr<ReminderClass> reminderForChange(qint32 SlotIndex)
 {
     if (SlotIndex < 0 || static_cast<size_t>(SlotIndex) >= ReminderTable.size())
         return nullptr;
-    const std::shared_ptr<const ReminderClass>& reminder =
-        ReminderTable[static_cast<size_t>(SlotIndex)].Reminder;
-    if (!reminder)
+    ReminderSlot& slot = ReminderTable[static_cast<size_t>(SlotIndex)];
+    if (!slot.Reminder)
         return nullptr;
     slotChanged(SlotIndex);
-    return std::const_pointer_cast<ReminderClass>(reminder);
+    changeable(slot);
+    return std::const_pointer_cast<ReminderClass>(slot.Reminder);
 }
 
 void placeReminder(qint32 SlotIndex, std::shared_ptr<const ReminderClass> reminder, qint16 InUse,
@@ -95,7 +165,9 @@ void placeReminder(qint32 SlotIndex, std::shared_ptr<const ReminderClass> remind
 {
     if (SlotIndex < 0 || static_cast<size_t>(SlotIndex) >= ReminderTable.size())
         return;
-    ReminderTable[static_cast<size_t>(SlotIndex)] = {InUse, Pending, std::move(reminder)};
+    ReminderSlot& slot = ReminderTable[static_cast<size_t>(SlotIndex)];
+    keepForSaved(slot.Reminder);
+    slot = {InUse, Pending, std::move(reminder)};
     slotChanged(SlotIndex);
 }
 
@@ -111,11 +183,13 @@ void setSlotState(qint32 SlotIndex, qint16 InUse, qint16 Pending)
 
 void replaceReminderTable(std::vector<ReminderSlot> table)
 {
+    for (const ReminderSlot& slot : ReminderTable)
+        keepForSaved(slot.Reminder);
     ReminderTable = std::move(table);
     slotsChanged();
 }
 
-void CheckReminderTable(const EngineMoment& now, void (*deliver)(qint32 Index))
+bool CheckReminderTable(const EngineMoment& now, void (*deliver)(qint32 Index))
 {
     // The calendar of the day, once for the pass; which yearly dates fall on it, once a day
     // (again whenever the day, the year or the month lengths it was worked out from differ).
@@ -128,12 +202,10 @@ void CheckReminderTable(const EngineMoment& now, void (*deliver)(qint32 Index))
         yearly.monthLengths = TimeRoutines::MonthLengths;
         yearly.filled = true;
     }
-    // The first pass of a new day writes the engine's fields of the day (a "disabled for today"
-    // that has passed, the week and month a rule was last looked at).
-    static qint32 lastPassDay = 0;
-    if (lastPassDay != 0 && lastPassDay != now.day)
-        s_tableChanges.move();
-    lastPassDay = now.day;
+    // A write on another thread reads the reminders it took: the check, which writes their fields
+    // in place, comes back when it is done (a few tens of milliseconds).
+    if (savedRemindersHeld())
+        return false;
     const CheckDay day(now, &yearly.table);
     // A pass over a large table waits mostly for memory, one reminder after the other. The checks
     // of different slots do not depend on each other, so the reads of the slots ahead are started
@@ -161,12 +233,32 @@ void CheckReminderTable(const EngineMoment& now, void (*deliver)(qint32 Index))
         const ReminderSlot& slot = ReminderTable[static_cast<size_t>(i)];
         if (slot.InUse != -1 || slot.Pending != 0 || !slot.Reminder)
             continue;
-        if (changeable(slot).Engine_CheckRunReminder(day)) {
-            // The delivery wrote the reminder's last run.
+        // No state points at the reminder (none is held), so it is changed in place.
+        ReminderClass& reminder = const_cast<ReminderClass&>(*slot.Reminder);
+        const std::array<qint32, 5> stored = reminder.engineWrittenFields();
+        const bool due = reminder.Engine_CheckRunReminder(day);
+        // A delivery writes the reminder's last run; the first pass of a day may write the day's
+        // fields. A pass that writes nothing is no change.
+        if (due || reminder.engineWrittenFields() != stored)
             s_tableChanges.move();
+        if (due)
             deliver(static_cast<qint32>(i));
-        }
     }
+    return true;
+}
+
+void lookWithEngine(qint32 SlotIndex, const std::function<void(ReminderClass&)>& look)
+{
+    if (SlotIndex < 0 || static_cast<size_t>(SlotIndex) >= ReminderTable.size())
+        return;
+    ReminderSlot& slot = ReminderTable[static_cast<size_t>(SlotIndex)];
+    if (!slot.Reminder)
+        return;
+    ReminderClass& reminder = changeable(slot);
+    const std::array<qint32, 5> stored = reminder.engineWrittenFields();
+    look(reminder);
+    if (reminder.engineWrittenFields() != stored)
+        slotChanged(SlotIndex);
 }
 
 void resetReminderTable(int lastIndex)
@@ -232,6 +324,7 @@ void DeleteReminderSlot(qint32 SlotIndex)
     // The slots after it move up one.
     slotsChanged();
     ReminderTable[SlotIndex].InUse = 0;
+    keepForSaved(ReminderTable[SlotIndex].Reminder);
     ReminderTable[SlotIndex].Reminder.reset();
     size_t j = static_cast<size_t>(SlotIndex);
     for (size_t i = j + 1; i < ReminderTable.size(); ++i) {
@@ -370,7 +463,7 @@ void LoadCategories(const QString& userFolder)
         putDefaults();
 }
 
-bool SaveCategories(const QString& userFolder)
+platform::DataFileWrite categoriesFileWrite(const QString& path)
 {
     QByteArray out;
     for (const CategoryEntry& e : CategoryTable) {
@@ -379,11 +472,16 @@ bool SaveCategories(const QString& userFolder)
         out += platform::encodeText(e.Name + u';' + e.Icon);
         out += "\r\n";
     }
-    const QString path = platform::joinPath(userFolder, QString::fromLatin1(kCategoriesFileName));
-    if (!s_categoriesGuard.maySave(path) || !platform::writeFileSafely(path, out))
-        return false;
-    s_categoriesGuard.saved(path);
-    return true;
+    s_categoriesGuard.takeWaitingCopy(path);
+    return [path, out] {
+        return s_categoriesGuard.writeOver(
+            path, [&out](QIODevice& device) { return device.write(out) == out.size(); });
+    };
+}
+
+bool SaveCategories(const QString& userFolder)
+{
+    return categoriesFileWrite(platform::joinPath(userFolder, QString::fromLatin1(kCategoriesFileName)))();
 }
 
 qint32 FindCategory(const QString& Name)
@@ -442,13 +540,12 @@ void commitReminder(qint32 SlotIndex, const std::function<void(ReminderClass&)>&
     if (SlotIndex < 0 || static_cast<size_t>(SlotIndex) >= ReminderTable.size() ||
         !ReminderTable[static_cast<size_t>(SlotIndex)].Reminder)
         return;
-    const std::shared_ptr<ReminderClass> changed =
-        std::const_pointer_cast<ReminderClass>(ReminderTable[static_cast<size_t>(SlotIndex)].Reminder);
+    ReminderClass& changed = changeable(ReminderTable[static_cast<size_t>(SlotIndex)]);
     // A commit that leaves what the file holds of the reminder as it was (a card only looked at)
     // is no change.
-    const QByteArray was = ReminderRecord::recordBytes(*changed);
-    write(*changed);
-    if (ReminderRecord::recordBytes(*changed) != was)
+    const QByteArray was = ReminderRecord::recordBytes(changed);
+    write(changed);
+    if (ReminderRecord::recordBytes(changed) != was)
         slotChanged(SlotIndex);
     // Nothing changed since the list was synced: every category is in it.
     if (s_categoriesSynced && s_changedSinceSync == kNoSlotChanged)
@@ -460,14 +557,14 @@ void commitReminder(qint32 SlotIndex, const std::function<void(ReminderClass&)>&
         return;
     }
     s_changedSinceSync = kNoSlotChanged;
-    const QString& c = changed->rs_Category;
+    const QString& c = changed.rs_Category;
     if (c.isEmpty() || FindCategory(c) != -1)
         return;
     size_t i = 0;
     while (i < CategoryTable.size() && !CategoryTable[i].Name.isEmpty())
         ++i;
     makeRoomFor(i);
-    CategoryTable[i] = {c, changed->rs_Icon};
+    CategoryTable[i] = {c, changed.rs_Icon};
     s_categoryChanges.move();
 }
 
@@ -475,7 +572,7 @@ void DeleteCategory(const QString& Name)
 {
     slotsChanged();
     const QString key = platform::trimSpaces(Name).toLower();
-    for (const ReminderSlot& slot : ReminderTable) {
+    for (ReminderSlot& slot : ReminderTable) {
         if (slot.InUse == 0 || !slot.Reminder)
             continue;
         if (platform::trimSpaces(slot.Reminder->rs_Category).toLower() == key)

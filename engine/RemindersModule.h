@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ReminderClass.h"
+#include "platform/BackgroundWriter.h"
 #include "platform/ChangeCount.h"
 
 #include <QString>
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The user's reminders and their categories: the global tables and the routines that keep them.
@@ -30,12 +32,13 @@ extern std::vector<ReminderSlot> ReminderTable;
 
 // The table's change count, moved by each of its write paths below: a reminder handed out for a
 // change, a slot placed, changed or freed, a category removed, a load or a reset, and the
-// reminder check when a delivery or a new day wrote the engine's fields. Any change that can touch
-// a stored field or a category moves it.
+// reminder check or the missed list when a delivery or a question wrote a stored field of the
+// engine's. Any change that can touch a stored field or a category moves it.
 const platform::ChangeCount& reminderTableChanges();
 
 // The reminder of slot SlotIndex for a change (nullptr as reminderAt); moves the change count.
-// Taken where the change is made, never kept across events.
+// Taken where the change is made, never kept across events: while a write holds the reminders
+// (SavedReminders) the slot gets a copy first, and a pointer kept from before sees the old one.
 std::shared_ptr<ReminderClass> reminderForChange(qint32 SlotIndex);
 
 // Puts `reminder` into slot SlotIndex with the given InUse and Pending (a creator's slot); moves
@@ -44,6 +47,38 @@ void placeReminder(qint32 SlotIndex, std::shared_ptr<const ReminderClass> remind
                    qint16 Pending);
 // Sets the slot's InUse and Pending (a pending reminder committed); moves the change count.
 void setSlotState(qint32 SlotIndex, qint16 InUse, qint16 Pending);
+
+// What the reminders file holds at one moment (every slot in use and not pending, in slot order),
+// for a write on another thread. Taken on the table's thread at the cost of a copy of pointers.
+// While any is held, the table's write paths give a slot a copy of its reminder before they change
+// it and keep what they replace or drop alive, and the reminder check waits, so the thread that
+// writes reads what was taken and nobody changes it meanwhile. Given back (release, or its end) as
+// soon as it has been read.
+class SavedReminders
+{
+public:
+    SavedReminders() = default;
+    ~SavedReminders() { release(); }
+    SavedReminders(SavedReminders&& other) noexcept
+        : m_reminders(std::move(other.m_reminders)), m_held(std::exchange(other.m_held, false))
+    {}
+    SavedReminders& operator=(SavedReminders&&) = delete;
+    SavedReminders(const SavedReminders&) = delete;
+
+    const std::vector<const ReminderClass*>& reminders() const { return m_reminders; }
+    // Gives the reminders back (on any thread); the table's paths change them in place again once
+    // no state holds any.
+    void release();
+
+private:
+    friend SavedReminders savedReminders();
+    std::vector<const ReminderClass*> m_reminders;
+    bool m_held = false;
+};
+// The table as its file holds it, now.
+SavedReminders savedReminders();
+// True while a SavedReminders taken from the table is held.
+bool savedRemindersHeld();
 
 // Last slot index at start-up, slots beyond the count after a load, growth when no slot is free.
 constexpr int kStartupLastSlot = 50;
@@ -58,8 +93,16 @@ void replaceReminderTable(std::vector<ReminderSlot> table);
 // The once-a-second reminder check: asks every saved reminder of the table whether it is due at
 // `now` and hands the slot of each due one to `deliver`. Reminders added while the due ones are
 // delivered wait for the next check; a delivery may change the table, so each slot is looked up
-// afresh. Allocates nothing itself.
-void CheckReminderTable(const EngineMoment& now, void (*deliver)(qint32 Index));
+// afresh. The change count moves for a delivery and for a reminder whose stored fields the check
+// wrote (a "disabled for today" that has passed, the week and month a rule was last looked at).
+// Allocates nothing itself. False, having checked nothing, while a write holds the reminders
+// (savedRemindersHeld): the caller checks again shortly.
+bool CheckReminderTable(const EngineMoment& now, void (*deliver)(qint32 Index));
+
+// Lets `look` run the engine's own questions on the reminder of slot SlotIndex (the missed list's
+// date and time checks), which may write the fields the reminder check writes; moves the change
+// count only when one of them changed. An index without a reminder does nothing.
+void lookWithEngine(qint32 SlotIndex, const std::function<void(ReminderClass&)>& look);
 
 // For a creator: the first free slot, after growing the table by kSlotGrowth when none is free.
 // The slot stays free until the creator marks it in use.
@@ -114,8 +157,11 @@ void setCategoryIcon(qint32 index, const QString& icon);
 // fails while another program changes it is read again once it has settled.
 void LoadCategories(const QString& userFolder);
 
-// Writes the list to `userFolder`'s "rcategories.txt" (one "Name;Icon" line each, CR LF).
-// Returns false when the write failed; the previous file then stays whole. Reports nothing.
+// The write of the list as it is now to `path` (one "Name;Icon" line each, CR LF), to run on any
+// thread (once); false when the write failed, the previous file then whole. Reports nothing.
+platform::DataFileWrite categoriesFileWrite(const QString& path);
+// Writes the list to `userFolder`'s "rcategories.txt" (categoriesFileWrite, run here). Returns
+// false when the write failed; the previous file then stays whole. Reports nothing.
 bool SaveCategories(const QString& userFolder);
 
 // The index of the first entry (spare ones included) whose Name equals `Name` without regard to

@@ -102,6 +102,7 @@ void LinksEditorModel::RestoreBackup()
 void LinksEditorModel::SaveList()
 {
     BackupList();
+    Module1::noteLinkListSaved();
     Module1::Build_LinksTree();
 }
 

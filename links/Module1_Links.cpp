@@ -12,6 +12,7 @@
 #include <QIODevice>
 #include <QStandardPaths>
 
+#include <memory>
 #include <optional>
 
 namespace Module1 {
@@ -20,9 +21,11 @@ LinkArray Global_SystemLinks(21);
 
 namespace {
 
-// The user's list, reached through Global_LinkArray(), and the count of its saves.
+// The user's list, reached through Global_LinkArray(), the count of its saves and the list as
+// last saved (up to its end marker; nothing before the first save).
 LinkArray s_linkList(101);
 platform::ChangeCount s_linkListChanges;
+std::shared_ptr<const LinkArray> s_savedList;
 
 const QByteArray LinksTag = QByteArrayLiteral("LinksSaveFile");
 const QByteArray LinksVersion = QByteArrayLiteral("001");
@@ -64,6 +67,8 @@ const platform::ChangeCount& linkListChanges()
 
 void noteLinkListSaved()
 {
+    const LinkArray& list = Global_LinkArray();
+    s_savedList = std::make_shared<const LinkArray>(list.begin(), list.begin() + linkListEnd(list));
     s_linkListChanges.move();
 }
 
@@ -147,7 +152,7 @@ qint32 Load_Links(const QString& path)
 
 bool writeLinksFile(QIODevice& device, const LinkArray& list, qint32 lastIndex)
 {
-    platform::BinaryWriter out(device);
+    platform::BinaryWriter out(device, platform::BinaryWriter::Gather::Parts);
     out.raw(LinksTag);
     out.raw(LinksVersion);
     out.i32(lastIndex);
@@ -159,28 +164,32 @@ bool writeLinksFile(QIODevice& device, const LinkArray& list, qint32 lastIndex)
         out.u8(r.StartSize);
         out.i32(r.LastVisited);
     }
-    return out.ok();
+    return out.flush();
+}
+
+platform::DataFileWrite linksFileWrite(const QString& path, std::shared_ptr<const LinkArray> list)
+{
+    s_failedLoad.takeWaitingCopy(path);
+    return [path, list = std::move(list)] {
+        const qint32 lastIndex = static_cast<qint32>(linkListEnd(*list)) - 1;
+        return s_failedLoad.writeOver(
+            path, [&list, lastIndex](QIODevice& device) { return writeLinksFile(device, *list, lastIndex); });
+    };
+}
+
+platform::DataFileWrite savedLinksFileWrite(const QString& path)
+{
+    // Taken first: a links file left waiting is read now, and the last good copy its read leaves
+    // is made before the file is written.
+    const LinkArray& list = Global_LinkArray();
+    return linksFileWrite(path, s_savedList ? s_savedList : std::make_shared<const LinkArray>(list));
 }
 
 bool Save_Links(const QString& path, bool tellFailure)
 {
-    // Taken before the guard is asked: a links file left waiting is read now, and the last good
-    // copy its read leaves is made before the file is written.
-    LinkArray& list = Global_LinkArray();
-    if (!s_failedLoad.maySave(path)) {
-        if (tellFailure)
-            platform::services().dialogs->msgBox(QStringLiteral("Error saving links"),
-                                                 platform::vbCritical + platform::vbOKOnly);
-        return false;
-    }
-    const qint32 lastIndex = static_cast<qint32>(linkListEnd(list)) - 1;
-    if (lastIndex != -1)
-        list.resize(static_cast<size_t>(lastIndex) + 1);
-    const bool saved = platform::writeFileSafely(
-        path, [&list, lastIndex](QIODevice& device) { return writeLinksFile(device, list, lastIndex); });
-    if (saved)
-        s_failedLoad.saved(path);
-    else if (tellFailure)
+    // The list as it stands: the links editor commits what was typed into it before the exit.
+    const bool saved = linksFileWrite(path, std::make_shared<const LinkArray>(Global_LinkArray()))();
+    if (!saved && tellFailure)
         platform::services().dialogs->msgBox(QStringLiteral("Error saving links"),
                                              platform::vbCritical + platform::vbOKOnly);
     return saved;
@@ -246,6 +255,7 @@ void Build_SystemLinks()
 void resetLinkGlobals()
 {
     s_linkList.assign(101, LinkRecord{});
+    s_savedList.reset();
     Global_SystemLinks.assign(21, LinkRecord{});
     s_failedLoad.clear();
 }

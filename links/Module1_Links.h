@@ -1,6 +1,7 @@
 #pragma once
 
 #include "links/LinkRecord.h"
+#include "platform/BackgroundWriter.h"
 #include "platform/ChangeCount.h"
 #include "platform/SafeFile.h"
 
@@ -25,11 +26,11 @@ inline constexpr std::string_view kLinksFileWaiting = "links file";
 // and a links file the start-up left waiting is read first.
 LinkArray& Global_LinkArray();
 // How many times the list was saved: the links editor edits the list in place, and its save
-// builds the menus' tree again from it (Build_LinksTree), which moves this count. Whoever writes
-// "links.dat" after a change compares it with the count it wrote last; an edit the user has not
-// saved yet moves nothing.
+// moves this count (noteLinkListSaved). Whoever writes "links.dat" after a change compares it
+// with the count it wrote last; an edit the user has not saved yet moves nothing.
 const platform::ChangeCount& linkListChanges();
-// Moves linkListChanges; called by Build_LinksTree only.
+// The list as it stands now is the one saved: kept for savedLinksFileWrite, and linkListChanges
+// moves. Called by the links editor's save.
 void noteLinkListSaved();
 // The program's command category: entries 0 to 20, of which 0 to 10 are in use.
 extern LinkArray Global_SystemLinks;
@@ -57,10 +58,14 @@ LinksFileRead readLinksFile(const QString& path);
 // list; a negative last index leaves it as it is. 0 read, -1 a read failed or a length or count
 // does not fit in the bytes left (then `list` may be partly changed).
 qint32 Load_Links_Data(platform::BinaryReader& file, LinkArray& list);
-// Writes Global_LinkArray up to its end marker to `path`, replacing the file only when every
-// byte was written; trims the array to its last entry. Shows "Error saving links" on failure.
-// A file that failed to load at start-up is replaced only once a copy of it has been kept.
-// False when nothing was written; the message is shown only with `tellFailure`.
+// The write of the list as last saved (noteLinkListSaved; before any save, the list as it
+// stands) up to its end marker to `path`, to run on any thread (once): the file is replaced only
+// when every byte was written, one that failed to load at start-up only once a copy of it has been
+// kept. Shows nothing; false when nothing was written.
+platform::DataFileWrite savedLinksFileWrite(const QString& path);
+// Writes Global_LinkArray as it stands up to its end marker to `path`, the same way; the list
+// itself stays as it is. Shows "Error saving links" on failure, only with `tellFailure`. False
+// when nothing was written.
 bool Save_Links(const QString& path, bool tellFailure = true);
 // Puts the seven built-in example entries in place of the list, followed by an end marker.
 void Load_Default_Links();

@@ -63,7 +63,6 @@ void Build_LinksTree()
     }
 
     Global_LinkArray()[end].URL.clear();
-    noteLinkListSaved();
 }
 
 } // namespace Module1

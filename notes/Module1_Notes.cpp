@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QIODevice>
 
+#include <memory>
 #include <optional>
 
 namespace Module1 {
@@ -141,7 +142,7 @@ qint32 compactNotes(std::vector<NoteRecord>& notes)
 bool writeNotesFile(QIODevice& device, const NotesModule::NoteCategoryNames& names,
                     const std::vector<NoteRecord>& notes, qint32 lastIndex)
 {
-    platform::BinaryWriter out(device);
+    platform::BinaryWriter out(device, platform::BinaryWriter::Gather::Parts);
     out.raw(NotesTag);
     out.raw(NotesVersion);
     for (const QString& name : names)
@@ -157,30 +158,28 @@ bool writeNotesFile(QIODevice& device, const NotesModule::NoteCategoryNames& nam
         out.i32(n.ModifiedMinutes);
         out.u8(n.NoteCategory);
     }
-    return out.ok();
+    return out.flush();
+}
+
+platform::DataFileWrite notesFileWrite(const QString& FileName)
+{
+    // Taken before the guard is asked: a notes file left waiting is read now, and the last good
+    // copy its read leaves is made before the file is written. The copy shares the texts.
+    auto notes = std::make_shared<NotesModule::NotesArchive>(NotesModule::readArchive());
+    s_failedLoad.takeWaitingCopy(FileName);
+    return [FileName, notes] {
+        // The notes in use move to the front of the copy, as the file has them.
+        const qint32 lastIndex = compactNotes(notes->Notes);
+        return s_failedLoad.writeOver(FileName, [&notes, lastIndex](QIODevice& device) {
+            return writeNotesFile(device, notes->NoteCategories, notes->Notes, lastIndex);
+        });
+    };
 }
 
 bool Save_Notes(const QString& FileName, bool tellFailure)
 {
-    // Taken before the guard is asked: a notes file left waiting is read now, and the last good
-    // copy its read leaves is made before the file is written.
-    NotesModule::NotesArchive& archive = NotesModule::archive();
-    if (!s_failedLoad.maySave(FileName)) {
-        if (tellFailure)
-            platform::services().dialogs->msgBox(QStringLiteral("Error saving notes"),
-                                                 platform::vbCritical + platform::vbOKOnly);
-        return false;
-    }
-    std::vector<NoteRecord>& notes = archive.Notes;
-    const qint32 lastIndex = compactNotes(notes);
-    if (lastIndex != -1)
-        notes.resize(static_cast<size_t>(lastIndex) + 1);
-    const bool saved = platform::writeFileSafely(FileName, [&archive, lastIndex](QIODevice& device) {
-        return writeNotesFile(device, archive.NoteCategories, archive.Notes, lastIndex);
-    });
-    if (saved)
-        s_failedLoad.saved(FileName);
-    else if (tellFailure)
+    const bool saved = notesFileWrite(FileName)();
+    if (!saved && tellFailure)
         platform::services().dialogs->msgBox(QStringLiteral("Error saving notes"),
                                              platform::vbCritical + platform::vbOKOnly);
     return saved;

@@ -2,6 +2,7 @@
 
 #include "notes/NoteRecord.h"
 #include "notes/NotesModule.h"
+#include "platform/BackgroundWriter.h"
 #include "platform/SafeFile.h"
 
 #include <QString>
@@ -44,10 +45,14 @@ NotesFileRead readNotesFile(const QString& FileName);
 // in the bytes left.
 qint32 Load_Notes_Data(platform::BinaryReader& FileNum, NotesModule::NoteCategoryNames& names,
                        std::vector<NoteRecord>& notes);
-// Moves the notes in use to the front of Notes, shrinks it to them and writes the file, replacing
-// it only when every byte was written. Shows "Error saving notes" on failure. A file that failed
-// to load at start-up is replaced only once a copy of it has been kept.
-// False when nothing was written; the message is shown only with `tellFailure`.
+// The write of the notes as they are now to `FileName`, taken at the cost of a copy that shares
+// their texts, to run on any thread (once): the notes in use are moved to the front of the copy
+// (compactNotes) and written, the file replaced only when every byte was written, one that failed
+// to load at start-up only once a copy of it has been kept. The notes themselves stay as they are.
+// Shows nothing; false when nothing was written.
+platform::DataFileWrite notesFileWrite(const QString& FileName);
+// Writes the notes file (notesFileWrite, run here). Shows "Error saving notes" on failure, only
+// with `tellFailure`. False when nothing was written.
 bool Save_Notes(const QString& FileName, bool tellFailure = true);
 
 // The start-up step for the notes: "notes.dat" in `userDataPath` (a message and the file kept

@@ -8,7 +8,8 @@ qint16 LastNoteCategory = 0;
 
 namespace {
 
-// The notes and their category names, reached through archive(), and the count of its hand-outs.
+// The notes and their category names, reached through archive() and readArchive(), and the count
+// of archive()'s hand-outs for a change.
 NotesArchive s_archive;
 platform::ChangeCount s_archiveChanges;
 
@@ -32,6 +33,12 @@ NotesArchive& archive()
     return s_archive;
 }
 
+const NotesArchive& readArchive()
+{
+    platform::AfterFirstPicture::take(kNotesFileWaiting);
+    return s_archive;
+}
+
 const platform::ChangeCount& archiveChanges()
 {
     return s_archiveChanges;
@@ -39,8 +46,9 @@ const platform::ChangeCount& archiveChanges()
 
 void Load_ExampleNotes()
 {
-    std::vector<NoteRecord>& Notes = archive().Notes;
-    NoteCategoryNames& NoteCategories = archive().NoteCategories;
+    NotesArchive& changed = archive();
+    std::vector<NoteRecord>& Notes = changed.Notes;
+    NoteCategoryNames& NoteCategories = changed.NoteCategories;
     // A caller that broke the precondition gets room rather than a crash.
     if (Notes.size() < 3)
         Notes.resize(3);

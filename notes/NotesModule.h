@@ -28,11 +28,14 @@ struct NotesArchive
 // The name the read of a notes file left for after the first picture waits under
 // (platform::AfterFirstPicture).
 inline constexpr std::string_view kNotesFileWaiting = "notes file";
-// The notes and their names. Whatever reads or writes them comes here, and a notes file the
-// start-up left waiting is read first.
+// The notes and their names for a change: whatever changes them comes here, and moves
+// archiveChanges. A notes file the start-up left waiting is read first.
 NotesArchive& archive();
-// How many times archive() handed the notes out: each may have changed them, so whoever writes
-// the notes file compares what it would write when the count moved.
+// The notes and their names to look at (a paint, a list, a count, a save): moves nothing. A notes
+// file the start-up left waiting is read first.
+const NotesArchive& readArchive();
+// How many times archive() handed the notes out for a change; whoever writes the notes file
+// compares it with the count it wrote last.
 const platform::ChangeCount& archiveChanges();
 // The category selected when the notes editor last closed (-1 none); never saved.
 extern qint16 LastNoteCategory;

@@ -5,46 +5,87 @@
 #include <QIODevice>
 #include <QtEndian>
 
+#include <cstring>
+#include <limits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 void BinaryWriter::put(const char* data, qint64 size)
 {
     if (!m_ok || size == 0)
         return;
+    if (m_gathered) {
+        if (m_filled + size <= kGatherPart) {
+            std::memcpy(m_gathered.get() + m_filled, data, static_cast<size_t>(size));
+            m_filled += static_cast<qsizetype>(size);
+            return;
+        }
+        if (!flush() || size >= kGatherPart) {
+            if (m_ok && m_device.write(data, size) != size)
+                m_ok = false;
+            return;
+        }
+        std::memcpy(m_gathered.get(), data, static_cast<size_t>(size));
+        m_filled = static_cast<qsizetype>(size);
+        return;
+    }
     if (m_device.write(data, size) != size)
         m_ok = false;
 }
 
-void BinaryWriter::u8(quint8 v)
+bool BinaryWriter::flush()
 {
-    put(reinterpret_cast<const char*>(&v), 1);
+    if (m_ok && m_filled > 0 && m_device.write(m_gathered.get(), m_filled) != m_filled)
+        m_ok = false;
+    m_filled = 0;
+    return m_ok;
 }
 
-void BinaryWriter::i16(qint16 v)
+bool BinaryWriter::asciiText(const QString& text, qsizetype limit, int lengthBytes)
 {
-    qint16 le = qToLittleEndian(v);
-    put(reinterpret_cast<const char*>(&le), 2);
-}
-
-void BinaryWriter::i32(qint32 v)
-{
-    qint32 le = qToLittleEndian(v);
-    put(reinterpret_cast<const char*>(&le), 4);
-}
-
-void BinaryWriter::u32(quint32 v)
-{
-    quint32 le = qToLittleEndian(v);
-    put(reinterpret_cast<const char*>(&le), 4);
-}
-
-void BinaryWriter::raw(const QByteArray& bytes)
-{
-    put(bytes.constData(), bytes.size());
+    const qsizetype size = text.size();
+    if (!m_gathered || size > limit || size + lengthBytes > kGatherPart)
+        return false;
+    if (!m_ok)
+        return true;
+    if (m_filled + lengthBytes + size > kGatherPart && !flush())
+        return true;
+    // Narrowed into the part as it is looked at; kept only when every character was below 128.
+    const char16_t* from = reinterpret_cast<const char16_t*>(text.constData());
+    char* to = m_gathered.get() + m_filled + lengthBytes;
+    qsizetype i = 0;
+#ifdef __SSE2__
+    __m128i any = _mm_setzero_si128();
+    for (; i + 8 <= size; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        any = _mm_or_si128(any, units);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(units, units));
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(any, _mm_set1_epi16(-128)), _mm_setzero_si128())) !=
+        0xFFFF)
+        return false;
+#endif
+    char16_t rest = 0;
+    for (; i < size; ++i) {
+        rest |= from[i];
+        to[i] = static_cast<char>(from[i]);
+    }
+    if (rest >= 0x80)
+        return false;
+    const quint32 le = qToLittleEndian(static_cast<quint32>(size));
+    std::memcpy(m_gathered.get() + m_filled, &le, static_cast<size_t>(lengthBytes));
+    m_filled += lengthBytes + size;
+    return true;
 }
 
 void BinaryWriter::text32(const QString& text)
 {
+    if (asciiText(text, std::numeric_limits<qint32>::max(), 4))
+        return;
     QByteArray bytes = encodeText(text);
     i32(static_cast<qint32>(bytes.size()));
     raw(bytes);
@@ -52,19 +93,17 @@ void BinaryWriter::text32(const QString& text)
 
 void BinaryWriter::text16(const QString& text)
 {
+    if (asciiText(text, 32767, 2))
+        return;
     const QByteArray bytes = encodeTextWithin(text, 32767);
     i16(static_cast<qint16>(bytes.size()));
     raw(bytes);
 }
 
-void BinaryWriter::u16(quint16 v)
-{
-    quint16 le = qToLittleEndian(v);
-    put(reinterpret_cast<const char*>(&le), 2);
-}
-
 void BinaryWriter::textU16(const QString& text)
 {
+    if (asciiText(text, 65535, 2))
+        return;
     const QByteArray bytes = encodeTextWithin(text, 65535);
     u16(static_cast<quint16>(bytes.size()));
     raw(bytes);

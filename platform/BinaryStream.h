@@ -7,6 +7,9 @@
 #include <QtEndian>
 #include <QtGlobal>
 
+#include <cstring>
+#include <memory>
+
 class QIODevice;
 
 namespace platform {
@@ -16,30 +19,70 @@ namespace platform {
 class BinaryWriter
 {
 public:
-    explicit BinaryWriter(QIODevice& device) : m_device(device) {}
+    // Gather::Parts gathers the bytes and hands them to the device in parts of kGatherPart: a
+    // write to the device for each field costs many times the field itself (a reminders file of
+    // 100,000 reminders is about three million fields). The caller then ends with flush().
+    enum class Gather {
+        No,
+        Parts,
+    };
+    static constexpr qsizetype kGatherPart = 256 * 1024;
 
-    void u8(quint8 v);
-    void i16(qint16 v);
-    void i32(qint32 v);
-    void u32(quint32 v);
+    explicit BinaryWriter(QIODevice& device, Gather gather = Gather::No) : m_device(device)
+    {
+        if (gather == Gather::Parts)
+            m_gathered = std::make_unique<char[]>(kGatherPart);
+    }
+    // Hands over what is still gathered (a caller that wants to know whether it was written calls
+    // flush first).
+    ~BinaryWriter() { flush(); }
+    BinaryWriter(const BinaryWriter&) = delete;
+    BinaryWriter& operator=(const BinaryWriter&) = delete;
+
+    void u8(quint8 v) { fixed(v); }
+    void i16(qint16 v) { fixed(qToLittleEndian(v)); }
+    void i32(qint32 v) { fixed(qToLittleEndian(v)); }
+    void u32(quint32 v) { fixed(qToLittleEndian(v)); }
     // Bare bytes without a length (tags, versions).
-    void raw(const QByteArray& bytes);
+    void raw(const QByteArray& bytes) { put(bytes.constData(), bytes.size()); }
+    void raw(const char* data, qsizetype size) { put(data, size); }
     // A signed 32-bit byte count followed by the text's UTF-8 bytes.
     void text32(const QString& text);
     // A signed 16-bit byte count followed by the text's bytes (encodeTextWithin 32767: UTF-8, or
     // Windows-1252 when only that fits, else cut at a character boundary).
     void text16(const QString& text);
-    void u16(quint16 v);
+    void u16(quint16 v) { fixed(qToLittleEndian(v)); }
     // An unsigned 16-bit byte count followed by the text's bytes as text16 writes them, within
     // 65535 bytes (the links and notes files).
     void textU16(const QString& text);
 
+    // True while no write has failed (gathered bytes count as written until they are handed over).
     bool ok() const { return m_ok; }
+    // Hands the gathered bytes to the device; true when every write succeeded.
+    bool flush();
 
 private:
+    // A field of a fixed size, in its file byte order already.
+    template <typename T>
+    void fixed(T v)
+    {
+        if (m_gathered && m_filled + qsizetype(sizeof(T)) <= kGatherPart) {
+            std::memcpy(m_gathered.get() + m_filled, &v, sizeof(T));
+            m_filled += qsizetype(sizeof(T));
+            return;
+        }
+        put(reinterpret_cast<const char*>(&v), qint64(sizeof(T)));
+    }
     void put(const char* data, qint64 size);
+    // A text whose characters are all below 128 (its UTF-8 bytes are its characters), with a
+    // length field of `lengthBytes` bytes when it holds at most `limit` of them; false for any
+    // other text, with nothing written.
+    bool asciiText(const QString& text, qsizetype limit, int lengthBytes);
 
     QIODevice& m_device;
+    // The part being gathered (none without Gather::Parts) and how much of it is filled.
+    std::unique_ptr<char[]> m_gathered;
+    qsizetype m_filled = 0;
     bool m_ok = true;
 };
 

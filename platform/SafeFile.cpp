@@ -494,6 +494,7 @@ void FailedLoadGuard::loadedWell(const QString& path, StartupBackup when)
 QString FailedLoadGuard::failedToLoad(const QString& path, const LoadFindings& found)
 {
     AfterFirstPicture::forget(waitingCopyName(path));
+    const std::lock_guard lock(m_mutex);
     m_failed = path;
     m_tooLarge = found.tooLarge;
     const QString kept = keep(path);
@@ -513,8 +514,19 @@ QString FailedLoadGuard::keep(const QString& path) const
 
 bool FailedLoadGuard::maySave(const QString& path)
 {
+    takeWaitingCopy(path);
+    return mayReplace(path);
+}
+
+void FailedLoadGuard::takeWaitingCopy(const QString& path)
+{
     // The last good copy comes before anything is written over the file it copies.
     AfterFirstPicture::take(waitingCopyName(path));
+}
+
+bool FailedLoadGuard::mayReplace(const QString& path)
+{
+    const std::lock_guard lock(m_mutex);
     if (m_failed.isEmpty() || path != m_failed)
         return true;
     // Whatever the file holds now is kept first: the bytes kept at the load, or those another
@@ -525,11 +537,20 @@ bool FailedLoadGuard::maySave(const QString& path)
 
 void FailedLoadGuard::saved(const QString& path)
 {
+    const std::lock_guard lock(m_mutex);
     if (path == m_failed)
         m_failed.clear();
     const QString hold = holdName(path);
     if (QFileInfo::exists(hold))
         writeFileSafely(hold, fingerprintOf(path));
+}
+
+bool FailedLoadGuard::writeOver(const QString& path, const std::function<bool(QIODevice&)>& writer)
+{
+    if (!mayReplace(path) || !writeFileSafely(path, writer))
+        return false;
+    saved(path);
+    return true;
 }
 
 } // namespace platform

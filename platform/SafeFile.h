@@ -5,6 +5,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <mutex>
 #include <optional>
 
 class QIODevice;
@@ -132,10 +133,21 @@ public:
     // last good copy first, and keeps the bytes of a file that failed to load when no kept copy
     // holds them yet.
     bool maySave(const QString& path);
-    // Called after `path` was written.
+    // maySave in two steps, for a write on another thread: takeWaitingCopy where the write is
+    // taken (the thread of the start-up, which left the copy), mayReplace on the writing thread.
+    void takeWaitingCopy(const QString& path);
+    bool mayReplace(const QString& path);
+    // Called after `path` was written (on any thread).
     void saved(const QString& path);
+    // The write of every data file: mayReplace, writeFileSafely, saved. True when the new file is
+    // in place.
+    bool writeOver(const QString& path, const std::function<bool(QIODevice&)>& writer);
     // Called when a new load begins.
-    void clear() { m_failed.clear(); }
+    void clear()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_failed.clear();
+    }
 
     // The hold file of `path`'s last good copy.
     static QString holdName(const QString& path);
@@ -145,7 +157,8 @@ private:
     QString keep(const QString& path) const;
 
     // The file that failed to load, until the program has written it, and whether it was too
-    // large to read.
+    // large to read; a write on another thread reads them under the lock.
+    std::mutex m_mutex;
     QString m_failed;
     bool m_tooLarge = false;
 };

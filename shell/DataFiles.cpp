@@ -12,14 +12,21 @@
 #include "platform/Timer.h"
 #include "shell/MessageWinRoutines_RemindAgain.h"
 
-#include <QBuffer>
-#include <QFileInfo>
-#include <QHash>
+#include "platform/BackgroundWriter.h"
+#include "platform/Dialogs.h"
 
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QObject>
+
+#include <algorithm>
+#include <array>
 #include <future>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <type_traits>
 #include <utility>
@@ -35,6 +42,60 @@ constexpr qint64 kHeapPerFileByte = 4;
 QString inFolder(const QString& folder, const char* name)
 {
     return platform::joinPath(folder, QString::fromLatin1(name));
+}
+
+// One data file of the user folder: the change count of what it holds, and what takes the write of
+// its state as it is now (on this thread, at next to no cost: the reminders are shared, the other
+// tables small or implicitly shared) for the writing thread.
+struct DataFile
+{
+    const char* name;
+    const platform::ChangeCount& (*changes)();
+    platform::DataFileWrite (*take)(const QString& path);
+};
+
+// In the order the exit writes them.
+const DataFile kFiles[] = {
+    {Module1::kRemindersFileName, &RemindersModule::reminderTableChanges, &Module1::remindersFileWrite},
+    {MessageWinRoutines::kRemindAgainQueueFile, &MessageWinRoutines::remindAgainQueueChanges,
+     &MessageWinRoutines::remindAgainQueueWrite},
+    // The list as last saved: an edit the links editor has not saved, or that its "No" undid, is
+    // not in the file.
+    {"links.dat", &Module1::linkListChanges, &Module1::savedLinksFileWrite},
+    {"notes.dat", &NotesModule::archiveChanges, &Module1::notesFileWrite},
+    {RemindersModule::kCategoriesFileName, &RemindersModule::categoryTableChanges,
+     &RemindersModule::categoriesFileWrite},
+};
+constexpr size_t kFileCount = std::size(kFiles);
+
+// Where each file stands: the change count of what it holds, the count of the write under way (or
+// waiting on the writing thread), and whether its last write failed.
+struct FileState
+{
+    quint64 written = 0;
+    std::optional<quint64> writing;
+    bool failed = false;
+};
+
+// The change counts of what each file held right after its load, or nothing (not loaded since
+// the writes last stopped): what the start-up changes after the load is a change.
+std::array<std::optional<quint64>, kFileCount> s_asLoaded;
+
+size_t fileIndex(const char* name)
+{
+    for (size_t i = 0; i < kFileCount; ++i) {
+        if (std::string_view(kFiles[i].name) == name)
+            return i;
+    }
+    return kFileCount;
+}
+
+// Called after a file's load: what its table holds now is what the file holds.
+void loaded(const char* name)
+{
+    const size_t i = fileIndex(name);
+    if (i < kFileCount)
+        s_asLoaded[i] = kFiles[i].changes().value();
 }
 
 // Starts `read` on a thread of its own, its heap made ready for about `heapBytes` first (else the
@@ -87,6 +148,7 @@ void takeLinks(const QString& userFolder, Module1::StartupBackup backup,
 {
     std::optional<Module1::LinksFileRead> got = resultOf(read);
     Module1::loadLinksAtStartup(userFolder, backup, got ? &*got : nullptr);
+    loaded("links.dat");
 }
 
 void takeNotes(const QString& userFolder, const QString& programFolder, Module1::StartupBackup backup,
@@ -94,6 +156,7 @@ void takeNotes(const QString& userFolder, const QString& programFolder, Module1:
 {
     std::optional<Module1::NotesFileRead> got = resultOf(read);
     Module1::loadNotesAtStartUp(userFolder, programFolder, backup, got ? &*got : nullptr);
+    loaded("notes.dat");
 }
 
 // The name the start of the notes' read on a thread of its own waits under: left before the
@@ -144,6 +207,11 @@ void loadDataFiles(const QString& userFolder, const QString& programFolder, Modu
     const QString queue = inFolder(userFolder, MessageWinRoutines::kRemindAgainQueueFile);
     if (QFileInfo(queue).isFile())
         MessageWinRoutines::LoadRemindAgainQueue(queue);
+    s_asLoaded = {};
+    loaded(Module1::kRemindersFileName);
+    loaded(MessageWinRoutines::kRemindAgainQueueFile);
+    // Read just before these files.
+    loaded(RemindersModule::kCategoriesFileName);
 
     if (afterShow) {
         leaveLinksAndNotes(userFolder, programFolder);
@@ -157,95 +225,70 @@ namespace {
 
 // How long after the first change of a burst its files are written.
 constexpr int kAutoSaveDelayMs = 2000;
-
-// What each file held at its last write, as the change counts of its table said then; for the
-// notes, whose count moves at every hand-out, and the links, whose count also moves when the
-// menus' tree is built at start-up, also a hash of the bytes written.
-struct Written
-{
-    quint64 reminders = 0;
-    quint64 queue = 0;
-    quint64 categories = 0;
-    quint64 links = 0;
-    quint64 notes = 0;
-    size_t linksBytes = 0;
-    size_t notesBytes = 0;
-};
-
-size_t linksFileHash()
-{
-    const LinkArray& list = Module1::Global_LinkArray();
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    Module1::writeLinksFile(buffer, list, static_cast<qint32>(Module1::linkListEnd(list)) - 1);
-    return qHash(buffer.data());
-}
-
-size_t notesFileHash()
-{
-    const NotesModule::NotesArchive& archive = NotesModule::archive();
-    // The save moves the notes in use to the front first; the same on a copy.
-    std::vector<NoteRecord> notes = archive.Notes;
-    const qint32 lastIndex = Module1::compactNotes(notes);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    Module1::writeNotesFile(buffer, archive.NoteCategories, notes, lastIndex);
-    return qHash(buffer.data());
-}
-
-// The files as they are now: what the tables hold is in them.
-Written writtenNow()
-{
-    Written w;
-    w.linksBytes = linksFileHash();
-    w.notesBytes = notesFileHash();
-    w.reminders = RemindersModule::reminderTableChanges().value();
-    w.queue = MessageWinRoutines::remindAgainQueueChanges().value();
-    w.categories = RemindersModule::categoryTableChanges().value();
-    w.links = Module1::linkListChanges().value();
-    w.notes = NotesModule::archiveChanges().value();
-    return w;
-}
+// How often a file whose write failed is tried again while nothing changes.
+constexpr int kRetryMs = 60 * 1000;
 
 struct AutoSave
 {
     QString userFolder;
-    Written written;
+    std::array<FileState, kFileCount> files;
     platform::Timer timer{kAutoSaveDelayMs, false};
+    platform::Timer retry{kRetryMs, false};
+    // Receives the writing thread's word that a write finished; goes before the writer.
+    std::unique_ptr<QObject> told = std::make_unique<QObject>();
+    std::unique_ptr<platform::BackgroundWriter> writer;
 };
 
 AutoSave* s_autoSave = nullptr;
 
-// Writes each file whose table changed since its last write, through the exit's writers; a
-// file that cannot be written (or that its guard keeps) is tried again after the next change,
-// and the exit reports it.
+// What the writing thread finished: each file's count as written, or tried again later.
+void takeResults(AutoSave& a)
+{
+    for (const platform::BackgroundWriter::Result& r : a.writer->takeResults()) {
+        FileState& f = a.files[static_cast<size_t>(r.file)];
+        if (f.writing == r.tag)
+            f.writing.reset();
+        if (r.written) {
+            f.written = std::max(f.written, r.tag);
+            f.failed = false;
+        } else {
+            f.failed = true;
+        }
+    }
+    const bool anyFailed =
+        std::any_of(a.files.begin(), a.files.end(), [](const FileState& f) { return f.failed; });
+    // Tried again at the next change of any table, and every minute until it succeeds.
+    if (anyFailed && !a.retry.isEnabled())
+        a.retry.setEnabled(true);
+    else if (!anyFailed)
+        a.retry.setEnabled(false);
+}
+
+// Hands the writing thread the write of each file whose table changed since its last write, and of
+// each whose last write failed (quietly: the exit reports what it could not write). A file whose
+// write of the same state is under way is left to it.
 void writeWhatChanged(AutoSave& a)
 {
-    const QString& folder = a.userFolder;
-    Written& w = a.written;
-    const quint64 reminders = RemindersModule::reminderTableChanges().value();
-    if (reminders != w.reminders &&
-        Module1::Save_Reminders(inFolder(folder, Module1::kRemindersFileName), false))
-        w.reminders = reminders;
-    const quint64 queue = MessageWinRoutines::remindAgainQueueChanges().value();
-    if (queue != w.queue &&
-        MessageWinRoutines::SaveRemindAgainQueue(inFolder(folder, MessageWinRoutines::kRemindAgainQueueFile)))
-        w.queue = queue;
-    const quint64 categories = RemindersModule::categoryTableChanges().value();
-    if (categories != w.categories && RemindersModule::SaveCategories(folder))
-        w.categories = categories;
-    if (Module1::linkListChanges().value() != w.links) {
-        const size_t bytes = linksFileHash();
-        if (bytes == w.linksBytes || Module1::Save_Links(inFolder(folder, "links.dat"), false))
-            w.linksBytes = bytes;
-        w.links = Module1::linkListChanges().value();
+    takeResults(a);
+    for (size_t i = 0; i < kFileCount; ++i) {
+        FileState& f = a.files[i];
+        const quint64 count = kFiles[i].changes().value();
+        if (f.writing == count || (count == f.written && !f.failed))
+            continue;
+        f.writing = count;
+        a.writer->post(static_cast<int>(i), count, kFiles[i].take(inFolder(a.userFolder, kFiles[i].name)));
     }
-    if (NotesModule::archiveChanges().value() != w.notes) {
-        const size_t bytes = notesFileHash();
-        if (bytes == w.notesBytes || Module1::Save_Notes(inFolder(folder, "notes.dat"), false))
-            w.notesBytes = bytes;
-        w.notes = NotesModule::archiveChanges().value();
-    }
+}
+
+void writeNow()
+{
+    AutoSave& a = *s_autoSave;
+    a.timer.setEnabled(false);
+    platform::ChangeCount::takeMoved();
+    writeWhatChanged(a);
+    // What the writes read themselves is no change.
+    platform::ChangeCount::takeMoved();
+    a.timer.setEnabled(false);
 }
 
 } // namespace
@@ -254,28 +297,35 @@ void startAutoSave(const QString& userFolder)
 {
     stopAutoSave();
     s_autoSave = new AutoSave;
-    s_autoSave->userFolder = userFolder;
-    s_autoSave->written = writtenNow();
-    s_autoSave->timer.setHandler([] {
-        AutoSave& a = *s_autoSave;
-        a.timer.setEnabled(false);
-        platform::ChangeCount::takeMoved();
-        writeWhatChanged(a);
-        // What the writes read themselves is no change.
-        platform::ChangeCount::takeMoved();
-        a.timer.setEnabled(false);
+    AutoSave& a = *s_autoSave;
+    a.userFolder = userFolder;
+    QObject* told = a.told.get();
+    a.writer = std::make_unique<platform::BackgroundWriter>([told] {
+        QMetaObject::invokeMethod(
+            told, [] { takeResults(*s_autoSave); }, Qt::QueuedConnection);
     });
+    // A file not loaded since the writes last started holds what its table holds now.
+    for (size_t i = 0; i < kFileCount; ++i)
+        a.files[i].written = s_asLoaded[i].value_or(kFiles[i].changes().value());
+    s_asLoaded = {};
+    a.timer.setHandler(writeNow);
+    a.retry.setHandler(writeNow);
     platform::ChangeCount::setMovedHandler([] {
         if (s_autoSave)
             s_autoSave->timer.setEnabled(true);
     });
-    // The looks at the tables above are no change either.
     platform::ChangeCount::takeMoved();
+    // What the start-up changed after the loads is written as any change.
+    for (size_t i = 0; i < kFileCount; ++i) {
+        if (a.files[i].written != kFiles[i].changes().value())
+            a.timer.setEnabled(true);
+    }
 }
 
 void stopAutoSave()
 {
     platform::ChangeCount::setMovedHandler({});
+    // The write under way ends first; those not begun are dropped.
     delete std::exchange(s_autoSave, nullptr);
 }
 
@@ -284,17 +334,37 @@ platform::Timer* autoSaveTimer()
     return s_autoSave ? &s_autoSave->timer : nullptr;
 }
 
+platform::Timer* autoSaveRetryTimer()
+{
+    return s_autoSave ? &s_autoSave->retry : nullptr;
+}
+
+void finishWrites()
+{
+    if (!s_autoSave)
+        return;
+    s_autoSave->writer->waitIdle();
+    takeResults(*s_autoSave);
+}
+
 void saveDataFiles(const QString& userFolder)
 {
-    // Everything is written here.
+    // Everything is written here, after the write under way.
     stopAutoSave();
     // A links or notes file still waiting is read by the first look at its table below: the files
     // are written with what they hold, never with the empty tables of the start-up.
+    platform::Dialogs& dialogs = *platform::services().dialogs;
+    const auto tell = [&dialogs](const char* text) {
+        dialogs.msgBox(QString::fromLatin1(text), platform::vbCritical + platform::vbOKOnly);
+    };
     Module1::Save_Reminders(inFolder(userFolder, Module1::kRemindersFileName));
-    MessageWinRoutines::SaveRemindAgainQueue(inFolder(userFolder, MessageWinRoutines::kRemindAgainQueueFile));
+    if (!MessageWinRoutines::SaveRemindAgainQueue(
+            inFolder(userFolder, MessageWinRoutines::kRemindAgainQueueFile)))
+        tell("Error saving the reminders to remind again (rareminders.dat)");
     Module1::Save_Links(inFolder(userFolder, "links.dat"));
     Module1::Save_Notes(inFolder(userFolder, "notes.dat"));
-    RemindersModule::SaveCategories(userFolder);
+    if (!RemindersModule::SaveCategories(userFolder))
+        tell("Error saving categories (rcategories.txt)");
 }
 
 } // namespace DataFiles

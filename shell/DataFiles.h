@@ -9,10 +9,11 @@ class Timer;
 
 #include <QString>
 
-// The user's data files as start-up reads them and the exit writes them: the reminders, the
-// remind-again queue, the links and the notes, each with its fallback when it is missing or
-// cannot be read. A file that fails to load is kept as "NAME.unreadable" before the fallback
-// takes its place, so the save at exit cannot destroy the user's only copy.
+// The user's data files as start-up reads them, the writes after a change and the exit write
+// them: the reminders, the remind-again queue, the links, the notes and the categories, each with
+// its fallback when it is missing or cannot be read. A file that fails to load is kept as
+// "NAME.unreadable" before the fallback takes its place, so no save can destroy the user's only
+// copy. Every write only reads the tables.
 namespace DataFiles {
 
 // The data-file step of start-up, in order: reminders (with "reminders.bak" after a good read,
@@ -28,22 +29,28 @@ namespace DataFiles {
 void loadDataFiles(const QString& userFolder, const QString& programFolder,
                    Module1::StartupBackup backup = Module1::StartupBackup::Now);
 
-// From now on each data file is also written, by the writer of the exit, about two seconds after
-// the first change of a burst to what it holds (one write for the burst): whatever the tables hold
-// now is taken as written. A change is what moves its table's change count (the reminders, the
-// remind-again queue, the categories), or, for the links and the notes, whose counts move at each
-// hand-out of the list, bytes that differ from those last written. Nothing changed, nothing
-// written, no timer running. A failed write says nothing and is tried again after the next
-// change; the exit reports it.
+// From now on each data file is also written about two seconds after the first change of a burst
+// to what it holds (one write for the burst): its state is taken here at next to no cost and
+// serialised and written on a thread of its own, one write at a time, the newest state of a file
+// replacing one not yet begun. A change is what moves its table's change count (the reminders, the
+// remind-again queue, the links when the list is saved, the notes, the categories); what the
+// start-up changed after a file's load counts. Nothing changed, nothing written, no timer running.
+// A failed write says nothing and is tried again after the next change of any table and at least
+// every minute until it succeeds; the exit reports it.
 void startAutoSave(const QString& userFolder);
-// Ends the writes of startAutoSave (the exit writes everything itself).
+// Ends the writes of startAutoSave after the write under way (the exit writes everything itself).
 void stopAutoSave();
-// The timer of the writes (tests fire it); nullptr when they are not running.
+// The timer of the writes, and the one that tries a failed write again (tests fire them); nullptr
+// when the writes are not running.
 platform::Timer* autoSaveTimer();
+platform::Timer* autoSaveRetryTimer();
+// Waits for the writes handed to their thread and takes what they gave (tests, measures).
+void finishWrites();
 
 // The five data saves of the exit, in order: reminders, remind-again queue, links, notes and
-// categories (a links or notes file still waiting is read first). Each save reports its own failure; a failed
-// save does not stop the next one.
+// categories (a links or notes file still waiting is read first), after the write under way. Each
+// save reports its own failure with a message that names it; a failed save does not stop the next
+// one.
 void saveDataFiles(const QString& userFolder);
 
 } // namespace DataFiles

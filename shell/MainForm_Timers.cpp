@@ -9,7 +9,16 @@
 #include "shell/frmWizard.h"
 #include "widgets/TransparencyClass.h"
 
+#include <QTimer>
+
 #include <optional>
+
+namespace {
+
+// How soon a reminder check that found the reminders held by a write is tried again.
+constexpr int kHeldCheckRetryMs = 10;
+
+} // namespace
 
 void MainForm::connectTimers()
 {
@@ -32,7 +41,11 @@ void MainForm::R_CheckDate_Timer_Timer()
         return;
     // One reading of the clock for the whole check: every reminder is asked about the same day
     // and minute, also when the check runs across midnight.
-    RemindersModule::CheckReminderTable(EngineMoment::now(), &MessageWinRoutines::ShowReminder);
+    if (RemindersModule::CheckReminderTable(EngineMoment::now(), &MessageWinRoutines::ShowReminder))
+        return;
+    // A write on its thread reads the reminders for a few tens of milliseconds: the check runs
+    // once it is done.
+    QTimer::singleShot(kHeldCheckRetryMs, this, [this] { R_CheckDate_Timer_Timer(); });
 }
 
 void MainForm::Check_Ra_Reminders_Timer_Timer()

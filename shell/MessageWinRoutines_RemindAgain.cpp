@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace MessageWinRoutines {
 
@@ -208,26 +209,33 @@ void CheckRemindAgainQueue()
     }
 }
 
+platform::DataFileWrite remindAgainQueueWrite(const QString& FileName)
+{
+    g_failedLoad.takeWaitingCopy(FileName);
+    const qsizetype used =
+        std::clamp<qsizetype>(qsizetype(RemindAgainLastIndex) + 1, 0, qsizetype(RemindAgainQueue.size()));
+    auto entries = std::make_shared<const std::vector<RemindAgainEntry>>(RemindAgainQueue.begin(),
+                                                                         RemindAgainQueue.begin() + used);
+    const qint32 lastIndex = static_cast<qint32>(used) - 1;
+    return [FileName, entries, lastIndex] {
+        return g_failedLoad.writeOver(FileName, [&entries, lastIndex](QIODevice& device) {
+            platform::BinaryWriter w(device);
+            w.raw(kQueueTag);
+            w.i32(lastIndex);
+            for (const RemindAgainEntry& e : *entries) {
+                w.i32(e.DueDay);
+                w.i32(e.DueMinute);
+                w.i32(e.rs_ID);
+                w.i32(e.rs_ID2);
+            }
+            return w.ok();
+        });
+    };
+}
+
 bool SaveRemindAgainQueue(const QString& FileName)
 {
-    if (!g_failedLoad.maySave(FileName))
-        return false;
-    const bool saved = platform::writeFileSafely(FileName, [](QIODevice& device) {
-        platform::BinaryWriter w(device);
-        w.raw(kQueueTag);
-        w.i32(RemindAgainLastIndex);
-        for (qint32 i = 0; i <= RemindAgainLastIndex; ++i) {
-            const RemindAgainEntry& e = RemindAgainQueue[static_cast<size_t>(i)];
-            w.i32(e.DueDay);
-            w.i32(e.DueMinute);
-            w.i32(e.rs_ID);
-            w.i32(e.rs_ID2);
-        }
-        return w.ok();
-    });
-    if (saved)
-        g_failedLoad.saved(FileName);
-    return saved;
+    return remindAgainQueueWrite(FileName)();
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/BackgroundWriter.h"
 #include "platform/ChangeCount.h"
 
 #include <QString>
@@ -69,7 +70,10 @@ void DeleteRemindAgainEntry(qint32 Index);
 // An entry moved into a freed place waits for the next check.
 void CheckRemindAgainQueue();
 
-// Writes the queue to FileName through the safe-file writer; true when the file is in place.
+// The write of the queue as it is now to FileName through the safe-file writer, to run on any
+// thread (once); true when the file is in place.
+platform::DataFileWrite remindAgainQueueWrite(const QString& FileName);
+// Writes the queue to FileName (remindAgainQueueWrite, run here); true when the file is in place.
 bool SaveRemindAgainQueue(const QString& FileName);
 // The queue's change count, moved by each of its write paths here (an entry added or removed,
 // a load).

@@ -82,21 +82,24 @@ std::vector<MissedEntry> frmMissedReminders::collectMissedReminders(const Engine
             continue;
         if (slot.Reminder->rs_Enabled != -1 || slot.Reminder->rs_LastExecutedDate == t)
             continue;
-        ReminderClass& r = *RemindersModule::reminderForChange(static_cast<qint32>(i));
-        // The date rule first: its answer decides which question follows, and both have side
-        // effects on the reminder.
-        if (r.Engine_CheckDate(now) && r.Check_ReminderWasMissedToday(now)) {
-            rows.push_back({QStringLiteral("Today: ") + singleLine(r.rs_Text), r.rs_ID, r.rs_ID2, t});
-            continue;
-        }
-        const qint32 p = r.GetPrevious_RunDate(now);
-        // Only a day before today counts: the every-N-days rule may answer today or later.
-        if (p == -1 || p <= r.rs_LastExecutedDate || p >= t || p < r.rs_DayCreated || !hasMissableSetup(r))
-            continue;
-        r.rs_LastExecutedDate = t;
-        const QString label = p == t - 1 ? QStringLiteral("Yesterday: ")
-                                         : TimeRoutines::DayNumberToDateText(p) + QStringLiteral(": ");
-        rows.push_back({label + singleLine(r.rs_Text), r.rs_ID, r.rs_ID2, p});
+        // The questions write the engine's fields of the reminder; a change when they wrote any.
+        RemindersModule::lookWithEngine(static_cast<qint32>(i), [&](ReminderClass& r) {
+            // The date rule first: its answer decides which question follows, and both have side
+            // effects on the reminder.
+            if (r.Engine_CheckDate(now) && r.Check_ReminderWasMissedToday(now)) {
+                rows.push_back({QStringLiteral("Today: ") + singleLine(r.rs_Text), r.rs_ID, r.rs_ID2, t});
+                return;
+            }
+            const qint32 p = r.GetPrevious_RunDate(now);
+            // Only a day before today counts: the every-N-days rule may answer today or later.
+            if (p == -1 || p <= r.rs_LastExecutedDate || p >= t || p < r.rs_DayCreated ||
+                !hasMissableSetup(r))
+                return;
+            r.rs_LastExecutedDate = t;
+            const QString label = p == t - 1 ? QStringLiteral("Yesterday: ")
+                                             : TimeRoutines::DayNumberToDateText(p) + QStringLiteral(": ");
+            rows.push_back({label + singleLine(r.rs_Text), r.rs_ID, r.rs_ID2, p});
+        });
     }
     std::stable_sort(rows.begin(), rows.end(),
                      [](const MissedEntry& a, const MissedEntry& b) { return a.Day > b.Day; });

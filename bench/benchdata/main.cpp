@@ -2,13 +2,14 @@
 // file of reminders of every date rule, and optionally a links file and a notes file, all through
 // the program's own writers.
 //
-//   tolvane_benchdata FOLDER REMINDERS [LINKS] [NOTES]
+//   tolvane_benchdata FOLDER REMINDERS [LINKS] [NOTES] [DUE]
 //
 // LINKS is the number of entries of the link list (headers included) and NOTES the number of
-// notes; 0 (the default) writes no such file. So that a measured run shows what a user sees on a
-// quiet day, no reminder is due or missed while the scripts measure: every reminder counts as
-// delivered today, and its hour setups start from 20 minutes after the clock's present minute
-// (after 23:39 they are switched off, so nothing is due before midnight).
+// notes; 0 (the default) writes no such file. DUE, when given, makes the first reminder due once,
+// DUE minutes after the clock's present minute, as a toolbar line (bench/write_stall.sh). So that a measured
+// run shows what a user sees on a quiet day, no reminder is due or missed while the scripts measure: every
+// reminder counts as delivered today, and its hour setups start from 20 minutes after the clock's present
+// minute (after 23:39 they are switched off, so nothing is due before midnight).
 
 #include "../BenchTable.h"
 
@@ -64,8 +65,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 3 || args.size() > 5)
-        return fail("usage: tolvane_benchdata FOLDER REMINDERS [LINKS] [NOTES]");
+    if (args.size() < 3 || args.size() > 6)
+        return fail("usage: tolvane_benchdata FOLDER REMINDERS [LINKS] [NOTES] [DUE]");
     bool ok = true;
     const QString folder = args[1];
     const int reminders = args[2].toInt(&ok);
@@ -82,6 +83,18 @@ int main(int argc, char** argv)
     quietenHourSetups(TimeRoutines::DateToDayNumber(static_cast<qint32>(
                           QDate::currentDate().toJulianDay() - TimeRoutines::kDateSerialZeroJulianDay)),
                       time.hour() * 60 + time.minute() + 20);
+    if (args.size() > 5 && reminders > 0) {
+        const qint32 due = time.hour() * 60 + time.minute() + args[5].toInt();
+        ReminderClass& r = *RemindersModule::reminderForChange(0);
+        r.rs_Enabled = -1;
+        r.rs_DateType_Used = 0;
+        r.rs_REveryDay = -1;
+        r.rs_DisabledForToday = 0;
+        r.rs_ActivationDay = 0;
+        r.rs_Reminder_Type = 0;
+        r.HourSetupList_Size = -1;
+        r.AddNewHourSetup(-1, static_cast<qint16>(std::min(due, 1439)), 0, 0);
+    }
     if (!Module1::Save_Reminders(QDir(folder).filePath(QString::fromLatin1(Module1::kRemindersFileName))))
         return fail("cannot write the reminders file");
 

@@ -51,7 +51,9 @@ protected:
 // "Notes": the notes archive. The categories with their counts on the left, the notes of the
 // selected category newest first on pages of 18 rows on the right (each title edited in its
 // row), and the open note's text with its last-change stamp below. Every change is made in the
-// notes tables at once; the file is written at exit. One shared window (Show), destroyed when it
+// notes tables at once (through NotesModule::archive, which counts it; what only looks at them uses
+// readArchive); the file is written about two seconds after a change, from a copy of the tables,
+// and at exit. One shared window (Show), destroyed when it
 // closes; the next opening builds everything again from the tables.
 //
 // Its files: frmNotesEditor.cpp (controls, opening, closing), frmNotesEditor_Lists.cpp (the

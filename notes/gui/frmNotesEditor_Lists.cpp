@@ -22,11 +22,12 @@
 
 namespace {
 
-NoteRecord* noteAt(qint32 slot)
+const NoteRecord* noteAt(qint32 slot)
 {
-    if (slot < 0 || size_t(slot) >= NotesModule::archive().Notes.size())
+    const std::vector<NoteRecord>& notes = NotesModule::readArchive().Notes;
+    if (slot < 0 || size_t(slot) >= notes.size())
         return nullptr;
-    return &NotesModule::archive().Notes[size_t(slot)];
+    return &notes[size_t(slot)];
 }
 
 void setColors(QWidget* w, quint32 text, std::optional<quint32> back = std::nullopt)
@@ -48,13 +49,13 @@ void frmNotesEditor::UpdateCategoryList()
         row.Label6->hide();
     }
     int shown = 0;
-    for (int i = 0;
-         i < NotesModule::NoteCategoryCount && !NotesModule::archive().NoteCategories[size_t(i)].isEmpty();
+    for (int i = 0; i < NotesModule::NoteCategoryCount &&
+                    !NotesModule::readArchive().NoteCategories[size_t(i)].isEmpty();
          ++i) {
         CategoryRow& row = categoryRow(i);
         setNameLook(i, false);
         row.Label1->move(40, 32 + 20 * i);
-        row.Label1->setText(NotesModule::archive().NoteCategories[size_t(i)]);
+        row.Label1->setText(NotesModule::readArchive().NoteCategories[size_t(i)]);
         row.Label6->move(152, row.Label1->y());
         row.CatImg->move(8, 30 + 20 * i);
         UpdateCategoryCount(i);
@@ -75,7 +76,7 @@ void frmNotesEditor::UpdateCategoryCount(int Index)
     if (Index < 0 || Index >= int(categoryRows.size()))
         return;
     QLabel* count = categoryRows[size_t(Index)].Label6;
-    const int n = NotesEditing::noteCount(NotesModule::archive().Notes, Index);
+    const int n = NotesEditing::noteCount(NotesModule::readArchive().Notes, Index);
     if (n > 0) {
         count->setText(QStringLiteral("(%1)").arg(n));
         // A count wider than the designed control grows it to the right, and taller text down.
@@ -181,7 +182,7 @@ void frmNotesEditor::setBand(NoteRow& row, quint32 border, quint32 fill, bool vi
 
 void frmNotesEditor::UpdateNotesList(int Category, int FirstRow, qint32 SelectIndex)
 {
-    m_order = NotesEditing::sortedSlots(NotesModule::archive().Notes, Category);
+    m_order = NotesEditing::sortedSlots(NotesModule::readArchive().Notes, Category);
     m_orderCategory = Category;
     showNotesPage(FirstRow, SelectIndex);
 }
@@ -201,7 +202,7 @@ bool frmNotesEditor::orderHolds(int Category) const
 void frmNotesEditor::bindNoteRow(int r, qint32 slot, int position)
 {
     NoteRow& row = noteRow(r);
-    const NoteRecord& n = NotesModule::archive().Notes[size_t(slot)];
+    const NoteRecord& n = NotesModule::readArchive().Notes[size_t(slot)];
     // A row that goes on showing its note keeps its title box as it is (a text set again would
     // lose the box's undo steps and cost a new layout).
     if (row.slot != slot || row.Text1->text() != n.NoteTitle) {
@@ -315,13 +316,17 @@ void frmNotesEditor::SaveNote(int Row)
 {
     if (Row < 0 || Row >= int(noteRows.size()))
         return;
-    NoteRecord* n = noteAt(noteRows[size_t(Row)].slot);
+    const qint32 slot = noteRows[size_t(Row)].slot;
+    const NoteRecord* n = noteAt(slot);
     if (!n || n->InUse != -1)
         return;
     const QString title = titleToStore(Row, n->NoteTitle);
     const QString text = noteTextToStore(n->NoteText);
-    if (NotesEditing::SaveNote(*n, title, text, TimeRoutines::GetTodayDayNumber(),
+    // Stored through archive() only when it changes the note: a note only looked at is no change.
+    NoteRecord stored = *n;
+    if (NotesEditing::SaveNote(stored, title, text, TimeRoutines::GetTodayDayNumber(),
                                TimeRoutines::GetCurrentMinute())) {
+        NotesModule::archive().Notes[size_t(slot)] = std::move(stored);
         m_shownText = Text2->toPlainText();
         m_shownTitle = noteRows[size_t(Row)].Text1->text();
     }

@@ -35,7 +35,7 @@ QString menuText(const QString& name)
 
 void freeSlot(qint32 slot)
 {
-    if (slot >= 0 && size_t(slot) < NotesModule::archive().Notes.size())
+    if (slot >= 0 && size_t(slot) < NotesModule::readArchive().Notes.size())
         NotesModule::archive().Notes[size_t(slot)].InUse = 0;
 }
 
@@ -91,11 +91,11 @@ void frmNotesEditor::wbButton3_Click()
     SaveNote(SelectedNoteRow);
     // Every category, the note's own included.
     QList<platform::MenuItem> items;
-    for (int i = 0;
-         i < NotesModule::NoteCategoryCount && !NotesModule::archive().NoteCategories[size_t(i)].isEmpty();
+    for (int i = 0; i < NotesModule::NoteCategoryCount &&
+                    !NotesModule::readArchive().NoteCategories[size_t(i)].isEmpty();
          ++i)
         items.append(platform::MenuItem{
-            menuText(NotesModule::archive().NoteCategories[size_t(i)]), i, true, false, {}});
+            menuText(NotesModule::readArchive().NoteCategories[size_t(i)]), i, true, false, {}});
     const QPoint at = mapToGlobal(QPoint(wbButton3->x() + wbButton3->width(), wbButton3->y()));
     QPointer<frmNotesEditor> self(this);
     const int id = platform::services().menus->popup(items, at);
@@ -109,7 +109,7 @@ void frmNotesEditor::Mnu_MoveToCategory_Click(int Index)
         return;
     SaveNote(SelectedNoteRow);
     const qint32 slot = noteRows[size_t(SelectedNoteRow)].slot;
-    if (slot >= 0 && size_t(slot) < NotesModule::archive().Notes.size())
+    if (slot >= 0 && size_t(slot) < NotesModule::readArchive().Notes.size())
         NotesModule::archive().Notes[size_t(slot)].NoteCategory = quint8(Index);
     ClearNoteView();
     UpdateNotesList(SelectedCategory, -1, -1);
@@ -122,7 +122,7 @@ void frmNotesEditor::Mnu_MoveToCategory_Click(int Index)
 void frmNotesEditor::wbButton5_Click()
 {
     platform::Dialogs& dialogs = *platform::services().dialogs;
-    if (NotesEditing::firstFreeCategory(NotesModule::archive().NoteCategories) < 0) {
+    if (NotesEditing::firstFreeCategory(NotesModule::readArchive().NoteCategories) < 0) {
         dialogs.msgBox(
             QStringLiteral("You can create a maximun of %1 categories.").arg(NotesModule::NoteCategoryCount),
             platform::vbOKOnly + platform::vbExclamation);
@@ -169,7 +169,7 @@ void frmNotesEditor::Mnu_CatProperties_Rename_Click()
         return;
     QLabel* name = categoryRows[size_t(MenuCategory)].Label1;
     Text3->setGeometry(38, name->y() - 2, 109, 19);
-    Text3->setText(NotesModule::archive().NoteCategories[size_t(MenuCategory)]);
+    Text3->setText(NotesModule::readArchive().NoteCategories[size_t(MenuCategory)]);
     Text3->show();
     Text3->raise();
     Text3->setFocus(Qt::OtherFocusReason);
@@ -190,7 +190,7 @@ void frmNotesEditor::Text3_Store()
         NotesEditing::renameCategory(NotesModule::archive().NoteCategories, MenuCategory, Text3->text()) &&
         MenuCategory < int(categoryRows.size()))
         categoryRows[size_t(MenuCategory)].Label1->setText(
-            NotesModule::archive().NoteCategories[size_t(MenuCategory)]);
+            NotesModule::readArchive().NoteCategories[size_t(MenuCategory)]);
     Text3->hide();
 }
 
@@ -204,7 +204,8 @@ void frmNotesEditor::Mnu_CatProperties_Delete_Click()
         QPointer<frmNotesEditor> self(this);
         const int answer = platform::services().dialogs->msgBox(
             QStringLiteral("All the notes inside this category will be deleted\r\nContinue ?"),
-            platform::vbYesNo + platform::vbQuestion, NotesModule::archive().NoteCategories[size_t(index)]);
+            platform::vbYesNo + platform::vbQuestion,
+            NotesModule::readArchive().NoteCategories[size_t(index)]);
         if (!self || answer != platform::vbYes)
             return;
     }

@@ -98,7 +98,7 @@ TEST_F(LinksFile, OneSeparatorIsFortySixBytes)
                                                     "00000000");
     EXPECT_EQ(read().size(), 46);
     EXPECT_EQ(read(), expected);
-    EXPECT_EQ(Global_LinkArray().size(), 1u) << "the save trims the array to its last entry";
+    EXPECT_EQ(Global_LinkArray().size(), 101u) << "the save leaves the list as it was";
 }
 
 TEST_F(LinksFile, FieldsAreStoredInOrderWithByteLengths)
@@ -145,7 +145,7 @@ TEST_F(LinksFile, EntriesBehindTheEndMarkerAreNotSaved)
     Global_LinkArray()[0] = link("0a", "a");
     Global_LinkArray()[2] = link("0stale", "stale");
     Module1::Save_Links(path());
-    EXPECT_EQ(Global_LinkArray().size(), 1u);
+    EXPECT_EQ(Global_LinkArray()[2].URL, "0stale") << "the save leaves the list as it was";
     ASSERT_EQ(Module1::Load_Links(path()), 0);
     EXPECT_EQ(Global_LinkArray(), (LinkArray{link("0a", "a")}));
 }

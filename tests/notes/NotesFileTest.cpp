@@ -181,8 +181,8 @@ TEST_F(NotesFile, SaveCompactsInItsOwnOrder)
     for (const Row& row : rows) {
         NotesModule::archive().Notes = row.table;
         Module1::Save_Notes(path());
-        EXPECT_EQ(titles(NotesModule::archive().Notes), row.written)
-            << row.name << ": the table is shrunk to the notes in use";
+        EXPECT_EQ(NotesModule::readArchive().Notes, row.table)
+            << row.name << ": the save compacts a copy and leaves the table as it was";
         NotesModule::archive().Notes.assign(51, NoteRecord{});
         ASSERT_EQ(Module1::Load_Notes(path()), 0) << row.name;
         EXPECT_EQ(titles(NotesModule::archive().Notes), row.written) << row.name;

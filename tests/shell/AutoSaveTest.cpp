@@ -1,10 +1,12 @@
 #include "AlertFixture.h"
+#include "AutoSaveSteps.h"
 
 #include "engine/ReminderFile.h"
 #include "links/LinksEditorModel.h"
 #include "links/Module1_Links.h"
 #include "notes/Module1_Notes.h"
 #include "notes/NotesModule.h"
+#include "platform/BackgroundWriter.h"
 #include "platform/Paths.h"
 #include "platform/Timer.h"
 #include "shell/DataFiles.h"
@@ -12,9 +14,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -51,8 +55,35 @@ protected:
     QString user(const char* name) const { return platform::joinPath(folder, QString::fromLatin1(name)); }
     std::optional<QByteArray> read(const char* name) const { return platform::readWholeFile(user(name)); }
     bool armed() const { return DataFiles::autoSaveTimer() && DataFiles::autoSaveTimer()->isEnabled(); }
-    // What the timer does two seconds after the first change of a burst.
-    void fire() { DataFiles::autoSaveTimer()->fire(); }
+    // What the timer does two seconds after the first change of a burst, and the writes it hands
+    // to their thread, done.
+    void fire() { autosavetest::fireAndFinish(DataFiles::autoSaveTimer()); }
+    // The timer that tries a failed write again a minute later.
+    void fireRetry()
+    {
+        ASSERT_TRUE(DataFiles::autoSaveRetryTimer()->isEnabled());
+        autosavetest::fireAndFinish(DataFiles::autoSaveRetryTimer());
+    }
+    // A folder where a data file should be: no write can replace it.
+    void block(const char* name) const
+    {
+        QFile::remove(user(name));
+        ASSERT_TRUE(QDir().mkpath(user(name)));
+    }
+    void unblock(const char* name) const { ASSERT_TRUE(QDir(user(name)).removeRecursively()); }
+    static void saveLinks(const QString& title)
+    {
+        LinksEditorModel editor;
+        editor.Open();
+        Module1::Global_LinkArray()[0] = {"0https://www.example.com/", title, "", 0, 0};
+        editor.SaveList();
+    }
+    static void storeNote(const QString& title)
+    {
+        NoteRecord& n = NotesModule::archive().Notes[0];
+        n.InUse = -1;
+        n.NoteTitle = title;
+    }
 
     const QString folder = env.root() + "/User-1";
 };
@@ -156,7 +187,7 @@ TEST_F(AutoSave, AnIdleToolbarWritesNothing)
     EXPECT_FALSE(armed());
     // Read, not changed.
     EXPECT_EQ(Module1::linkListEnd(Module1::Global_LinkArray()), 0);
-    EXPECT_EQ(NotesModule::archive().Notes.size(), 51u);
+    EXPECT_EQ(NotesModule::readArchive().Notes.size(), 51u);
     fire();
     for (const char* name : {"reminders.dat", "rareminders.dat", "rcategories.txt", "notes.dat", "links.dat"})
         EXPECT_FALSE(QFile::exists(user(name))) << name;
@@ -175,10 +206,161 @@ TEST_F(AutoSave, AFileThatCouldNotBeKeptIsNotWrittenOver)
     Module1::loadLinksAtStartup(folder);
     ts.dialogs.clear();
     DataFiles::startAutoSave(folder);
-    Module1::Global_LinkArray()[0] = {"0https://www.example.com/", "Changed", "", 0, 0};
+    // Saved: a change, so a write is tried.
+    saveLinks("Changed");
+    ASSERT_TRUE(armed());
     fire();
     EXPECT_EQ(read("links.dat"), damaged);
     EXPECT_TRUE(ts.dialogs.calls().isEmpty());
+    // Once a copy can be kept, the write that failed goes through.
+    QDir(user("links.dat.unreadable")).removeRecursively();
+    fireRetry();
+    EXPECT_TRUE(read("links.dat")->contains("Changed"));
+    EXPECT_TRUE(QFile::exists(user("links.dat.unreadable")));
+}
+
+// A file that could not be written (a full disk, a read-only folder) is tried again quietly,
+// after the next change of any table and at least every minute, until it is written; the others
+// are not written again.
+TEST_F(AutoSave, AWriteThatFailedIsTriedAgainUntilItSucceeds)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> again;
+    } rows[] = {
+        {"after the next change of another table",
+         [this] {
+             RemindersModule::reminderForChange(0)->rs_Text = "Another change";
+             ASSERT_TRUE(armed());
+             fire();
+         }},
+        {"a minute later with no change", [this] { fireRetry(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const char* name : {"links.dat", "notes.dat", "rareminders.dat"})
+            block(name);
+        saveLinks(QString::fromLatin1(row.name));
+        storeNote(QString::fromLatin1(row.name));
+        MessageWinRoutines::AddRemindAgainEntry(1, 7, 9000, 600);
+        fire();
+        EXPECT_FALSE(QFileInfo(user("links.dat")).isFile());
+        for (const char* name : {"links.dat", "notes.dat", "rareminders.dat"})
+            unblock(name);
+        // Space again.
+        row.again();
+        EXPECT_TRUE(read("links.dat").value_or("").contains(row.name));
+        EXPECT_TRUE(read("notes.dat").value_or("").contains(row.name));
+        EXPECT_EQ(read("rareminders.dat").value_or("").size(),
+                  12 + 4 + 16 * (MessageWinRoutines::RemindAgainLastIndex + 1));
+        EXPECT_FALSE(DataFiles::autoSaveRetryTimer()->isEnabled()) << "nothing left to try again";
+        MessageWinRoutines::resetRemindAgain();
+    }
+    EXPECT_TRUE(ts.dialogs.calls().isEmpty()) << "quietly";
+}
+
+// The exit names every file it could not write.
+TEST_F(AutoSave, TheExitNamesEveryFileItCouldNotWrite)
+{
+    for (const char* name : {"reminders.dat", "rareminders.dat", "links.dat", "notes.dat", "rcategories.txt"})
+        block(name);
+    DataFiles::saveDataFiles(folder);
+    EXPECT_EQ(ts.dialogs.prompts(),
+              (QStringList{
+                  "Error saving reminders", "Error saving the reminders to remind again (rareminders.dat)",
+                  "Error saving links", "Error saving notes", "Error saving categories (rcategories.txt)"}));
+}
+
+// What the start-up changes after reading the files (the missed list's answers, a first pass of
+// the day) is written as any change; a start that changes nothing writes nothing.
+TEST_F(AutoSave, WhatTheStartUpChangesIsWritten)
+{
+    DataFiles::stopAutoSave();
+    ASSERT_TRUE(Module1::Save_Reminders(user("reminders.dat")));
+    const QString resources = env.root() + "/no resources";
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed" : "unchanged");
+        DataFiles::loadDataFiles(folder, resources);
+        ASSERT_EQ(RemindersModule::ReminderTable[0].Reminder->rs_Text, "At ten");
+        if (changed)
+            RemindersModule::lookWithEngine(0, [](ReminderClass& r) { r.rs_LastExecutedDate = 12345; });
+        DataFiles::startAutoSave(folder);
+        EXPECT_EQ(armed(), changed);
+        fire();
+        RemindersModule::resetReminderTable();
+        ASSERT_EQ(Module1::Load_Reminders(user("reminders.dat")), 0);
+        EXPECT_EQ(RemindersModule::ReminderTable[0].Reminder->rs_LastExecutedDate == 12345, changed);
+        DataFiles::stopAutoSave();
+    }
+}
+
+// The first pass of a new day is a change only when it writes a stored field: an idle toolbar
+// does not rewrite its reminders every midnight.
+TEST_F(AutoSave, ANewDayIsAChangeOnlyWhenThePassWritesAField)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> prepare;
+        bool written;
+    } rows[] = {
+        {"nothing to write", [] {}, false},
+        {"a disable for the day before ends",
+         [] {
+             RemindersModule::lookWithEngine(
+                 1, [](ReminderClass& r) { r.rs_DisabledForToday = TimeRoutines::GetTodayDayNumber(); });
+         },
+         true},
+    };
+    int day = 18;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.prepare();
+        ts.clock.setTime(9, 0);
+        RemindersModule::CheckReminderTable(EngineMoment::now(), &noDelivery);
+        fire();
+        ts.clock.set(2026, 3, ++day, 9, 0, 0);
+        RemindersModule::CheckReminderTable(EngineMoment::now(), &noDelivery);
+        EXPECT_EQ(armed(), row.written);
+        fire();
+    }
+}
+
+// A write taken on the toolbar's thread goes on with what it took while the table changes: every
+// change path gives the slot a copy of a reminder the write shares, and the reminder check waits
+// until the write has read its reminders.
+TEST_F(AutoSave, AWriteUnderWayReadsTheStateItTookWhileTheTableChanges)
+{
+    const platform::DataFileWrite write = Module1::remindersFileWrite(user("reminders.dat"));
+    RemindersModule::reminderForChange(0)->rs_Text = "Changed by an answer";
+    RemindersModule::commitReminder(1, [](ReminderClass& r) { r.rs_Title = "Committed later"; });
+    RemindersModule::commitReminder(2, [](ReminderClass& r) { r.rs_Category = "Garden"; });
+    RemindersModule::DeleteCategory("Garden");
+    ts.clock.setTime(10, 0);
+    std::vector<qint32> delivered;
+    static std::vector<qint32>* s_delivered = nullptr;
+    s_delivered = &delivered;
+    const auto record = [](qint32 slot) { s_delivered->push_back(slot); };
+    EXPECT_FALSE(RemindersModule::CheckReminderTable(EngineMoment::now(), record)) << "waits for the write";
+    EXPECT_TRUE(delivered.empty());
+    ASSERT_TRUE(write());
+    EXPECT_TRUE(RemindersModule::CheckReminderTable(EngineMoment::now(), record));
+    EXPECT_EQ(delivered, std::vector<qint32>{0});
+
+    const std::optional<QByteArray> file = read("reminders.dat");
+    ASSERT_TRUE(file.has_value());
+    EXPECT_TRUE(file->contains("At noon"));
+    EXPECT_FALSE(file->contains("Changed by an answer"));
+    EXPECT_FALSE(file->contains("Committed later"));
+    EXPECT_FALSE(file->contains("Garden"));
+    EXPECT_EQ(RemindersModule::ReminderTable[0].Reminder->rs_Text, "Changed by an answer");
+    EXPECT_EQ(RemindersModule::ReminderTable[1].Reminder->rs_Title, "Committed later");
+    // The next write has them.
+    fire();
+    EXPECT_TRUE(read("reminders.dat")->contains("Changed by an answer"));
+    EXPECT_TRUE(read("reminders.dat")->contains("Committed later"));
+    s_delivered = nullptr;
 }
 
 } // namespace

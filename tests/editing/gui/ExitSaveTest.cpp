@@ -15,6 +15,7 @@
 #include "notes/NotesModule.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
+#include "shell/DataFiles.h"
 #include "shell/MainForm.h"
 #include "shell/Settings.h"
 #include "widgets/DrawnCheckBox.h"
@@ -130,6 +131,27 @@ TEST_F(ExitSaveTest, TheShutdownRoutineKeepsAValidEditOfAnOpenEditor)
     EXPECT_EQ(saved->rs_DateType_Used, 1);
     EXPECT_EQ(saved->rs_ReWeeks, 3);
     EXPECT_EQ(saved->rs_Reminder_Type, 2);
+}
+
+// The write two seconds after a change takes the reminders as they are when it fires; the title
+// typed on while it writes on its thread stays in the editor and the table, and is in the next
+// write.
+TEST_F(ExitSaveTest, ATitleTypedWhileAWriteIsUnderWayIsInTheNextWrite)
+{
+    ASSERT_NE(DataFiles::autoSaveTimer(), nullptr) << "the writes after a change run";
+    editor->Text9->selectAll();
+    QTest::keyClicks(editor->Text9, "Dent");
+    const platform::DataFileWrite write = Module1::remindersFileWrite(remindersFile());
+    QTest::keyClicks(editor->Text9, "ist");
+    ASSERT_TRUE(write());
+    EXPECT_EQ(editor->Text9->text(), "Dentist");
+    EXPECT_EQ(RemindersModule::ReminderTable[0].Reminder->rs_Title, "Dentist");
+    EXPECT_EQ(platform::readWholeFile(remindersFile())->count("Dentist"), 0);
+    EXPECT_EQ(platform::readWholeFile(remindersFile())->count("Dent"), 1);
+    DataFiles::autoSaveTimer()->fire();
+    DataFiles::finishWrites();
+    EXPECT_TRUE(platform::readWholeFile(remindersFile())->contains("Dentist"));
+    EXPECT_EQ(editor->Text9->text(), "Dentist");
 }
 
 TEST_F(ExitSaveTest, TheShutdownRoutineKeepsTheReminderAsLastCommittedWhenTheEditIsRefused)

@@ -1,0 +1,104 @@
+// The write about two seconds after a change at 100,000 reminders: what the toolbar's thread
+// spends on it (goal: at most 2 ms), and serialising the reminders file (goal: at most 100 ms).
+
+#include "BenchApplication.h"
+#include "BenchTable.h"
+
+#include "engine/ReminderFile.h"
+#include "engine/RemindersModule.h"
+#include "platform/Timer.h"
+#include "shell/DataFiles.h"
+
+#include <QIODevice>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include <unistd.h>
+
+namespace {
+
+// Takes every byte and keeps none: serialising without the disk.
+class Discard : public QIODevice
+{
+public:
+    Discard() { open(QIODevice::WriteOnly); }
+    qint64 bytes = 0;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 size) override
+    {
+        bytes += size;
+        return size;
+    }
+};
+
+double residentMb()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// One reminder committed, then the timer two seconds later: the time until the toolbar's thread
+// is back in its event loop. The write itself finishes outside the measure.
+void BM_WriteAfterAChangeOnTheToolbarThread(benchmark::State& state)
+{
+    bench::ensureApplication();
+    QTemporaryDir dir;
+    bench::fillTableOfEveryRule(static_cast<int>(state.range(0)));
+    DataFiles::startAutoSave(dir.path());
+    int n = 0;
+    // The resident memory after the first write, against that after the last.
+    RemindersModule::commitReminder(0, [&n](ReminderClass& r) { r.rs_Title = QString::number(++n); });
+    DataFiles::autoSaveTimer()->fire();
+    DataFiles::finishWrites();
+    const double firstMb = residentMb();
+    for (auto _ : state) {
+        RemindersModule::commitReminder(0, [&n](ReminderClass& r) { r.rs_Title = QString::number(++n); });
+        // Timed by hand: the writing thread starts at once, and the process's clock would count it.
+        const auto start = std::chrono::steady_clock::now();
+        DataFiles::autoSaveTimer()->fire();
+        const auto back = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(back - start).count());
+        DataFiles::finishWrites();
+    }
+    state.counters["goal_ms"] = 2;
+    state.counters["resident_growth_mb"] = residentMb() - firstMb;
+    DataFiles::stopAutoSave();
+    RemindersModule::resetReminderTable();
+}
+// Each write also ends on the disk (about 0.2 s), so the run is kept to a fixed count.
+BENCHMARK(BM_WriteAfterAChangeOnTheToolbarThread)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(40);
+
+// The reminders file's bytes, made from the table.
+void BM_SerialiseReminders(benchmark::State& state)
+{
+    bench::fillTableOfEveryRule(static_cast<int>(state.range(0)));
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        Discard device;
+        if (!Module1::writeRemindersFile(device))
+            state.SkipWithError("write failed");
+        bytes = device.bytes;
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.counters["goal_ms"] = 100;
+    RemindersModule::resetReminderTable();
+}
+BENCHMARK(BM_SerialiseReminders)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace

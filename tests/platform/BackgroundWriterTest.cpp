@@ -1,0 +1,79 @@
+// The thread that writes the data files after a change: one write at a time off the caller's
+// thread, and a newer state of a file replaces one that has not begun.
+#include "platform/BackgroundWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A write that waits until the test lets it go.
+struct Gate
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false;
+    bool open = false;
+
+    bool pass()
+    {
+        std::unique_lock lock(mutex);
+        entered = true;
+        changed.notify_all();
+        changed.wait(lock, [this] { return open; });
+        return true;
+    }
+    void waitEntered()
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return entered; });
+    }
+    void release()
+    {
+        const std::lock_guard lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+};
+
+TEST(BackgroundWriter, WritesOffTheCallersThreadAndTheNewestStateOfAFileWins)
+{
+    std::vector<std::pair<int, int>> ran; // file, state
+    std::thread::id writing;
+    Gate gate;
+    platform::BackgroundWriter writer;
+    writer.post(0, 1, [&] {
+        writing = std::this_thread::get_id();
+        return gate.pass();
+    });
+    gate.waitEntered();
+    // While file 0 is written, file 1 is asked for three times and file 2 once.
+    for (int state = 1; state <= 3; ++state)
+        writer.post(1, quint64(state), [&ran, state] {
+            ran.emplace_back(1, state);
+            return state != 2;
+        });
+    writer.post(2, 7, [&ran] {
+        ran.emplace_back(2, 7);
+        return false;
+    });
+    gate.release();
+    writer.waitIdle();
+    EXPECT_NE(writing, std::this_thread::get_id());
+    EXPECT_EQ(ran, (std::vector<std::pair<int, int>>{{1, 3}, {2, 7}}));
+    const std::vector<platform::BackgroundWriter::Result> results = writer.takeResults();
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0].file, 0);
+    EXPECT_TRUE(results[0].written);
+    EXPECT_EQ(results[1].tag, 3u);
+    EXPECT_TRUE(results[1].written);
+    EXPECT_EQ(results[2].file, 2);
+    EXPECT_FALSE(results[2].written);
+    EXPECT_TRUE(writer.takeResults().empty());
+}
+
+} // namespace
