@@ -49,6 +49,7 @@ void showAboveWithoutFocus(QWidget* window)
 void showOnTop(QWidget* window)
 {
     showUnminimised(window);
+    platform::makeOrdinaryWindow(window);
     window->raise();
     // Raised only, a window already open behind another would leave the keyboard where it was.
     window->activateWindow();

@@ -230,6 +230,22 @@ void reassertStayOnTop(QWidget* window)
     RequestsWhenExposed::of(window).above = true;
 }
 
+void makeOrdinaryWindow(QWidget* window)
+{
+    xcb_connection_t* c = x11::connection();
+    if (!c || !window || !window->isWindow() || window->parentWidget() || !window->isVisible() ||
+        window->windowType() != Qt::Dialog || !window->testAttribute(Qt::WA_WState_Created))
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    static const xcb_atom_t type = x11::atom(c, "_NET_WM_WINDOW_TYPE");
+    static const xcb_atom_t normal = x11::atom(c, "_NET_WM_WINDOW_TYPE_NORMAL");
+    // Qt sets both at each show, before it maps the window; the window manager takes their
+    // change as the window's new kind.
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32, 1, &normal);
+    xcb_delete_property(c, id, XCB_ATOM_WM_TRANSIENT_FOR);
+    xcb_flush(c);
+}
+
 void requestActivation(QWidget* window)
 {
     if (!x11::connection() || !window || !window->isVisible() || !window->windowHandle())

@@ -39,6 +39,14 @@ void showWithoutTakingFocus(QWidget* window);
 // by themselves, others only when asked. Does nothing off X11.
 void keepOffTaskbar(QWidget* window);
 
+// Makes a shown dialog-type window of ours that has no parent an ordinary window for the window
+// manager: Qt gives it the dialog type and makes it transient for the whole program
+// (WM_TRANSIENT_FOR the program's group leader), and metacity lifts a dialog of a program into
+// the layer of the program's highest window, above the stay-on-top toolbar, whose buttons it then
+// covers. As an ordinary window it stays below the toolbar, as on the other window managers. Does
+// nothing for other windows and off X11.
+void makeOrdinaryWindow(QWidget* window);
+
 // Asks the window manager to show a shown window of ours and make it active, as the user's own
 // request (_NET_ACTIVE_WINDOW as a pager sends it), and asks again once it is exposed when it is
 // not yet (just mapped, or coming back from minimised: a window manager passes over a request
