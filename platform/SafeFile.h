@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QIODevice;
@@ -29,6 +30,8 @@ struct DataFileBytes
     std::optional<QByteArray> bytes;
     // Larger than its load reads: nothing of it was read.
     bool tooLarge = false;
+    // The memory `bytes` lie in when it is not their own (a large file's), held with them.
+    std::shared_ptr<const void> memory;
 };
 
 // What a data file's load found beside its result.
