@@ -1,4 +1,5 @@
 #include "platform/DisplayPlatform.h"
+#include "platform/ThreadHeap.h"
 #include "platform/gui/RealServices.h"
 #include "shell/Module1.h"
 
@@ -6,6 +7,7 @@
 
 int main(int argc, char** argv)
 {
+    platform::keepLargeBlocksMapped();
     const QString qpa = platform::preferredQpaPlatform(platform::currentDisplayEnvironment());
     if (!qpa.isEmpty())
         qputenv("QT_QPA_PLATFORM", qpa.toLatin1());
