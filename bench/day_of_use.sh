@@ -35,6 +35,13 @@ ppid_=""
 fresh_x=""
 fresh_pid=""
 cleanup() {
+    # The used program first, and under a wrapper its child: asked to end, so a wrapper such as
+    # heaptrack writes its findings, then ended.
+    if [ -n "$ppid_" ]; then
+        pkill -TERM -P "$ppid_" 2>/dev/null
+        kill -TERM "$ppid_" 2>/dev/null
+        for _ in $(seq 100); do [ -d "/proc/$ppid_" ] || break; sleep 0.1; done
+    fi
     for p in "$fresh_pid" "$ppid_" "$wmpid" "$fresh_x" "$xpid"; do
         [ -n "$p" ] && kill -KILL "$p" 2>/dev/null
     done
