@@ -145,33 +145,39 @@ answer_messages() {
     sleep 0.3
 }
 
-round=0
-editor() {
-    local w
-    click_at 238 10
-    w=$(window_named Reminders)
+# Waits for the window titled $1 that the step before opens and counts it; sets w to it, false
+# when it did not appear.
+await() {
+    w=$(window_named "$1")
     opened "$w"
-    [ -n "$w" ] || return 0
+    [ -n "$w" ]
+}
+# Clicks at $1, $2 inside the window w.
+click_in() { xdotool mousemove --window "$w" "$1" "$2" click 1; }
+
+round=0
+w=""
+editor() {
+    click_at 238 10
+    await Reminders || return 0
     sleep 0.8
-    xdotool mousemove --window "$w" 150 40 click 1
+    click_in 150 40 # the first card
     sleep 0.5
-    xdotool mousemove --window "$w" 517 13 click 1
+    click_in 517 13 # Message
     sleep 0.3
-    xdotool mousemove --window "$w" 470 74 click 1 key ctrl+a type "Reminder of round $round"
+    click_in 470 74 # Title
+    xdotool key ctrl+a type "Reminder of round $round"
     # Another card commits the title.
-    xdotool mousemove --window "$w" 150 220 click 1
+    click_in 150 220
     sleep 0.5
     close_window "$w"
 }
 
 notes() {
-    local w
     click_at 260 10
-    w=$(window_named Notes)
-    opened "$w"
-    [ -n "$w" ] || return 0
+    await Notes || return 0
     sleep 0.8
-    xdotool mousemove --window "$w" 254 450 click 1
+    click_in 254 450 # Add new note
     sleep 0.4
     xdotool type "A note of round $round"
     xdotool key Return
@@ -191,51 +197,40 @@ links_menu() {
 }
 
 links_editor() {
-    local w
     program_entry 458
-    w=$(window_named "'My Links' menu setup")
-    opened "$w"
-    [ -n "$w" ] || return 0
+    await "'My Links' menu setup" || return 0
     sleep 0.8
-    xdotool mousemove --window "$w" 130 155 click 1
+    click_in 130 155 # a link
     sleep 0.3
-    xdotool mousemove --window "$w" 45 15 click 1
+    click_in 45 15 # Add Link
     sleep 0.4
-    xdotool mousemove --window "$w" 447 68 click 1 key ctrl+a type "Link of round $round"
+    click_in 447 68 # Title
+    xdotool key ctrl+a type "Link of round $round"
     xdotool key Tab
     sleep 0.2
-    xdotool mousemove --window "$w" 520 15 click 1
+    click_in 520 15 # Save
     sleep 0.4
     close_window "$w"
 }
 
 textbox() {
-    local w
     click_at 282 10
-    w=$(window_named Textbox)
-    opened "$w"
-    [ -n "$w" ] || return 0
+    await Textbox || return 0
     xdotool type "text of round $round "
     close_window "$w"
 }
 
 setup_dialog() {
-    local w
     program_entry 506
-    w=$(window_named Setup)
-    opened "$w"
-    [ -n "$w" ] || return 0
+    await Setup || return 0
     sleep 0.5
-    xdotool mousemove --window "$w" 209 325 click 1 # Ok
+    click_in 209 325 # Ok
     sleep 0.4
 }
 
 add_reminder() {
-    local w
     click_at 217 10
-    w=$(window_named "Add new reminder")
-    opened "$w"
-    [ -n "$w" ] || return 0
+    await "Add new reminder" || return 0
     sleep 0.5
     close_window "$w"
 }
