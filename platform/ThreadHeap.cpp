@@ -25,6 +25,11 @@ void keepLargeBlocksMapped()
     mallopt(M_MMAP_THRESHOLD, kMappedFrom);
 }
 
+void giveBackFreeMemory()
+{
+    malloc_trim(0);
+}
+
 ThreadHeapReserve::ThreadHeapReserve(std::size_t bytes)
 {
     bytes = std::min(bytes, kMostBytes);

@@ -12,6 +12,11 @@ namespace platform {
 // notes) grew the heap by 12.2 MB, and by 6.1 MB with this. Called first thing in main.
 void keepLargeBlocksMapped();
 
+// Gives the free pages of every heap back to the system, those of the heaps that threads grew
+// and left (the start-up's reading threads) included; the C library otherwise gives back only
+// free room at the end of the main heap.
+void giveBackFreeMemory();
+
 // Makes the calling thread's heap ready for about `bytes` of small allocations while it lives.
 // The C library grows the heap of a thread other than the main one a page at a time, each step a
 // system call that waits for every other thread changing the address space: threads that all
