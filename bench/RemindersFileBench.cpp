@@ -29,7 +29,7 @@ void allocationCounters(benchmark::State& state, long long allocations)
     state.counters["time_per_reminder"] =
         benchmark::Counter(reminders, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetLabel(bench::counting()
-                       ? "two hour setups each; start-up goal: 1.5x a bare window at 10k, 3x at 100k"
+                       ? "two hour setups each; start-up goal: 1.4x a bare window at 10k, 2.5x at 100k"
                        : "allocations not counted in a sanitizer build");
 }
 
