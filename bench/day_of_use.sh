@@ -38,14 +38,14 @@ cleanup() {
     # The used program first, and under a wrapper its child: asked to end, so a wrapper such as
     # heaptrack writes its findings, then ended.
     if [ -n "$ppid_" ]; then
-        pkill -TERM -P "$ppid_" 2>/dev/null
-        kill -TERM "$ppid_" 2>/dev/null
+        pkill -TERM -P "$ppid_" 2>/dev/null || true
+        kill -TERM "$ppid_" 2>/dev/null || true
         for _ in $(seq 100); do [ -d "/proc/$ppid_" ] || break; sleep 0.1; done
     fi
     for p in "$fresh_pid" "$ppid_" "$wmpid" "$fresh_x" "$xpid"; do
-        [ -n "$p" ] && kill -KILL "$p" 2>/dev/null
+        [ -n "$p" ] && kill -KILL "$p" 2>/dev/null || true
     done
-    wait 2>/dev/null
+    wait 2>/dev/null || true
     rm -rf "$scratch"
 }
 trap cleanup EXIT
