@@ -6,10 +6,15 @@
 
 #include "engine/ReminderFile.h"
 #include "engine/RemindersModule.h"
+#include "platform/BinaryStream.h"
+#include "platform/SafeFile.h"
 
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -24,7 +29,7 @@ void allocationCounters(benchmark::State& state, long long allocations)
     state.counters["time_per_reminder"] =
         benchmark::Counter(reminders, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetLabel(bench::counting()
-                       ? "two hour setups each; start-up goal: 1.5x a bare window at 10k, 3x at 100k"
+                       ? "two hour setups each; start-up goal: 1.4x a bare window at 10k, 2.5x at 100k"
                        : "allocations not counted in a sanitizer build");
 }
 
@@ -67,6 +72,90 @@ void BM_LoadReminders(benchmark::State& state)
     RemindersModule::resetReminderTable();
 }
 BENCHMARK(BM_LoadReminders)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Minor page faults of the whole process (every thread) so far.
+long long pageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The start-up's reminders file: reminders of every date rule, written by the program's writer.
+QString writeStartupFile(const QTemporaryDir& dir, int count)
+{
+    const QString path = dir.filePath(QStringLiteral("reminders.dat"));
+    bench::fillTableOfEveryRule(count);
+    if (!Module1::Save_Reminders(path))
+        return QString();
+    RemindersModule::resetReminderTable();
+    return path;
+}
+
+// What a start-up meets: memory the process has not touched yet. Whatever the last pass freed
+// goes back to the system before the next one is measured.
+void freshMemory(benchmark::State& state)
+{
+    state.PauseTiming();
+    RemindersModule::resetReminderTable();
+    malloc_trim(0);
+    state.ResumeTiming();
+}
+
+void faultCounters(benchmark::State& state, long long faults, qint64 bytes)
+{
+    state.counters["page_faults"] = double(faults) / double(state.iterations());
+    state.counters["file_MB"] = double(bytes) / double(1 << 20);
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+// The start-up's read of the reminders file into memory, whole, as the load reads it.
+void BM_ReadRemindersFile(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = writeStartupFile(dir, static_cast<int>(state.range(0)));
+    if (path.isEmpty())
+        state.SkipWithError("save failed");
+    long long faults = 0;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        freshMemory(state);
+        const long long before = pageFaults();
+        platform::loadSettled(path, Module1::kMostRemindersFileBytes,
+                              [&](const platform::DataFileBytes& read) {
+                                  bytes = read.bytes ? read.bytes->size() : 0;
+                                  benchmark::DoNotOptimize(read.bytes->constData());
+                                  return true;
+                              });
+        faults += pageFaults() - before;
+    }
+    faultCounters(state, faults, bytes);
+}
+BENCHMARK(BM_ReadRemindersFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The start-up's parse of the reminders file's bytes (already in memory) into the table.
+void BM_ParseRemindersFile(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = writeStartupFile(dir, static_cast<int>(state.range(0)));
+    const std::optional<QByteArray> data = platform::readWholeFile(path);
+    if (path.isEmpty() || !data)
+        state.SkipWithError("save failed");
+    // After the tag and the version.
+    const qsizetype records = Module1::kRemindersFileTag.size() + Module1::kRemindersFileVersion.size();
+    long long faults = 0;
+    for (auto _ : state) {
+        freshMemory(state);
+        const long long before = pageFaults();
+        platform::BinaryReader in(*data, records);
+        if (Module1::Load_Reminders_Data(in) != 0)
+            state.SkipWithError("parse failed");
+        faults += pageFaults() - before;
+    }
+    faultCounters(state, faults, data ? data->size() : 0);
+    RemindersModule::resetReminderTable();
+}
+BENCHMARK(BM_ParseRemindersFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The heap a loaded reminder holds (its object, texts, hour setups and table slot), from a file
 // of reminders with one hour setup each.

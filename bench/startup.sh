@@ -57,7 +57,7 @@ awk -v b="$bare_us" -v p="$prog_us" -v bk="$bare_kb" -v pk="$prog_kb" -v n="$cou
     printf "start-up to the first picture, %d reminders of every date rule, %d links, %d notes (median of %d runs):\n", n, l, o, r
     printf "  bare window %8.1f ms   rss %7d kB\n", b / 1000, bk
     printf "  tolvane     %8.1f ms   rss %7d kB\n", p / 1000, pk
-    printf "  ratio       %8.2f x    (goal: at most 1.5 x at 10k, 3 x at 100k)\n", p / b
+    printf "  ratio       %8.2f x    (goal: at most 1.4 x at 10k, 2.5 x at 100k)\n", p / b
     items = n + l + o
     printf "  memory      %8.2f x    (goal: at most 1.3 x the bare window + 1 kB an item = %d kB)\n", pk / bk, 1.3 * bk + items
 }'

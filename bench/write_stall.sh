@@ -38,7 +38,7 @@ rm -rf "$home"
 mkdir -p "$home/data/tolvane/User-1" "$home/config" "$home/runtime"
 chmod 700 "$home/runtime"
 # Due at the start of the minute after next, so the start-up is over by then.
-"$benchdata" "$home/data/tolvane/User-1" "$count" 0 0 2
+"$benchdata" "$home/data/tolvane/User-1" "$count" 0 0 0 2
 file="$home/data/tolvane/User-1/reminders.dat"
 before=$(stat -c %Y.%N "$file" 2>/dev/null || true)
 in_home "$home" "$build/tolvane" >/dev/null 2>&1 &

@@ -77,13 +77,25 @@ void LinksEditorModel::SaveUndo()
         }
         snapshot->PropertiesWorkI = SelectedIndex;
     }
+    // Below the newest snapshot each one keeps only what differs from the one above it.
+    if (!m_undoStack.empty())
+        m_undoStack.back()->keepChangesFrom(*snapshot);
     m_undoStack.push_back(std::move(snapshot));
+}
+
+std::unique_ptr<UndoClass> LinksEditorModel::takeNewestUndo()
+{
+    std::unique_ptr<UndoClass> newest = std::move(m_undoStack.back());
+    m_undoStack.pop_back();
+    if (!m_undoStack.empty())
+        m_undoStack.back()->restoreFrom(*newest);
+    return newest;
 }
 
 void LinksEditorModel::DiscardLastUndo()
 {
     if (!m_undoStack.empty())
-        m_undoStack.pop_back();
+        takeNewestUndo();
 }
 
 void LinksEditorModel::BackupList()
@@ -339,8 +351,7 @@ void LinksEditorModel::UndoLastAction()
 {
     if (m_undoStack.empty())
         return;
-    std::unique_ptr<UndoClass> s = std::move(m_undoStack.back());
-    m_undoStack.pop_back();
+    const std::unique_ptr<UndoClass> s = takeNewestUndo();
     if (s->IsEmpty) {
         Global_LinkArray().assign(EmptyUndoSize, LinkRecord{});
     } else {

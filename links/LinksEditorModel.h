@@ -101,6 +101,8 @@ public:
 
 private:
     void fillPanelForLink(const LinkRecord& e);
+    // Takes the newest snapshot off the undo stack, the one below it made whole again.
+    std::unique_ptr<UndoClass> takeNewestUndo();
     quint8 startSizeFor(const LinkRecord& e) const;
 
     std::vector<std::unique_ptr<UndoClass>> m_undoStack;

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -28,23 +29,18 @@ namespace platform {
 
 namespace {
 
-// Files from this size on are read into memory that may be backed by huge pages, in parts on
-// several threads, each into its own range of the buffer: the first touch of fresh memory costs
-// several times the copy itself, and the threads pay it side by side (the reminders file of a
-// large list).
+// Files from this size on are read for a load into memory of their own: an anonymous mapping
+// that starts on a huge-page boundary and is advised for huge pages before anything touches it.
+// Reading the reminders file of 10,000 reminders (3.9 MB, bench/RemindersFileBench.cpp) took
+// 3.55 ms and 476 page faults into a heap buffer (whose first pages Qt's header touches before
+// the hint, so most of it stays on small pages), 1.55 ms and 2 faults into the aligned mapping,
+// which also goes back whole when it is freed. A file of several parts of kReadPart bytes or more
+// is read in up to kMostReadParts parts on threads: at 100,000 reminders (39 MB) one thread took
+// 27.8 ms, two 16.2, four 7.6 and eight 12.8.
 constexpr qint64 kLargeRead = 2 << 20;
-constexpr quintptr kHugePage = 2 << 20;
-constexpr qint64 kLeastReadPart = 2 << 20;
-constexpr unsigned kMostReadThreads = 8;
-
-void adviseHugePages(QByteArray& buffer)
-{
-    const auto begin = reinterpret_cast<quintptr>(buffer.data());
-    const quintptr first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-    const quintptr last = (begin + static_cast<quintptr>(buffer.size())) & ~(kHugePage - 1);
-    if (last > first)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE); // a hint only
-}
+constexpr size_t kHugePage = 2 << 20;
+constexpr qint64 kReadPart = 8 << 20;
+constexpr qint64 kMostReadParts = 4;
 
 // Reads the bytes [from, to) of the open file into the same places of `data`. False on an error
 // or when the file ends before `to`.
@@ -61,24 +57,18 @@ bool readRange(int fd, char* data, qint64 from, qint64 to)
     return true;
 }
 
-// Fills `data` from the start of the open file, in parts on up to kMostReadThreads threads; the
-// parts meet at huge-page boundaries of the buffer. False on an error or when the file has become
-// shorter than `data`.
-bool readInParts(int fd, QByteArray& data)
+// Fills data[0, size) from the start of the open file, in parts on threads that meet at huge-page
+// boundaries. False on an error or when the file has become shorter than `size`.
+bool readInParts(int fd, char* data, qint64 size)
 {
-    const qint64 size = data.size();
-    const qint64 most = std::min<qint64>(kMostReadThreads, std::max(1u, std::thread::hardware_concurrency()));
-    const qint64 parts = std::clamp<qint64>(size / kLeastReadPart, 1, most);
-    const auto begin = reinterpret_cast<quintptr>(data.data());
+    const qint64 parts = std::clamp<qint64>(size / kReadPart, 1, kMostReadParts);
     std::vector<qint64> bounds{0};
-    for (qint64 k = 1; k < parts; ++k) {
-        const quintptr at =
-            (begin + static_cast<quintptr>(size * k / parts) + kHugePage - 1) & ~(kHugePage - 1);
-        bounds.push_back(std::clamp<qint64>(static_cast<qint64>(at - begin), bounds.back(), size));
-    }
+    for (qint64 k = 1; k < parts; ++k)
+        bounds.push_back(
+            std::min<qint64>(size, (size * k / parts + qint64(kHugePage) - 1) & ~qint64(kHugePage - 1)));
     bounds.push_back(size);
     std::vector<char> good(static_cast<size_t>(parts), 0);
-    auto readPart = [&](size_t k) { good[k] = readRange(fd, data.data(), bounds[k], bounds[k + 1]); };
+    auto readPart = [&](size_t k) { good[k] = readRange(fd, data, bounds[k], bounds[k + 1]); };
     {
         std::vector<std::jthread> threads;
         for (size_t k = 1; k < good.size(); ++k) {
@@ -91,6 +81,69 @@ bool readInParts(int fd, QByteArray& data)
         readPart(0);
     }
     return std::all_of(good.begin(), good.end(), [](char g) { return g != 0; });
+}
+
+// Memory of its own for a large file's bytes, on huge-page boundaries; unmapped when it goes.
+class HugePageMemory
+{
+public:
+    // Room for `bytes` bytes, or nothing (data() null) when it cannot be mapped.
+    explicit HugePageMemory(size_t bytes)
+    {
+        const size_t length = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+        // Mapped one huge page larger, then cut to the boundaries.
+        void* mapped =
+            ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            return;
+        const auto at = reinterpret_cast<quintptr>(mapped);
+        const quintptr begin = (at + kHugePage - 1) & ~quintptr(kHugePage - 1);
+        if (begin > at)
+            ::munmap(mapped, begin - at);
+        if (const size_t tail = kHugePage - (begin - at); tail > 0)
+            ::munmap(reinterpret_cast<void*>(begin + length), tail);
+        m_data = reinterpret_cast<char*>(begin);
+        m_length = length;
+        ::madvise(m_data, m_length, MADV_HUGEPAGE); // a hint only
+    }
+    ~HugePageMemory()
+    {
+        if (m_data)
+            ::munmap(m_data, m_length);
+    }
+    HugePageMemory(const HugePageMemory&) = delete;
+    HugePageMemory& operator=(const HugePageMemory&) = delete;
+
+    char* data() const { return m_data; }
+
+private:
+    char* m_data = nullptr;
+    size_t m_length = 0;
+};
+
+// Whatever was added to the open file after its first `size` bytes were read, appended to `data`
+// (a copy into the heap then). False on an error.
+bool readAddedBytes(QFile& file, qint64 size, QByteArray& data)
+{
+    if (!file.seek(size))
+        return false;
+    const QByteArray added = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    if (!added.isEmpty())
+        data += added;
+    return true;
+}
+
+// Reads the whole open file as it comes, into the heap; nothing on an error.
+std::optional<QByteArray> readAllFrom(QFile& file)
+{
+    if (!file.seek(0))
+        return std::nullopt;
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return data;
 }
 
 // Flushes a folder's entries to the disk, so that a rename in it survives a power cut.
@@ -192,28 +245,36 @@ std::optional<QByteArray> readWholeFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const qint64 size = file.size();
-    if (size < kLargeRead || file.isSequential()) {
-        QByteArray data = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return std::nullopt;
-        return data;
-    }
-    QByteArray data(size, Qt::Uninitialized);
-    adviseHugePages(data);
-    if (!readInParts(file.handle(), data)) {
-        // The file changed while it was read: whatever it holds now, read as it comes.
-        if (!file.seek(0))
-            return std::nullopt;
-        data = file.readAll();
-    } else if (file.seek(size)) {
-        // Whatever was added to the file meanwhile.
-        data += file.readAll();
-    }
-    if (file.error() != QFileDevice::NoError)
+    return readAllFrom(file);
+}
+
+namespace {
+
+// Reads the whole file for a load: a large one into memory of its own, which `memory` then holds
+// for as long as the bytes are read.
+std::optional<QByteArray> readWholeFileForLoad(const QString& path, std::shared_ptr<const void>& memory)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
+    const qint64 size = file.size();
+    if (size < kLargeRead || file.isSequential())
+        return readAllFrom(file);
+    auto own = std::make_shared<HugePageMemory>(static_cast<size_t>(size));
+    if (!own->data() || !readInParts(file.handle(), own->data(), size)) {
+        // No room of its own, or the file changed while it was read: whatever it holds now, read
+        // as it comes.
+        return readAllFrom(file);
+    }
+    QByteArray data = QByteArray::fromRawData(own->data(), size);
+    if (!readAddedBytes(file, size, data))
+        return std::nullopt;
+    if (data.constData() == own->data())
+        memory = std::move(own);
     return data;
 }
+
+} // namespace
 
 namespace {
 
@@ -256,7 +317,7 @@ DataFileBytes readForLoad(const QString& path, qint64 mostBytes)
     DataFileBytes read;
     read.tooLarge = QFileInfo(path).size() > mostBytes;
     if (!read.tooLarge)
-        read.bytes = readWholeFile(path);
+        read.bytes = readWholeFileForLoad(path, read.memory);
     // Grown past the limit while it was read.
     if (read.bytes && read.bytes->size() > mostBytes) {
         read.bytes.reset();

@@ -5,6 +5,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -32,6 +33,8 @@ struct DataFileBytes
     std::optional<QByteArray> bytes;
     // Larger than its load reads: nothing of it was read.
     bool tooLarge = false;
+    // The memory `bytes` lie in when it is not their own (a large file's), held with them.
+    std::shared_ptr<const void> memory;
 };
 
 // What a data file's load found beside its result.

@@ -2,19 +2,33 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <malloc.h>
 #include <vector>
 
 namespace platform {
 
 namespace {
 
-// Under the size from which the C library maps a block of its own instead of taking it from the
-// heap (128 KiB unless it has grown), so that every step grows the heap.
+// The size from which the C library maps a block of its own instead of taking it from the heap.
+constexpr int kMappedFrom = 128 * 1024;
+// Under kMappedFrom, so that every step grows the heap.
 constexpr std::size_t kStep = 120 * 1024;
 // A thread's heap holds at most 64 MiB; a larger reservation would start a second one.
 constexpr std::size_t kMostBytes = 48u * 1024 * 1024;
 
 } // namespace
+
+void keepLargeBlocksMapped()
+{
+    // Setting it also keeps the heap's trim threshold at its default (128 KiB of free room at the
+    // top of the heap goes back to the system).
+    mallopt(M_MMAP_THRESHOLD, kMappedFrom);
+}
+
+void giveBackFreeMemory()
+{
+    malloc_trim(0);
+}
 
 ThreadHeapReserve::ThreadHeapReserve(std::size_t bytes)
 {

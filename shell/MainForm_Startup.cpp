@@ -13,6 +13,7 @@
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
+#include "platform/ThreadHeap.h"
 #include "shell/DataFiles.h"
 #include "shell/LinksEditorHost_Shell.h"
 #include "shell/MCIClass.h"
@@ -103,6 +104,8 @@ void MainForm::Form_Load(Module1::StartupBackup backup)
 void MainForm::completeStartup()
 {
     platform::AfterFirstPicture::takeAll();
+    // The reading threads of the start-up and its copies are done with their memory.
+    platform::giveBackFreeMemory();
     // From here on a change is in its file a few seconds later, not only at the exit (unless the
     // exit came while the start-up was completed).
     if (!DataFiles::autoSaveTimer() && !s_unloading)

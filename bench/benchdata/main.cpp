@@ -2,14 +2,17 @@
 // file of reminders of every date rule, and optionally a links file and a notes file, all through
 // the program's own writers.
 //
-//   tolvane_benchdata FOLDER REMINDERS [LINKS] [NOTES] [DUE]
+//   tolvane_benchdata FOLDER REMINDERS [LINKS] [NOTES] [DUE] [ONCE]
 //
 // LINKS is the number of entries of the link list (headers included) and NOTES the number of
-// notes; 0 (the default) writes no such file. DUE, when given, makes the first reminder due once,
-// DUE minutes after the clock's present minute, as a toolbar line (bench/write_stall.sh). So that a measured
-// run shows what a user sees on a quiet day, no reminder is due or missed while the scripts measure: every
-// reminder counts as delivered today, and its hour setups start from 20 minutes after the clock's present
-// minute (after 23:39 they are switched off, so nothing is due before midnight).
+// notes; 0 (the default) writes no such file. So that a measured run shows what a user sees on a
+// quiet day, no reminder is due or missed while the scripts measure: every reminder counts as
+// delivered today, and its hour setups start from 20 minutes after the clock's present minute
+// (after 23:39 they are switched off, so nothing is due before midnight). DUE (default 0) more
+// reminders, for bench/day_of_use.sh, are due every minute or every two minutes from the next
+// minute until midnight, shown on the toolbar's line, in a window beside the toolbar and in the
+// centred window in turn. ONCE, when given, makes the first reminder due once, ONCE minutes after
+// the clock's present minute, as a toolbar line (bench/write_stall.sh).
 
 #include "../BenchTable.h"
 
@@ -28,6 +31,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -52,10 +57,40 @@ void quietenHourSetups(qint32 today, qint32 quietFrom)
             r.GetHourSetup(i, enabled, start, end, every);
             const qint32 span = std::max(1, 1440 - quietFrom);
             start = static_cast<qint16>(quietFrom + (std::max<qint32>(start, 0) + 37 * i) % span);
+            // A repeating setup ends after its start, as the reminder editor requires.
             if (every > 0)
-                end = static_cast<qint16>(std::max<qint32>(end, start));
+                end = static_cast<qint16>(std::min(1439, std::max<qint32>(end, start + every)));
             r.SetHourSetup(i, room ? enabled : qint16(0), room ? start : qint16(0), end, every);
         }
+    }
+}
+
+// Adds `count` reminders of every day, due from the minute after `now` (a minute of today) every
+// one or two minutes until midnight, in the three ways of showing a reminder in turn.
+void addDueReminders(int count, qint32 today, qint32 now)
+{
+    std::vector<RemindersModule::ReminderSlot>& table = RemindersModule::ReminderTable;
+    size_t at = 0;
+    for (int i = 0; i < count; ++i) {
+        while (at < table.size() && table[at].Reminder)
+            ++at;
+        if (at == table.size())
+            table.resize(table.size() + 1);
+        auto r = std::make_shared<ReminderClass>();
+        r->rs_Enabled = -1;
+        r->rs_REveryDay = -1;
+        r->rs_ID = 900000 + i;
+        r->rs_ID2 = 950000 + i;
+        r->rs_Reminder_Type = static_cast<quint8>(i % 3);
+        r->rs_Title = QStringLiteral("Due reminder %1").arg(i);
+        r->rs_Text = QStringLiteral("Stand up and stretch, number %1").arg(i);
+        r->rs_Category = QStringLiteral("Work");
+        r->rs_Icon = QStringLiteral("Write");
+        r->rs_LastExecutedDate = today;
+        r->rs_DayCreated = today;
+        r->AddNewHourSetup(-1, static_cast<qint16>(std::min(now + 1, 1439)), 1439,
+                           static_cast<qint16>(1 + i % 2));
+        table[at] = {-1, 0, std::move(r)};
     }
 }
 
@@ -65,14 +100,16 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 3 || args.size() > 6)
-        return fail("usage: tolvane_benchdata FOLDER REMINDERS [LINKS] [NOTES] [DUE]");
+    if (args.size() < 3 || args.size() > 7)
+        return fail("usage: tolvane_benchdata FOLDER REMINDERS [LINKS] [NOTES] [DUE] [ONCE]");
     bool ok = true;
     const QString folder = args[1];
     const int reminders = args[2].toInt(&ok);
     const int links = args.size() > 3 ? args[3].toInt() : 0;
     const int notes = args.size() > 4 ? args[4].toInt() : 0;
-    if (!ok || reminders < 0 || links < 0 || notes < 0)
+    const int due = args.size() > 5 ? args[5].toInt() : 0;
+    const int once = args.size() > 6 ? args[6].toInt() : 0;
+    if (!ok || reminders < 0 || links < 0 || notes < 0 || due < 0 || once < 0)
         return fail("the counts must be numbers from 0 up");
     if (!QDir().mkpath(folder))
         return fail("cannot make the folder");
@@ -80,11 +117,12 @@ int main(int argc, char** argv)
     bench::BenchServices services;
     const QTime time = QTime::currentTime();
     bench::fillTableOfEveryRule(reminders);
-    quietenHourSetups(TimeRoutines::DateToDayNumber(static_cast<qint32>(
-                          QDate::currentDate().toJulianDay() - TimeRoutines::kDateSerialZeroJulianDay)),
-                      time.hour() * 60 + time.minute() + 20);
-    if (args.size() > 5 && reminders > 0) {
-        const qint32 due = time.hour() * 60 + time.minute() + args[5].toInt();
+    const qint32 today = TimeRoutines::DateToDayNumber(
+        static_cast<qint32>(QDate::currentDate().toJulianDay() - TimeRoutines::kDateSerialZeroJulianDay));
+    const qint32 minute = time.hour() * 60 + time.minute();
+    quietenHourSetups(today, minute + 20);
+    addDueReminders(due, today, minute);
+    if (once > 0 && reminders > 0) {
         ReminderClass& r = *RemindersModule::reminderForChange(0);
         r.rs_Enabled = -1;
         r.rs_DateType_Used = 0;
@@ -93,7 +131,7 @@ int main(int argc, char** argv)
         r.rs_ActivationDay = 0;
         r.rs_Reminder_Type = 0;
         r.HourSetupList_Size = -1;
-        r.AddNewHourSetup(-1, static_cast<qint16>(std::min(due, 1439)), 0, 0);
+        r.AddNewHourSetup(-1, static_cast<qint16>(std::min(minute + once, 1439)), 0, 0);
     }
     if (!Module1::Save_Reminders(QDir(folder).filePath(QString::fromLatin1(Module1::kRemindersFileName))))
         return fail("cannot write the reminders file");

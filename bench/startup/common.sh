@@ -28,12 +28,13 @@ start_private_x() {
 # A fresh home folder $1 with the data, settings and runtime folders, a reminders file of $2
 # reminders of every date rule, and a links file of $3 entries and a notes file of $4 notes
 # (0 or none: no such file). Written by tolvane_benchdata (see bench/benchdata/main.cpp): no
-# reminder is due or missed while the scripts measure.
+# reminder is due or missed while the scripts measure, but for $5 more reminders (default none)
+# that are due every minute or two.
 make_home() {
     rm -rf "$1"
     mkdir -p "$1/data/tolvane/User-1" "$1/config" "$1/runtime"
     chmod 700 "$1/runtime"
-    "$benchdata" "$1/data/tolvane/User-1" "$2" "${3:-0}" "${4:-0}"
+    "$benchdata" "$1/data/tolvane/User-1" "$2" "${3:-0}" "${4:-0}" "${5:-0}"
 }
 
 # Becomes the command, with the home folder $1 and every XDG folder inside it (so its process id

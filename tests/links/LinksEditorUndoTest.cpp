@@ -6,6 +6,9 @@
 
 #include <QBuffer>
 
+#include <algorithm>
+#include <vector>
+
 #include <random>
 
 #include "QtPrinters.h"
@@ -48,6 +51,41 @@ TEST_F(LinksEditorUndo, SixtyEditsKeepTheNewestFiftyOne)
     const LinkArray before = Global_LinkArray();
     m.UndoLastAction(); // nothing left
     EXPECT_EQ(Global_LinkArray(), before);
+}
+
+// A long list edited again and again: each snapshot below the newest keeps only the entries it
+// changed, and undoing every edit gives back each list before it, entry for entry.
+TEST_F(LinksEditorUndo, SnapshotsBelowTheNewestKeepOnlyWhatChanged)
+{
+    QStringList notation;
+    for (int k = 0; k < 2000; ++k)
+        notation << "0l" + QString::number(k);
+    LinksEditorModel& m = open(notation.join(' '), 3);
+    std::vector<LinkArray> before;
+    for (int k = 0; k < 51; ++k) {
+        before.push_back(Global_LinkArray());
+        if (k % 3 == 0)
+            m.AddLink("http://" + QString::number(k));
+        else if (k % 3 == 1)
+            m.moveUpDown(1);
+        else
+            m.Delete();
+    }
+    ASSERT_EQ(m.UndoCount(), 51);
+    for (int slot = 0; slot < 50; ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_LE(m.undoSlot(slot).entries().size(), 2u);
+        EXPECT_GE(m.undoSlot(slot).Get_LinksArray_Size(), 1998);
+    }
+    EXPECT_EQ(m.undoSlot(50).entries().size(), size_t(LinkListOps::endOf(before.back())));
+    for (int k = 50; k >= 0; --k) {
+        SCOPED_TRACE(k);
+        m.UndoLastAction();
+        const LinkArray& expected = before[static_cast<size_t>(k)];
+        const int end = LinkListOps::endOf(expected);
+        ASSERT_EQ(LinkListOps::endOf(Global_LinkArray()), end);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + end, Global_LinkArray().begin()));
+    }
 }
 
 TEST_F(LinksEditorUndo, FiftyTwoEditsUndoToTheListAfterTheFirst)
