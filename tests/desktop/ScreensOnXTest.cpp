@@ -163,14 +163,18 @@ TEST_F(ScreensOnX, MessageWindowsAndAnOpenEditorComeBackAfterTheScreenShrinks)
         EXPECT_TRUE(QRect(QPoint(0, 0), small).contains(client.topLeft())) << text(client);
         EXPECT_LE(client.right(), small.width() - 1) << text(client);
         // xfwm4 keeps a window it moved into a smaller screen a few pixels off its foot, whatever
-        // place the window then asks for: the toolbar is wholly inside it there.
+        // place the window then asks for, and the toolbar may take that place as its own when the
+        // move comes after its own: the toolbar is wholly inside the screen there.
         const QRect inside(680, 580, MainForm::DesignWidth, MainForm::DesignHeight);
         const bool keptOffTheFoot = desktoptest::windowManager() == QLatin1String("xfwm4");
+        const auto near = [&](const QRect& place) {
+            return place == inside ||
+                   (keptOffTheFoot && place.x() == inside.x() && place.size() == inside.size() &&
+                    QRect(QPoint(0, 0), small).contains(place));
+        };
         EXPECT_TRUE(waitFor([&] {
             const QRect shown = xs.clientRect(xid(form.get())).value_or(QRect());
-            return form->placedGeometry() == inside &&
-                   (shown == inside || (keptOffTheFoot && shown.x() == inside.x() &&
-                                        QRect(QPoint(0, 0), small).contains(shown)));
+            return near(form->placedGeometry()) && near(shown);
         })) << text(xs.clientRect(xid(form.get())).value_or(QRect()))
             << ", placed at " << text(form->placedGeometry());
         QTest::qWait(300); // the window manager's late moves change nothing
