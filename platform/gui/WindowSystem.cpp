@@ -117,6 +117,16 @@ void addSkipStatesBeforeMap(xcb_connection_t* c, xcb_window_t window)
                         static_cast<uint32_t>(states.size()), states.data());
 }
 
+// Asks the window manager to add the skip-taskbar and skip-pager states to a mapped window.
+void requestSkipStates(xcb_connection_t* c, xcb_window_t window)
+{
+    static const xcb_atom_t state = x11::atom(c, "_NET_WM_STATE");
+    static const xcb_atom_t skipTaskbar = x11::atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    static const xcb_atom_t skipPager = x11::atom(c, "_NET_WM_STATE_SKIP_PAGER");
+    x11::sendToWindowManager(c, window, state, {1, skipTaskbar, skipPager, 1});
+    xcb_flush(c);
+}
+
 // What a window of ours asks for each time it is shown (keepOffTaskbar, showWithoutTakingFocus).
 // Its show event comes before the native window is mapped; its native window's exposure after
 // the window manager has taken it up. One lives with each window that asked.
@@ -142,11 +152,16 @@ protected:
     {
         if (watched == m_window && event->type() == QEvent::Show)
             beforeMap();
-        else if (watched == m_native && event->type() == QEvent::Expose && m_focusRefused &&
-                 m_native->isExposed()) {
+        else if (watched == m_native && event->type() == QEvent::Expose && m_native->isExposed()) {
+            // A window shown again just after it was hidden can be mapped before the window
+            // manager has finished withdrawing it, which then clears the states it found: asked
+            // for once more now that it has taken the window up.
+            if (std::exchange(m_skipStatesToConfirm, false))
+                if (xcb_connection_t* c = x11::connection())
+                    requestSkipStates(c, static_cast<xcb_window_t>(m_native->winId()));
             // Taken up without the focus: from now on a click gives it the keyboard.
-            m_focusRefused = false;
-            m_native->setFlags(m_native->flags() & ~Qt::WindowDoesNotAcceptFocus);
+            if (std::exchange(m_focusRefused, false))
+                m_native->setFlags(m_native->flags() & ~Qt::WindowDoesNotAcceptFocus);
         }
         return false;
     }
@@ -162,8 +177,10 @@ private:
             m_native = native;
             native->installEventFilter(this);
         }
-        if (offTaskbar)
+        if (offTaskbar) {
             addSkipStatesBeforeMap(c, static_cast<xcb_window_t>(m_window->winId()));
+            m_skipStatesToConfirm = true;
+        }
         if (withoutFocus && !(native->flags() & Qt::WindowDoesNotAcceptFocus)) {
             native->setFlags(native->flags() | Qt::WindowDoesNotAcceptFocus);
             m_focusRefused = true;
@@ -173,6 +190,7 @@ private:
     QWidget* m_window;
     QPointer<QWindow> m_native;
     bool m_focusRefused = false;
+    bool m_skipStatesToConfirm = false;
 };
 
 } // namespace
@@ -211,12 +229,7 @@ void keepOffTaskbar(QWidget* window)
     if (!c || !window->isVisible() || !window->testAttribute(Qt::WA_WState_Created))
         return;
     // Shown already: the window manager adds them.
-    static const xcb_atom_t state = x11::atom(c, "_NET_WM_STATE");
-    static const xcb_atom_t skipTaskbar = x11::atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
-    static const xcb_atom_t skipPager = x11::atom(c, "_NET_WM_STATE_SKIP_PAGER");
-    x11::sendToWindowManager(c, static_cast<xcb_window_t>(window->winId()), state,
-                             {1, skipTaskbar, skipPager, 1});
-    xcb_flush(c);
+    requestSkipStates(c, static_cast<xcb_window_t>(window->winId()));
 }
 
 void reassertStayOnTop(QWidget* window)
