@@ -177,8 +177,11 @@ TEST_F(StackingOnX, ASecondStartBringsAPutAwayToolbarBack)
         ASSERT_TRUE(waitFor([&] { return !xs.isViewable(toolbar) && !form->windowHandle()->isExposed(); }))
             << "the toolbar is not put away, or Qt has not heard of it";
     Module1::activateToolbarWindow();
+    // Active before the other window is raised over it: xfwm4 makes a window that raises itself
+    // the active one, as a click on it would.
+    EXPECT_TRUE(waitFor([&] { return xs.activeWindow() == toolbar && form->isActiveWindow(); }))
+        << "active " << std::hex << xs.activeWindow();
     expectBackOnTop();
-    EXPECT_TRUE(waitFor([&] { return xs.activeWindow() == toolbar && form->isActiveWindow(); }));
 }
 
 // A window already open behind another comes up active, with the keyboard in it, when its
