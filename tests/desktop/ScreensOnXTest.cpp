@@ -17,6 +17,7 @@
 #include "widgets/wbButton.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -141,9 +142,26 @@ TEST_F(ScreensOnX, MessageWindowsAndAnOpenEditorComeBackAfterTheScreenShrinks)
     ASSERT_TRUE(waitFor([&] {
         return xs.isViewable(xid(editor)) && editor->frameGeometry().size() != editor->size();
     })) << "the window manager frames it";
-    // As a user drags it: its title bar shows only on the right of a larger screen.
-    editor->move(1000, 250);
-    ASSERT_TRUE(waitFor([&] { return editor->frameGeometry().topLeft() == QPoint(1000, 250); }));
+    // Dragged by its title bar as a user does, to where its title bar shows only on the right of
+    // a larger screen (metacity keeps a window that a program moves wholly on the screen), its
+    // foot away from the screen's (metacity holds a dragged window at an edge for a while).
+    const QPoint target(1000, 150);
+    const QRect frame = editor->frameGeometry();
+    const QPoint border = editor->geometry().topLeft() - frame.topLeft();
+    const QPoint grip(frame.x() + frame.width() / 2, frame.y() + border.y() / 2);
+    const auto pointerTo = [&](const QPoint& at) {
+        desktoptest::xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+        return waitFor([&] { return QCursor::pos() == at; });
+    };
+    ASSERT_TRUE(pointerTo(grip));
+    desktoptest::xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int step = 1; step <= 4; ++step)
+        ASSERT_TRUE(pointerTo(grip + (target - frame.topLeft()) * step / 4));
+    desktoptest::xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    ASSERT_TRUE(waitFor([&] {
+        return editor->frameGeometry().topLeft() == target &&
+               xs.clientRect(xid(editor)).value_or(QRect()).topLeft() == target + border;
+    })) << text(editor->frameGeometry());
 
     const QSize small(1024, 600);
     {

@@ -29,7 +29,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -39,6 +38,7 @@
 
 namespace {
 
+using desktoptest::xdotool;
 using desktoptest::XServer;
 using platform::kTwipsPerPixel;
 
@@ -52,15 +52,6 @@ bool waitFor(const std::function<bool()>& done, int ms = 3000)
     for (int i = 0; i < ms / 10 && !done(); ++i)
         QTest::qWait(10);
     return done();
-}
-
-// Moves the real pointer and presses its buttons through the server, as a hand does.
-void xdotool(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    ASSERT_TRUE(p.waitForFinished(10000)) << "xdotool (scripts/deps.sh installs it)";
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 }
 
 QString number(int n)

@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <xcb/xcb.h>
 
@@ -12,6 +13,10 @@
 #include <vector>
 
 namespace desktoptest {
+
+// Moves the real pointer and presses its buttons through the server, as a hand does (xdotool,
+// which scripts/deps.sh installs, with an argument vector); a failure is the test's.
+void xdotool(const QStringList& args);
 
 // The window manager the tests run under ("openbox" unless the command line names another).
 QString windowManager();
