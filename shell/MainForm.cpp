@@ -319,7 +319,9 @@ void MainForm::screensChanged()
 void MainForm::placeToolbar(const QRect& place)
 {
     m_place = place;
-    setGeometry(place);
+    // Held at its size for the window manager: a maximise is refused where a window manager lets
+    // a program refuse it (one that maximises all the same is undone in changeEvent).
+    platform::setHeldGeometry(this, place);
 }
 
 qint32 MainForm::defaultLeftTwips(int screenWidthPixels)

@@ -270,6 +270,20 @@ void requestActivation(QWidget* window)
         RequestsWhenExposed::of(window).active = true;
 }
 
+void setHeldGeometry(QWidget* window, const QRect& place)
+{
+    if (!x11::connection()) {
+        window->setGeometry(place);
+        return;
+    }
+    // Let go first: Qt holds a new geometry to the sizes allowed before.
+    window->setMinimumSize(0, 0);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window->setGeometry(place);
+    window->setMinimumSize(place.size());
+    window->setMaximumSize(place.size());
+}
+
 void setWindowOpacityNow(QWidget* window, double opacity)
 {
     if (!window)

@@ -1,5 +1,6 @@
 #pragma once
 
+class QRect;
 class QWidget;
 
 namespace platform {
@@ -54,5 +55,11 @@ void makeOrdinaryWindow(QWidget* window);
 // manager has put away without minimising it (to show the desktop) for the window's next map,
 // which then never comes. Does nothing off X11.
 void requestActivation(QWidget* window);
+
+// Places a top-level window of ours at `place` and, on X11, tells the window manager that the
+// window has that size and no other (its least and greatest size in WM_NORMAL_HINTS): a window
+// manager then offers no maximise and no resize of its own, and refuses a maximise that anyone
+// asks for. The program still sizes it by the next call. Off X11 a plain setGeometry.
+void setHeldGeometry(QWidget* window, const QRect& place);
 
 } // namespace platform

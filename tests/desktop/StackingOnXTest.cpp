@@ -5,6 +5,7 @@
 #include "ToolbarOnXFixture.h"
 
 #include <QApplication>
+#include <QCursor>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,50 @@ TEST_F(StackingOnX, ASecondStartBringsAPutAwayToolbarBack)
     EXPECT_TRUE(waitFor([&] { return xs.activeWindow() == toolbar && form->isActiveWindow(); }))
         << "active " << std::hex << xs.activeWindow();
     expectBackOnTop();
+}
+
+// The toolbar holds the window manager to the size the program gives it (its least and greatest
+// size are that size), so that no window manager maximises or resizes it, and keeps that in step
+// with each size it takes: a width the user drags with its grip, its strip and its return.
+TEST_F(StackingOnX, TheToolbarHoldsTheWindowManagerToItsSize)
+{
+    services.services().pointer = platform::makeQtPointer();
+    startToolbar();
+    const uint32_t toolbar = xid(form.get());
+    const auto heldAt = [&](const QSize& size) {
+        const auto limits = xs.sizeLimits(toolbar);
+        return limits && limits->first == size && limits->second == size;
+    };
+    EXPECT_TRUE(waitFor([&] { return heldAt(kPlace.size()); }));
+
+    // Sixty pixels wider by its grip on the right, as the user drags it.
+    const QPoint grip(kPlace.right() - 1, kPlace.center().y());
+    const auto pointerTo = [&](const QPoint& at) {
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+        return waitFor([&] { return QCursor::pos() == at; });
+    };
+    ASSERT_TRUE(pointerTo(grip));
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int step = 1; step <= 3; ++step)
+        ASSERT_TRUE(pointerTo(grip + QPoint(20 * step, 0)));
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    const QRect wider(kPlace.topLeft(), kPlace.size() + QSize(60, 0));
+    EXPECT_TRUE(waitFor([&] {
+        return xs.clientRect(toolbar) == wider && form->placedGeometry() == wider && heldAt(wider.size());
+    })) << desktoptest::describe(xs.clientRect(toolbar).value_or(QRect()));
+
+    // A maximise asked for all the same leaves it as it was.
+    xs.requestMaximise(toolbar);
+    run(300);
+    EXPECT_EQ(xs.clientRect(toolbar), wider);
+    EXPECT_EQ(form->placedGeometry(), wider);
+
+    clickCloseButton();
+    ASSERT_TRUE(waitFor([&] { return shrunk(); }));
+    EXPECT_TRUE(heldAt(form->placedGeometry().size()));
+    clickStrip();
+    EXPECT_TRUE(waitFor([&] { return xs.clientRect(toolbar) == wider && heldAt(wider.size()); }))
+        << desktoptest::describe(xs.clientRect(toolbar).value_or(QRect()));
 }
 
 // A window already open behind another comes up active, with the keyboard in it, when its

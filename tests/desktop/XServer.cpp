@@ -167,6 +167,24 @@ std::optional<uint32_t> XServer::motifFunctions(uint32_t window)
     return value;
 }
 
+std::optional<std::pair<QSize, QSize>> XServer::sizeLimits(uint32_t window)
+{
+    xcb_get_property_reply_t* p = xcb_get_property_reply(
+        m_conn, xcb_get_property(m_conn, 0, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18),
+        nullptr);
+    std::optional<std::pair<QSize, QSize>> limits;
+    // flags, four unused words, least width and height, greatest width and height, ...; flag
+    // bits 4 and 5: the least and the greatest size given.
+    constexpr uint32_t kBoth = 1u << 4 | 1u << 5;
+    if (p && p->format == 32 && xcb_get_property_value_length(p) >= 9 * 4) {
+        const auto* words = static_cast<const int32_t*>(xcb_get_property_value(p));
+        if ((static_cast<uint32_t>(words[0]) & kBoth) == kBoth)
+            limits = std::pair{QSize(words[5], words[6]), QSize(words[7], words[8])};
+    }
+    std::free(p);
+    return limits;
+}
+
 bool XServer::isViewable(uint32_t window)
 {
     xcb_get_window_attributes_reply_t* a =

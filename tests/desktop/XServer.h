@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace desktoptest {
@@ -45,6 +46,10 @@ public:
     // The functions word of the window's _MOTIF_WM_HINTS (what it asks the window manager to
     // offer); nothing when it sets none.
     std::optional<uint32_t> motifFunctions(uint32_t window);
+
+    // The least and the greatest size of the window's WM_NORMAL_HINTS; nothing when it gives
+    // not both.
+    std::optional<std::pair<QSize, QSize>> sizeLimits(uint32_t window);
 
     // Asks the window manager to maximise the window, as its maximise button does.
     void requestMaximise(uint32_t window);
