@@ -40,6 +40,12 @@ void showWithoutTakingFocus(QWidget* window);
 // by themselves, others only when asked. Does nothing off X11.
 void keepOffTaskbar(QWidget* window);
 
+// From now on, each time a frameless `window` is shown, it asks the window manager to offer no
+// minimise, maximise or resize of it: the functions of its _MOTIF_WM_HINTS are moving and closing
+// only. Qt names no functions for a frameless window, which some window managers (icewm) take as
+// all of them. Does nothing off X11.
+void offerOnlyMoveAndClose(QWidget* window);
+
 // Makes a shown dialog-type window of ours that has no parent an ordinary window for the window
 // manager: Qt gives it the dialog type and makes it transient for the whole program
 // (WM_TRANSIENT_FOR the program's group leader), and metacity lifts a dialog of a program into

@@ -152,6 +152,11 @@ TEST_F(StackingOnX, ASecondStartBringsAPutAwayToolbarBack)
     for (const char* action :
          {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
         EXPECT_FALSE(xs.allows(toolbar, action)) << action;
+    // Asked for by its Motif functions too, for window managers that do not go by its type.
+    const std::optional<uint32_t> functions = xs.motifFunctions(toolbar);
+    ASSERT_TRUE(functions.has_value()) << "the toolbar names what the window manager may offer";
+    constexpr uint32_t kMotifResize = 0x2, kMotifMinimize = 0x8, kMotifMaximize = 0x10;
+    EXPECT_EQ(*functions & (kMotifResize | kMotifMinimize | kMotifMaximize), 0u);
 
     xs.requestMaximise(toolbar);
     xdotool({QStringLiteral("windowminimize"), QString::number(toolbar)});
