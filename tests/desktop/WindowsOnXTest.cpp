@@ -235,6 +235,11 @@ TEST_F(WindowsOnX, MinimisedWindowsComeBackByTheirButtons)
         // A window manager that offers a maximise button all the same leaves the size as it is.
         if (road.fixedSize) {
             const QRect before = xs.clientRect(xid(w)).value_or(QRect());
+            // Held to its size: no window manager offers to maximise or resize it.
+            const auto limits = xs.sizeLimits(xid(w));
+            ASSERT_TRUE(limits.has_value()) << "the window gives its least and greatest size";
+            EXPECT_EQ(limits->first, before.size());
+            EXPECT_EQ(limits->second, before.size());
             xs.requestMaximise(xid(w));
             QTest::qWait(200);
             EXPECT_EQ(xs.clientRect(xid(w)).value_or(QRect()).size(), before.size());
