@@ -17,7 +17,6 @@
 #include "widgets/wbButton.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -149,15 +148,7 @@ TEST_F(ScreensOnX, MessageWindowsAndAnOpenEditorComeBackAfterTheScreenShrinks)
     const QRect frame = editor->frameGeometry();
     const QPoint border = editor->geometry().topLeft() - frame.topLeft();
     const QPoint grip(frame.x() + frame.width() / 2, frame.y() + border.y() / 2);
-    const auto pointerTo = [&](const QPoint& at) {
-        desktoptest::xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
-        return waitFor([&] { return QCursor::pos() == at; });
-    };
-    ASSERT_TRUE(pointerTo(grip));
-    desktoptest::xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
-    for (int step = 1; step <= 4; ++step)
-        ASSERT_TRUE(pointerTo(grip + (target - frame.topLeft()) * step / 4));
-    desktoptest::xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    desktoptest::dragPointer(grip, grip + (target - frame.topLeft()), 4);
     ASSERT_TRUE(waitFor([&] {
         return editor->frameGeometry().topLeft() == target &&
                xs.clientRect(xid(editor)).value_or(QRect()).topLeft() == target + border;

@@ -5,7 +5,6 @@
 #include "ToolbarOnXFixture.h"
 
 #include <QApplication>
-#include <QCursor>
 
 #include <gtest/gtest.h>
 
@@ -206,15 +205,7 @@ TEST_F(StackingOnX, TheToolbarHoldsTheWindowManagerToItsSize)
 
     // Sixty pixels wider by its grip on the right, as the user drags it.
     const QPoint grip(kPlace.right() - 1, kPlace.center().y());
-    const auto pointerTo = [&](const QPoint& at) {
-        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
-        return waitFor([&] { return QCursor::pos() == at; });
-    };
-    ASSERT_TRUE(pointerTo(grip));
-    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
-    for (int step = 1; step <= 3; ++step)
-        ASSERT_TRUE(pointerTo(grip + QPoint(20 * step, 0)));
-    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    desktoptest::dragPointer(grip, grip + QPoint(60, 0), 3);
     const QRect wider(kPlace.topLeft(), kPlace.size() + QSize(60, 0));
     EXPECT_TRUE(waitFor([&] {
         return xs.clientRect(toolbar) == wider && form->placedGeometry() == wider && heldAt(wider.size());

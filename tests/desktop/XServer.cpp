@@ -20,6 +20,19 @@ void xdotool(const QStringList& args)
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 }
 
+void dragPointer(const QPoint& from, const QPoint& to, int steps)
+{
+    const auto moveTo = [](const QPoint& at) {
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                 QString::number(at.y())});
+    };
+    moveTo(from);
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int step = 1; step <= steps; ++step)
+        moveTo(from + (to - from) * step / steps);
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
 namespace {
 
 // The X server's own tool for screen changes, with an argument vector.

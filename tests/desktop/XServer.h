@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -18,6 +19,9 @@ namespace desktoptest {
 // Moves the real pointer and presses its buttons through the server, as a hand does (xdotool,
 // which scripts/deps.sh installs, with an argument vector); a failure is the test's.
 void xdotool(const QStringList& args);
+// Drags with the first pointer button held from `from` to `to` in `steps` moves, each waited for
+// until the server has the pointer there.
+void dragPointer(const QPoint& from, const QPoint& to, int steps);
 
 // The window manager the tests run under ("openbox" unless the command line names another).
 QString windowManager();
