@@ -137,6 +137,7 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
     // Its place on the screens is kept by keepInsideScreens, from the place the program gave it.
     widgets::setScreenKeeping(this, widgets::ScreenKeeping::OwnPlace);
     platform::keepOffTaskbar(this);
+    platform::offerOnlyMoveAndClose(this);
     createControls();
     createButtons();
     connectTimers();
@@ -319,7 +320,9 @@ void MainForm::screensChanged()
 void MainForm::placeToolbar(const QRect& place)
 {
     m_place = place;
-    setGeometry(place);
+    // Held at its size for the window manager: a maximise is refused where a window manager lets
+    // a program refuse it (one that maximises all the same is undone in changeEvent).
+    platform::setHeldGeometry(this, place);
 }
 
 qint32 MainForm::defaultLeftTwips(int screenWidthPixels)
@@ -367,8 +370,9 @@ void MainForm::resizeEvent(QResizeEvent*)
 void MainForm::showEvent(QShowEvent* event)
 {
     // A toolbar's window type asks the window manager for no minimise and no maximise (window
-    // managers read no such request of a frameless window from the window flags). Qt writes it
-    // onto the native window, which exists by the first show, before it is mapped.
+    // managers read no such request of a frameless window from the window flags), as its Motif
+    // functions do for those that do not go by the type. Qt writes it onto the native window,
+    // which exists by the first show, before it is mapped.
     setAttribute(Qt::WA_X11NetWmWindowTypeToolBar);
     m_place = geometry();
     m_sinceShow.start();

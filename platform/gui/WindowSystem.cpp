@@ -127,7 +127,31 @@ void requestSkipStates(xcb_connection_t* c, xcb_window_t window)
     xcb_flush(c);
 }
 
-// What a window of ours asks for each time it is shown (keepOffTaskbar, showWithoutTakingFocus).
+// Leaves only moving and closing among the functions of a window's _MOTIF_WM_HINTS, keeping the
+// decorations Qt gave it.
+void offerOnlyMoveAndCloseBeforeMap(xcb_connection_t* c, xcb_window_t window)
+{
+    static const xcb_atom_t hints = x11::atom(c, "_MOTIF_WM_HINTS");
+    // flags (bit 0: functions given, bit 1: decorations given), functions, decorations, input
+    // mode, status.
+    constexpr uint32_t kFunctionsGiven = 1;
+    constexpr uint32_t kMove = 1u << 2;
+    constexpr uint32_t kClose = 1u << 5;
+    uint32_t words[5] = {0, 0, 0, 0, 0};
+    if (xcb_get_property_reply_t* p =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, window, hints, hints, 0, 5), nullptr)) {
+        if (p->format == 32)
+            std::copy_n(static_cast<const uint32_t*>(xcb_get_property_value(p)),
+                        std::min(5, xcb_get_property_value_length(p) / 4), words);
+        std::free(p);
+    }
+    words[0] |= kFunctionsGiven;
+    words[1] = kMove | kClose;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, hints, hints, 32, 5, words);
+}
+
+// What a window of ours asks for each time it is shown (keepOffTaskbar, showWithoutTakingFocus,
+// offerOnlyMoveAndClose).
 // Its show event comes before the native window is mapped; its native window's exposure after
 // the window manager has taken it up. One lives with each window that asked.
 class ShowRequests : public QObject
@@ -146,6 +170,7 @@ public:
 
     bool offTaskbar = false;
     bool withoutFocus = false;
+    bool onlyMoveAndClose = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -181,6 +206,8 @@ private:
             addSkipStatesBeforeMap(c, static_cast<xcb_window_t>(m_window->winId()));
             m_skipStatesToConfirm = true;
         }
+        if (onlyMoveAndClose)
+            offerOnlyMoveAndCloseBeforeMap(c, static_cast<xcb_window_t>(m_window->winId()));
         if (withoutFocus && !(native->flags() & Qt::WindowDoesNotAcceptFocus)) {
             native->setFlags(native->flags() | Qt::WindowDoesNotAcceptFocus);
             m_focusRefused = true;
@@ -232,6 +259,11 @@ void keepOffTaskbar(QWidget* window)
     requestSkipStates(c, static_cast<xcb_window_t>(window->winId()));
 }
 
+void offerOnlyMoveAndClose(QWidget* window)
+{
+    ShowRequests::of(window).onlyMoveAndClose = true;
+}
+
 void reassertStayOnTop(QWidget* window)
 {
     if (!window || !x11::connection() || !window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
@@ -268,6 +300,20 @@ void requestActivation(QWidget* window)
     // asked again once it is.
     if (!window->windowHandle()->isExposed())
         RequestsWhenExposed::of(window).active = true;
+}
+
+void setHeldGeometry(QWidget* window, const QRect& place)
+{
+    if (!x11::connection()) {
+        window->setGeometry(place);
+        return;
+    }
+    // Let go first: Qt holds a new geometry to the sizes allowed before.
+    window->setMinimumSize(0, 0);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window->setGeometry(place);
+    window->setMinimumSize(place.size());
+    window->setMaximumSize(place.size());
 }
 
 void setWindowOpacityNow(QWidget* window, double opacity)

@@ -1,5 +1,6 @@
 #pragma once
 
+class QRect;
 class QWidget;
 
 namespace platform {
@@ -39,6 +40,12 @@ void showWithoutTakingFocus(QWidget* window);
 // by themselves, others only when asked. Does nothing off X11.
 void keepOffTaskbar(QWidget* window);
 
+// From now on, each time a frameless `window` is shown, it asks the window manager to offer no
+// minimise, maximise or resize of it: the functions of its _MOTIF_WM_HINTS are moving and closing
+// only. Qt names no functions for a frameless window, which some window managers (icewm) take as
+// all of them. Does nothing off X11.
+void offerOnlyMoveAndClose(QWidget* window);
+
 // Makes a shown dialog-type window of ours that has no parent an ordinary window for the window
 // manager: Qt gives it the dialog type and makes it transient for the whole program
 // (WM_TRANSIENT_FOR the program's group leader), and metacity lifts a dialog of a program into
@@ -54,5 +61,11 @@ void makeOrdinaryWindow(QWidget* window);
 // manager has put away without minimising it (to show the desktop) for the window's next map,
 // which then never comes. Does nothing off X11.
 void requestActivation(QWidget* window);
+
+// Places a top-level window of ours at `place` and, on X11, tells the window manager that the
+// window has that size and no other (its least and greatest size in WM_NORMAL_HINTS): a window
+// manager then offers no maximise and no resize of its own, and refuses a maximise that anyone
+// asks for. The program still sizes it by the next call. Off X11 a plain setGeometry.
+void setHeldGeometry(QWidget* window, const QRect& place);
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include "engine/RemindersModule.h"
 #include "engine/TimeRoutines.h"
 #include "platform/Geometry.h"
+#include "platform/ScreenPlace.h"
 #include "platform/gui/QtScreens.h"
 #include "shell/MainForm.h"
 #include "shell/MessageWinRoutines.h"
@@ -141,9 +142,18 @@ TEST_F(ScreensOnX, MessageWindowsAndAnOpenEditorComeBackAfterTheScreenShrinks)
     ASSERT_TRUE(waitFor([&] {
         return xs.isViewable(xid(editor)) && editor->frameGeometry().size() != editor->size();
     })) << "the window manager frames it";
-    // As a user drags it: its title bar shows only on the right of a larger screen.
-    editor->move(1000, 250);
-    ASSERT_TRUE(waitFor([&] { return editor->frameGeometry().topLeft() == QPoint(1000, 250); }));
+    // Dragged by its title bar as a user does, to where its title bar shows only on the right of
+    // a larger screen (metacity keeps a window that a program moves wholly on the screen), its
+    // foot away from the screen's (metacity holds a dragged window at an edge for a while).
+    const QPoint target(1000, 150);
+    const QRect frame = editor->frameGeometry();
+    const QPoint border = editor->geometry().topLeft() - frame.topLeft();
+    const QPoint grip(frame.x() + frame.width() / 2, frame.y() + border.y() / 2);
+    desktoptest::dragPointer(grip, grip + (target - frame.topLeft()), 4);
+    ASSERT_TRUE(waitFor([&] {
+        return editor->frameGeometry().topLeft() == target &&
+               xs.clientRect(xid(editor)).value_or(QRect()).topLeft() == target + border;
+    })) << text(editor->frameGeometry());
 
     const QSize small(1024, 600);
     {
@@ -154,14 +164,27 @@ TEST_F(ScreensOnX, MessageWindowsAndAnOpenEditorComeBackAfterTheScreenShrinks)
         })) << text(xs.clientRect(xid(windows[0])).value_or(QRect()));
         EXPECT_TRUE(waitFor([&] { return xs.clientRect(xid(windows[1])) == QRect(426, 522, 253, 78); }))
             << text(xs.clientRect(xid(windows[1])).value_or(QRect()));
-        // Taller than the screen: its top left corner inside it.
+        // Moved inside the screen, taller than it: its top left corner inside it. A window
+        // manager that moves the editor first, to where the screen shows enough of its title bar
+        // (the whole height and platform::kReachableWidth pixels of the width), has it stay there:
+        // openbox and metacity keep a title bar on a smaller screen themselves, at times before
+        // the program hears of the change.
+        const QRect screen(QPoint(0, 0), small);
         const QSize outer = editor->frameGeometry().size();
+        const QPoint movedIn(1024 - outer.width(), 0);
+        const auto titleBarShows = [&](const QRect& at) {
+            const QRect seen = screen.intersected(QRect(at.topLeft(), QSize(at.width(), border.y())));
+            return seen.height() == border.y() && seen.width() >= platform::kReachableWidth;
+        };
         EXPECT_TRUE(waitFor([&] {
-            return editor->frameGeometry().topLeft() == QPoint(1024 - outer.width(), 0);
+            const QRect now = editor->frameGeometry();
+            return now.topLeft() == movedIn || (now.topLeft() != target && titleBarShows(now));
         })) << text(editor->frameGeometry());
         const QRect client = xs.clientRect(xid(editor)).value_or(QRect());
-        EXPECT_TRUE(QRect(QPoint(0, 0), small).contains(client.topLeft())) << text(client);
-        EXPECT_LE(client.right(), small.width() - 1) << text(client);
+        EXPECT_TRUE(screen.contains(client.topLeft())) << text(client);
+        if (editor->frameGeometry().topLeft() == movedIn) {
+            EXPECT_LE(client.right(), small.width() - 1) << text(client);
+        }
         // xfwm4 keeps a window it moved into a smaller screen a few pixels off its foot, whatever
         // place the window then asks for, and the toolbar may take that place as its own when the
         // move comes after its own: the toolbar is wholly inside the screen there.

@@ -151,6 +151,11 @@ TEST_F(StackingOnX, ASecondStartBringsAPutAwayToolbarBack)
     for (const char* action :
          {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
         EXPECT_FALSE(xs.allows(toolbar, action)) << action;
+    // Asked for by its Motif functions too, for window managers that do not go by its type.
+    const std::optional<uint32_t> functions = xs.motifFunctions(toolbar);
+    ASSERT_TRUE(functions.has_value()) << "the toolbar names what the window manager may offer";
+    constexpr uint32_t kMotifResize = 0x2, kMotifMinimize = 0x8, kMotifMaximize = 0x10;
+    EXPECT_EQ(*functions & (kMotifResize | kMotifMinimize | kMotifMaximize), 0u);
 
     xs.requestMaximise(toolbar);
     xdotool({QStringLiteral("windowminimize"), QString::number(toolbar)});
@@ -177,8 +182,47 @@ TEST_F(StackingOnX, ASecondStartBringsAPutAwayToolbarBack)
         ASSERT_TRUE(waitFor([&] { return !xs.isViewable(toolbar) && !form->windowHandle()->isExposed(); }))
             << "the toolbar is not put away, or Qt has not heard of it";
     Module1::activateToolbarWindow();
+    // Active before the other window is raised over it: xfwm4 makes a window that raises itself
+    // the active one, as a click on it would.
+    EXPECT_TRUE(waitFor([&] { return xs.activeWindow() == toolbar && form->isActiveWindow(); }))
+        << "active " << std::hex << xs.activeWindow();
     expectBackOnTop();
-    EXPECT_TRUE(waitFor([&] { return xs.activeWindow() == toolbar && form->isActiveWindow(); }));
+}
+
+// The toolbar holds the window manager to the size the program gives it (its least and greatest
+// size are that size), so that no window manager maximises or resizes it, and keeps that in step
+// with each size it takes: a width the user drags with its grip, its strip and its return.
+TEST_F(StackingOnX, TheToolbarHoldsTheWindowManagerToItsSize)
+{
+    services.services().pointer = platform::makeQtPointer();
+    startToolbar();
+    const uint32_t toolbar = xid(form.get());
+    const auto heldAt = [&](const QSize& size) {
+        const auto limits = xs.sizeLimits(toolbar);
+        return limits && limits->first == size && limits->second == size;
+    };
+    EXPECT_TRUE(waitFor([&] { return heldAt(kPlace.size()); }));
+
+    // Sixty pixels wider by its grip on the right, as the user drags it.
+    const QPoint grip(kPlace.right() - 1, kPlace.center().y());
+    desktoptest::dragPointer(grip, grip + QPoint(60, 0), 3);
+    const QRect wider(kPlace.topLeft(), kPlace.size() + QSize(60, 0));
+    EXPECT_TRUE(waitFor([&] {
+        return xs.clientRect(toolbar) == wider && form->placedGeometry() == wider && heldAt(wider.size());
+    })) << desktoptest::describe(xs.clientRect(toolbar).value_or(QRect()));
+
+    // A maximise asked for all the same leaves it as it was.
+    xs.requestMaximise(toolbar);
+    run(300);
+    EXPECT_EQ(xs.clientRect(toolbar), wider);
+    EXPECT_EQ(form->placedGeometry(), wider);
+
+    clickCloseButton();
+    ASSERT_TRUE(waitFor([&] { return shrunk(); }));
+    EXPECT_TRUE(heldAt(form->placedGeometry().size()));
+    clickStrip();
+    EXPECT_TRUE(waitFor([&] { return xs.clientRect(toolbar) == wider && heldAt(wider.size()); }))
+        << desktoptest::describe(xs.clientRect(toolbar).value_or(QRect()));
 }
 
 // A window already open behind another comes up active, with the keyboard in it, when its

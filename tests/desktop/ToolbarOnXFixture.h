@@ -19,7 +19,6 @@
 #include "widgets/wbButton.h"
 #include <QApplication>
 #include <QCursor>
-#include <QProcess>
 #include <QTest>
 #include <QWindow>
 #include <functional>
@@ -39,15 +38,6 @@ inline std::string describe(const QRect& r)
 inline uint32_t xid(const QWidget* w)
 {
     return static_cast<uint32_t>(w->winId());
-}
-
-// Moves the real pointer and presses its buttons through the server, as a hand does.
-inline void xdotool(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    ASSERT_TRUE(p.waitForFinished(10000)) << "xdotool (scripts/deps.sh installs it)";
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 }
 
 class ToolbarOnXFixture : public ::testing::Test

@@ -29,7 +29,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -39,6 +38,7 @@
 
 namespace {
 
+using desktoptest::xdotool;
 using desktoptest::XServer;
 using platform::kTwipsPerPixel;
 
@@ -52,15 +52,6 @@ bool waitFor(const std::function<bool()>& done, int ms = 3000)
     for (int i = 0; i < ms / 10 && !done(); ++i)
         QTest::qWait(10);
     return done();
-}
-
-// Moves the real pointer and presses its buttons through the server, as a hand does.
-void xdotool(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    ASSERT_TRUE(p.waitForFinished(10000)) << "xdotool (scripts/deps.sh installs it)";
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 }
 
 QString number(int n)
@@ -244,6 +235,11 @@ TEST_F(WindowsOnX, MinimisedWindowsComeBackByTheirButtons)
         // A window manager that offers a maximise button all the same leaves the size as it is.
         if (road.fixedSize) {
             const QRect before = xs.clientRect(xid(w)).value_or(QRect());
+            // Held to its size: no window manager offers to maximise or resize it.
+            const auto limits = xs.sizeLimits(xid(w));
+            ASSERT_TRUE(limits.has_value()) << "the window gives its least and greatest size";
+            EXPECT_EQ(limits->first, before.size());
+            EXPECT_EQ(limits->second, before.size());
             xs.requestMaximise(xid(w));
             QTest::qWait(200);
             EXPECT_EQ(xs.clientRect(xid(w)).value_or(QRect()).size(), before.size());

@@ -3,12 +3,35 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
 namespace desktoptest {
+
+void xdotool(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    ASSERT_TRUE(p.waitForFinished(10000)) << "xdotool (scripts/deps.sh installs it)";
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
+void dragPointer(const QPoint& from, const QPoint& to, int steps)
+{
+    const auto moveTo = [](const QPoint& at) {
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                 QString::number(at.y())});
+    };
+    moveTo(from);
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int step = 1; step <= steps; ++step)
+        moveTo(from + (to - from) * step / steps);
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+}
 
 namespace {
 
@@ -155,6 +178,24 @@ std::optional<uint32_t> XServer::motifFunctions(uint32_t window)
     }
     std::free(p);
     return value;
+}
+
+std::optional<std::pair<QSize, QSize>> XServer::sizeLimits(uint32_t window)
+{
+    xcb_get_property_reply_t* p = xcb_get_property_reply(
+        m_conn, xcb_get_property(m_conn, 0, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18),
+        nullptr);
+    std::optional<std::pair<QSize, QSize>> limits;
+    // flags, four unused words, least width and height, greatest width and height, ...; flag
+    // bits 4 and 5: the least and the greatest size given.
+    constexpr uint32_t kBoth = 1u << 4 | 1u << 5;
+    if (p && p->format == 32 && xcb_get_property_value_length(p) >= 9 * 4) {
+        const auto* words = static_cast<const int32_t*>(xcb_get_property_value(p));
+        if ((static_cast<uint32_t>(words[0]) & kBoth) == kBoth)
+            limits = std::pair{QSize(words[5], words[6]), QSize(words[7], words[8])};
+    }
+    std::free(p);
+    return limits;
 }
 
 bool XServer::isViewable(uint32_t window)

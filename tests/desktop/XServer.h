@@ -1,17 +1,27 @@
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <xcb/xcb.h>
 
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace desktoptest {
+
+// Moves the real pointer and presses its buttons through the server, as a hand does (xdotool,
+// which scripts/deps.sh installs, with an argument vector); a failure is the test's.
+void xdotool(const QStringList& args);
+// Drags with the first pointer button held from `from` to `to` in `steps` moves, each waited for
+// until the server has the pointer there.
+void dragPointer(const QPoint& from, const QPoint& to, int steps);
 
 // The window manager the tests run under ("openbox" unless the command line names another).
 QString windowManager();
@@ -40,6 +50,10 @@ public:
     // The functions word of the window's _MOTIF_WM_HINTS (what it asks the window manager to
     // offer); nothing when it sets none.
     std::optional<uint32_t> motifFunctions(uint32_t window);
+
+    // The least and the greatest size of the window's WM_NORMAL_HINTS; nothing when it gives
+    // not both.
+    std::optional<std::pair<QSize, QSize>> sizeLimits(uint32_t window);
 
     // Asks the window manager to maximise the window, as its maximise button does.
     void requestMaximise(uint32_t window);
