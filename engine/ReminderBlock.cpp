@@ -1,12 +1,17 @@
 #include "engine/ReminderBlock.h"
 
+#include "platform/HugePages.h"
+
 #include <algorithm>
 #include <new>
 
 ReminderBlock* ReminderBlock::make(std::size_t room)
 {
-    void* memory = ::operator new (placesOffset() + room * sizeof(ReminderClass),
-                                   std::align_val_t{alignof(ReminderClass)});
+    const std::size_t bytes = placesOffset() + room * sizeof(ReminderClass);
+    void* memory = ::operator new (bytes, std::align_val_t{alignof(ReminderClass)});
+    // A large block is a mapping of its own that nothing has touched yet. The reminders of a part
+    // of a file of 100,000 fill 4 MB of it, which small pages fault in 1,000 times.
+    platform::adviseHugePages(memory, bytes);
     return ::new (memory) ReminderBlock(room);
 }
 
