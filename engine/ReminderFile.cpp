@@ -57,14 +57,20 @@ void loadPart(const QByteArray& data, size_t most, qsizetype stopAt, size_t expe
     platform::BinaryReader in(data, part.start);
     in.shareTexts(&shared);
     ReminderBlocks blocks(expected);
-    while (part.reminders.size() < most && in.pos() < stopAt) {
+    // Filled here and handed over at the end: the parts lie side by side, and the end of their
+    // lists, written at every record, would share a cache line with the next part's.
+    std::vector<std::shared_ptr<ReminderClass>> reminders = std::move(part.reminders);
+    qint32 result = 0;
+    while (reminders.size() < most && in.pos() < stopAt) {
         std::shared_ptr<ReminderClass> reminder = blocks.next();
-        part.result = ReminderRecord::LoadNewRecord_From_File(*reminder, in);
-        if (part.result != 0)
+        result = ReminderRecord::LoadNewRecord_From_File(*reminder, in);
+        if (result != 0)
             break;
-        part.reminders.push_back(std::move(reminder));
+        reminders.push_back(std::move(reminder));
     }
     in.shareTexts(nullptr);
+    part.reminders = std::move(reminders);
+    part.result = result;
     part.end = in.pos();
 }
 
