@@ -7,7 +7,7 @@
 
 ReminderBlock* ReminderBlock::make(std::size_t room)
 {
-    const std::size_t bytes = placesOffset() + room * sizeof(ReminderClass);
+    const std::size_t bytes = placesOffset() + room * (sizeof(ReminderClass) + kCountBytes);
     void* memory = ::operator new (bytes, std::align_val_t{alignof(ReminderClass)});
     // A large block is a mapping of its own that nothing has touched yet. The reminders of a part
     // of a file of 100,000 fill 4 MB of it, which small pages fault in 1,000 times.
@@ -15,13 +15,21 @@ ReminderBlock* ReminderBlock::make(std::size_t room)
     return ::new (memory) ReminderBlock(room);
 }
 
+void* ReminderBlock::takeCount()
+{
+    m_holders.fetch_add(1, std::memory_order_relaxed);
+    return reinterpret_cast<char*>(places() + m_room) + m_used * kCountBytes;
+}
+
 std::shared_ptr<ReminderClass> ReminderBlock::place()
 {
     ReminderClass* reminder = ::new (places() + m_used) ReminderClass();
+    // The count in its place of the block: made in a heap block of its own, it took one heap
+    // allocation of the four a reminder of a file costs. Should it fail to be made, the reminder
+    // is destroyed at once.
+    std::shared_ptr<ReminderClass> held(reminder, Destroy{}, CountAllocator<ReminderClass>(this));
     ++m_used;
-    m_holders.fetch_add(1, std::memory_order_relaxed);
-    // Should the shared count fail to be made, the reminder is destroyed and let go at once.
-    return std::shared_ptr<ReminderClass>(reminder, Release{this});
+    return held;
 }
 
 void ReminderBlock::release()
@@ -30,12 +38,6 @@ void ReminderBlock::release()
         this->~ReminderBlock();
         ::operator delete (static_cast<void*>(this), std::align_val_t{alignof(ReminderClass)});
     }
-}
-
-void ReminderBlock::Release::operator()(ReminderClass* reminder) const
-{
-    reminder->~ReminderClass();
-    block->release();
 }
 
 ReminderBlocks::ReminderBlocks(std::size_t expected) : m_room(std::max(expected, kLeastRoom)) {}
