@@ -13,8 +13,8 @@
 # ./test.sh.
 #
 # STARTUP_BESIDE="DIR..." (Release builds of other revisions, separated by spaces) starts each of
-# them too in every run, right after BUILD_DIR's program, on the same data: each gets a line of
-# its own. On a machine others use, run it under nice -n -19, with enough runs; beside the ratio
+# them too in every run, beside BUILD_DIR's program and in turn with it, on the same data: each
+# gets a line of its own. On a machine others use, run it under nice -n -19, with enough runs; beside the ratio
 # of the medians each line gives the median of the ratios of each run to the bare window started
 # just before it, which holds better when the machine's load changes during the run.
 set -euo pipefail
@@ -56,9 +56,13 @@ for b in "${beside[@]}"; do
 done
 programs=("$build" "${beside[@]}")
 for k in "${!programs[@]}"; do : > "$scratch/prog$k"; done
-for _ in $(seq "$runs"); do
+# The first start after the bare window's tends to be the slowest of a run, whichever build it is
+# (one build in three places at 100,000 reminders: 255 ms first, 234 and 238 ms after it): each
+# run begins with the next build in turn.
+for run in $(seq "$runs"); do
     start_once "$scratch/bare_window" >> "$scratch/bare"
-    for k in "${!programs[@]}"; do
+    for i in "${!programs[@]}"; do
+        k=$(( (i + run) % ${#programs[@]} ))
         start_once "${programs[$k]}/tolvane" >> "$scratch/prog$k"
     done
 done
