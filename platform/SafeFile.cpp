@@ -1,7 +1,6 @@
 #include "platform/SafeFile.h"
 
 #include "platform/AfterFirstPicture.h"
-#include "platform/HugePages.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -39,6 +38,7 @@ namespace {
 // is read in up to kMostReadParts parts on threads: at 100,000 reminders (39 MB) one thread took
 // 27.8 ms, two 16.2, four 7.6 and eight 12.8.
 constexpr qint64 kLargeRead = 2 << 20;
+constexpr size_t kHugePage = 2 << 20;
 constexpr qint64 kReadPart = 8 << 20;
 constexpr qint64 kMostReadParts = 4;
 
@@ -104,7 +104,7 @@ public:
             ::munmap(reinterpret_cast<void*>(begin + length), tail);
         m_data = reinterpret_cast<char*>(begin);
         m_length = length;
-        adviseHugePages(m_data, m_length);
+        ::madvise(m_data, m_length, MADV_HUGEPAGE); // a hint only
     }
     ~HugePageMemory()
     {
