@@ -133,7 +133,9 @@ void BM_ReadRemindersFile(benchmark::State& state)
 }
 BENCHMARK(BM_ReadRemindersFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The start-up's parse of the reminders file's bytes (already in memory) into the table.
+// The start-up's parse of the reminders file's bytes (already in memory) into the table. The
+// reading threads find heaps here that earlier passes grew already: the cost of growing fresh ones,
+// which start-up pays, shows in bench/startup.sh only.
 void BM_ParseRemindersFile(benchmark::State& state)
 {
     QTemporaryDir dir;

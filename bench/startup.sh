@@ -11,6 +11,12 @@
 # For the start-up with all the data: bench/startup.sh build-rel 10000 7 5011 10000.
 # BUILD_DIR holds a Release build of the program (default build-rel). Needs Xvfb. Not run by
 # ./test.sh.
+#
+# STARTUP_BESIDE="DIR..." (Release builds of other revisions, separated by spaces) starts each of
+# them too in every run, beside BUILD_DIR's program and in turn with it, on the same data: each
+# gets a line of its own. On a machine others use, run it under nice -n -19, with enough runs; beside the ratio
+# of the medians each line gives the median of the ratios of each run to the bare window started
+# just before it, which holds better when the machine's load changes during the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/startup/common.sh
@@ -43,21 +49,38 @@ start_once() {
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
-: > "$scratch/bare" ; : > "$scratch/prog"
-for _ in $(seq "$runs"); do
+: > "$scratch/bare"
+read -r -a beside <<< "${STARTUP_BESIDE:-}"
+for b in "${beside[@]}"; do
+    [ -x "$b/tolvane" ] || { echo "no program in $b (STARTUP_BESIDE)" >&2; exit 1; }
+done
+programs=("$build" "${beside[@]}")
+for k in "${!programs[@]}"; do : > "$scratch/prog$k"; done
+# The first start after the bare window's tends to be the slowest of a run, whichever build it is
+# (one build in three places at 100,000 reminders: 255 ms first, 234 and 238 ms after it): each
+# run begins with the next build in turn.
+for run in $(seq "$runs"); do
     start_once "$scratch/bare_window" >> "$scratch/bare"
-    start_once "$build/tolvane" >> "$scratch/prog"
+    for i in "${!programs[@]}"; do
+        k=$(( (i + run) % ${#programs[@]} ))
+        start_once "${programs[$k]}/tolvane" >> "$scratch/prog$k"
+    done
 done
 bare_us=$(cut -d' ' -f1 "$scratch/bare" | median)
-prog_us=$(cut -d' ' -f1 "$scratch/prog" | median)
 bare_kb=$(cut -d' ' -f2 "$scratch/bare" | median)
-prog_kb=$(cut -d' ' -f2 "$scratch/prog" | median)
-awk -v b="$bare_us" -v p="$prog_us" -v bk="$bare_kb" -v pk="$prog_kb" -v n="$count" \
-    -v l="$links" -v o="$notes" -v r="$runs" 'BEGIN {
-    printf "start-up to the first picture, %d reminders of every date rule, %d links, %d notes (median of %d runs):\n", n, l, o, r
-    printf "  bare window %8.1f ms   rss %7d kB\n", b / 1000, bk
-    printf "  tolvane     %8.1f ms   rss %7d kB\n", p / 1000, pk
-    printf "  ratio       %8.2f x    (goal: at most 1.4 x at 10k, 2.5 x at 100k)\n", p / b
-    items = n + l + o
-    printf "  memory      %8.2f x    (goal: at most 1.3 x the bare window + 1 kB an item = %d kB)\n", pk / bk, 1.3 * bk + items
-}'
+printf 'start-up to the first picture, %d reminders of every date rule, %d links, %d notes (median of %d runs):\n' \
+    "$count" "$links" "$notes" "$runs"
+printf '  bare window %8.1f ms   rss %7d kB\n' "$(awk -v b="$bare_us" 'BEGIN {print b / 1000}')" "$bare_kb"
+for k in "${!programs[@]}"; do
+    prog_us=$(cut -d' ' -f1 "$scratch/prog$k" | median)
+    prog_kb=$(cut -d' ' -f2 "$scratch/prog$k" | median)
+    # Each run's ratio to the bare window of the same run.
+    run_ratio=$(paste -d' ' "$scratch/bare" "$scratch/prog$k" | awk '{printf "%.4f\n", $3 / $1}' | median)
+    awk -v b="$bare_us" -v p="$prog_us" -v bk="$bare_kb" -v pk="$prog_kb" -v n="$count" \
+        -v l="$links" -v o="$notes" -v rr="$run_ratio" -v name="${programs[$k]}" 'BEGIN {
+        printf "  tolvane     %8.1f ms   rss %7d kB   (%s)\n", p / 1000, pk, name
+        printf "  ratio       %8.2f x    median of the runs %.2f x (goal: at most 1.4 x at 10k, 2.5 x at 100k)\n", p / b, rr
+        items = n + l + o
+        printf "  memory      %8.2f x    (goal: at most 1.3 x the bare window + 1 kB an item = %d kB)\n", pk / bk, 1.3 * bk + items
+    }'
+done

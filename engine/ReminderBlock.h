@@ -5,14 +5,20 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <new>
 
 // Reminders read from the file lie side by side in large blocks, in the order of the table: the
 // once-a-second check walks the table in that order, so it sweeps through memory instead of
-// visiting one scattered heap block per reminder. A block is given back when the last of its
-// reminders is gone (and the reader that fills it has finished).
+// visiting one scattered heap block per reminder. The shared counts of the reminders lie in the
+// same block, after them, so a reminder read costs no heap block of its own. A block is given
+// back when the last of its reminders and their counts are gone (and the reader that fills it has
+// finished).
 class ReminderBlock
 {
 public:
+    // The room of one reminder's shared count.
+    static constexpr std::size_t kCountBytes = 32;
+
     // A block with room for `room` reminders, held by the caller until release().
     static ReminderBlock* make(std::size_t room);
 
@@ -26,10 +32,39 @@ public:
     void release();
 
 private:
-    struct Release
+    // Ends a reminder; the count that held it lets go of the block when it goes itself.
+    struct Destroy
     {
+        void operator()(ReminderClass* reminder) const { reminder->~ReminderClass(); }
+    };
+    // Gives std::shared_ptr the place of the count of the reminder being placed.
+    template <typename T>
+    struct CountAllocator
+    {
+        using value_type = T;
+
+        explicit CountAllocator(ReminderBlock* b) : block(b) {}
+        template <typename U>
+        CountAllocator(const CountAllocator<U>& other) : block(other.block)
+        {}
+
+        T* allocate(std::size_t n)
+        {
+            static_assert(sizeof(T) <= kCountBytes && alignof(T) <= alignof(std::max_align_t),
+                          "a reminder's shared count fits its place");
+            if (n != 1)
+                throw std::bad_alloc();
+            return static_cast<T*>(block->takeCount());
+        }
+        void deallocate(T*, std::size_t) { block->release(); }
+
+        template <typename U>
+        bool operator==(const CountAllocator<U>& other) const
+        {
+            return block == other.block;
+        }
+
         ReminderBlock* block;
-        void operator()(ReminderClass* reminder) const;
     };
 
     explicit ReminderBlock(std::size_t room) : m_room(room) {}
@@ -43,6 +78,8 @@ private:
     {
         return reinterpret_cast<ReminderClass*>(reinterpret_cast<char*>(this) + placesOffset());
     }
+    // The place of the count of the reminder being placed, held for it until the count goes.
+    void* takeCount();
 
     std::atomic<std::size_t> m_holders{1};
     const std::size_t m_room;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -496,6 +497,14 @@ FunctionSlot ReminderClass::functionSlot(qint32 Index) const
 void ReminderClass::setFunctionSlot(qint32 Index, const FunctionSlot& slot)
 {
     SetFuncion(Index, slot.Enabled, slot.Function_Type, slot.Function_Path, slot.Title, slot.Window_Mode);
+}
+
+void ReminderClass::replaceFunctionSlots(std::array<FunctionSlot, 4>& actions)
+{
+    const auto used = std::find_if(actions.rbegin(), actions.rend(), [](const FunctionSlot& slot) {
+                          return slot != FunctionSlot{};
+                      }).base();
+    FunctionSlots.assign(std::make_move_iterator(actions.begin()), std::make_move_iterator(used));
 }
 
 void ReminderClass::AddNewHourSetup(qint16 Enabled, qint16 StartMinute, qint16 EndMinute,

@@ -242,6 +242,9 @@ public:
     // The same with `count` empty entries (filled by SetHourSetup), stored in exactly `count`
     // places: the rest of the room is held only as a number until it is written.
     void resetHourSetups(qint32 count, qint32 capacity);
+    // For the record reader: the four action slots as read, taken over whole (those after the
+    // last one that is not empty take no room).
+    void replaceFunctionSlots(std::array<FunctionSlot, 4>& actions);
     // Room of the hour-setup list.
     qint32 hourSetupCapacity() const { return HourSetupRoom; }
     // The DateSerial of the day the engine's state belongs to; 0 before the first check.

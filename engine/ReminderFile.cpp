@@ -13,6 +13,7 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <latch>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -31,7 +32,12 @@ namespace {
 platform::FailedLoadGuard s_failedLoad;
 
 // A file of fewer reminders is read on one thread: below this the threads cost more than they
-// save. A larger one is read in up to kMostLoadThreads parts at once.
+// save. A larger one is read in up to kMostLoadThreads parts at once. The parse of 10,000
+// reminders (bench/RemindersFileBench.cpp, heaps ready) took 36.6 ms on one thread, 20.6 on two,
+// 12.0 on four, 9.2 on six, 10.6 on eight and 8.2 on twelve; of 100,000: 338, 184, 101, 68, 64
+// and 50 ms. At start-up with 100,000 (alternated, eleven rounds on a machine shared with two
+// other builds) four threads gave 2.9 times a bare window, eight 2.4, twelve and fifteen 2.2 to
+// 2.8 from round to round: more than eight gained nothing that held.
 constexpr qint32 kParallelLoadFrom = 4096;
 constexpr unsigned kMostLoadThreads = 8;
 // The heap a part of the file needs: about this much for each reminder with short texts, and
@@ -57,14 +63,20 @@ void loadPart(const QByteArray& data, size_t most, qsizetype stopAt, size_t expe
     platform::BinaryReader in(data, part.start);
     in.shareTexts(&shared);
     ReminderBlocks blocks(expected);
-    while (part.reminders.size() < most && in.pos() < stopAt) {
+    // Filled here and handed over at the end: the parts lie side by side, and the end of their
+    // lists, written at every record, would share a cache line with the next part's.
+    std::vector<std::shared_ptr<ReminderClass>> reminders = std::move(part.reminders);
+    qint32 result = 0;
+    while (reminders.size() < most && in.pos() < stopAt) {
         std::shared_ptr<ReminderClass> reminder = blocks.next();
-        part.result = ReminderRecord::LoadNewRecord_From_File(*reminder, in);
-        if (part.result != 0)
+        result = ReminderRecord::LoadNewRecord_From_File(*reminder, in);
+        if (result != 0)
             break;
-        part.reminders.push_back(std::move(reminder));
+        reminders.push_back(std::move(reminder));
     }
     in.shareTexts(nullptr);
+    part.reminders = std::move(reminders);
+    part.result = result;
     part.end = in.pos();
 }
 
@@ -90,11 +102,17 @@ std::optional<std::vector<Part>> loadRecordsInParallel(const platform::BinaryRea
         cuts[k] = begin + static_cast<qsizetype>(static_cast<qint64>(bytes) * k / partCount);
     std::vector<Part> parts(partCount);
     const size_t recordsPerPart = static_cast<size_t>(count) / partCount + 1;
+    // While a thread makes its heap ready, large blocks come from the heaps instead of mappings of
+    // their own (platform::ThreadHeapReserve): each part takes its large blocks (its block of
+    // reminders, its list) only once every thread has its room, so they lie in mappings that go
+    // back to the system whole when they are freed, as every other large block does.
+    std::latch heapsReady(static_cast<std::ptrdiff_t>(partCount));
     auto readPart = [&](size_t k) {
         // Only a thread of its own needs its heap made ready; this one's grows in large steps.
         std::optional<platform::ThreadHeapReserve> heap;
         if (k != 0)
             heap.emplace(recordsPerPart * kHeapPerReminder + static_cast<size_t>(cuts[k + 1] - cuts[k]));
+        heapsReady.arrive_and_wait();
         parts[k].start = k == 0 ? begin : ReminderRecord::FindRecordStart(data, cuts[k]);
         parts[k].reminders.reserve(recordsPerPart);
         loadPart(data, static_cast<size_t>(count), cuts[k + 1], recordsPerPart, parts[k]);
@@ -108,6 +126,8 @@ std::optional<std::vector<Part>> loadRecordsInParallel(const platform::BinaryRea
                 threads.emplace_back(readPart, k);
         } catch (const std::system_error&) {
             good = false; // no thread could be started
+            // Those that were started go on without the others, and their parts are not used.
+            heapsReady.count_down(static_cast<std::ptrdiff_t>(partCount - threads.size()));
         }
         if (good)
             readPart(0);

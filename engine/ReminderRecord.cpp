@@ -141,19 +141,15 @@ qint32 LoadRecord_V001(ReminderClass& r, BinaryReader& in)
           in.i16(r.rs_PlaySound) && in.sharedText32(r.rs_SoundPath)))
         return -1;
 
-    for (qint32 i = 0; i < 4; ++i)
-        r.SetFuncion(i, 0, 0, QString(), QString(), 0);
-    for (qint32 i = 0; i < 4; ++i) {
-        qint16 enabled = 0;
-        quint8 type = 0;
-        QString path;
-        quint8 windowMode = 0;
-        QString title;
-        if (!(in.i16(enabled) && in.u8(type) && in.sharedText16(path) && in.u8(windowMode) &&
-              in.sharedText16(title)))
+    // Read into their places and handed over together: slot by slot through SetFuncion, clearing
+    // them first, took a seventh of the parse of a file of 100,000 reminders with one slot each.
+    std::array<FunctionSlot, 4> actions;
+    for (FunctionSlot& slot : actions) {
+        if (!(in.i16(slot.Enabled) && in.u8(slot.Function_Type) && in.sharedText16(slot.Function_Path) &&
+              in.u8(slot.Window_Mode) && in.sharedText16(slot.Title)))
             return -1;
-        r.SetFuncion(i, enabled, type, path, title, windowMode);
     }
+    r.replaceFunctionSlots(actions);
 
     qint32 n = 0;
     if (!in.i32(n))
@@ -182,8 +178,11 @@ qint32 LoadRecord_V002(ReminderClass& r, BinaryReader& in)
     if (!(in.sharedText32(r.rs_Category) && in.sharedText32(r.rs_Icon)))
         return -1;
     // The editor's filter entries, stored by mistake in old records, mean no category.
-    if (r.rs_Category.compare(QLatin1String("-- (all)"), Qt::CaseInsensitive) == 0 ||
-        r.rs_Category == QLatin1String("--"))
+    static constexpr QLatin1String kAll("-- (all)");
+    static constexpr QLatin1String kNone("--");
+    const qsizetype length = r.rs_Category.size();
+    if ((length == kAll.size() && r.rs_Category.compare(kAll, Qt::CaseInsensitive) == 0) ||
+        (length == kNone.size() && r.rs_Category == kNone))
         r.rs_Category.clear();
     return 0;
 }

@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <optional>
 
@@ -83,15 +85,34 @@ QString decodeWindows1252(QByteArrayView bytes)
     return out;
 }
 
+namespace {
+
+// True when every byte is below 128, looked at eight at a time (a reminder's title and text are
+// read through here at start-up).
+bool isAscii(QByteArrayView bytes)
+{
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    std::uint64_t any = 0;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, sizeof word);
+        any |= word;
+    }
+    for (; p < end; ++p)
+        any |= static_cast<unsigned char>(*p);
+    return (any & 0x8080808080808080u) == 0;
+}
+
+} // namespace
+
 QString decodeText(QByteArrayView bytes)
 {
     // An empty text is the shared static empty string: no allocation, and still not null.
     if (bytes.isEmpty())
         return QStringLiteral("");
     // Most texts are plain ASCII: widened in place into their one allocation.
-    const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = begin + bytes.size();
-    if (std::all_of(begin, end, [](unsigned char b) { return b < 0x80; }))
+    if (isAscii(bytes))
         return QString::fromLatin1(bytes);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);

@@ -21,8 +21,9 @@ void giveBackFreeMemory();
 // The C library grows the heap of a thread other than the main one a page at a time, each step a
 // system call that waits for every other thread changing the address space: threads that all
 // allocate at once (the parallel load of a large file) spend most of their time waiting on each
-// other. This grows the heap in large steps first and leaves the room free for the allocations
-// to come; what they leave unused goes back when it ends. A hint only: without the room the
+// other. This grows the heap in one step first (up to 32 MB) and leaves the room free for the
+// allocations to come; what they leave unused goes back when it ends. While it takes the room,
+// large blocks of other threads may come from their heaps too. A hint only: without the room the
 // allocations work as before.
 class ThreadHeapReserve
 {

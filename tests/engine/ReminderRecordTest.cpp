@@ -107,6 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
                              s.path = s.title = "";
                      },
                      true},
+        RoundTripRow{"OneActionSlotIntoAnObjectHoldingFour",
+                     [](RecordValues& v) {
+                         for (size_t i = 1; i < v.actions.size(); ++i)
+                             v.actions[i] = {};
+                     },
+                     true},
         RoundTripRow{"NoHourSetups", [](RecordValues& v) { v.setups.clear(); }},
         RoundTripRow{"OneHourSetup",
                      [](RecordValues& v) {

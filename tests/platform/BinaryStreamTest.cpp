@@ -84,6 +84,34 @@ TEST(BinaryStream, BytesThatAreNotUtf8AreReadAsWindows1252)
     EXPECT_EQ(platform::decodeWindows1252(QByteArray("\x93q\x94", 3)), QStringLiteral("“q”"));
 }
 
+// Plain ASCII texts take a quicker road than the others: a single byte above 127 anywhere in a
+// text, in any of its words of eight bytes or in the bytes after the last whole one, takes the
+// text off it.
+TEST(BinaryStream, OneByteAbove127AnywhereDecodesTheTextAsItIs)
+{
+    struct Row
+    {
+        const char* name;
+        QByteArray encoded; // in place of one ASCII letter
+        QString decoded;
+    };
+    const Row rows[] = {
+        {"UTF-8", QByteArray("\xC3\xA9"), QStringLiteral("\u00e9")},
+        {"Windows-1252", QByteArray("\x80"), QStringLiteral("\u20ac")},
+    };
+    for (const Row& row : rows) {
+        for (qsizetype length : {1, 7, 8, 9, 16, 23, 24, 31}) {
+            for (qsizetype at = 0; at < length; ++at) {
+                QByteArray bytes(length, 'a');
+                QString text(length, QLatin1Char('a'));
+                bytes.replace(at, 1, row.encoded);
+                text.replace(at, 1, row.decoded);
+                EXPECT_EQ(platform::decodeText(bytes), text) << row.name << " at " << at << " of " << length;
+            }
+        }
+    }
+}
+
 TEST(BinaryStream, Text16CutsOverlongTextAtACharacterBoundary)
 {
     QString longText(20000, QChar(0x0101)); // 40000 UTF-8 bytes, and none in Windows-1252
