@@ -10,10 +10,11 @@ namespace {
 
 // Qt's style keeps the pictures of the controls it draws (combo boxes, scroll bars) in its pixmap
 // cache under each window's palette, so every window made anew (the editors, the message windows)
-// adds pictures of its own that stay after the window has gone, until the cache's 10 MB are
-// full: six minutes of bench/day_of_use.sh left 2 MB more of them. The windows open at once need
-// far less than this.
-constexpr int kStylePictureCacheKb = 1024;
+// adds pictures of its own that stay after the window has gone, until the cache is full: six
+// minutes of bench/day_of_use.sh left 2 MB more of them under the cache's 10 MB, and a full
+// 1 MB after five minutes under a limit of 1 MB (heaptrack). A picture of a combo box is about
+// 13 KB, and one window draws from a few of them: this holds those of the windows open at once.
+constexpr int kStylePictureCacheKb = 256;
 
 } // namespace
 

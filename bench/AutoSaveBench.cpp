@@ -1,11 +1,13 @@
 // The write about two seconds after a change at 100,000 reminders: what the toolbar's thread
-// spends on it (goal: at most 2 ms), and serialising the reminders file (goal: at most 100 ms).
+// spends on it (goal: at most 2 ms), and serialising the reminders file (goal: at most 100 ms);
+// and what giving back the free pages after a burst of writes costs the writing thread.
 
 #include "BenchApplication.h"
 #include "BenchTable.h"
 
 #include "engine/ReminderFile.h"
 #include "engine/RemindersModule.h"
+#include "platform/ThreadHeap.h"
 #include "platform/Timer.h"
 #include "shell/DataFiles.h"
 
@@ -100,5 +102,35 @@ void BM_SerialiseReminders(benchmark::State& state)
     RemindersModule::resetReminderTable();
 }
 BENCHMARK(BM_SerialiseReminders)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The free pages of every heap given back after a write of the reminders file, made on this
+// thread like the writing thread's: the time the give-back takes and what it gave back.
+void BM_GiveBackFreeMemoryAfterAWrite(benchmark::State& state)
+{
+    bench::fillTableOfEveryRule(static_cast<int>(state.range(0)));
+    double givenBackMb = 0;
+    for (auto _ : state) {
+        {
+            Discard device;
+            if (!Module1::writeRemindersFile(device))
+                state.SkipWithError("write failed");
+        }
+        const double before = residentMb();
+        const auto start = std::chrono::steady_clock::now();
+        platform::giveBackFreeMemory();
+        const auto done = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(done - start).count());
+        givenBackMb += before - residentMb();
+    }
+    state.counters["given_back_mb"] = givenBackMb / double(state.iterations());
+    RemindersModule::resetReminderTable();
+}
+// Each write takes far longer than the give-back, so the run is kept to a fixed count.
+BENCHMARK(BM_GiveBackFreeMemoryAfterAWrite)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(40);
 
 } // namespace

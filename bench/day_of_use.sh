@@ -35,12 +35,19 @@ ppid_=""
 fresh_x=""
 fresh_pid=""
 cleanup() {
-    # The used program first, and under a wrapper its child: asked to end, so a wrapper such as
-    # heaptrack writes its findings, then ended.
+    # The used program first, asked to end; under a wrapper the program alone (the wrapper's
+    # child of its name), so that a wrapper such as heaptrack ends by itself once it has written
+    # its findings. Both are waited for, so that no write of the program's exit meets the removal
+    # of its home.
     if [ -n "$ppid_" ]; then
-        pkill -TERM -P "$ppid_" 2>/dev/null || true
-        kill -TERM "$ppid_" 2>/dev/null || true
-        for _ in $(seq 100); do [ -d "/proc/$ppid_" ] || break; sleep 0.1; done
+        local program
+        program=$(pgrep -P "$ppid_" -x tolvane 2>/dev/null | head -n1 || true)
+        kill -TERM "${program:-$ppid_}" 2>/dev/null || true
+        for _ in $(seq 300); do
+            [ -d "/proc/$ppid_" ] || { [ -n "$program" ] && [ -d "/proc/$program" ]; } || break
+            sleep 0.1
+        done
+        [ -n "$program" ] && kill -KILL "$program" 2>/dev/null || true
     fi
     for p in "$fresh_pid" "$ppid_" "$wmpid" "$fresh_x" "$xpid"; do
         [ -n "$p" ] && kill -KILL "$p" 2>/dev/null || true

@@ -72,8 +72,9 @@ public:
     void startSizePressed() { ListModified = true; }
 
     // Opening and closing the window. Close asks "Save new list ?" when the list changed; the
-    // list is the saved or the backed-up one afterwards, unless the question went unanswered
-    // (the program's exit ended it): then the list stays as it is and the window stays open.
+    // list is the saved or the backed-up one afterwards and the backup is let go, unless the
+    // question went unanswered (the program's exit ended it): then the list stays as it is and
+    // the window stays open, the backup kept.
     enum class CloseOutcome {
         Saved,
         NotSaved,
@@ -107,6 +108,8 @@ private:
 
     std::vector<std::unique_ptr<UndoClass>> m_undoStack;
     LinkArray m_backup;
+    // Between Open (or a save) and Close; without it there is nothing to put back.
+    bool m_backupHeld = false;
     // The tick the panel was filled with; the entry's start size is written only when the
     // boxes differ from it (or after Add Link), so a value from a foreign file is kept.
     int m_shownTick = -1;

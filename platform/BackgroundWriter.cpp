@@ -6,7 +6,8 @@
 
 namespace platform {
 
-BackgroundWriter::BackgroundWriter(std::function<void()> finished) : m_finished(std::move(finished))
+BackgroundWriter::BackgroundWriter(std::function<void()> finished, std::function<void()> idle)
+    : m_finished(std::move(finished)), m_idle(std::move(idle))
 {
     try {
         m_thread = std::thread([this] { run(); });
@@ -32,8 +33,12 @@ void BackgroundWriter::post(int file, quint64 tag, DataFileWrite write)
     if (!m_thread.joinable()) {
         Job job{file, tag, std::move(write)};
         const Result result = runJob(job);
-        const std::lock_guard lock(m_mutex);
-        m_results.push_back(result);
+        {
+            const std::lock_guard lock(m_mutex);
+            m_results.push_back(result);
+        }
+        if (m_idle)
+            m_idle();
         return;
     }
     {
@@ -99,6 +104,11 @@ void BackgroundWriter::run()
         if (m_finished)
             m_finished();
         lock.lock();
+        if (m_jobs.empty() && m_idle) {
+            lock.unlock();
+            m_idle();
+            lock.lock();
+        }
         m_running = false;
         m_changed.notify_all();
     }

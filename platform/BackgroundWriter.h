@@ -39,8 +39,10 @@ public:
     };
 
     // `finished`, when given, is called on the writing thread after each write (a thread that
-    // wants to know posts itself a call; the results are taken with takeResults).
-    explicit BackgroundWriter(std::function<void()> finished = {});
+    // wants to know posts itself a call; the results are taken with takeResults). `idle`, when
+    // given, is called there after the last write of a burst, once none is waiting: the moment to
+    // give back what the writes left free.
+    explicit BackgroundWriter(std::function<void()> finished = {}, std::function<void()> idle = {});
     // Drops the writes not begun and waits for the one under way.
     ~BackgroundWriter();
     BackgroundWriter(const BackgroundWriter&) = delete;
@@ -67,6 +69,7 @@ private:
     Result runJob(Job& job);
 
     std::function<void()> m_finished;
+    std::function<void()> m_idle;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Job> m_jobs;

@@ -300,10 +300,17 @@ void startAutoSave(const QString& userFolder)
     AutoSave& a = *s_autoSave;
     a.userFolder = userFolder;
     QObject* told = a.told.get();
-    a.writer = std::make_unique<platform::BackgroundWriter>([told] {
-        QMetaObject::invokeMethod(
-            told, [] { takeResults(*s_autoSave); }, Qt::QueuedConnection);
-    });
+    // Each write leaves free pages between blocks that live on, in the toolbar's heap (the copy
+    // of the table it took there) and in the writing thread's (the file it made); the C library
+    // keeps them. Given back once a burst of writes is done, they stop adding up over a day of
+    // use: 0.3 MB after a write at 10,000 reminders and 1 MB at 100,000, for 0.1 and 0.2 ms of
+    // the writing thread (bench/AutoSaveBench.cpp).
+    a.writer = std::make_unique<platform::BackgroundWriter>(
+        [told] {
+            QMetaObject::invokeMethod(
+                told, [] { takeResults(*s_autoSave); }, Qt::QueuedConnection);
+        },
+        platform::giveBackFreeMemory);
     // A file not loaded since the writes last started holds what its table holds now.
     for (size_t i = 0; i < kFileCount; ++i)
         a.files[i].written = s_asLoaded[i].value_or(kFiles[i].changes().value());

@@ -194,6 +194,44 @@ TEST_F(LinksEditorUndo, CloseAsksOnlyWhenChangedAndNoPutsTheBackupBack)
     EXPECT_FALSE(m.ListModified);
 }
 
+// A closed editor keeps no copy of the list: each answer to the close lets the backup go, and
+// nothing can put an empty backup in place of the list afterwards.
+TEST_F(LinksEditorUndo, CloseLetsTheBackupGo)
+{
+    struct Row
+    {
+        const char* name;
+        bool edit;
+        int answer;
+        const char* listAfter;
+    };
+    const Row rows[] = {
+        {"unchanged", false, platform::vbNo, "a"},
+        {"changed, not saved", true, platform::vbNo, "a"},
+        {"changed, saved", true, platform::vbYes, "typed"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LinksEditorModel& m = open("0a @0A 1x");
+        if (row.edit) {
+            m.SelectItem(0);
+            m.Panel.title = "typed";
+            ts.dialogs.nextAnswer(row.answer);
+        }
+        m.Close();
+        EXPECT_TRUE(m.BackupLinks().empty());
+        EXPECT_EQ(m.BackupLinks().capacity(), 0u);
+        const LinkArray closed = Global_LinkArray();
+        EXPECT_EQ(closed[0].LinkName, row.listAfter);
+        m.startSizePressed();
+        m.RestoreBackup();
+        EXPECT_EQ(Global_LinkArray(), closed);
+        // The next opening takes a backup of its own.
+        m.Open();
+        EXPECT_EQ(m.BackupLinks(), closed);
+    }
+}
+
 // "Save new list ?" that the program's exit ended (no answer): the list stays as edited, neither
 // saved nor put back, and the window stays open.
 TEST_F(LinksEditorUndo, CloseLeftUnansweredKeepsTheEditedList)

@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -74,6 +75,46 @@ TEST(BackgroundWriter, WritesOffTheCallersThreadAndTheNewestStateOfAFileWins)
     EXPECT_EQ(results[2].file, 2);
     EXPECT_FALSE(results[2].written);
     EXPECT_TRUE(writer.takeResults().empty());
+}
+
+// What the writes leave free is given back once after each burst: after its last write, on the
+// writing thread, never between two writes of a burst.
+TEST(BackgroundWriter, TellsItIsIdleOnceAfterTheLastWriteOfABurst)
+{
+    std::mutex mutex;
+    std::vector<std::string> events;
+    std::thread::id idleOn;
+    const auto note = [&](std::string what) {
+        const std::lock_guard lock(mutex);
+        events.push_back(std::move(what));
+    };
+    Gate gate;
+    platform::BackgroundWriter writer({}, [&] {
+        note("idle");
+        idleOn = std::this_thread::get_id();
+    });
+    writer.post(0, 1, [&] {
+        note("write 0");
+        return gate.pass();
+    });
+    gate.waitEntered();
+    for (int file = 1; file <= 2; ++file)
+        writer.post(file, 1, [&note, file] {
+            note("write " + std::to_string(file));
+            return true;
+        });
+    gate.release();
+    writer.waitIdle();
+    EXPECT_EQ(events, (std::vector<std::string>{"write 0", "write 1", "write 2", "idle"}));
+    EXPECT_NE(idleOn, std::this_thread::get_id());
+
+    writer.post(0, 2, [&] {
+        note("write 0");
+        return true;
+    });
+    writer.waitIdle();
+    EXPECT_EQ(events.size(), 6u);
+    EXPECT_EQ(events.back(), "idle");
 }
 
 } // namespace
