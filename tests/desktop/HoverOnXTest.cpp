@@ -16,9 +16,14 @@ namespace {
 
 bool waitFor(const std::function<bool()>& done)
 {
-    for (int i = 0; i < 300 && !done(); ++i)
+    // Asked once a step; its last answer is the result.
+    for (int i = 0;; ++i) {
+        if (done())
+            return true;
+        if (i >= 300)
+            return false;
         QTest::qWait(10);
-    return done();
+    }
 }
 
 TEST(HoverOnX, ARestingPointerIsNotPolledAndLeavingEndsTheHover)

@@ -35,9 +35,14 @@ constexpr QRect kScreen(0, 0, 1600, 900); // the Xvfb screen ./test.sh starts
 
 bool waitFor(const std::function<bool()>& done, int ms = 3000)
 {
-    for (int i = 0; i < ms / 10 && !done(); ++i)
+    // Asked once a step; its last answer is the result.
+    for (int i = 0;; ++i) {
+        if (done())
+            return true;
+        if (i >= ms / 10)
+            return false;
         QTest::qWait(10);
-    return done();
+    }
 }
 
 uint32_t xid(const QWidget* w)
@@ -176,10 +181,15 @@ TEST_F(ScreensOnX, MessageWindowsAndAnOpenEditorComeBackAfterTheScreenShrinks)
             const QRect seen = screen.intersected(QRect(at.topLeft(), QSize(at.width(), border.y())));
             return seen.height() == border.y() && seen.width() >= platform::kReachableWidth;
         };
+        // Both as the program sees it and as the X server has it: the program's own move is in
+        // its frame geometry before the server has made it.
         EXPECT_TRUE(waitFor([&] {
             const QRect now = editor->frameGeometry();
-            return now.topLeft() == movedIn || (now.topLeft() != target && titleBarShows(now));
-        })) << text(editor->frameGeometry());
+            const QRect onServer = xs.clientRect(xid(editor)).value_or(QRect());
+            return onServer.topLeft() == now.topLeft() + border &&
+                   (now.topLeft() == movedIn || (now.topLeft() != target && titleBarShows(now)));
+        })) << text(editor->frameGeometry())
+            << " " << text(xs.clientRect(xid(editor)).value_or(QRect()));
         const QRect client = xs.clientRect(xid(editor)).value_or(QRect());
         EXPECT_TRUE(screen.contains(client.topLeft())) << text(client);
         if (editor->frameGeometry().topLeft() == movedIn) {

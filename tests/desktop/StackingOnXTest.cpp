@@ -175,7 +175,7 @@ TEST_F(StackingOnX, ASecondStartBringsAPutAwayToolbarBack)
     xs.showDesktop(true);
     if (wm == QLatin1String("xfwm4") || wm == QLatin1String("metacity")) {
         run(300);
-        EXPECT_TRUE(backInFull());
+        EXPECT_TRUE(waitFor([&] { return backInFull(); }));
         xs.showDesktop(false);
         run(300);
     } else

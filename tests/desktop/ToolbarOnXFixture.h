@@ -74,11 +74,18 @@ protected:
         }
     }
 
+    // True as soon as `done` holds: it is asked once a step and its last answer is the result,
+    // so a state that holds for a moment (a window manager's next configure may follow at once)
+    // is not asked for twice with different answers.
     bool waitFor(const std::function<bool()>& done, int ms = 3000)
     {
-        for (int waited = 0; waited < ms && !done(); waited += 10)
+        for (int waited = 0;; waited += 10) {
+            if (done())
+                return true;
+            if (waited >= ms)
+                return false;
             run(10);
-        return done();
+        }
     }
 
     // The topmost toolbar at kPlace, as start-up shows it.
