@@ -26,13 +26,7 @@ done
 scratch=$(mktemp -d)
 xpid=""
 ppid_=""
-cleanup() {
-    [ -n "$ppid_" ] && kill -KILL "$ppid_" 2>/dev/null
-    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
+trap 'clean_up_scratch "$scratch" "$ppid_" "$xpid"' EXIT
 
 build_bare_window "$scratch"
 start_private_x "$scratch"

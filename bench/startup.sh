@@ -29,8 +29,7 @@ require_program "$build"
 
 scratch=$(mktemp -d)
 xpid=""
-cleanup() { [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; rm -rf "$scratch"; }
-trap cleanup EXIT
+trap 'clean_up_scratch "$scratch" "" "$xpid"' EXIT
 
 # The yardstick and a private X server.
 build_bare_window "$scratch"

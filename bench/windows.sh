@@ -31,13 +31,7 @@ done
 scratch=$(mktemp -d)
 xpid=""
 wmpid=""
-cleanup() {
-    [ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null
-    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
+trap 'clean_up_scratch "$scratch" "" "$wmpid" "$xpid"' EXIT
 
 start_private_x "$scratch"
 home="$scratch/home"

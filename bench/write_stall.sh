@@ -24,21 +24,12 @@ done
 scratch=$(mktemp -d)
 xpid=""
 ppid_=""
-cleanup() {
-    [ -n "$ppid_" ] && kill -KILL "$ppid_" 2>/dev/null
-    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
+trap 'clean_up_scratch "$scratch" "$ppid_" "$xpid"' EXIT
 
 start_private_x "$scratch"
 home="$scratch/home"
-rm -rf "$home"
-mkdir -p "$home/data/tolvane/User-1" "$home/config" "$home/runtime"
-chmod 700 "$home/runtime"
 # Due at the start of the minute after next, so the start-up is over by then.
-"$benchdata" "$home/data/tolvane/User-1" "$count" 0 0 0 2
+make_home "$home" "$count" 0 0 0 2
 file="$home/data/tolvane/User-1/reminders.dat"
 before=$(stat -c %Y.%N "$file" 2>/dev/null || true)
 in_home "$home" "$build/tolvane" >/dev/null 2>&1 &

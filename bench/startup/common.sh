@@ -1,5 +1,5 @@
-# Shared by bench/startup.sh and bench/idle_cpu.sh (sourced, from the top of the source tree):
-# the bare window, a private X server and a temporary home with the data files.
+# Shared by the scripts under bench/ (sourced, from the top of the source tree): the bare window,
+# a private X server, a temporary home with the data files and the clean-up of a scratch folder.
 
 # Ends the script unless $1 holds a build of the program and of its bench data writer; sets
 # benchdata to the writer.
@@ -29,12 +29,28 @@ start_private_x() {
 # reminders of every date rule, and a links file of $3 entries and a notes file of $4 notes
 # (0 or none: no such file). Written by tolvane_benchdata (see bench/benchdata/main.cpp): no
 # reminder is due or missed while the scripts measure, but for $5 more reminders (default none)
-# that are due every minute or two.
+# that are due every minute or two, and the first reminder due once $6 minutes after the write
+# (default never).
 make_home() {
     rm -rf "$1"
     mkdir -p "$1/data/tolvane/User-1" "$1/config" "$1/runtime"
     chmod 700 "$1/runtime"
-    "$benchdata" "$1/data/tolvane/User-1" "$2" "${3:-0}" "${4:-0}" "${5:-0}"
+    "$benchdata" "$1/data/tolvane/User-1" "$2" "${3:-0}" "${4:-0}" "${5:-0}" ${6:+"$6"}
+}
+
+# For a trap on EXIT: kills process $2 outright (a measured program, ended without its exit), asks
+# the processes $3... to end (window managers, X servers), waits for them and removes the scratch
+# folder $1. A blank id or a process already gone is passed over: under set -e a failed kill would
+# otherwise end the clean-up before the folder is removed.
+clean_up_scratch() {
+    local folder=$1 killed=$2
+    shift 2
+    [ -z "$killed" ] || kill -KILL "$killed" 2>/dev/null || true
+    for p in "$@"; do
+        [ -z "$p" ] || kill "$p" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$folder"
 }
 
 # Becomes the command, with the home folder $1 and every XDG folder inside it (so its process id
