@@ -49,6 +49,7 @@
 #include "notes/gui/NotesEditorHost.h"
 #include "notes/gui/frmNotesEditor.h"
 #include "platform/gui/RealServices.h"
+#include "platform/gui/WindowSystem.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -688,6 +689,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvane"));
+    platform::keepNoStylePictures(); // as the program does
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         std::fprintf(stderr, "tolvane_winbench measures on an X server: run it with QT_QPA_PLATFORM=xcb\n");
         return 2;

@@ -3,6 +3,7 @@
 #include "platform/gui/X11Requests.h"
 
 #include <QEvent>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -15,6 +16,11 @@
 #include <vector>
 
 namespace platform {
+
+void keepNoStylePictures()
+{
+    QPixmapCache::setCacheLimit(0);
+}
 
 namespace {
 

@@ -5,6 +5,14 @@ class QWidget;
 
 namespace platform {
 
+// Qt's style keeps the pictures of the controls it draws (combo boxes, scroll bars) in its pixmap
+// cache under each window's palette, so every window made anew (the editors, the message windows)
+// adds pictures of its own that outlive it until the cache is full; made while a window is open,
+// they stay in the heap between its blocks after it has gone, so the pages it used are never
+// given back. This keeps none: the style draws each control as it paints it. Called once the
+// application is made.
+void keepNoStylePictures();
+
 // Sets a top-level window's opacity (0 to 1) and sends it to the display server at once. On
 // X11 a property change otherwise waits in the connection's buffer until the event loop next
 // flushes it, which a run of short timer events can put off for seconds.
