@@ -1,6 +1,7 @@
 // Hover on a real X server, with the real pointer moved by the server: a resting pointer costs
 // no polling, and the hover still ends as the pointer leaves.
 #include "TestServices.h"
+#include "XServer.h"
 #include "platform/gui/QtPointer.h"
 #include "widgets/wbButton.h"
 
@@ -14,17 +15,7 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()>& done)
-{
-    // Asked once a step; its last answer is the result.
-    for (int i = 0;; ++i) {
-        if (done())
-            return true;
-        if (i >= 300)
-            return false;
-        QTest::qWait(10);
-    }
-}
+using desktoptest::waitFor;
 
 TEST(HoverOnX, ARestingPointerIsNotPolledAndLeavingEndsTheHover)
 {

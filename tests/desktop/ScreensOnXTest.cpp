@@ -33,17 +33,7 @@ using platform::kTwipsPerPixel;
 
 constexpr QRect kScreen(0, 0, 1600, 900); // the Xvfb screen ./test.sh starts
 
-bool waitFor(const std::function<bool()>& done, int ms = 3000)
-{
-    // Asked once a step; its last answer is the result.
-    for (int i = 0;; ++i) {
-        if (done())
-            return true;
-        if (i >= ms / 10)
-            return false;
-        QTest::qWait(10);
-    }
-}
+using desktoptest::waitFor;
 
 uint32_t xid(const QWidget* w)
 {

@@ -74,18 +74,10 @@ protected:
         }
     }
 
-    // True as soon as `done` holds: it is asked once a step and its last answer is the result,
-    // so a state that holds for a moment (a window manager's next configure may follow at once)
-    // is not asked for twice with different answers.
+    // desktoptest::waitFor, the program's clock running on as it waits.
     bool waitFor(const std::function<bool()>& done, int ms = 3000)
     {
-        for (int waited = 0;; waited += 10) {
-            if (done())
-                return true;
-            if (waited >= ms)
-                return false;
-            run(10);
-        }
+        return desktoptest::waitFor(done, ms, [this] { run(10); });
     }
 
     // The topmost toolbar at kPlace, as start-up shows it.

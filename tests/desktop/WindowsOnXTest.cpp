@@ -47,12 +47,7 @@ constexpr uint32_t kMotifMinimize = 0x8;
 constexpr uint32_t kMotifMaximize = 0x10;
 
 // Waits up to three seconds for `done`, letting the window manager and our windows run.
-bool waitFor(const std::function<bool()>& done, int ms = 3000)
-{
-    for (int i = 0; i < ms / 10 && !done(); ++i)
-        QTest::qWait(10);
-    return done();
-}
+using desktoptest::waitFor;
 
 QString number(int n)
 {

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,20 @@ void xdotool(const QStringList& args)
     p.start(QStringLiteral("xdotool"), args);
     ASSERT_TRUE(p.waitForFinished(10000)) << "xdotool (scripts/deps.sh installs it)";
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
+bool waitFor(const std::function<bool()>& done, int ms, const std::function<void()>& step)
+{
+    for (int waited = 0;; waited += 10) {
+        if (done())
+            return true;
+        if (waited >= ms)
+            return false;
+        if (step)
+            step();
+        else
+            QTest::qWait(10);
+    }
 }
 
 void dragPointer(const QPoint& from, const QPoint& to, int steps)

@@ -9,6 +9,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <utility>
@@ -19,6 +20,11 @@ namespace desktoptest {
 // Moves the real pointer and presses its buttons through the server, as a hand does (xdotool,
 // which scripts/deps.sh installs, with an argument vector); a failure is the test's.
 void xdotool(const QStringList& args);
+// True as soon as `done` holds, waiting `step` (by default 10 ms of the event loop) between the
+// questions for at most about `ms`: it is asked once a step and its last answer is the result,
+// so a state that holds for a moment (a window manager's next configure may follow at once) is
+// not asked for twice with different answers.
+bool waitFor(const std::function<bool()>& done, int ms = 3000, const std::function<void()>& step = {});
 // Drags with the first pointer button held from `from` to `to` in `steps` moves, each waited for
 // until the server has the pointer there.
 void dragPointer(const QPoint& from, const QPoint& to, int steps);
