@@ -139,8 +139,8 @@ TEST_F(StackingOnX, TheCloseButtonHoversAtTheFirstMoveAfterAReturn)
 
 // The toolbar offers the window manager no minimise and no maximise, and a minimise or a
 // maximise asked for all the same leaves it as it was (xfwm4 and metacity minimise it all the
-// same; a second start brings it back). Put away all the same (the desktop shown), it comes back by a second
-// start: shown, on top of the others and active.
+// same; a second start brings it back). Put away all the same (the desktop shown), it comes back
+// by a second start: shown, on top of the others and active.
 TEST_F(StackingOnX, ASecondStartBringsAPutAwayToolbarBack)
 {
     startToolbar();
@@ -159,28 +159,38 @@ TEST_F(StackingOnX, ASecondStartBringsAPutAwayToolbarBack)
 
     xs.requestMaximise(toolbar);
     xdotool({QStringLiteral("windowminimize"), QString::number(toolbar)});
-    run(300);
     const QString wm = desktoptest::windowManager();
-    if ((wm == QLatin1String("xfwm4") || wm == QLatin1String("metacity")) && xs.wmState(toolbar) == 3) {
+    const bool xfwm4OrMetacity = wm == QLatin1String("xfwm4") || wm == QLatin1String("metacity");
+    const auto state = [&] {
+        return "at " + desktoptest::describe(xs.clientRect(toolbar).value_or(QRect())) + ", state " +
+               std::to_string(xs.wmState(toolbar)) + ", viewable " + std::to_string(xs.isViewable(toolbar));
+    };
+    if (xfwm4OrMetacity) {
+        // They minimise it in their own time, which on a busy machine can be long after the request.
+        EXPECT_TRUE(waitFor([&] { return xs.wmState(toolbar) == 3; })) << state();
         Module1::activateToolbarWindow();
-        EXPECT_TRUE(waitFor([&] { return backInFull(); }));
-    }
+        EXPECT_TRUE(waitFor([&] { return backInFull(); })) << state();
+    } else
+        run(300);
     EXPECT_EQ(xs.clientRect(toolbar), kPlace);
     EXPECT_EQ(form->placedGeometry(), kPlace);
-    EXPECT_TRUE(backInFull()) << "at " << desktoptest::describe(xs.clientRect(toolbar).value_or(QRect()))
-                              << ", state " << xs.wmState(toolbar);
+    EXPECT_TRUE(backInFull()) << state();
 
-    // xfwm4 and metacity leave a toolbar on the desktop they show (and the other window with it
-    // when they are asked to end that).
+    // Openbox puts the toolbar away with every other window. xfwm4 and metacity mostly leave it on
+    // the desktop they show, but metacity puts it away too at times (seen where the toolbar's
+    // minimise and its return came close together). Where it is left, the other window comes back
+    // when the window manager is asked to end the desktop, and the second start finds the toolbar
+    // shown.
     xs.showDesktop(true);
-    if (wm == QLatin1String("xfwm4") || wm == QLatin1String("metacity")) {
-        run(300);
-        EXPECT_TRUE(waitFor([&] { return backInFull(); }));
+    const auto putAway = [&] { return !xs.isViewable(toolbar) && !form->windowHandle()->isExposed(); };
+    if (!xfwm4OrMetacity)
+        ASSERT_TRUE(waitFor(putAway))
+            << "the toolbar is not put away, or Qt has not heard of it: " << state();
+    else if (!waitFor(putAway, 600)) {
+        EXPECT_TRUE(backInFull()) << state();
         xs.showDesktop(false);
         run(300);
-    } else
-        ASSERT_TRUE(waitFor([&] { return !xs.isViewable(toolbar) && !form->windowHandle()->isExposed(); }))
-            << "the toolbar is not put away, or Qt has not heard of it";
+    }
     Module1::activateToolbarWindow();
     // Active before the other window is raised over it: xfwm4 makes a window that raises itself
     // the active one, as a click on it would.
