@@ -160,10 +160,14 @@ TEST_F(ToolbarOnX, EveryHideAndShowKeepsThePlace)
                 idleAndCheck();
             run(800);
             if (road.stripMode >= 0) {
-                EXPECT_EQ(serverPlace(), stripOf(road.stripMode));
+                // On a busy machine the window manager may still be on its way.
+                EXPECT_TRUE(waitForPlace(stripOf(road.stripMode)))
+                    << "at " << serverPlace().x() << "," << serverPlace().y() << " " << serverPlace().width()
+                    << "x" << serverPlace().height();
                 clickStrip();
             } else {
-                EXPECT_FALSE(form->isVisible());
+                EXPECT_TRUE(
+                    desktoptest::waitFor([&] { return !form->isVisible(); }, 2000, [this] { run(10); }));
                 form->TrayIcon_Event(platform::Tray::Event::Click);
             }
             EXPECT_TRUE(waitForPlace(kPlace)) << "at " << serverPlace().x() << "," << serverPlace().y();
