@@ -17,6 +17,10 @@
 # gets a line of its own. On a machine others use, run it under nice -n -19, with enough runs; beside the ratio
 # of the medians each line gives the median of the ratios of each run to the bare window started
 # just before it, which holds better when the machine's load changes during the run.
+#
+# STARTUP_WARM_MB=256 touches that much memory on huge pages just before each start (bare window
+# and program alike; bench/startup/warm_memory.cpp says why): on a virtual machine whose host takes
+# back free memory it shows what the start-up costs where memory is not handed back.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/startup/common.sh
@@ -33,12 +37,14 @@ trap 'clean_up_scratch "$scratch" "" "$xpid"' EXIT
 
 # The yardstick and a private X server.
 build_bare_window "$scratch"
+[ -z "${STARTUP_WARM_MB:-}" ] || g++ -std=c++20 -O2 bench/startup/warm_memory.cpp -o "$scratch/warm_memory"
 start_private_x "$scratch"
 
 # One start: prints "<microseconds to the first picture> <resident kB>".
 start_once() {
     local home="$scratch/home" t0 line
     make_home "$home" "$count" "$links" "$notes"
+    [ -z "${STARTUP_WARM_MB:-}" ] || "$scratch/warm_memory" "$STARTUP_WARM_MB"
     t0=$(date +%s%N)
     line=$(TOLVANE_STARTUP_PROBE=1 in_home "$home" "$@" 2>&1 >/dev/null | grep '^shown ' | tail -n1)
     [ -n "$line" ] || { echo "no first picture reported by $*" >&2; exit 1; }
@@ -67,8 +73,8 @@ for run in $(seq "$runs"); do
 done
 bare_us=$(cut -d' ' -f1 "$scratch/bare" | median)
 bare_kb=$(cut -d' ' -f2 "$scratch/bare" | median)
-printf 'start-up to the first picture, %d reminders of every date rule, %d links, %d notes (median of %d runs):\n' \
-    "$count" "$links" "$notes" "$runs"
+printf 'start-up to the first picture, %d reminders of every date rule, %d links, %d notes (median of %d runs%s):\n' \
+    "$count" "$links" "$notes" "$runs" "${STARTUP_WARM_MB:+, $STARTUP_WARM_MB MB warmed before each start}"
 printf '  bare window %8.1f ms   rss %7d kB\n' "$(awk -v b="$bare_us" 'BEGIN {print b / 1000}')" "$bare_kb"
 for k in "${!programs[@]}"; do
     prog_us=$(cut -d' ' -f1 "$scratch/prog$k" | median)
