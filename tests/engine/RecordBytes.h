@@ -146,7 +146,7 @@ inline QByteArray fileBytes(const QList<QByteArray>& records, std::optional<qint
     return b.data();
 }
 
-// Every public field, the week-day flags, the action actions and the hour setups of two reminders
+// Every public field, the week-day flags, the action slots and the hour setups of two reminders
 // are the same.
 inline void expectSameReminder(const ReminderClass& a, const ReminderClass& b)
 {
