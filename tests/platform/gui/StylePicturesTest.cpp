@@ -9,10 +9,12 @@
 // not found there (a limit of 0 is no room, not no limit).
 TEST(StylePictures, NoneIsKept)
 {
+    const int limit = QPixmapCache::cacheLimit();
     platform::keepNoStylePictures();
     QPixmap picture(16, 16);
     picture.fill(Qt::gray);
     QPixmapCache::insert(QStringLiteral("a style picture"), picture);
     QPixmap found;
     EXPECT_FALSE(QPixmapCache::find(QStringLiteral("a style picture"), &found));
+    QPixmapCache::setCacheLimit(limit); // the tests after this one draw as before
 }
