@@ -93,7 +93,8 @@ qsizetype linkListEnd(const LinkArray& list);
 bool writeLinksFile(QIODevice& device, const LinkArray& list, qint32 lastIndex);
 // The command of the built-in "NotePad" link: the first of a short list of text editors found
 // in PATH, by its path; when none is, the program the desktop opens text files with
-// (DesktopApps::defaultCommandFor); when there is none either, the first one's bare name
+// (DesktopApps::defaultCommandFor; one that runs in a terminal only while there is a terminal
+// emulator, and a click starts it in that); when there is none either, the first one's bare name
 // ("gedit"), never the path of a program that is not there.
 QString systemTextEditor();
 

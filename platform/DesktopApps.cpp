@@ -2,8 +2,11 @@
 
 #include "platform/ShellOpen.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -13,30 +16,38 @@ namespace DesktopApps {
 
 namespace {
 
-// Lists larger than this are not the desktop's.
+// Lists and entries larger than this are not the desktop's.
 constexpr qint64 kMostListBytes = qint64(4) << 20;
 
-// The value of `key` in group `group` of a desktop-style file, with the value escapes of the
-// format undone ("\s", "\n", "\t", "\r", "\\"); nothing when the file or the key is missing.
-std::optional<QString> readKey(const QString& path, const QString& group, const QString& key)
+std::optional<QByteArray> readSmallFile(const QString& path)
 {
     QFile file(path);
     if (file.size() > kMostListBytes || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QString header = QLatin1Char('[') + group + QLatin1Char(']');
+    return file.readAll();
+}
+
+// The value of `key` in group `group` of the text of a desktop-style file, with the value
+// escapes of the format undone ("\s", "\n", "\t", "\r", "\\"); nothing when the key is missing.
+// Read as bytes: only the value found becomes text, since a click may read every entry.
+std::optional<QString> keyIn(QByteArrayView text, QByteArrayView group, QByteArrayView key)
+{
     bool inGroup = false;
-    for (const QByteArray& raw : file.readAll().split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.startsWith(QLatin1Char('['))) {
-            inGroup = line == header;
+    while (!text.isEmpty()) {
+        const qsizetype end = text.indexOf('\n');
+        const QByteArrayView line = (end < 0 ? text : text.first(end)).trimmed();
+        text = end < 0 ? QByteArrayView() : text.sliced(end + 1);
+        if (line.startsWith('[')) {
+            inGroup = line.size() == group.size() + 2 && line.endsWith(']') &&
+                      line.sliced(1, group.size()) == group;
             continue;
         }
         if (!inGroup)
             continue;
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0 || line.left(eq).trimmed() != key)
+        const qsizetype eq = line.indexOf('=');
+        if (eq < 0 || line.first(eq).trimmed() != key)
             continue;
-        const QString value = line.mid(eq + 1).trimmed();
+        const QString value = QString::fromUtf8(line.sliced(eq + 1).trimmed());
         QString out;
         for (qsizetype i = 0; i < value.size(); ++i) {
             const QChar c = value.at(i);
@@ -57,9 +68,10 @@ std::optional<QString> readKey(const QString& path, const QString& group, const 
 }
 
 // The desktop ids a list names for `mimeType`, in its order.
-QStringList idsIn(const QString& path, const QString& group, const QString& mimeType)
+QStringList idsIn(const QString& path, QByteArrayView group, const QString& mimeType)
 {
-    const std::optional<QString> value = readKey(path, group, mimeType);
+    const std::optional<QByteArray> text = readSmallFile(path);
+    const std::optional<QString> value = text ? keyIn(*text, group, mimeType.toUtf8()) : std::nullopt;
     if (!value)
         return {};
     QStringList ids;
@@ -86,35 +98,60 @@ QString quotedWord(const QString& word)
     return out + QLatin1Char('"');
 }
 
-// The command line of desktop entry `id` without its file codes; "" when the entry is not
-// found, is hidden or names a program that is not installed.
+constexpr QByteArrayView kEntryGroup = "Desktop Entry";
+
+bool runsInATerminal(const QByteArray& entry)
+{
+    return keyIn(entry, kEntryGroup, "Terminal") == QStringLiteral("true");
+}
+
+// What a desktop entry starts: its program file and the other words of its Exec key without the
+// codes that stand for the files, the addresses, the icon, the name or the entry.
+struct EntryCommand
+{
+    QString program;
+    QStringList arguments;
+    bool terminal = false;
+};
+
+// The command of the desktop entry whose text is `text`; nothing when the entry is hidden, has
+// no usable Exec key or names a program that is not installed.
+std::optional<EntryCommand> commandIn(const QByteArray& text)
+{
+    if (keyIn(text, kEntryGroup, "Hidden") == QStringLiteral("true"))
+        return std::nullopt;
+    const std::optional<QString> exec = keyIn(text, kEntryGroup, "Exec");
+    const std::optional<QStringList> words = exec ? ShellOpen::splitCommandLine(*exec) : std::nullopt;
+    if (!words || words->isEmpty())
+        return std::nullopt;
+    const std::optional<QString> program = ShellOpen::programOfWord(words->first());
+    if (!program)
+        return std::nullopt;
+    EntryCommand command{*program, {}, runsInATerminal(text)};
+    for (qsizetype i = 1; i < words->size(); ++i) {
+        const QString& w = words->at(i);
+        if (w.size() == 2 && w.at(0) == QLatin1Char('%'))
+            continue;
+        command.arguments.append(QString(w).replace(QLatin1String("%%"), QLatin1String("%")));
+    }
+    return command;
+}
+
+// The command line of desktop entry `id`; "" when the entry is not found, is hidden, names a
+// program that is not installed, or runs in a terminal and there is none.
 QString commandOfEntry(const QString& id)
 {
     for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
         const QString path = folder + QLatin1Char('/') + id;
         if (!QFileInfo(path).isFile())
             continue;
-        const QString group = QStringLiteral("Desktop Entry");
-        if (readKey(path, group, QStringLiteral("Hidden")) == QStringLiteral("true"))
+        const std::optional<QByteArray> text = readSmallFile(path);
+        const std::optional<EntryCommand> command = text ? commandIn(*text) : std::nullopt;
+        if (!command || (command->terminal && terminalEmulator().isEmpty()))
             return {};
-        const std::optional<QString> exec = readKey(path, group, QStringLiteral("Exec"));
-        const std::optional<QStringList> words = exec ? ShellOpen::splitCommandLine(*exec) : std::nullopt;
-        if (!words || words->isEmpty())
-            return {};
-        QString program = words->first();
-        program = program.contains(QLatin1Char('/'))
-                      ? (QFileInfo(program).isExecutable() ? program : QString())
-                      : QStandardPaths::findExecutable(program);
-        if (program.isEmpty())
-            return {};
-        QStringList line{quotedWord(program)};
-        for (qsizetype i = 1; i < words->size(); ++i) {
-            const QString& w = words->at(i);
-            // A code that stands for the files, the addresses, the icon, the name or the entry.
-            if (w.size() == 2 && w.at(0) == QLatin1Char('%'))
-                continue;
-            line.append(quotedWord(QString(w).replace(QLatin1String("%%"), QLatin1String("%"))));
-        }
+        QStringList line{quotedWord(command->program)};
+        for (const QString& w : command->arguments)
+            line.append(quotedWord(w));
         return line.join(QLatin1Char(' '));
     }
     return {};
@@ -144,19 +181,53 @@ QString defaultCommandFor(const QString& mimeType)
 
     QStringList ids;
     for (const QString& list : lists)
-        ids += idsIn(list, QStringLiteral("Default Applications"), mimeType);
+        ids += idsIn(list, "Default Applications", mimeType);
     for (const QString& folder : applications)
-        ids += idsIn(folder + QStringLiteral("/defaults.list"), QStringLiteral("Default Applications"),
-                     mimeType);
+        ids += idsIn(folder + QStringLiteral("/defaults.list"), "Default Applications", mimeType);
     // No default chosen: a program that says it opens such files.
     for (const QString& folder : applications)
-        ids += idsIn(folder + QStringLiteral("/mimeinfo.cache"), QStringLiteral("MIME Cache"), mimeType);
+        ids += idsIn(folder + QStringLiteral("/mimeinfo.cache"), "MIME Cache", mimeType);
     for (const QString& id : ids) {
         const QString command = commandOfEntry(id);
         if (!command.isEmpty())
             return command;
     }
     return {};
+}
+
+QString terminalEmulator()
+{
+    const QString chosen = qEnvironmentVariable("TERMINAL");
+    if (!chosen.isEmpty()) {
+        if (const std::optional<QString> program = ShellOpen::programOfWord(chosen))
+            return *program;
+    }
+    return ShellOpen::programOfWord(QStringLiteral("x-terminal-emulator")).value_or(QString());
+}
+
+bool runsInTerminal(const QString& program, const QStringList& arguments)
+{
+    // Every entry, as the desktop's menus find them: the first of an id (its path below the
+    // folder, "/" read as "-") hides the later ones.
+    QSet<QString> seen;
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+        const QDir root(folder);
+        QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString id = root.relativeFilePath(path).replace(QLatin1Char('/'), QLatin1Char('-'));
+            if (seen.contains(id))
+                continue;
+            seen.insert(id);
+            const std::optional<QByteArray> text = readSmallFile(path);
+            if (!text || !runsInATerminal(*text))
+                continue;
+            const std::optional<EntryCommand> command = commandIn(*text);
+            if (command && command->program == program && command->arguments == arguments)
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace DesktopApps

@@ -19,7 +19,9 @@ public:
     virtual ~Shell() = default;
     // What the desktop's opener said once it ended, called once on the GUI thread: false when it
     // reported that it could not open the target (a status other than 0, a crash, or it could
-    // not start). The opener may run for seconds, or as long as the program it opened.
+    // not start) within a few seconds of its start. The opener may run for seconds, or as long as
+    // the program it opened; a status that comes after the opened program has taken over is that
+    // program's, and counts as opened.
     using OpenEnded = std::function<void(bool opened)>;
 
     // Opens `target` with the desktop's handler, without waiting for it: a web address with a

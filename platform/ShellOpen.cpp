@@ -1,5 +1,6 @@
 #include "platform/ShellOpen.h"
 
+#include "platform/DesktopApps.h"
 #include "platform/Services.h"
 
 #include <QDir>
@@ -25,9 +26,40 @@ QString homeExpanded(const QString& path)
     return QDir::homePath() + path.mid(1);
 }
 
-// The program a command line's first word names: an existing program file by its absolute path
-// (a relative name with a "/" counts from the current folder), or a bare name found in the
-// search path. Nothing for a word that could be taken for an option.
+// The web page a word without a scheme names: a host with a dot in it, with or without a path
+// ("www.example.com", "example.org/a"). Nothing for what reads as a local path, an option, a
+// drive letter or a one-letter scheme ("e://x").
+std::optional<QString> webPageOfWord(const QString& word)
+{
+    static const QRegularExpression notAPage(QStringLiteral(R"(^[-/.~]|:/|\\|\s)"));
+    if (word.isEmpty() || word.contains(notAPage))
+        return std::nullopt;
+    const QUrl page(QStringLiteral("http://") + word, QUrl::TolerantMode);
+    if (!page.isValid() || !page.host().contains(QLatin1Char('.')))
+        return std::nullopt;
+    return page.toString(QUrl::FullyEncoded);
+}
+
+// What starts `program` with `arguments`: the program itself or, for one that runs in a terminal,
+// the terminal emulator running it. Nothing when there is no terminal for such a program: it
+// would end at once, with no window and no word.
+struct Start
+{
+    QString program;
+    QStringList arguments;
+};
+std::optional<Start> startOf(const QString& program, const QStringList& arguments)
+{
+    if (!DesktopApps::runsInTerminal(program, arguments))
+        return Start{program, arguments};
+    const QString terminal = DesktopApps::terminalEmulator();
+    if (terminal.isEmpty())
+        return std::nullopt;
+    return Start{terminal, QStringList{QStringLiteral("-e"), program} + arguments};
+}
+
+} // namespace
+
 std::optional<QString> programOfWord(const QString& word)
 {
     if (word.isEmpty() || word.startsWith(QLatin1Char('-')))
@@ -43,22 +75,6 @@ std::optional<QString> programOfWord(const QString& word)
         return std::nullopt;
     return found;
 }
-
-// The web page a word without a scheme names: a host with a dot in it, with or without a path
-// ("www.example.com", "example.org/a"). Nothing for what reads as a local path, an option, a
-// drive letter or a one-letter scheme ("e://x").
-std::optional<QString> webPageOfWord(const QString& word)
-{
-    static const QRegularExpression notAPage(QStringLiteral(R"(^[-/.~]|:/|\\|\s)"));
-    if (word.isEmpty() || word.contains(notAPage))
-        return std::nullopt;
-    const QUrl page(QStringLiteral("http://") + word, QUrl::TolerantMode);
-    if (!page.isValid() || !page.host().contains(QLatin1Char('.')))
-        return std::nullopt;
-    return page.toString(QUrl::FullyEncoded);
-}
-
-} // namespace
 
 platform::WindowMode windowModeOf(quint8 windowMode)
 {
@@ -140,7 +156,10 @@ bool openPath(const QString& path, quint8 windowMode, platform::Shell::OpenEnded
         // looked up in the program search path.
         const QString absolute = info.absoluteFilePath();
         if (info.isFile() && info.isExecutable()) {
-            if (shell.startProgram(absolute, {}, mode))
+            const std::optional<Start> start = startOf(absolute, {});
+            if (!start)
+                return false;
+            if (shell.startProgram(start->program, start->arguments, mode))
                 return true;
         }
         return shell.open(QUrl::fromLocalFile(absolute).toString(QUrl::FullyEncoded), std::move(ended));
@@ -152,8 +171,10 @@ bool openPath(const QString& path, quint8 windowMode, platform::Shell::OpenEnded
     if (!words || words->isEmpty())
         return false;
     const QString first = homeExpanded(words->first());
-    if (const std::optional<QString> program = programOfWord(first))
-        return shell.startProgram(*program, words->mid(1), mode);
+    if (const std::optional<QString> program = programOfWord(first)) {
+        const std::optional<Start> start = startOf(*program, words->mid(1));
+        return start && shell.startProgram(start->program, start->arguments, mode);
+    }
     if (words->size() > 1)
         return false;
 

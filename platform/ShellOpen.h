@@ -25,6 +25,9 @@ namespace ShellOpen {
 //   other words as its arguments ("/home/me/bin/backup --now", "tool", "tool -x");
 // - otherwise a single word that reads as a host with a dot in it ("www.example.com") as a web
 //   page, "http://" put in front.
+// A program that runs in a terminal (DesktopApps::runsInTerminal: a desktop entry with
+// Terminal=true starts it so) is started in the terminal emulator as "TERMINAL -e PROGRAM
+// ARGUMENTS...", and opens nothing when there is no terminal emulator.
 // Anything else (a missing file or program, a name that reads as an option, an unclosed quote)
 // opens nothing. A relative path counts from the current folder. Returns false when nothing
 // could open it; "" opens nothing. What is handed to the desktop's opener tells `ended` (may be
@@ -46,6 +49,11 @@ platform::WindowMode windowModeOf(quint8 windowMode);
 // "-" or "." before a ":", so neither "C:" nor "e://x" is one. The one rule for what goes to the
 // desktop as an address, here and in the Shell service.
 bool hasScheme(const QString& target);
+
+// The program a command line's first word names: an existing program file by its absolute path
+// (a relative name with a "/" counts from the current folder), or a bare name found in the
+// search path. Nothing for a word that could be taken for an option.
+std::optional<QString> programOfWord(const QString& word);
 
 // Splits a command line into its words by the quoting rules of a desktop entry's Exec key:
 // words are separated by blanks; a word may be quoted in double quotes, inside which a

@@ -1,5 +1,6 @@
 #include "platform/gui/QtShell.h"
 
+#include "platform/Services.h"
 #include "platform/ShellOpen.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,15 @@
 namespace platform {
 
 namespace {
+
+// How long after its start an opener's status is its own. On a desktop that xdg-open does not
+// know, it runs the opened program in the foreground and ends, with that program's status, only
+// when the user closes it, perhaps hours later. The opener's own failures (no program for the
+// address, a missing file, a program that cannot start) come within a tenth of a second
+// (xdg-open without a program for web pages ends with 3 after 0.04 s); 5 seconds leave room on a
+// busy machine. A status that comes later is the opened program's, which has taken over: it
+// counts as opened.
+constexpr quint32 kOpenerOwnStatusMs = 5000;
 
 // The address the opener gets for `target`: a web address as written, a path as its file://
 // address. Empty when it is not one.
@@ -40,7 +50,8 @@ bool QtShell::open(const QString& target, OpenEnded ended)
 
     // Without a parent and never deleted while it runs: an opener may stay as long as the program
     // it opened (a browser), and deleting a running QProcess would end both, also at exit. It
-    // reads nothing from us and writes into no pipe of ours that could fill up.
+    // reads nothing from us and writes into no pipe of ours that could fill up; the event loop
+    // collects its end, however late, so it never lingers as a zombie.
     auto* process = new QProcess;
     process->setProgram(opener);
     process->setArguments({address});
@@ -48,12 +59,14 @@ bool QtShell::open(const QString& target, OpenEnded ended)
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
+    const quint32 started = services().clock->tickMs();
     // Told once, from the event loop rather than from inside the process's own signal, since
     // the caller may show a message box.
-    auto tell = [ended = std::move(ended), told = std::make_shared<bool>(false)](bool opened) {
+    auto tell = [ended = std::move(ended), told = std::make_shared<bool>(false), started](bool opened) {
         if (*told || !ended)
             return;
         *told = true;
+        opened = opened || quint32(services().clock->tickMs() - started) > kOpenerOwnStatusMs;
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [ended, opened] { ended(opened); }, Qt::QueuedConnection);
     };

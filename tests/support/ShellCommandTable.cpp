@@ -3,6 +3,7 @@
 #include "ScriptFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -39,6 +40,16 @@ ShellCommandTable::ShellCommandTable() : m_oldPath(qgetenv("PATH"))
     // A program whose whole name reads as a program ("backup", above) and an argument.
     const QString wholeLineProgram = writeScriptFile(root + "/backup --now", true);
     const QString missing = root + "/missing/gedit";
+    // A program whose desktop entry runs it in a terminal, and the terminal.
+    const QString pager = writeScriptFile(bin + "/tolvane-test-pager", true);
+    const QString terminal = writeScriptFile(bin + "/x-terminal-emulator", true);
+    m_env.set("TERMINAL", QString());
+    const QString apps = m_env.dataHome() + "/applications";
+    QDir().mkpath(apps);
+    QFile entry(apps + "/tolvane-test-pager.desktop");
+    EXPECT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nExec=tolvane-test-pager\nTerminal=true\n");
+    entry.close();
 
     using R = Reaches;
     m_cases = {
@@ -82,6 +93,7 @@ ShellCommandTable::ShellCommandTable() : m_oldPath(qgetenv("PATH"))
          wholeLineProgram,
          {}},
         {"a web host", "www.example.com", R::Open, "http://www.example.com", {}},
+        {"a program that runs in a terminal", "tolvane-test-pager", R::Program, terminal, {"-e", pager}},
     };
 }
 

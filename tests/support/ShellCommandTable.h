@@ -13,9 +13,10 @@ namespace testsupport {
 
 // The commands a link or an action button may hold, over files made for them: programs and
 // documents in a folder without blanks and in folders with them, a program in the home folder,
-// and a program found in the search path. Each case says exactly what must reach the Shell
-// service, or that the "Could not open:" message names the command and nothing reaches it.
-// HOME and PATH point into the table's own folder while it lives.
+// a program found in the search path, and one whose desktop entry runs it in a terminal. Each
+// case says exactly what must reach the Shell service, or that the "Could not open:" message
+// names the command and nothing reaches it. HOME and PATH point into the table's own folder
+// while it lives.
 class ShellCommandTable
 {
 public:
