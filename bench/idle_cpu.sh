@@ -33,49 +33,6 @@ start_private_x "$scratch"
 home="$scratch/home"
 make_home "$home" "$count"
 
-# CPU nanoseconds of a process so far: "<utime+stime in ns> <schedstat ns or ->".
-cpu_of() {
-    local pid=$1 tick stat sched=0 f a
-    tick=$(getconf CLK_TCK)
-    stat=$(awk -v t="$tick" '{ sub(/^.*\) /, ""); printf "%.0f", ($12 + $13) * 1e9 / t }' "/proc/$pid/stat")
-    for f in /proc/"$pid"/task/*/schedstat; do
-        [ -r "$f" ] || { sched=-; break; }
-        read -r a _ < "$f"
-        sched=$((sched + a))
-    done
-    echo "$stat $sched"
-}
-
-# Measures one span: prints "<program %> <X server %> <program % from stat> <X % from stat>".
-measure() {
-    local pid=$1 p0 x0 p1 x1 t0 t1
-    read -r p0s p0 <<<"$(cpu_of "$pid")"
-    read -r x0s x0 <<<"$(cpu_of "$xpid")"
-    t0=$(date +%s%N)
-    sleep "$span"
-    read -r p1s p1 <<<"$(cpu_of "$pid")"
-    read -r x1s x1 <<<"$(cpu_of "$xpid")"
-    t1=$(date +%s%N)
-    awk -v p0="$p0" -v p1="$p1" -v x0="$x0" -v x1="$x1" -v p0s="$p0s" -v p1s="$p1s" \
-        -v x0s="$x0s" -v x1s="$x1s" -v dt=$((t1 - t0)) 'BEGIN {
-        if (p0 == "-") { p0 = p0s; p1 = p1s; x0 = x0s; x1 = x1s }
-        printf "%.4f %.4f %.4f %.4f\n", (p1 - p0) * 100 / dt, (x1 - x0) * 100 / dt,
-               (p1s - p0s) * 100 / dt, (x1s - x0s) * 100 / dt }'
-}
-
-# The window of a process by its title; prints "X Y WIDTH HEIGHT".
-window_of() {
-    local name=$1 id
-    for _ in $(seq 200); do
-        id=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -n1 || true)
-        [ -n "$id" ] && break
-        sleep 0.05
-    done
-    [ -n "$id" ] || { echo "no window titled \"$name\" appeared" >&2; exit 1; }
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    echo "$X $Y $WIDTH $HEIGHT"
-}
-
 # Runs one program and measures it idle, on a button and on the grip. $1: label, $2: title of
 # its window, $3 $4: where its button is inside the window; the rest: the command.
 run_one() {

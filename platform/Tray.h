@@ -21,7 +21,7 @@ public:
     };
 
     virtual ~Tray() = default;
-    // Whether the desktop shows notification-area icons now.
+    // Whether the desktop has a notification area that would show the icon now.
     virtual bool isAvailable() const = 0;
     // Shows the program's icon with the tooltip `tip`; until hide(), `onEvent` receives what the
     // user does with it, and AreaGone once when the notification area goes away (never from

@@ -1,5 +1,6 @@
 # Shared by the scripts under bench/ (sourced, from the top of the source tree): the bare window,
-# a private X server, a temporary home with the data files and the clean-up of a scratch folder.
+# a private X server, a temporary home with the data files, the clean-up of a scratch folder, a
+# window found by its title and the CPU of a process over a span.
 
 # Ends the script unless $1 holds a build of the program and of its bench data writer; sets
 # benchdata to the writer.
@@ -60,4 +61,48 @@ in_home() {
     shift
     HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
         XDG_RUNTIME_DIR="$home/runtime" TOLVANE_UNATTENDED=1 exec "$@"
+}
+
+# CPU nanoseconds of a process so far: "<utime+stime in ns> <schedstat ns or ->".
+cpu_of() {
+    local pid=$1 tick stat sched=0 f a
+    tick=$(getconf CLK_TCK)
+    stat=$(awk -v t="$tick" '{ sub(/^.*\) /, ""); printf "%.0f", ($12 + $13) * 1e9 / t }' "/proc/$pid/stat")
+    for f in /proc/"$pid"/task/*/schedstat; do
+        [ -r "$f" ] || { sched=-; break; }
+        read -r a _ < "$f"
+        sched=$((sched + a))
+    done
+    echo "$stat $sched"
+}
+
+# Measures one span of $span seconds of process $1 and of the X server $xpid: prints
+# "<program %> <X server %> <program % from stat> <X % from stat>".
+measure() {
+    local pid=$1 p0 x0 p1 x1 t0 t1
+    read -r p0s p0 <<<"$(cpu_of "$pid")"
+    read -r x0s x0 <<<"$(cpu_of "$xpid")"
+    t0=$(date +%s%N)
+    sleep "$span"
+    read -r p1s p1 <<<"$(cpu_of "$pid")"
+    read -r x1s x1 <<<"$(cpu_of "$xpid")"
+    t1=$(date +%s%N)
+    awk -v p0="$p0" -v p1="$p1" -v x0="$x0" -v x1="$x1" -v p0s="$p0s" -v p1s="$p1s" \
+        -v x0s="$x0s" -v x1s="$x1s" -v dt=$((t1 - t0)) 'BEGIN {
+        if (p0 == "-") { p0 = p0s; p1 = p1s; x0 = x0s; x1 = x1s }
+        printf "%.4f %.4f %.4f %.4f\n", (p1 - p0) * 100 / dt, (x1 - x0) * 100 / dt,
+               (p1s - p0s) * 100 / dt, (x1s - x0s) * 100 / dt }'
+}
+
+# The window of a process by its title; prints "X Y WIDTH HEIGHT".
+window_of() {
+    local name=$1 id
+    for _ in $(seq 200); do
+        id=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -n1 || true)
+        [ -n "$id" ] && break
+        sleep 0.05
+    done
+    [ -n "$id" ] || { echo "no window titled \"$name\" appeared" >&2; exit 1; }
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    echo "$X $Y $WIDTH $HEIGHT"
 }

@@ -1,6 +1,8 @@
 #include "platform/gui/QtTray.h"
 
 #include "platform/gui/Colors.h"
+#include "platform/gui/StatusNotifierArea.h"
+#include "platform/gui/XTraySelection.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -28,17 +30,37 @@ QIcon drawnIcon()
 
 } // namespace
 
-QtTray::QtTray()
-{
-    m_areaCheck.setInterval(1000);
-    connect(&m_areaCheck, &QTimer::timeout, this, &QtTray::checkArea);
-}
+QtTray::QtTray() = default;
 
 QtTray::~QtTray() = default;
 
+void QtTray::settle()
+{
+    if (m_icon)
+        return;
+    // Qt 6.4 puts its icons in a StatusNotifier area when the watcher says a host is registered
+    // as the first icon is made, else in an XEmbed area, for the rest of the process; the same
+    // question, asked here just before, tells which of the two to watch. A loss is taken up from
+    // the event loop, out of the bus's or the X server's event handling, even when the area is
+    // back by then: an icon may not have come back with it.
+    auto changed = [this] {
+        if (!isAvailable())
+            QTimer::singleShot(0, this, &QtTray::areaGone);
+    };
+    m_statusNotifier = std::make_unique<StatusNotifierArea>(changed);
+    if (!m_statusNotifier->hostRegistered()) {
+        m_statusNotifier.reset();
+        m_xSelection = std::make_unique<XTraySelection>(changed);
+    }
+    m_icon = std::make_unique<QSystemTrayIcon>();
+    connect(m_icon.get(), &QSystemTrayIcon::activated, this, &QtTray::activated);
+}
+
 bool QtTray::isAvailable() const
 {
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    // The first question makes the icon (the object itself is never const).
+    const_cast<QtTray*>(this)->settle();
+    return m_statusNotifier ? m_statusNotifier->hostRegistered() : m_xSelection->hasOwner();
 }
 
 void QtTray::show(const QString& tip, std::function<void(Event)> onEvent)
@@ -46,23 +68,17 @@ void QtTray::show(const QString& tip, std::function<void(Event)> onEvent)
     m_onEvent = std::move(onEvent);
     if (!isAvailable())
         return;
-    if (!m_icon) {
-        m_icon = std::make_unique<QSystemTrayIcon>();
-        connect(m_icon.get(), &QSystemTrayIcon::activated, this, &QtTray::activated);
-    }
     const QIcon appIcon = QGuiApplication::windowIcon();
     m_icon->setIcon(appIcon.isNull() ? drawnIcon() : appIcon);
     m_icon->setToolTip(tip);
     m_icon->show();
     m_shown = true;
-    m_areaCheck.start();
 }
 
 void QtTray::hide()
 {
     m_onEvent = nullptr;
     m_shown = false;
-    m_areaCheck.stop();
     if (m_icon)
         m_icon->hide();
 }
@@ -83,9 +99,9 @@ void QtTray::activated(QSystemTrayIcon::ActivationReason reason)
     QTimer::singleShot(0, this, [handler = m_onEvent, event] { handler(event); });
 }
 
-void QtTray::checkArea()
+void QtTray::areaGone()
 {
-    if (!m_shown || isAvailable())
+    if (!m_shown)
         return;
     // Gone with the area: the icon is hidden and the handler told once.
     std::function<void(Event)> handler = std::move(m_onEvent);

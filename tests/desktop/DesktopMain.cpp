@@ -1,7 +1,9 @@
 // The real-desktop tests: they need an X server with a window manager (./test.sh starts Xvfb
 // with openbox, xfwm4 and metacity) and run on the xcb platform. Without a display they fail,
 // never skip. "--window-manager=NAME" runs them on the display that TOLVANE_TEST_DISPLAY_NAME
-// names (./test.sh sets one for each window manager it starts), else on DISPLAY.
+// names (./test.sh sets one for each window manager it starts), else on DISPLAY. Each test
+// process has a session bus of its own.
+#include "SessionBus.h"
 #include "TempEnv.h"
 #include "TestServices.h"
 #include "XServer.h"
@@ -41,6 +43,11 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("TZ", qEnvironmentVariableIsSet("TZ") ? qgetenv("TZ") : QByteArray("UTC"));
     testsupport::TempEnv env;
+    desktoptest::PrivateSessionBus bus;
+    if (!bus.ok()) {
+        std::fprintf(stderr, "test_desktop needs dbus-daemon (scripts/deps.sh installs it)\n");
+        return 1;
+    }
     QApplication app(argc, argv);
     testsupport::TestServices defaults;
     return RUN_ALL_TESTS();

@@ -1,19 +1,78 @@
 // What a taskbar and a notification area see of the program on a real X server with a window
 // manager: the windows without a taskbar button ask for none, and a toolbar hidden in the
-// notification area comes back when the area goes away or a second start asks for it.
+// notification area (an XEmbed one or a StatusNotifier one) comes back when the area goes away or
+// a second start asks for it.
+#include "StatusNotifierStandIn.h"
 #include "ToolbarOnXFixture.h"
 #include "links/gui/LinksMenuV2.h"
 #include "platform/gui/QtTray.h"
 #include "shell/frmImportantRWin.h"
 #include "shell/frmTextbox.h"
 
-#include <QSystemTrayIcon>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
 using desktoptest::xid;
+
+// The stand-in StatusNotifier area on the test's session bus, on a thread of its own: Qt's tray
+// icon asks it questions while the test's thread waits for the answers.
+class StandInArea
+{
+public:
+    StandInArea()
+    {
+        m_thread.start();
+        m_context.moveToThread(&m_thread);
+        run([this] {
+            watcher = new desktoptest::StatusNotifierWatcherStandIn;
+            m_ok = watcher->start(QStringLiteral("stand-in watcher"));
+        });
+    }
+    ~StandInArea()
+    {
+        run([this] {
+            if (m_ok)
+                watcher->goAway();
+            delete watcher;
+        });
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    bool ok() const { return m_ok; }
+    // The area's program ends, and its name on the bus with it.
+    void goAway()
+    {
+        run([this] { watcher->goAway(); });
+        m_ok = false;
+    }
+    // The area's program starts again.
+    void comeBack()
+    {
+        run([this] { m_ok = watcher->start(QStringLiteral("stand-in watcher")); });
+    }
+    void setHostRegistered(bool registered)
+    {
+        run([this, registered] { watcher->setHostRegistered(registered); });
+    }
+
+    desktoptest::StatusNotifierWatcherStandIn* watcher = nullptr;
+
+private:
+    void run(const std::function<void()>& f)
+    {
+        QMetaObject::invokeMethod(&m_context, f, Qt::BlockingQueuedConnection);
+    }
+
+    QThread m_thread;
+    QObject m_context;
+    bool m_ok = false;
+};
 
 class TaskbarOnX : public desktoptest::ToolbarOnXFixture
 {
@@ -41,13 +100,16 @@ protected:
                xs.hasNetWmState(xid(w), "_NET_WM_STATE_SKIP_PAGER");
     }
 
-    // The real notification-area service over a notification area of the test's own.
-    void startTray()
+    // The real notification-area service. Qt, and the service with it, choose the kind of area
+    // the icon goes to at its first question.
+    void useRealTray() { services.services().tray = std::make_unique<platform::QtTray>(); }
+
+    // An X notification area of the test's own, seen by the real service.
+    void startXTray()
     {
-        services.services().tray = std::make_unique<platform::QtTray>();
         tray = xs.startTray();
-        ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }))
-            << "Qt does not see the notification area";
+        ASSERT_TRUE(waitFor([] { return platform::services().tray->isAvailable(); }))
+            << "the notification area is not seen";
     }
 
     void hideInTray()
@@ -109,11 +171,12 @@ TEST_F(TaskbarOnX, WindowsWithoutATaskbarButtonAskForNone)
         << "the link menu";
 }
 
-// Hidden in the notification area, the toolbar comes back on the screen, above the others, when
+// Hidden in an X notification area, the toolbar comes back on the screen, above the others, when
 // the area goes away; and again hidden there, a second start brings it back.
-TEST_F(TaskbarOnX, AToolbarHiddenInTheNotificationAreaComesBack)
+TEST_F(TaskbarOnX, AToolbarHiddenInAnXNotificationAreaComesBack)
 {
-    startTray();
+    useRealTray();
+    startXTray();
     startToolbar();
     openOtherWindow();
     hideInTray();
@@ -122,10 +185,50 @@ TEST_F(TaskbarOnX, AToolbarHiddenInTheNotificationAreaComesBack)
     expectBackAbove();
     EXPECT_FALSE(platform::services().tray->isShown());
 
-    startTray();
+    startXTray();
     hideInTray();
     Module1::activateToolbarWindow();
     expectBackAbove();
+}
+
+// Hidden in a StatusNotifier notification area, the toolbar comes back on the screen, above the
+// others, when the area's watcher goes away, and again when the watcher says its host has gone.
+// The area is watched, never asked: while the toolbar is hidden, no connection comes to the bus
+// and nothing asks the watcher (a look once a second would have done both twice); and an X
+// notification area beside it, which does not hold the icon, ends without bringing it back.
+TEST_F(TaskbarOnX, AToolbarHiddenInAStatusNotifierAreaComesBack)
+{
+    StandInArea area;
+    ASSERT_TRUE(area.ok()) << "the stand-in watcher did not start";
+    tray = xs.startTray();
+    useRealTray();
+    startToolbar();
+    openOtherWindow();
+    ASSERT_TRUE(platform::services().tray->isAvailable());
+    hideInTray();
+    ASSERT_TRUE(waitFor([&] { return area.watcher->itemsRegistered == 1; }))
+        << "the icon did not go to the StatusNotifier area";
+
+    const int connections = desktoptest::sessionBusConnectionsSoFar();
+    const int questions = area.watcher->hostQuestions;
+    xs.destroyWindow(tray);
+    tray = 0;
+    run(2000);
+    EXPECT_FALSE(xs.isViewable(xid(form.get()))) << "back with the end of an area that held no icon";
+    EXPECT_EQ(desktoptest::sessionBusConnectionsSoFar(), connections + 1) << "bus connections while hidden";
+    EXPECT_EQ(area.watcher->hostQuestions, questions) << "questions to the watcher while hidden";
+    area.goAway();
+    expectBackAbove();
+    EXPECT_FALSE(platform::services().tray->isShown());
+
+    area.comeBack();
+    ASSERT_TRUE(waitFor([] { return platform::services().tray->isAvailable(); }))
+        << "the watcher's return is not seen";
+    hideInTray();
+    ASSERT_TRUE(waitFor([&] { return area.watcher->itemsRegistered == 2; }));
+    area.setHostRegistered(false);
+    expectBackAbove();
+    EXPECT_FALSE(platform::services().tray->isAvailable());
 }
 
 } // namespace
