@@ -107,9 +107,14 @@ TEST_F(NotesEditorTest, EveryCaptionFitsAndNothingOverlaps)
         r.NoteTitle = QStringLiteral("Note %1").arg(i);
         NotesModule::archive().Notes.push_back(r);
     }
+    // A category name longer than its place ends in an ellipsis.
+    NotesModule::archive().NoteCategories[1] = QStringLiteral("A category name much longer than its place");
     open();
     clickTitle(0);
     EXPECT_GT(testsupport::sweepCaptions(&ed(), {}), 0);
+    const QString shown = ed().categoryRows[1].Label1->text();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(QStringLiteral("A category name much longer than its place").startsWith(shown.chopped(1)));
 }
 
 TEST_F(NotesEditorTest, ClosingKeepsTheCategoryForTheNextOpening)
