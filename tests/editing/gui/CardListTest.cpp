@@ -7,6 +7,7 @@
 #include "editing/gui/ReminderIconArt.h"
 #include "platform/gui/Colors.h"
 
+#include "gui/PlainScrollBar.h"
 #include "gui/WheelTurn.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -298,6 +299,8 @@ TEST_F(EditorTest, TheListScrollsWhenItIsTallerThanItsViewport)
     EXPECT_EQ(e.VScroll2->maximum(), 8 * 73 - 560);
     e.VScroll2->setValue(24);
     EXPECT_EQ(e.Picture1->y(), -24);
+    // On the white list the handle stands out from its track as the plain style's does.
+    EXPECT_TRUE(testsupport::drawsAsPlainScrollBar(e.VScroll2));
     // A rebuild keeps the place; a list that fits again goes back to the top.
     e.UpdateReminderView();
     EXPECT_EQ(e.Picture1->y(), -24);

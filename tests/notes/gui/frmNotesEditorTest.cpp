@@ -6,6 +6,7 @@
 #include "TestServices.h"
 #include "engine/TimeRoutines.h"
 #include "gui/CaptionSweep.h"
+#include "gui/PlainScrollBar.h"
 #include "notes/NotesEditing.h"
 #include "notes/NotesModule.h"
 #include "notes/gui/NotesEditorHost.h"
@@ -453,6 +454,7 @@ TEST_F(NotesEditorTest, ThirtyNotesArePagedAndTheLastPageNeverEmpties)
     EXPECT_EQ(shownTitles().size(), 18);
     EXPECT_TRUE(ed().VScroll1->isEnabled());
     EXPECT_EQ(ed().VScroll1->maximum(), 12);
+    EXPECT_TRUE(testsupport::drawsAsPlainScrollBar(ed().VScroll1));
 
     clickTitle(3);
     typeText(QStringLiteral("typed"));
