@@ -585,9 +585,12 @@ void frmReminderEdit::setSelectedCardNextRun(qint32 next)
     const qint32 today = TimeRoutines::GetTodayDayNumber();
     v.nextRunText = nextRunText(next, today);
     v.nextRunToday = next != -1 && next == today;
-    if (cardMade(row))
-        showNextRun(m_cardPool[static_cast<size_t>(CardRows[static_cast<size_t>(row)].bound)]->nextrunLabel,
-                    v);
+    if (!cardMade(row))
+        return;
+    CardControls& c = *m_cardPool[static_cast<size_t>(CardRows[static_cast<size_t>(row)].bound)];
+    showNextRun(c.nextrunLabel, v);
+    // The title's room moves with the next-run label.
+    showTitle(c, v.title);
 }
 
 void frmReminderEdit::Text12_Change(CardControls& c)
