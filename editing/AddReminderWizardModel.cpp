@@ -38,6 +38,25 @@ bool isLetter(QChar c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
+// The day a date box's text stands for, as the checks store it: day 0 of a month is the last day
+// of the month before ("00/01/2027" is 31 December 2026). -1 when the text is no day, or no day
+// of the valid years (the day before 1 January 2000).
+qint32 dayOfDateText(const QString& text)
+{
+    const qint32 d = TimeRoutines::ParseDateToDayNumber(text, TimeRoutines::DateFormat);
+    return d >= 1 && d <= TimeRoutines::LastValidDayNumber ? d : -1;
+}
+
+// A live text: the template with the day the text stands for, written in the date format as it
+// will be stored; "" when the text is no day.
+QString dayLiveText(const QString& templateText, const QString& text)
+{
+    const qint32 d = dayOfDateText(text);
+    if (d == -1)
+        return {};
+    return QString(templateText).replace(QLatin1String("[date]"), TimeRoutines::DayNumberToDateText(d));
+}
+
 } // namespace
 
 const std::array<QString, AddReminderWizardModel::PageCount>& AddReminderWizardModel::pageTags()
@@ -82,7 +101,7 @@ std::optional<AddReminderWizardModel::Refusal> AddReminderWizardModel::checkPage
         switch (WizardType) {
         case ExactDate: {
             n.rs_DateType_Used = 3;
-            const qint32 d = TimeRoutines::ParseDateToDayNumber(page.exactDate, TimeRoutines::DateFormat);
+            const qint32 d = dayOfDateText(page.exactDate);
             if (d == -1)
                 return exclamation(QStringLiteral("Invalid date: ") + page.exactDate);
             qint32 day = 0, month = 0, year = 0;
@@ -185,8 +204,7 @@ std::optional<AddReminderWizardModel::Refusal> AddReminderWizardModel::checkPage
             r.rs_ActivationDay = 0;
             return std::nullopt;
         }
-        if (const qint32 d = TimeRoutines::ParseDateToDayNumber(page.startDate, TimeRoutines::DateFormat);
-            d != -1) {
+        if (const qint32 d = dayOfDateText(page.startDate); d != -1) {
             r.rs_ActivationDay = d;
             return std::nullopt;
         }
@@ -311,9 +329,7 @@ QString AddReminderWizardModel::everyXDaysText(const QString& text)
 
 QString AddReminderWizardModel::exactDateText(const QString& text)
 {
-    if (TimeRoutines::ParseDateToDayNumber(text, TimeRoutines::DateFormat) == -1)
-        return {};
-    return QString(kExactTemplate).replace(QLatin1String("[date]"), text);
+    return dayLiveText(kExactTemplate, text);
 }
 
 QString AddReminderWizardModel::birthdayText(const QString& text)
@@ -326,9 +342,7 @@ QString AddReminderWizardModel::birthdayText(const QString& text)
 
 QString AddReminderWizardModel::startDateText(const QString& text)
 {
-    if (TimeRoutines::ParseDateToDayNumber(text, TimeRoutines::DateFormat) == -1)
-        return {};
-    return QString(kStartTemplate).replace(QLatin1String("[date]"), text);
+    return dayLiveText(kStartTemplate, text);
 }
 
 QString AddReminderWizardModel::birthdayPattern(const QString& dateFormat)

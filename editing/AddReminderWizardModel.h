@@ -118,7 +118,8 @@ public:
     static QString everyMonthText(qint32 cell);         // Label13
     static QString everyXDaysText(const QString& text); // Label16
     // The dates' live texts; "" while the text is not a day (or, for the birthday, not a day of
-    // a month), so no day that does not exist is shown as one.
+    // a month), so no day that does not exist is shown as one. The exact and start dates show the
+    // day as it will be stored, in the date format (day 0 is the last day of the month before).
     static QString exactDateText(const QString& text); // Label20
     static QString birthdayText(const QString& text);  // Label19
     static QString startDateText(const QString& text); // Label42

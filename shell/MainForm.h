@@ -205,6 +205,7 @@ public:
     // One lock on hiding and shrinking, held by a window for as long as it is open (the setup
     // wizard, the add-reminder wizard). Hiding stays locked while any lock is held; releasing
     // gives back only this lock, and a second release does nothing. Destroying it releases it.
+    // Releasing the last lock counts as activity: auto-hide waits its whole time from then.
     class HideLock
     {
     public:

@@ -80,8 +80,13 @@ MainForm::HideLock::~HideLock()
 
 void MainForm::HideLock::release()
 {
-    if (m_form && m_form->m_hideLocks > 0)
-        --m_form->m_hideLocks;
+    if (m_form && m_form->m_hideLocks > 0 && --m_form->m_hideLocks == 0) {
+        // The wait starts again: the time a lock was held is not idle time, so the toolbar
+        // stays for the whole wait after the last wizard closes.
+        const quint32 now = tick();
+        if (static_cast<qint32>(now - m_form->LastActivityTick) > 0)
+            m_form->LastActivityTick = now;
+    }
     m_form = nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/gui/WindowSystem.h"
 #include "widgets/ScreenKeeping.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QWidget>
@@ -53,6 +54,22 @@ void showOnTop(QWidget* window)
     window->raise();
     // Raised only, a window already open behind another would leave the keyboard where it was.
     window->activateWindow();
+}
+
+void keepPlainColours(QWidget* control)
+{
+    // Every role set on the control itself, so that none is inherited from the panel.
+    const QPalette plain = QApplication::palette(control);
+    QPalette own = control->palette();
+    for (int g = 0; g < QPalette::NColorGroups; ++g) {
+        for (int r = 0; r < QPalette::NColorRoles; ++r) {
+            const auto group = static_cast<QPalette::ColorGroup>(g);
+            const auto role = static_cast<QPalette::ColorRole>(r);
+            if (role != QPalette::NoRole)
+                own.setBrush(group, role, plain.brush(group, role));
+        }
+    }
+    control->setPalette(own);
 }
 
 QSize frameExtra(const QWidget* window)

@@ -31,6 +31,10 @@ void showOnTop(QWidget* window);
 // minimised comes back as it was.
 void showAboveWithoutFocus(QWidget* window);
 
+// Gives a control the colours of the application's own palette, whatever the panel it stands on:
+// a scroll bar on a white list keeps the plain style's outlined handle on its grey track.
+void keepPlainColours(QWidget* control);
+
 // The width and height that a window's frame adds to its client area; nothing until the window
 // manager has framed it.
 QSize frameExtra(const QWidget* window);

@@ -7,11 +7,11 @@
 // LINKS is the number of entries of the link list (headers included) and NOTES the number of
 // notes; 0 (the default) writes no such file. So that a measured run shows what a user sees on a
 // quiet day, no reminder is due or missed while the scripts measure: every reminder counts as
-// delivered today, and its hour setups start from 20 minutes after the clock's present minute
-// (after 23:39 they are switched off, so nothing is due before midnight). DUE (default 0) more
-// reminders, for bench/day_of_use.sh, are due every minute or every two minutes from the next
-// minute until midnight, shown on the toolbar's line, in a window beside the toolbar and in the
-// centred window in turn. ONCE, when given, makes the first reminder due once, ONCE minutes after
+// delivered today, and its hour setups lie at minutes of the day at which they are neither due nor
+// missed for kQuietMinutes after the write, past midnight too. DUE (default 0) more reminders, for
+// bench/day_of_use.sh, are due every minute or every two minutes from the next minute on, also
+// past midnight, shown on the toolbar's line, in a window beside the toolbar and in the centred
+// window in turn. ONCE, when given, makes the first reminder due once, ONCE minutes after
 // the clock's present minute, as a toolbar line (bench/write_stall.sh).
 
 #include "../BenchTable.h"
@@ -42,11 +42,21 @@ int fail(const char* what)
     return 1;
 }
 
-// Keeps the reminders' date rules and gives them hour setups that are neither due nor missed
-// from now until `quietFrom` (a minute of today): each one at or after it.
-void quietenHourSetups(qint32 today, qint32 quietFrom)
+// Longer than any script under bench/ runs.
+constexpr qint32 kQuietMinutes = 16 * 60;
+
+// Keeps the reminders' date rules and gives them hour setups that are neither due nor missed from
+// `now` (a minute of today) for kQuietMinutes: each one at a minute of the day from
+// kQuietMinutes after `now` round to six minutes before it (a timed setup is due for five minutes
+// from its time), which passes midnight when `now` is early in the day. Today those minutes are
+// behind `now` or more than kQuietMinutes ahead; tomorrow they come only after kQuietMinutes; a
+// setup whose time is behind is not missed, since the reminder counts as delivered today.
+void quietenHourSetups(qint32 today, qint32 now)
 {
-    const bool room = quietFrom <= 1439;
+    static_assert(kQuietMinutes + 7 < 1440, "the quiet minutes leave no room for a setup");
+    const qint32 first = (now + kQuietMinutes + 1) % 1440;
+    const qint32 last = (now + 1440 - 6) % 1440;
+    const qint32 length = (last - first + 1440) % 1440 + 1;
     for (size_t s = 0; s < RemindersModule::ReminderTable.size(); ++s) {
         if (!RemindersModule::ReminderTable[s].Reminder)
             continue;
@@ -55,18 +65,20 @@ void quietenHourSetups(qint32 today, qint32 quietFrom)
         for (qint32 i = 0; i <= r.HourSetupList_Size; ++i) {
             qint16 enabled = 0, start = 0, end = 0, every = 0;
             r.GetHourSetup(i, enabled, start, end, every);
-            const qint32 span = std::max(1, 1440 - quietFrom);
-            start = static_cast<qint16>(quietFrom + (std::max<qint32>(start, 0) + 37 * i) % span);
+            const qint32 at = (first + (std::max<qint32>(start, 0) + 37 * i) % length) % 1440;
+            // A setup never passes midnight: one in the evening part of the minutes ends by 23:59.
+            const qint32 partEnd = first > last && at >= first ? 1439 : last;
             // A repeating setup ends after its start, as the reminder editor requires.
             if (every > 0)
-                end = static_cast<qint16>(std::min(1439, std::max<qint32>(end, start + every)));
-            r.SetHourSetup(i, room ? enabled : qint16(0), room ? start : qint16(0), end, every);
+                end = static_cast<qint16>(std::min(partEnd, std::max<qint32>(end, at + every)));
+            r.SetHourSetup(i, enabled, static_cast<qint16>(at), end, every);
         }
     }
 }
 
 // Adds `count` reminders of every day, due from the minute after `now` (a minute of today) every
-// one or two minutes until midnight, in the three ways of showing a reminder in turn.
+// one or two minutes, in the three ways of showing a reminder in turn: until midnight, and from
+// midnight on by a second setup that ends just before the first begins.
 void addDueReminders(int count, qint32 today, qint32 now)
 {
     std::vector<RemindersModule::ReminderSlot>& table = RemindersModule::ReminderTable;
@@ -88,8 +100,10 @@ void addDueReminders(int count, qint32 today, qint32 now)
         r->rs_Icon = QStringLiteral("Write");
         r->rs_LastExecutedDate = today;
         r->rs_DayCreated = today;
-        r->AddNewHourSetup(-1, static_cast<qint16>(std::min(now + 1, 1439)), 1439,
-                           static_cast<qint16>(1 + i % 2));
+        const auto every = static_cast<qint16>(1 + i % 2);
+        r->AddNewHourSetup(-1, static_cast<qint16>(std::min(now + 1, 1439)), 1439, every);
+        if (now > 0)
+            r->AddNewHourSetup(-1, 0, static_cast<qint16>(now - 1), every);
         table[at] = {-1, 0, std::move(r)};
     }
 }
@@ -120,7 +134,7 @@ int main(int argc, char** argv)
     const qint32 today = TimeRoutines::DateToDayNumber(
         static_cast<qint32>(QDate::currentDate().toJulianDay() - TimeRoutines::kDateSerialZeroJulianDay));
     const qint32 minute = time.hour() * 60 + time.minute();
-    quietenHourSetups(today, minute + 20);
+    quietenHourSetups(today, minute);
     addDueReminders(due, today, minute);
     if (once > 0 && reminders > 0) {
         ReminderClass& r = *RemindersModule::reminderForChange(0);

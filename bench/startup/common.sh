@@ -31,11 +31,16 @@ start_private_x() {
 # (0 or none: no such file). Written by tolvane_benchdata (see bench/benchdata/main.cpp): no
 # reminder is due or missed while the scripts measure, but for $5 more reminders (default none)
 # that are due every minute or two, and the first reminder due once $6 minutes after the write
-# (default never).
+# (default never). The settings are those of a user past the first-run setup wizard, which
+# therefore does not open; the rest keep the program's defaults.
 make_home() {
     rm -rf "$1"
-    mkdir -p "$1/data/tolvane/User-1" "$1/config" "$1/runtime"
-    chmod 700 "$1/runtime"
+    mkdir -p "$1/data/tolvane/User-1" "$1/config/tolvane" "$1/runtime"
+    chmod 700 "$1/runtime" "$1/config/tolvane"
+    printf '%s\n' REGEDIT4 '' '[HKEY_CURRENT_USER]' '' '[HKEY_CURRENT_USER\Software]' '' \
+        '[HKEY_CURRENT_USER\Software\Tolvane]' '"First Time"=dword:00000000' \
+        '"Global_CurID"=dword:00000001' > "$1/config/tolvane/hkcu.reg"
+    chmod 600 "$1/config/tolvane/hkcu.reg"
     "$benchdata" "$1/data/tolvane/User-1" "$2" "${3:-0}" "${4:-0}" "${5:-0}" ${6:+"$6"}
 }
 

@@ -43,6 +43,14 @@ QLineEdit* valueBox(QWidget* parent, int left, int top, int width, int maxLength
     return e;
 }
 
+void holdWidest(QLineEdit* box, const QString& widest)
+{
+    // The line edit keeps two pixels on each side of its text and one for the caret.
+    const int needed = box->fontMetrics().horizontalAdvance(widest) + 2 * 2 + 1;
+    if (box->width() < needed)
+        box->resize(needed, box->height());
+}
+
 void setBack(QWidget* w, quint32 colour)
 {
     QPalette pal = w->palette();

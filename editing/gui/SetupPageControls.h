@@ -21,6 +21,9 @@ ShapeWidget* shape(QWidget* parent, const QRect& rect, quint32 border,
 QLabel* heading(QWidget* parent, const QString& text, int left, int top);
 // A value box: 13 pixels high, no frame, centred text on `back`, at most `maxLength` typed.
 QLineEdit* valueBox(QWidget* parent, int left, int top, int width, int maxLength, quint32 back);
+// Widens a value box to the right, where its design width cannot show `widest` (its longest
+// value) in the box's font; never narrows it.
+void holdWidest(QLineEdit* box, const QString& widest);
 void setBack(QWidget* w, quint32 colour);
 void setFore(QWidget* w, quint32 colour);
 

@@ -146,6 +146,7 @@ void frmReminderEdit::buildFrame()
     Picture1->setAutoFillBackground(true);
     Picture1->setPalette(paletteWith(Picture1, QPalette::Window, 0xFFFFFF));
     VScroll2 = new QScrollBar(Qt::Vertical, inner);
+    widgets::keepPlainColours(VScroll2);
     VScroll2->setGeometry(294, 0, 17, 560);
     VScroll2->setSingleStep(20);
     VScroll2->setPageStep(74);

@@ -13,19 +13,29 @@
 #include "platform/Geometry.h"
 #include "platform/gui/Colors.h"
 #include "widgets/DesignFont.h"
+#include "widgets/ElidedText.h"
 
 #include <QComboBox>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 using namespace ReminderCardList;
 
 namespace {
+
+// The card's rows below the title band (1 to 13): three whole lines of the reminder's text in
+// our font (13 pixels each), then the row of the Enabled box.
+constexpr int kCardTextTop = 14;
+constexpr int kCardEnabledRowTop = 53;
 
 // The card's text box: a borderless multi-line box that reports a left click released over it
 // after its own handling (so a selection made then is not undone by the click).
@@ -38,7 +48,12 @@ public:
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setFocusPolicy(Qt::ClickFocus);
-        document()->setDocumentMargin(1);
+        // Whole lines from the top to the bottom of the box, a pixel of room beside them, and a
+        // word longer than a line broken rather than cut at the edge.
+        document()->setDocumentMargin(0);
+        setViewportMargins(1, 0, 1, 0);
+        setAutoFillBackground(true);
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     }
     std::function<void()> onClick;
 
@@ -51,6 +66,32 @@ protected:
     }
     // The wheel scrolls the list, not the few lines of the box.
     void wheelEvent(QWheelEvent* e) override { e->ignore(); }
+    // A text longer than the lines shown ends in an ellipsis while the box is not being edited.
+    void paintEvent(QPaintEvent* e) override
+    {
+        QPlainTextEdit::paintEvent(e);
+        if (hasFocus() || !goesOnBelow())
+            return;
+        QPainter p(viewport());
+        const QString more = QStringLiteral("\u2026");
+        const int line = fontMetrics().lineSpacing();
+        const QRect mark(viewport()->width() - fontMetrics().horizontalAdvance(more) - 2,
+                         viewport()->height() - line, fontMetrics().horizontalAdvance(more) + 2, line);
+        p.fillRect(mark, palette().base());
+        p.setPen(palette().text().color());
+        p.drawText(mark, Qt::AlignRight | Qt::AlignVCenter, more);
+    }
+    // Whether the text has lines below the box's last line.
+    bool goesOnBelow() const
+    {
+        const QRectF last = blockBoundingGeometry(document()->lastBlock()).translated(contentOffset());
+        return last.bottom() > viewport()->height();
+    }
+    void focusOutEvent(QFocusEvent* e) override
+    {
+        QPlainTextEdit::focusOutEvent(e);
+        viewport()->update();
+    }
 };
 
 void setBack(QWidget* w, quint32 ref)
@@ -102,6 +143,12 @@ QString fromCrLf(QString text)
 {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return text;
+}
+
+// The title, cut with an ellipsis where it would run under the next-run label.
+void showTitle(frmReminderEdit::CardControls& c, const QString& title)
+{
+    widgets::setElidedText(c.Label1, title, c.nextrunLabel->x() - c.Label1->x() - 2);
 }
 
 // The next-run label: its text and colour, its right edge one pixel inside the frame.
@@ -213,7 +260,7 @@ frmReminderEdit::CardControls& frmReminderEdit::makeCard()
     c.ReminderIconIMG->setAttribute(Qt::WA_TransparentForMouseEvents);
     c.Label1 = new ClickLabel(s);
     c.Label1->setGeometry(56, 1, 236, 13);
-    // A title longer than the card is cut at its edge.
+    // A title longer than its room ends in an ellipsis before the next-run label.
     c.Label1->setProperty("userText", true);
     c.Label1->setFont(widgets::designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     c.Label1->setAutoFillBackground(true);
@@ -231,31 +278,31 @@ frmReminderEdit::CardControls& frmReminderEdit::makeCard()
     c.nextrunLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     setBack(c.nextrunLabel, kNextRunBack);
     auto* text = new CardTextBox(s);
-    text->setGeometry(64, 16, 221, 35);
+    text->setGeometry(64, kCardTextTop, 221, kCardEnabledRowTop - kCardTextTop);
     text->onClick = [this, self] {
         if (self->row >= 0)
             Text12_Click(self->row);
     };
     connect(text, &QPlainTextEdit::textChanged, this, [this, self] { Text12_Change(*self); });
     c.Text12 = text;
-    c.P1ChkShape = new ShapeWidget(s, QRect(224, 52, 13, 13));
+    c.P1ChkShape = new ShapeWidget(s, QRect(224, kCardEnabledRowTop, 13, 13));
     c.P1ChkShape->setBorder(0x808080);
     c.p1ChkImage = new ClickLabel(s);
-    c.p1ChkImage->setGeometry(222, 48, 16, 16);
+    c.p1ChkImage->setGeometry(222, kCardEnabledRowTop - 4, 16, 16);
     c.p1ChkImage->setPixmap(ReminderIconArt::tickPicture());
     connect(c.p1ChkImage, &ClickLabel::clicked, this, [this, self] {
         if (self->row >= 0)
             p1ChkImage_Click(self->row);
     });
     c.Label3 = new ClickLabel(s, QStringLiteral("Enabled"));
-    c.Label3->setGeometry(240, 52, 48, 13);
+    c.Label3->setGeometry(240, kCardEnabledRowTop, 48, 13);
     setFore(c.Label3, 0x404040);
     connect(c.Label3, &ClickLabel::clicked, this, [this, self] {
         if (self->row >= 0)
             Label3_Click(self->row);
     });
-    c.Label38 =
-        EditorControls::label(s, QStringLiteral("Disabled for the rest of the day"), 64, 52, kDisabledNote);
+    c.Label38 = EditorControls::label(s, QStringLiteral("Disabled for the rest of the day"), 64,
+                                      kCardEnabledRowTop, kDisabledNote);
     // At least the designed width; the design font may need a few pixels more, which the card
     // has to spare before its Enabled box.
     c.Label38->resize(std::max(144, c.Label38->sizeHint().width()), 13);
@@ -278,12 +325,11 @@ void frmReminderEdit::applyCard(int row)
     const ReminderEditState::Card& place = State.cards[static_cast<size_t>(row)];
     const CardView& v = rowView(row);
     ++m_cardTextGuard;
-    if (c.Label1->text() != v.title)
-        c.Label1->setText(v.title);
     if (c.Text12->toPlainText() != fromCrLf(v.text))
         c.Text12->setPlainText(fromCrLf(v.text));
     --m_cardTextGuard;
     showNextRun(c.nextrunLabel, v);
+    showTitle(c, v.title);
     Set_PIC_By_ImageName(v.icon, c.ReminderIconIMG, v.iconGrey ? 1 : 0);
     setLook(c, rowData.selectedLook);
     placeCard(row, place.top);
@@ -320,11 +366,11 @@ void frmReminderEdit::placeCard(int row, int top)
     c.ReminderIconIMG->move(4, top + 8);
     c.Label1->move(56, top + 1);
     c.nextrunLabel->move(c.nextrunLabel->x(), top + 1);
-    c.Text12->move(64, top + 16);
-    c.P1ChkShape->move(224 + pressed, top + 52 + pressed);
-    c.p1ChkImage->move(222, top + 48);
-    c.Label3->move(240, top + 52);
-    c.Label38->move(64, top + 52);
+    c.Text12->move(64, top + kCardTextTop);
+    c.P1ChkShape->move(224 + pressed, top + kCardEnabledRowTop + pressed);
+    c.p1ChkImage->move(222, top + kCardEnabledRowTop - 4);
+    c.Label3->move(240, top + kCardEnabledRowTop);
+    c.Label38->move(64, top + kCardEnabledRowTop);
 }
 
 void frmReminderEdit::showRowsInView()
@@ -515,7 +561,7 @@ void frmReminderEdit::setSelectedCardTitle(const QString& title)
     rowView(row).title = title;
     CardRows[static_cast<size_t>(row)].changed = true;
     if (cardMade(row))
-        m_cardPool[static_cast<size_t>(CardRows[static_cast<size_t>(row)].bound)]->Label1->setText(title);
+        showTitle(*m_cardPool[static_cast<size_t>(CardRows[static_cast<size_t>(row)].bound)], title);
 }
 
 void frmReminderEdit::setSelectedCardText(const QString& textCrLf)
@@ -539,9 +585,12 @@ void frmReminderEdit::setSelectedCardNextRun(qint32 next)
     const qint32 today = TimeRoutines::GetTodayDayNumber();
     v.nextRunText = nextRunText(next, today);
     v.nextRunToday = next != -1 && next == today;
-    if (cardMade(row))
-        showNextRun(m_cardPool[static_cast<size_t>(CardRows[static_cast<size_t>(row)].bound)]->nextrunLabel,
-                    v);
+    if (!cardMade(row))
+        return;
+    CardControls& c = *m_cardPool[static_cast<size_t>(CardRows[static_cast<size_t>(row)].bound)];
+    showNextRun(c.nextrunLabel, v);
+    // The title's room moves with the next-run label.
+    showTitle(c, v.title);
 }
 
 void frmReminderEdit::Text12_Change(CardControls& c)
@@ -593,7 +642,7 @@ int frmReminderEdit::hitEnabledFrame(const QPoint& p) const
     for (int i = 0; i < static_cast<int>(State.cards.size()); ++i) {
         if (!State.cards[static_cast<size_t>(i)].visible)
             continue;
-        const QRect frame(224, State.cards[static_cast<size_t>(i)].top + 52, 13, 13);
+        const QRect frame(224, State.cards[static_cast<size_t>(i)].top + kCardEnabledRowTop, 13, 13);
         if (platform::pointInWindowRect(p, frame))
             return i;
     }
@@ -667,7 +716,7 @@ void frmReminderEdit::Label3_Click(qint32 row)
         drawTick(row, false);
         ApplyEnabledBox(row);
     } else {
-        const QPoint corner(224, State.cards[static_cast<size_t>(row)].top + 52);
+        const QPoint corner(224, State.cards[static_cast<size_t>(row)].top + kCardEnabledRowTop);
         Picture1_MouseUp(Qt::LeftButton, corner);
     }
     SelectReminderRow(row);

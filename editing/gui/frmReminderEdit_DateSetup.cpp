@@ -106,9 +106,10 @@ void frmReminderEdit::createDateSetupPage()
         }
         p2Chk->add(box);
     }
-    p2Chk->box(8)->caption()->move(212, 160);
-
+    // The weeks box shows the four digits it takes; its caption stays five pixels after it.
     Text1 = valueBox(page, 190, 160, 17, 4, kDateBoxBack);
+    holdWidest(Text1, QStringLiteral("0000"));
+    p2Chk->box(8)->caption()->move(Text1->x() + Text1->width() + 5, 160);
     Text2 = valueBox(page, 80, 206, 29, 5, kDateBoxBack);
     // Wide enough for the largest count of days, 32767.
     Text3 = valueBox(page, 80, 232, 36, 5, kDateBoxBack);

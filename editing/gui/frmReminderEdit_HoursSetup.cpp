@@ -18,6 +18,7 @@
 #include "widgets/ContainerMouse.h"
 #include "widgets/DrawnCheckBox.h"
 #include "widgets/WheelArrows.h"
+#include "widgets/WindowHelpers.h"
 #include "widgets/frmClock.h"
 #include "widgets/wbButton.h"
 
@@ -183,6 +184,7 @@ void frmReminderEdit::createHoursSetupPage()
     setBack(rows, 0xFFFFFF);
     Picture4 = rows;
     VScroll1 = new QScrollBar(Qt::Vertical, inner);
+    widgets::keepPlainColours(VScroll1);
     VScroll1->setGeometry(308, 0, 17, HoursSetupPage::ListInnerHeight);
     VScroll1->setSingleStep(7);
     VScroll1->setPageStep(21);

@@ -257,6 +257,7 @@ void frmNotesEditor::createControls()
     Label29_1 = makeHeading(Picture2, QStringLiteral("Note:"), QPoint(4, 3));
     Label29_2 = makeHeading(Picture2, QStringLiteral("Created on:"), QPoint(312, 3));
     VScroll1 = new QScrollBar(Qt::Vertical, Picture2);
+    widgets::keepPlainColours(VScroll1);
     VScroll1->setGeometry(433, 0, 17, 377);
     VScroll1->setMinimum(0);
     VScroll1->setPageStep(5);

@@ -9,6 +9,7 @@
 #include "platform/Geometry.h"
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
+#include "widgets/ElidedText.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -55,7 +56,7 @@ void frmNotesEditor::UpdateCategoryList()
         CategoryRow& row = categoryRow(i);
         setNameLook(i, false);
         row.Label1->move(40, 32 + 20 * i);
-        row.Label1->setText(NotesModule::readArchive().NoteCategories[size_t(i)]);
+        widgets::setElidedText(row.Label1, NotesModule::readArchive().NoteCategories[size_t(i)]);
         row.Label6->move(152, row.Label1->y());
         row.CatImg->move(8, 30 + 20 * i);
         UpdateCategoryCount(i);

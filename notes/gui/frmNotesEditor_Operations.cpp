@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Menus.h"
 #include "platform/Services.h"
+#include "widgets/ElidedText.h"
 #include "widgets/wbButton.h"
 
 #include <QLabel>
@@ -189,8 +190,8 @@ void frmNotesEditor::Text3_Store()
     if (MenuCategory != -1 &&
         NotesEditing::renameCategory(NotesModule::archive().NoteCategories, MenuCategory, Text3->text()) &&
         MenuCategory < int(categoryRows.size()))
-        categoryRows[size_t(MenuCategory)].Label1->setText(
-            NotesModule::readArchive().NoteCategories[size_t(MenuCategory)]);
+        widgets::setElidedText(categoryRows[size_t(MenuCategory)].Label1,
+                               NotesModule::readArchive().NoteCategories[size_t(MenuCategory)]);
     Text3->hide();
 }
 

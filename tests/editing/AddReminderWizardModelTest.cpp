@@ -75,6 +75,8 @@ const CheckCase kChecks[] = {
      warn("Invalid date: 32/13/2024")},
     {"ExactDateWithoutYear", Model::ExactDate, 1, [](Pages& p) { p.exactDate = "18/12"; },
      warn("Invalid date: 18/12")},
+    {"ExactDateBeforeTheValidYears", Model::ExactDate, 1, [](Pages& p) { p.exactDate = "00/01/2000"; },
+     warn("Invalid date: 00/01/2000")},
     {"EveryDayNeedsNothing", Model::EveryDay, 1, {}, std::nullopt},
     {"WeekdayNone", Model::Weekday, 1, {}, warn("Select at least one day")},
     {"WeekdaySunday", Model::Weekday, 1, [](Pages& p) { p.weekDays[6] = true; }, std::nullopt},
@@ -127,6 +129,12 @@ const CheckCase kChecks[] = {
      },
      std::nullopt},
     {"StartOnBad", Model::EveryDay, 6, [](Pages& p) { p.startOn = true; }, warn("Invalid date: dd/mm/yyyy")},
+    {"StartOnBeforeTheValidYears", Model::EveryDay, 6,
+     [](Pages& p) {
+         p.startOn = true;
+         p.startDate = "00/01/2000";
+     },
+     warn("Invalid date: 00/01/2000")},
     {"FinishedNeverRefuses", Model::EveryDay, 7, {}, std::nullopt},
 };
 
@@ -652,6 +660,46 @@ TEST_F(WizardModel, LiveTexts)
         EXPECT_EQ(Model::birthdayText(noDay), QString());
     }
     EXPECT_EQ(Model::birthdayText("29/02"), "The reminder will be displayed every year on: 29/02");
+}
+
+// The exact and start dates' live texts name the day that the checks store: a day 0 is the last
+// day of the month before, a short year is the year stored.
+TEST_F(WizardModel, TheDateLiveTextsShowTheDayThatIsStored)
+{
+    const struct
+    {
+        const char* typed;
+        qint32 stored;
+        const char* shown;
+    } rows[] = {
+        {"00/01/2027", day(31, 12, 2026), "31/12/2026"},
+        {"00/03/2024", day(29, 2, 2024), "29/02/2024"},
+        {"1/2/27", day(1, 2, 2027), "01/02/2027"},
+        {"18/12/2026", day(18, 12, 2026), "18/12/2026"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        Model m;
+        m.page.chosenType = Model::ExactDate;
+        m.page.exactDate = QString::fromLatin1(row.typed);
+        ASSERT_EQ(m.checkPage(0), std::nullopt);
+        ASSERT_EQ(m.checkPage(1), std::nullopt);
+        EXPECT_EQ(m.WizardReminder->rs_SRLongday, row.stored);
+        EXPECT_EQ(Model::exactDateText(m.page.exactDate),
+                  QStringLiteral("The reminder will be displayed on: ") + QLatin1String(row.shown));
+
+        m.page.chosenType = Model::EveryDay;
+        m.page.startOn = true;
+        m.page.startDate = m.page.exactDate;
+        ASSERT_EQ(m.checkPage(0), std::nullopt);
+        ASSERT_EQ(m.checkPage(6), std::nullopt);
+        EXPECT_EQ(m.WizardReminder->rs_ActivationDay, row.stored);
+        EXPECT_EQ(Model::startDateText(m.page.startDate),
+                  QStringLiteral("The reminder will be activated on: ") + QLatin1String(row.shown));
+    }
+    // Refused, so not shown.
+    EXPECT_EQ(Model::exactDateText("00/01/2000"), QString());
+    EXPECT_EQ(Model::startDateText("00/01/2000"), QString());
 }
 
 TEST_F(WizardModel, TheBirthdayBoxTakesAnySeparatorButNoLetterOrBlank)

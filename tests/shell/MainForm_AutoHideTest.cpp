@@ -248,6 +248,26 @@ TEST_F(AutoHideFixture, AfterAShowAutoHideWaitsOneSecondLonger)
     EXPECT_TRUE(isShrunk());
 }
 
+TEST_F(AutoHideFixture, TheWaitStartsAgainWhenTheLastLockIsReleased)
+{
+    Settings::Global_Autohide_SelectedHideMode = MainForm::HideMode_Up;
+    showForm();
+    form->MouseOver();
+    MainForm::HideLock setupWizard = form->lockAutoHide(QString::fromLatin1(MainForm::HideLockedText));
+    MainForm::HideLock addWizard = form->lockAutoHide(QString::fromLatin1(MainForm::HideLockedText));
+    idleAndCheck(60000);
+    addWizard.release();
+    idleAndCheck(5000);
+    EXPECT_TRUE(form->Toolbar_Visible());
+    // The wait counts from this release, not from the first one nor from the last activity.
+    setupWizard.release();
+    idleAndCheck(9999);
+    EXPECT_TRUE(form->Toolbar_Visible());
+    idleAndCheck(1);
+    runShrink();
+    EXPECT_TRUE(isShrunk());
+}
+
 // ---- The notification area ----------------------------------------------------------------------
 
 TEST_F(AutoHideFixture, ShiftClickHidesInTheNotificationAreaAndAClickOnTheIconBringsItBack)

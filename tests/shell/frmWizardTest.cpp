@@ -339,6 +339,25 @@ TEST_F(WizardTest, FinishingKeepsTheChosenPlace)
     EXPECT_EQ(form->pos(), QPoint(634, 0));
 }
 
+TEST_F(WizardTest, AfterFinishTheToolbarStaysForTheWholeWait)
+{
+    open();
+    for (int i = 0; i < 3; ++i)
+        next();
+    clickOption(wiz().Option2[1]); // shrink
+    ASSERT_TRUE(wiz().Check1->isChecked());
+    // The user reads the pages for a minute with the pointer away from the toolbar.
+    idleAndCheck(60000);
+    for (int i = 0; i < 3; ++i)
+        next();
+    ASSERT_EQ(frmWizard::instance(), nullptr);
+    idleAndCheck(9999);
+    EXPECT_TRUE(form->Toolbar_Visible());
+    idleAndCheck(1);
+    runShrink();
+    EXPECT_TRUE(isShrunk());
+}
+
 TEST_F(WizardTest, ClosingWithoutFinishingRestoresThePlaceAndStoresNothing)
 {
     services.autostart.entry = QStringLiteral("/old/tolvane");

@@ -7,10 +7,13 @@
 #include "editing/gui/ReminderIconArt.h"
 #include "platform/gui/Colors.h"
 
+#include "gui/PlainScrollBar.h"
 #include "gui/WheelTurn.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QScrollBar>
+#include <QTextBlock>
 
 #include <functional>
 
@@ -35,6 +38,61 @@ QImage grey(const char* name)
 }
 
 } // namespace
+
+// Whether the bottom right corner of a card's text box, where the last shown line ends, holds
+// any ink (the ellipsis of a text that goes on below).
+bool endOfBoxInked(QWidget* box)
+{
+    const QImage image = box->grab().toImage();
+    const QColor back = box->palette().color(QPalette::Base);
+    const int line = box->fontMetrics().lineSpacing();
+    for (int y = image.height() - line; y < image.height(); ++y)
+        for (int x = image.width() - 12; x < image.width(); ++x)
+            if (image.pixelColor(x, y) != back)
+                return true;
+    return false;
+}
+
+// A title longer than its room ends in an ellipsis before the next-run label; the text shows its
+// first three lines whole, and one that goes on ends in an ellipsis until the box is edited.
+TEST_F(EditorTest, ACardShowsWholeLinesAndEndsACutTextInAnEllipsis)
+{
+    const int three =
+        add({QStringLiteral("A title far longer than the card has room for in its band"), {}, {}});
+    reminderAt(three).rs_Text = QStringLiteral("First line\r\nSecond line\r\nThird");
+    const int five = add({QStringLiteral("Short"), {}, {}});
+    reminderAt(five).rs_Text = QStringLiteral("One\r\nTwo\r\nThree\r\nFour\r\nFive");
+    auto& e = open();
+    e.show();
+
+    const auto& c0 = e.card(0);
+    EXPECT_TRUE(c0.Label1->text().endsWith(QChar(0x2026))) << c0.Label1->text().toStdString();
+    EXPECT_LE(c0.Label1->x() + c0.Label1->fontMetrics().horizontalAdvance(c0.Label1->text()),
+              c0.nextrunLabel->x());
+    EXPECT_EQ(e.card(1).Label1->text(), QStringLiteral("Short"));
+
+    auto* box = c0.Text12;
+    qreal linesHeight = 0;
+    for (QTextBlock b = box->document()->firstBlock(); b.isValid(); b = b.next())
+        linesHeight += box->document()->documentLayout()->blockBoundingRect(b).height();
+    EXPECT_LE(linesHeight, box->viewport()->height()) << "the third line is cut";
+    EXPECT_LE(box->geometry().bottom(), c0.Label3->y() - 1) << "the box runs into the Enabled row";
+    EXPECT_GT(box->y(), c0.Label1->geometry().bottom()) << "the box runs into the title";
+    EXPECT_FALSE(endOfBoxInked(box));
+    // A click on the third line puts the caret there without scrolling the box.
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 32));
+    EXPECT_EQ(box->textCursor().blockNumber(), 2);
+    EXPECT_EQ(box->verticalScrollBar()->value(), 0);
+    box->clearFocus();
+
+    auto* more = e.card(1).Text12;
+    EXPECT_TRUE(endOfBoxInked(more));
+    // Being edited, the box shows its own text to its edge.
+    more->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(more->hasFocus());
+    EXPECT_FALSE(endOfBoxInked(more));
+}
 
 TEST_F(EditorTest, FreeAndPendingSlotsAreNotListed)
 {
@@ -180,10 +238,10 @@ TEST_F(EditorTest, TheEnabledBoxSwitchesTheReminderAtOnce)
     const QPoint frame(227, 73 * 1 + 55);
     QTest::mousePress(e.Picture1, Qt::LeftButton, Qt::NoModifier, frame);
     EXPECT_EQ(e.PressedListBox, 1);
-    EXPECT_EQ(e.card(1).P1ChkShape->pos(), QPoint(225, 73 + 53));
+    EXPECT_EQ(e.card(1).P1ChkShape->pos(), QPoint(225, 73 + 54));
     QTest::mouseRelease(e.Picture1, Qt::LeftButton, Qt::NoModifier, frame);
     EXPECT_EQ(e.PressedListBox, -1);
-    EXPECT_EQ(e.card(1).P1ChkShape->pos(), QPoint(224, 73 + 52));
+    EXPECT_EQ(e.card(1).P1ChkShape->pos(), QPoint(224, 73 + 53));
     EXPECT_EQ(reminderAt(off).rs_Enabled, -1);
     EXPECT_EQ(reminderAt(off).rs_DisabledForToday, 0);
     EXPECT_TRUE(e.card(1).Label38->isHidden());
@@ -241,6 +299,8 @@ TEST_F(EditorTest, TheListScrollsWhenItIsTallerThanItsViewport)
     EXPECT_EQ(e.VScroll2->maximum(), 8 * 73 - 560);
     e.VScroll2->setValue(24);
     EXPECT_EQ(e.Picture1->y(), -24);
+    // On the white list the handle stands out from its track as the plain style's does.
+    EXPECT_TRUE(testsupport::drawsAsPlainScrollBar(e.VScroll2));
     // A rebuild keeps the place; a list that fits again goes back to the top.
     e.UpdateReminderView();
     EXPECT_EQ(e.Picture1->y(), -24);

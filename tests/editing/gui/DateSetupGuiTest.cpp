@@ -107,12 +107,21 @@ protected:
         r.rs_ReDays = 3;
         r.rs_DateType_Used = 2;
         r.rs_FirstRunDate = TimeRoutines::DayNumberFromDate(6, 5, 2024);
+        r.rs_Title = QStringLiteral("A title as long as the card's whole band");
+    }
+    // The title's text ends before the next-run label, however wide that is.
+    bool titleClearOfNextRun()
+    {
+        const auto& c = editor->card(0);
+        return c.Label1->x() + c.Label1->fontMetrics().horizontalAdvance(c.Label1->text()) <=
+               c.nextrunLabel->x();
     }
 };
 
 TEST_F(EveryXDaysGuiTest, ANumberThatDoesNotPassShowsNoNextRun)
 {
     const auto card = [this] { return editor->card(0).nextrunLabel->text(); };
+    EXPECT_TRUE(titleClearOfNextRun());
     const QString on18 = QStringLiteral("(%1)").arg(
         TimeRoutines::DayNumberToFriendlyText(TimeRoutines::DayNumberFromDate(18, 5, 2024)));
     ASSERT_EQ(editor->Text3->text(), QStringLiteral("3"));
@@ -121,6 +130,7 @@ TEST_F(EveryXDaysGuiTest, ANumberThatDoesNotPassShowsNoNextRun)
     editor->Text3->setText(QStringLiteral("4"));
     EXPECT_EQ(editor->Label36->text(), QStringLiteral("Next run on: 18/05/2024"));
     EXPECT_EQ(card(), on18);
+    EXPECT_TRUE(titleClearOfNextRun());
     for (const char* typed : {"", "0", "32768"}) {
         SCOPED_TRACE(typed);
         editor->Text3->setText(QLatin1String(typed));
@@ -136,6 +146,7 @@ TEST_F(EveryXDaysGuiTest, ANumberThatDoesNotPassShowsNoNextRun)
     editor->Text3->setText(QStringLiteral("4"));
     EXPECT_EQ(editor->Label36->text(), QStringLiteral("Next run on: 18/05/2024"));
     EXPECT_EQ(card(), on18);
+    EXPECT_TRUE(titleClearOfNextRun());
 }
 
 // An exact date typed key by key in yyyy-mm-dd: while the text is no day the card and the page

@@ -1,5 +1,6 @@
 #include "DateHoursFixture.h"
 
+#include "gui/PlainScrollBar.h"
 #include "gui/WheelTurn.h"
 #include "gui/WindowMouse.h"
 
@@ -74,6 +75,7 @@ TEST_F(HoursSetupGuiTest, RowsAreDrawnFromTheConditions)
         EXPECT_EQ(editor->VScroll1->isEnabled(), n == 8);
         EXPECT_EQ(editor->VScroll1->maximum(), n == 8 ? 15 : 0);
     }
+    EXPECT_TRUE(testsupport::drawsAsPlainScrollBar(editor->VScroll1));
     editor->VScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(editor->Picture4->y(), -7);
 }

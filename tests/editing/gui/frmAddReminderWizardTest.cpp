@@ -364,6 +364,25 @@ TEST_F(WizardWindow, TheLiveTextsShowOnlyDaysThatExist)
     }
 }
 
+// Day 0 of January is the last day of December: the live text names the day that "Finish" stores.
+TEST_F(WizardWindow, TheExactDatesLiveTextIsTheDayStored)
+{
+    W& w = open();
+    next(w);
+    type(w.Text1, "00/01/2027");
+    EXPECT_EQ(w.Label20->text(), "The reminder will be displayed on: 31/12/2026");
+    next(w);
+    click(w.Check2);
+    for (int page = 2; page <= 7; ++page)
+        next(w);
+    ASSERT_EQ(W::instance(), nullptr);
+    ASSERT_EQ(slotsInUse(), 1);
+    const ReminderClass& r = *ReminderTable[0].Reminder;
+    EXPECT_EQ(r.rs_SRLongday, TimeRoutines::DayNumberFromDate(31, 12, 2026));
+    EXPECT_EQ(TimeRoutines::DayNumberToDateText(r.rs_SRLongday), "31/12/2026");
+    EXPECT_TRUE(ts.dialogs.calls().isEmpty());
+}
+
 TEST_F(WizardWindow, TheTitleBoxLimitsTypingButKeepsTheDerivedTitleWhole)
 {
     W& w = open();

@@ -426,20 +426,14 @@ TEST_F(EditorTest, NoFixedSizeLabelClipsItsTextInTheDesignFont)
         p->show();
     testsupport::CaptionSweepOptions o;
     // Each box with the widest value its rule takes.
-    o.longestValues = {{e.Text1, "99"},
-                       {e.Text2, "22nd"},
-                       {e.Text3, "32767"},
-                       {e.Text4[0], "28/08/2024"},
-                       {e.Text4[1], "28/08/2024"},
-                       {e.Text5, "23:59"},
-                       {e.Text6, "23h59m"},
-                       {e.Text7, "23:59"},
-                       {e.Text13, "23:59"}};
+    o.longestValues = {{e.Text1, "9999"},          {e.Text2, "22nd"},          {e.Text3, "32767"},
+                       {e.Text4[0], "28/08/2024"}, {e.Text4[1], "28/08/2024"}, {e.Text5, "23:59"},
+                       {e.Text6, "23h59m"},        {e.Text7, "23:59"},         {e.Text13, "23:59"}};
     for (QLineEdit* box : e.p4Text)
         if (box->isVisibleTo(&e))
             o.longestValues.push_back({box, box->text().contains('h') ? "23h59m" : "23:59"});
-    // Titles and texts of reminders may be longer than their place; their labels cut them on
-    // purpose.
+    // Titles of reminders may be longer than their place; their labels cut them with an ellipsis
+    // (the card list's tests) under the next-run label.
     o.skip = [](const QWidget* w) { return w->property("userText").toBool(); };
     EXPECT_GT(testsupport::sweepCaptions(&e, o), 0);
     // Labels sized to their text stay clear of the control beside them.

@@ -6,6 +6,7 @@
 #include "TestServices.h"
 #include "engine/TimeRoutines.h"
 #include "gui/CaptionSweep.h"
+#include "gui/PlainScrollBar.h"
 #include "notes/NotesEditing.h"
 #include "notes/NotesModule.h"
 #include "notes/gui/NotesEditorHost.h"
@@ -107,9 +108,14 @@ TEST_F(NotesEditorTest, EveryCaptionFitsAndNothingOverlaps)
         r.NoteTitle = QStringLiteral("Note %1").arg(i);
         NotesModule::archive().Notes.push_back(r);
     }
+    // A category name longer than its place ends in an ellipsis.
+    NotesModule::archive().NoteCategories[1] = QStringLiteral("A category name much longer than its place");
     open();
     clickTitle(0);
     EXPECT_GT(testsupport::sweepCaptions(&ed(), {}), 0);
+    const QString shown = ed().categoryRows[1].Label1->text();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(QStringLiteral("A category name much longer than its place").startsWith(shown.chopped(1)));
 }
 
 TEST_F(NotesEditorTest, ClosingKeepsTheCategoryForTheNextOpening)
@@ -448,6 +454,7 @@ TEST_F(NotesEditorTest, ThirtyNotesArePagedAndTheLastPageNeverEmpties)
     EXPECT_EQ(shownTitles().size(), 18);
     EXPECT_TRUE(ed().VScroll1->isEnabled());
     EXPECT_EQ(ed().VScroll1->maximum(), 12);
+    EXPECT_TRUE(testsupport::drawsAsPlainScrollBar(ed().VScroll1));
 
     clickTitle(3);
     typeText(QStringLiteral("typed"));
