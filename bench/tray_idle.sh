@@ -44,19 +44,6 @@ for _ in $(seq 100); do grep -q '^ready' "$scratch/area" 2>/dev/null && break; s
 grep -q '^ready' "$scratch/area" || { echo "the stand-in notification area did not start" >&2; exit 1; }
 home="$scratch/home"
 make_home "$home" "$count"
-# A user past the setup wizard, whose window would otherwise hold the toolbar's hiding back.
-mkdir -p "$home/config/tolvane"
-cat >"$home/config/tolvane/hkcu.reg" <<'REG'
-REGEDIT4
-
-[HKEY_CURRENT_USER]
-
-[HKEY_CURRENT_USER\Software]
-
-[HKEY_CURRENT_USER\Software\Tolvane]
-"First Time"=dword:00000000
-REG
-chmod 600 "$home/config/tolvane/hkcu.reg"
 
 # The area's counts so far: "<questions> <icons>".
 area_counts() {
