@@ -226,7 +226,195 @@ private:
     bool m_skipStatesToConfirm = false;
 };
 
+// Window states in which the window manager, not the program, sizes a window.
+constexpr Qt::WindowStates kTakenOverStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+// The X11 states in which the window manager, not the program, sizes a window: Qt names none of
+// them until their property change has reached it, and none for a window maximised one way only.
+const char* const kTakenOverNetStates[] = {"_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT",
+                                           "_NET_WM_STATE_MAXIMIZED_HORZ"};
+
+// Whether the window manager has the window full screen or maximised, as the X server has it
+// now; false off X11.
+bool takenOverOnServer(QWidget* window)
+{
+    xcb_connection_t* c = x11::connection();
+    if (!c || !window->testAttribute(Qt::WA_WState_Created))
+        return false;
+    static const xcb_atom_t state = x11::atom(c, "_NET_WM_STATE");
+    bool taken = false;
+    if (xcb_get_property_reply_t* p = xcb_get_property_reply(
+            c,
+            xcb_get_property(c, 0, static_cast<xcb_window_t>(window->winId()), state, XCB_ATOM_ATOM, 0, 1024),
+            nullptr)) {
+        if (p->format == 32) {
+            const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(p));
+            const auto* end = atoms + xcb_get_property_value_length(p) / 4;
+            for (const char* name : kTakenOverNetStates)
+                taken = taken || std::find(atoms, end, x11::atom(c, name)) != end;
+        }
+        std::free(p);
+    }
+    return taken;
+}
+
+// Asks the window manager to end a full-screen or maximised state of the window.
+void endTakenOverStates(QWidget* window)
+{
+    if (window->windowState() & kTakenOverStates)
+        window->setWindowState(window->windowState() & ~kTakenOverStates);
+    xcb_connection_t* c = x11::connection();
+    if (!c || !window->testAttribute(Qt::WA_WState_Created))
+        return;
+    static const xcb_atom_t state = x11::atom(c, "_NET_WM_STATE");
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    // Remove them, as an application asks.
+    x11::sendToWindowManager(c, id, state, {0, x11::atom(c, kTakenOverNetStates[0]), 0, 1});
+    x11::sendToWindowManager(
+        c, id, state, {0, x11::atom(c, kTakenOverNetStates[1]), x11::atom(c, kTakenOverNetStates[2]), 1});
+    xcb_flush(c);
+}
+
+// Undoes what the window system imposes on a window held to one size (refuseImposedGeometry).
+// One lives with each window that asked.
+class ImposedGeometry : public QObject
+{
+public:
+    explicit ImposedGeometry(QWidget* window) : QObject(window), m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    static ImposedGeometry& of(QWidget* window)
+    {
+        auto* kept = helperOf<ImposedGeometry>(window);
+        return kept ? *kept : *new ImposedGeometry(window);
+    }
+
+    std::function<QRect()> place;
+    std::function<void(const QPoint&)> moved;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_window)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            m_undoing = false;
+            m_tries = 0;
+            break;
+        // What the window system reports (a new place and size come as a resize and a move, the
+        // window's geometry holding both already) is looked at once the events of the moment
+        // are all in: the state that caused a change may come just after it.
+        case QEvent::WindowStateChange:
+            if (held())
+                queueLook();
+            break;
+        case QEvent::Resize:
+        case QEvent::Move:
+            if ((event->spontaneous() && held()) || m_undoing)
+                queueLook();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // As many undos in a row as a window manager gets before it has its way.
+    static constexpr int kMostTries = 3;
+
+    bool held() const
+    {
+        if (place)
+            return place().isValid();
+        return m_window->minimumSize() == m_window->maximumSize() && !m_window->minimumSize().isEmpty();
+    }
+    QSize ownSize() const { return place ? place().size() : m_window->minimumSize(); }
+
+    void queueLook()
+    {
+        if (std::exchange(m_queued, true))
+            return;
+        QMetaObject::invokeMethod(this, &ImposedGeometry::look, Qt::QueuedConnection);
+    }
+
+    void look()
+    {
+        m_queued = false;
+        if (!m_window || !m_window->isVisible() || !held()) {
+            m_undoing = false;
+            return;
+        }
+        // The client area's place: the frame around it may be gone for a while (full screen).
+        const QPoint at = m_window->geometry().topLeft();
+        const bool ownSizeNow = m_window->size() == ownSize() &&
+                                !(m_window->windowState() & kTakenOverStates) && !takenOverOnServer(m_window);
+        if (!ownSizeNow) {
+            m_undoing = true;
+            undo();
+        } else if (m_undoing) {
+            // A window the program keeps the place of is back at that place; any other one
+            // stands where the window manager put it back (where it was, as a rule).
+            if (place && at != place().topLeft()) {
+                undo();
+                return;
+            }
+            m_undoing = false;
+            m_tries = 0;
+        } else if (place && moved && at != place().topLeft()) {
+            // Moved at its own size, by itself: the window manager or a pager moved it.
+            moved(at);
+        }
+    }
+
+    void undo()
+    {
+        if (m_tries >= kMostTries)
+            return;
+        ++m_tries;
+        endTakenOverStates(m_window);
+        if (place)
+            m_window->setGeometry(place());
+        else
+            resizeOnly(ownSize());
+    }
+
+    // Asks for the size alone. The window manager gives a window back the place it had before a
+    // state when the state ends, and a pager's resize leaves it where it stands; a resize through
+    // Qt would ask for the place Qt last heard of too (the full screen's corner).
+    void resizeOnly(const QSize& size)
+    {
+        xcb_connection_t* c = x11::connection();
+        if (!c || !m_window->testAttribute(Qt::WA_WState_Created)) {
+            m_window->resize(size);
+            return;
+        }
+        const uint32_t values[] = {uint32_t(size.width()), uint32_t(size.height())};
+        xcb_configure_window(c, static_cast<xcb_window_t>(m_window->winId()),
+                             XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+        xcb_flush(c);
+    }
+
+    QWidget* m_window;
+    bool m_undoing = false;
+    bool m_queued = false;
+    int m_tries = 0;
+};
+
 } // namespace
+
+void refuseImposedGeometry(QWidget* window, std::function<QRect()> place,
+                           std::function<void(const QPoint&)> moved)
+{
+    ImposedGeometry& kept = ImposedGeometry::of(window);
+    if (place) {
+        kept.place = std::move(place);
+        kept.moved = std::move(moved);
+    }
+}
 
 bool windowManagerKeepsAbove()
 {

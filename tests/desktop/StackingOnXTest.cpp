@@ -1,8 +1,11 @@
 // Which window the window manager keeps on top and which one has the keyboard: the toolbar stays
 // above other programs' windows whichever road brings it back, it offers no minimise or
 // maximise, a second start brings a minimised toolbar back, and a window shown by its button is
-// the active one.
+// the active one. What another program asks of the toolbar or of a window of one size (full
+// screen, a resize) leaves it at its size.
 #include "ToolbarOnXFixture.h"
+#include "shell/frmProgramSetup.h"
+#include "shell/frmWizard.h"
 
 #include <QApplication>
 
@@ -14,8 +17,54 @@ using desktoptest::kPlace;
 using desktoptest::xdotool;
 using desktoptest::xid;
 
+// What another program or the window manager may ask of a window of ours.
+struct Imposition
+{
+    const char* name;
+    std::function<void(desktoptest::XServer&, uint32_t)> ask;
+};
+
+// Full screen and its end, a maximise, a pager's resize (as `wmctrl -e` asks) and another
+// program's configure request.
+const Imposition kImpositions[] = {
+    {"full screen", [](desktoptest::XServer& xs, uint32_t w) { xs.requestFullScreen(w, true); }},
+    {"full screen, then its end",
+     [](desktoptest::XServer& xs, uint32_t w) {
+         xs.requestFullScreen(w, true);
+         xs.syncWithWindowManager();
+         xs.requestFullScreen(w, false);
+     }},
+    {"maximised", [](desktoptest::XServer& xs, uint32_t w) { xs.requestMaximise(w); }},
+    {"a pager's resize", [](desktoptest::XServer& xs, uint32_t w) { xs.requestResize(w, QSize(700, 200)); }},
+    {"another program's configure request",
+     [](desktoptest::XServer& xs, uint32_t w) { xs.configureSize(w, QSize(700, 200)); }},
+};
+
+bool takenOver(desktoptest::XServer& xs, uint32_t window)
+{
+    return xs.hasNetWmState(window, "_NET_WM_STATE_FULLSCREEN") ||
+           xs.hasNetWmState(window, "_NET_WM_STATE_MAXIMIZED_VERT") ||
+           xs.hasNetWmState(window, "_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
 class StackingOnX : public desktoptest::ToolbarOnXFixture
-{};
+{
+protected:
+    // Asks each of kImpositions of `window` in turn: once the window manager has answered, and
+    // still a while after, the window is kept as it was (`state` tells how it is otherwise).
+    void expectEachImpositionUndone(uint32_t window, const std::function<bool()>& keptAsItWas,
+                                    const std::function<std::string()>& state)
+    {
+        for (const Imposition& imposition : kImpositions) {
+            SCOPED_TRACE(imposition.name);
+            imposition.ask(xs, window);
+            ASSERT_TRUE(xs.syncWithWindowManager());
+            EXPECT_TRUE(waitFor(keptAsItWas)) << state();
+            run(300); // the window manager's late answers change nothing
+            EXPECT_TRUE(keptAsItWas()) << state();
+        }
+    }
+};
 
 // Thirty times shrunk to its strip by the close button and brought back by a click on the
 // strip: each time the toolbar is kept above, over another program's window raised over it.
@@ -285,3 +334,72 @@ TEST_F(StackingOnX, AWindowShownByItsButtonIsTheActiveOne)
 }
 
 } // namespace
+
+// Whatever another program or the window manager asks of it, also right after its start, the
+// toolbar stays at the size and place the program gave it, not full screen nor maximised, and the
+// place the exit saves is its own.
+TEST_F(StackingOnX, TheToolbarKeepsItsSizeWhateverOthersAsk)
+{
+    startToolbar();
+    const uint32_t toolbar = xid(form.get());
+    const auto state = [&] {
+        return "at " + desktoptest::describe(xs.clientRect(toolbar).value_or(QRect())) + ", Qt at " +
+               desktoptest::describe(form->geometry()) + ", placed at " +
+               desktoptest::describe(form->placedGeometry()) + ", taken over " +
+               std::to_string(takenOver(xs, toolbar));
+    };
+    const auto keptAsItWas = [&] {
+        return backInFull() && !takenOver(xs, toolbar) &&
+               !(form->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    };
+    expectEachImpositionUndone(toolbar, keptAsItWas, state);
+}
+
+// The setup wizard, the setup dialog and the reminder editor, held to one size, keep it and their
+// place whatever another program or the window manager asks of them: none goes full screen.
+TEST_F(StackingOnX, AWindowOfOneSizeKeepsItWhateverOthersAsk)
+{
+    TimeRoutines::InitTimeRoutines();
+    RemindersModule::resetReminderTable();
+    startToolbar();
+    const struct
+    {
+        const char* name;
+        std::function<QWidget*()> show;
+        std::function<void()> unload;
+    } windows[] = {
+        {"the setup wizard", [] { return frmWizard::showWizard(); }, [] { frmWizard::Unload(); }},
+        {"the setup dialog", [] { return frmProgramSetup::Show(); }, [] { frmProgramSetup::Unload(); }},
+        {"the reminder editor",
+         [this] {
+             QTest::mouseClick(form->wbButton5, Qt::LeftButton);
+             return frmReminderEdit::instance();
+         },
+         [] { frmReminderEdit::Unload(); }},
+    };
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.name);
+        QWidget* w = window.show();
+        ASSERT_NE(w, nullptr);
+        const uint32_t id = xid(w);
+        ASSERT_TRUE(waitFor([&] {
+            return xs.wmState(id) == 1 && xs.isViewable(id) && w->frameGeometry().size() != w->size();
+        }));
+        const QRect before = xs.clientRect(id).value_or(QRect());
+        ASSERT_EQ(before.size(), w->minimumSize());
+        const auto state = [&] {
+            return "at " + desktoptest::describe(xs.clientRect(id).value_or(QRect())) + ", Qt at " +
+                   desktoptest::describe(w->geometry()) + ", taken over " +
+                   std::to_string(takenOver(xs, id)) + ", was at " + desktoptest::describe(before);
+        };
+        const auto keptAsItWas = [&] {
+            return xs.clientRect(id) == before && w->geometry() == before && !takenOver(xs, id) &&
+                   !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+        };
+        expectEachImpositionUndone(id, keptAsItWas, state);
+        window.unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (HasFailure())
+            return;
+    }
+}

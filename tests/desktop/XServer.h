@@ -63,6 +63,20 @@ public:
 
     // Asks the window manager to maximise the window, as its maximise button does.
     void requestMaximise(uint32_t window);
+    // Asks the window manager, as a pager or a script does, to make the window full screen or
+    // to end that (_NET_WM_STATE_FULLSCREEN).
+    void requestFullScreen(uint32_t window, bool on);
+    // Asks the window manager, as a pager does, to give the window this size where it stands
+    // (_NET_MOVERESIZE_WINDOW, which `wmctrl -e 0,-1,-1,W,H` sends).
+    void requestResize(uint32_t window, const QSize& size);
+    // Asks the X server for the window at this size, as another program may (ConfigureWindow, as
+    // `wmctrl -e` does where the window manager takes no _NET_MOVERESIZE_WINDOW; the window
+    // manager is asked in turn).
+    void configureSize(uint32_t window, const QSize& size);
+    // Returns once the window manager has answered a request sent now, so that what was sent
+    // before it has reached the window manager (it answers _NET_REQUEST_FRAME_EXTENTS about a
+    // window of this connection); false when it does not answer within about three seconds.
+    bool syncWithWindowManager();
 
     // Whether the window's _NET_WM_STATE holds the named state ("_NET_WM_STATE_ABOVE").
     bool hasNetWmState(uint32_t window, const char* state);
@@ -103,6 +117,7 @@ private:
 
     xcb_connection_t* m_conn = nullptr;
     xcb_window_t m_root = 0;
+    xcb_window_t m_syncWindow = 0;
     std::vector<xcb_window_t> m_keysPressed;
 };
 
