@@ -136,6 +136,9 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
     widgets::setScreenKeeping(this, widgets::ScreenKeeping::OwnPlace);
     platform::keepOffTaskbar(this);
     platform::offerOnlyMoveAndClose(this);
+    // The toolbar is shown by the program, at start-up too: the keyboard stays where the user
+    // types until a click on the toolbar or a second start asks for it.
+    platform::showWithoutTakingFocus(this);
     // Its size and place are the program's alone: what the window manager or another program
     // imposes (full screen, maximised, a pager's resize) is undone. A move at its own size counts
     // (the window manager keeping it on a screen), but the window manager's passing report of

@@ -135,7 +135,7 @@ void requestSkipStates(xcb_connection_t* c, xcb_window_t window)
 
 // Leaves only moving and closing among the functions of a window's _MOTIF_WM_HINTS, keeping the
 // decorations Qt gave it.
-void offerOnlyMoveAndCloseBeforeMap(xcb_connection_t* c, xcb_window_t window)
+void offerOnlyMoveAndCloseInHints(xcb_connection_t* c, xcb_window_t window)
 {
     static const xcb_atom_t hints = x11::atom(c, "_MOTIF_WM_HINTS");
     // flags (bit 0: functions given, bit 1: decorations given), functions, decorations, input
@@ -154,6 +154,26 @@ void offerOnlyMoveAndCloseBeforeMap(xcb_connection_t* c, xcb_window_t window)
     words[0] |= kFunctionsGiven;
     words[1] = kMove | kClose;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, hints, hints, 32, 5, words);
+}
+
+// Sets the input field of a window's WM_HINTS: whether the window manager may give it the
+// keyboard. Qt writes the field from the window's flags only when they change.
+void setInputHint(xcb_connection_t* c, xcb_window_t window, bool takesInput)
+{
+    // flags (bit 0: input given), input, initial state, icon pixmap, icon window, icon x and y,
+    // icon mask, window group.
+    constexpr uint32_t kInputGiven = 1;
+    uint32_t words[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    if (xcb_get_property_reply_t* p = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr)) {
+        if (p->format == 32)
+            std::copy_n(static_cast<const uint32_t*>(xcb_get_property_value(p)),
+                        std::min(9, xcb_get_property_value_length(p) / 4), words);
+        std::free(p);
+    }
+    words[0] |= kInputGiven;
+    words[1] = takesInput ? 1 : 0;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, words);
 }
 
 // What a window of ours asks for each time it is shown (keepOffTaskbar, showWithoutTakingFocus,
@@ -191,10 +211,22 @@ protected:
                 if (xcb_connection_t* c = x11::connection())
                     requestSkipStates(c, static_cast<xcb_window_t>(m_native->winId()));
             // Taken up without the focus: from now on a click gives it the keyboard.
-            if (std::exchange(m_focusRefused, false))
-                m_native->setFlags(m_native->flags() & ~Qt::WindowDoesNotAcceptFocus);
+            acceptFocus();
         }
         return false;
+    }
+
+public:
+    // Ends a refusal of the focus that is still on: the program asks for the window to take
+    // the keyboard.
+    void acceptFocus()
+    {
+        if (!std::exchange(m_focusRefused, false) || !m_native)
+            return;
+        if (xcb_connection_t* c = x11::connection()) {
+            setInputHint(c, static_cast<xcb_window_t>(m_native->winId()), true);
+            xcb_flush(c);
+        }
     }
 
 private:
@@ -208,16 +240,18 @@ private:
             m_native = native;
             native->installEventFilter(this);
         }
+        // Written on the native window rather than through Qt's flags, whose change would write
+        // the window's type and Motif hints anew, as Qt has them.
+        if (withoutFocus && !(native->flags() & Qt::WindowDoesNotAcceptFocus)) {
+            setInputHint(c, static_cast<xcb_window_t>(m_window->winId()), false);
+            m_focusRefused = true;
+        }
         if (offTaskbar) {
             addSkipStatesBeforeMap(c, static_cast<xcb_window_t>(m_window->winId()));
             m_skipStatesToConfirm = true;
         }
         if (onlyMoveAndClose)
-            offerOnlyMoveAndCloseBeforeMap(c, static_cast<xcb_window_t>(m_window->winId()));
-        if (withoutFocus && !(native->flags() & Qt::WindowDoesNotAcceptFocus)) {
-            native->setFlags(native->flags() | Qt::WindowDoesNotAcceptFocus);
-            m_focusRefused = true;
-        }
+            offerOnlyMoveAndCloseInHints(c, static_cast<xcb_window_t>(m_window->winId()));
     }
 
     QWidget* m_window;
@@ -489,6 +523,9 @@ void requestActivation(QWidget* window)
 {
     if (!x11::connection() || !window || !window->isVisible() || !window->windowHandle())
         return;
+    // Shown without taking the focus a moment ago (showWithoutTakingFocus), it takes it now.
+    if (auto* requests = helperOf<ShowRequests>(window))
+        requests->acceptFocus();
     requestActive(window);
     // Mapped just now, or coming back from minimised, it may not be the window manager's yet:
     // asked again once it is.

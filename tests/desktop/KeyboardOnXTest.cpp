@@ -3,7 +3,9 @@
 // window shown by its button takes it.
 #include "ToolbarOnXFixture.h"
 #include "editing/gui/frmReminderEdit.h"
+#include "shell/clsRegistryAccess.h"
 #include "shell/frmImportantRWin.h"
+#include "shell/frmMissedReminders.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -54,6 +56,7 @@ protected:
     ~KeyboardOnX() override
     {
         frmReminderEdit::Unload();
+        frmMissedReminders::Unload();
         MessageWinRoutines::resetMessageWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         RemindersModule::resetReminderTable();
@@ -150,6 +153,48 @@ TEST_F(KeyboardOnX, TheReminderEditorShownByItsButtonTakesTypedText)
     EXPECT_TRUE(isActive(frmReminderEdit::instance())) << "active " << std::hex << xs.activeWindow();
     xdotool({QStringLiteral("type"), QStringLiteral("abc")});
     EXPECT_TRUE(waitFor([&] { return keys.count >= 3; }, 1000)) << keys.count << " of 3 keys";
+}
+
+// A start while another program has the keyboard leaves it there: neither the toolbar nor the
+// missed-reminders list that the start shows beside it takes it, and what the user types goes on
+// reaching the other program.
+TEST_F(KeyboardOnX, AStartLeavesTheKeyboardWhereItIs)
+{
+    openOtherWindow();
+    clickIntoOther();
+    services.clock.set(2026, 3, 18, 11, 0, 0);
+    clsRegistryAccess reg;
+    const QString user = QLatin1String(Settings::kUserKey);
+    reg.WriteDWORD(user, QStringLiteral("Global_Config_MainForm_Left"),
+                   kPlace.x() * platform::kTwipsPerPixel);
+    reg.WriteDWORD(user, QStringLiteral("Global_Config_MainForm_Top"), kPlace.y() * platform::kTwipsPerPixel);
+    reg.WriteDWORD(user, QStringLiteral("Global_Config_MainForm_Width"),
+                   kPlace.width() * platform::kTwipsPerPixel);
+    form = std::make_unique<MainForm>();
+    form->Form_Load();
+    form->RunWizard_Timer.setEnabled(false);
+    MessageWinRoutines::setToolbar(form.get());
+    // A daily reminder of 09:00 that yesterday's run delivered: missed today at 11:00.
+    auto r = std::make_shared<ReminderClass>();
+    r->SetDefaultValues();
+    r->rs_ID = 1;
+    r->rs_Text = QStringLiteral("Missed");
+    r->rs_Enabled = -1;
+    r->rs_REveryDay = -1;
+    r->AddNewHourSetup(-1, 9 * 60, 9 * 60, 0);
+    const qint32 today = TimeRoutines::GetTodayDayNumber();
+    r->rs_DayCreated = today - 30;
+    r->rs_LastExecutedDate = today - 1;
+    RemindersModule::ReminderTable[0] = {-1, 0, r};
+    ASSERT_TRUE(frmMissedReminders::ShowIfAnyMissed());
+    form->show();
+    ASSERT_TRUE(waitFor([&] { return backInFull(); }));
+    frmMissedReminders* missed = frmMissedReminders::instance();
+    ASSERT_NE(missed, nullptr);
+    ASSERT_TRUE(waitFor([&] { return xs.isViewable(xid(missed)) && xs.wmState(xid(missed)) == 1; }));
+    expectOtherKeepsKeyboard();
+    EXPECT_FALSE(form->isActiveWindow());
+    EXPECT_FALSE(missed->isActiveWindow());
 }
 
 // A message window, beside the toolbar or in the centre, that appears while another program or
