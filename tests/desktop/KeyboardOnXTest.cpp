@@ -6,6 +6,7 @@
 #include "shell/clsRegistryAccess.h"
 #include "shell/frmImportantRWin.h"
 #include "shell/frmMissedReminders.h"
+#include "shell/frmTextbox.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -56,6 +57,7 @@ protected:
     ~KeyboardOnX() override
     {
         frmReminderEdit::Unload();
+        frmTextbox::Unload();
         frmMissedReminders::Unload();
         MessageWinRoutines::resetMessageWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -137,22 +139,42 @@ TEST_F(KeyboardOnX, AfterAClickOnTheToolbarAnotherProgramKeepsTheKeyboard)
     }
 }
 
-// The reminder editor shown by its button, after the other program had the keyboard and the
-// toolbar was clicked, is the active window and takes what is typed.
-TEST_F(KeyboardOnX, TheReminderEditorShownByItsButtonTakesTypedText)
+// A window shown by its toolbar button, after the other program had the keyboard, is the active
+// window and takes what is typed: the reminder editor, and the text box, which stays above the
+// other windows.
+TEST_F(KeyboardOnX, AWindowShownByItsButtonTakesTypedText)
 {
     startToolbar();
     openOtherWindow();
-    clickIntoOther();
-    KeysInto keys([] { return frmReminderEdit::instance(); });
-    const QPoint onButton = kPlace.topLeft() + form->wbButton5->geometry().center();
-    clickAt(onButton);
-    ASSERT_TRUE(waitFor([&] { return isActive(frmReminderEdit::instance()); }))
-        << "active " << std::hex << xs.activeWindow();
-    run(600);
-    EXPECT_TRUE(isActive(frmReminderEdit::instance())) << "active " << std::hex << xs.activeWindow();
-    xdotool({QStringLiteral("type"), QStringLiteral("abc")});
-    EXPECT_TRUE(waitFor([&] { return keys.count >= 3; }, 1000)) << keys.count << " of 3 keys";
+    const struct
+    {
+        const char* name;
+        wbButton* button;
+        std::function<QWidget*()> window;
+        std::function<void()> unload;
+    } rows[] = {
+        {"the reminder editor", form->wbButton5, [] { return frmReminderEdit::instance(); },
+         [] { frmReminderEdit::Unload(); }},
+        {"the text box", form->wbButton4, [] { return frmTextbox::loaded(); }, [] { frmTextbox::Unload(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        clickIntoOther();
+        // xfwm4 raises the clicked window over the toolbar for a moment before it puts the
+        // toolbar back above it: the user clicks the button once it shows.
+        ASSERT_TRUE(waitFor([&] { return xs.stackedAbove(xid(form.get()), other); }));
+        KeysInto keys(row.window);
+        clickAt(kPlace.topLeft() + row.button->geometry().center());
+        ASSERT_TRUE(waitFor([&] { return isActive(row.window()); }))
+            << "active " << std::hex << xs.activeWindow();
+        run(600);
+        EXPECT_TRUE(isActive(row.window())) << "active " << std::hex << xs.activeWindow();
+        xdotool({QStringLiteral("type"), QStringLiteral("abc")});
+        EXPECT_TRUE(waitFor([&] { return keys.count >= 3; }, 1000)) << keys.count << " of 3 keys";
+        // Out of the way of the next click into the other program.
+        row.unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // A start while another program has the keyboard leaves it there: neither the toolbar nor the
