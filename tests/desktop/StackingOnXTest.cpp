@@ -1,19 +1,26 @@
 // Which window the window manager keeps on top and which one has the keyboard: the toolbar stays
 // above other programs' windows whichever road brings it back, it offers no minimise or
-// maximise, a second start brings a minimised toolbar back, and a window shown by its button is
-// the active one. What another program asks of the toolbar or of a window of one size (full
-// screen, a resize) leaves it at its size.
+// maximise, a second start brings a minimised toolbar back, a window shown by its button is the
+// active one, and a box of ours is not covered by the toolbar. What another program asks of the
+// toolbar or of a window of one size (full screen, a resize) leaves it at its size.
 #include "ToolbarOnXFixture.h"
+#include "links/gui/frmLinksEdit.h"
+#include "platform/gui/QtDialogs.h"
+#include "shell/LinksEditorHost_Shell.h"
 #include "shell/frmProgramSetup.h"
 #include "shell/frmWizard.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using desktoptest::kPlace;
+using desktoptest::kScreen;
 using desktoptest::xdotool;
 using desktoptest::xid;
 
@@ -402,4 +409,72 @@ TEST_F(StackingOnX, AWindowOfOneSizeKeepsItWhateverOthersAsk)
         if (HasFailure())
             return;
     }
+}
+
+// A message box of ours is not covered by the toolbar standing where it opens, near the middle
+// of the screen: it stands above the toolbar or clear of it, over the links editor (whose "Save
+// new list ?" asks so) as well as with another program's window active.
+TEST_F(StackingOnX, AQuestionIsNotCoveredByTheToolbar)
+{
+    services.services().dialogs = platform::makeQtDialogs();
+    const QRect middle(kScreen.center().x() - MainForm::DesignWidth / 2, kScreen.center().y() - 30,
+                       MainForm::DesignWidth, MainForm::DesignHeight);
+    startToolbar(middle);
+    openOtherWindow();
+    const struct
+    {
+        const char* name;
+        std::function<void()> before;
+    } rows[] = {
+        {"over the links editor",
+         [&] {
+             frmLinksEdit* editor = frmLinksEdit::showEditor(shellLinksEditorHost());
+             ASSERT_TRUE(waitFor([&] { return editor->isActiveWindow(); }));
+         }},
+        {"with another program active",
+         [&] {
+             frmLinksEdit::Unload();
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             xs.raise(other);
+             xdotool({QStringLiteral("windowactivate"), QString::number(other)});
+             ASSERT_TRUE(waitFor([&] { return xs.activeWindow() == other; }));
+         }},
+    };
+    const uint32_t toolbar = xid(form.get());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.before();
+        if (HasFailure())
+            return;
+        bool looked = false;
+        // Looked at while the box waits for its answer, then answered.
+        QTimer::singleShot(0, [&] {
+            QWidget* box = nullptr;
+            const auto shown = [&] {
+                box = QApplication::activeModalWidget();
+                return box && xs.wmState(xid(box)) == 1 && xs.isViewable(xid(box)) &&
+                       xs.frameRect(xid(box)) != xs.clientRect(xid(box));
+            };
+            const auto uncovered = [&] {
+                const QRect frame = xs.frameRect(xid(box)).value_or(QRect());
+                return xs.stackedAbove(xid(box), toolbar) || !frame.intersects(middle);
+            };
+            const auto where = [&] {
+                return desktoptest::describe(xs.frameRect(xid(box)).value_or(QRect()));
+            };
+            if (waitFor(shown)) {
+                EXPECT_TRUE(waitFor(uncovered)) << "the box at " << where();
+                run(300); // a late restacking changes nothing
+                EXPECT_TRUE(uncovered()) << "the box at " << where();
+                looked = true;
+            }
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* open = qobject_cast<QMessageBox*>(w); open && open->isVisible())
+                    open->done(0);
+        });
+        platform::services().dialogs->msgBox(QStringLiteral("Save new list ?"),
+                                             platform::vbYesNo + platform::vbQuestion);
+        EXPECT_TRUE(looked) << "the box was not shown";
+    }
+    frmLinksEdit::Unload();
 }

@@ -155,6 +155,16 @@ std::optional<QRect> XServer::clientRect(uint32_t window)
     return rect;
 }
 
+std::optional<QRect> XServer::frameRect(uint32_t window)
+{
+    std::optional<QRect> rect = clientRect(window);
+    // Left, right, top, bottom.
+    const std::vector<uint32_t> e = atomList(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
+    if (rect && e.size() == 4)
+        rect = rect->adjusted(-int(e[0]), -int(e[2]), int(e[1]), int(e[3]));
+    return rect;
+}
+
 std::optional<uint32_t> XServer::opacity(uint32_t window)
 {
     xcb_get_property_reply_t* p = xcb_get_property_reply(

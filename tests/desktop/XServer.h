@@ -48,6 +48,9 @@ public:
 
     // The window's place in root coordinates and its size, as the server has it.
     std::optional<QRect> clientRect(uint32_t window);
+    // The window's place and size with the frame the window manager gives it (its
+    // _NET_FRAME_EXTENTS); the client's alone while it has none.
+    std::optional<QRect> frameRect(uint32_t window);
     // The window's _NET_WM_WINDOW_OPACITY (0xFFFFFFFF opaque); nothing when it has none.
     std::optional<uint32_t> opacity(uint32_t window);
     // The first item of the window's WM_STATE: 1 normal, 3 iconic; -1 when it has none.
