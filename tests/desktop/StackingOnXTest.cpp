@@ -217,6 +217,7 @@ TEST_F(StackingOnX, ASecondStartBringsAPutAwayToolbarBack)
     xdotool({QStringLiteral("windowminimize"), QString::number(toolbar)});
     const QString wm = desktoptest::windowManager();
     const bool xfwm4OrMetacity = wm == QLatin1String("xfwm4") || wm == QLatin1String("metacity");
+    const bool openbox = wm == QLatin1String("openbox");
     const auto state = [&] {
         return "at " + desktoptest::describe(xs.clientRect(toolbar).value_or(QRect())) + ", state " +
                std::to_string(xs.wmState(toolbar)) + ", viewable " + std::to_string(xs.isViewable(toolbar));
@@ -232,14 +233,14 @@ TEST_F(StackingOnX, ASecondStartBringsAPutAwayToolbarBack)
     EXPECT_EQ(form->placedGeometry(), kPlace);
     EXPECT_TRUE(backInFull()) << state();
 
-    // Openbox puts the toolbar away with every other window. xfwm4 and metacity mostly leave it on
-    // the desktop they show, but metacity puts it away too at times (seen where the toolbar's
-    // minimise and its return came close together). Where it is left, the other window comes back
-    // when the window manager is asked to end the desktop, and the second start finds the toolbar
-    // shown.
+    // Openbox puts the toolbar away with every other window. xfwm4, metacity and icewm mostly
+    // leave it on the desktop they show, but metacity puts it away too at times (seen where the
+    // toolbar's minimise and its return came close together). Where it is left, the other window
+    // comes back when the window manager is asked to end the desktop, and the second start finds
+    // the toolbar shown.
     xs.showDesktop(true);
     const auto putAway = [&] { return !xs.isViewable(toolbar) && !form->windowHandle()->isExposed(); };
-    if (!xfwm4OrMetacity)
+    if (openbox)
         ASSERT_TRUE(waitFor(putAway))
             << "the toolbar is not put away, or Qt has not heard of it: " << state();
     else if (!waitFor(putAway, 600)) {

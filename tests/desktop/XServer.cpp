@@ -321,6 +321,14 @@ bool XServer::listsAllowedActions(uint32_t window)
     return !atomList(window, "_NET_WM_ALLOWED_ACTIONS", XCB_ATOM_ATOM).empty();
 }
 
+std::optional<QRect> XServer::workArea()
+{
+    const std::vector<uint32_t> area = atomList(m_root, "_NET_WORKAREA", XCB_ATOM_CARDINAL);
+    if (area.size() < 4)
+        return std::nullopt;
+    return QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3]));
+}
+
 std::vector<uint32_t> XServer::stacking()
 {
     return atomList(m_root, "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);

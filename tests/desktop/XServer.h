@@ -87,6 +87,9 @@ public:
     bool allows(uint32_t window, const char* action);
     // Whether the window manager lists any allowed action of the window.
     bool listsAllowedActions(uint32_t window);
+    // The part of the screen that the window manager leaves to windows, its own panels left out
+    // (_NET_WORKAREA of the current desktop); nothing when it names none.
+    std::optional<QRect> workArea();
     // The managed windows from the bottom to the top (_NET_CLIENT_LIST_STACKING).
     std::vector<uint32_t> stacking();
     // Whether the window manager stacks `upper` above `lower`; false when either is missing.
