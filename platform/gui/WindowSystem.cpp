@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QPixmapCache>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -176,6 +177,31 @@ void setInputHint(xcb_connection_t* c, xcb_window_t window, bool takesInput)
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, words);
 }
 
+// Whether the window manager manages the window (its WM_STATE names a state other than
+// withdrawn).
+bool managedByWindowManager(xcb_connection_t* c, xcb_window_t window)
+{
+    static const xcb_atom_t wmState = x11::atom(c, "WM_STATE");
+    bool managed = false;
+    if (xcb_get_property_reply_t* p =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, window, wmState, wmState, 0, 1), nullptr)) {
+        constexpr uint32_t kWithdrawn = 0;
+        managed = p->format == 32 && xcb_get_property_value_length(p) >= 4 &&
+                  *static_cast<const uint32_t*>(xcb_get_property_value(p)) != kWithdrawn;
+        std::free(p);
+    }
+    return managed;
+}
+
+bool isMapped(xcb_connection_t* c, xcb_window_t window)
+{
+    xcb_get_window_attributes_reply_t* a =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    const bool mapped = a && a->map_state != XCB_MAP_STATE_UNMAPPED;
+    std::free(a);
+    return mapped;
+}
+
 // What a window of ours asks for each time it is shown (keepOffTaskbar, showWithoutTakingFocus,
 // offerOnlyMoveAndClose).
 // Its show event comes before the native window is mapped; its native window's exposure after
@@ -186,6 +212,8 @@ public:
     explicit ShowRequests(QWidget* window) : QObject(window), m_window(window)
     {
         window->installEventFilter(this);
+        m_withdrawal.setInterval(20);
+        connect(&m_withdrawal, &QTimer::timeout, this, &ShowRequests::mapIfWithdrawn);
     }
 
     static ShowRequests& of(QWidget* window)
@@ -252,12 +280,41 @@ private:
         }
         if (onlyMoveAndClose)
             offerOnlyMoveAndCloseInHints(c, static_cast<xcb_window_t>(m_window->winId()));
+        // Shown again before the window manager has finished withdrawing it from a hide just
+        // before: icewm then passes over the map, which it meets as a window it no longer
+        // manages, and the window stays unmapped while Qt takes it as shown. Mapped once more
+        // once it is withdrawn.
+        if (managedByWindowManager(c, static_cast<xcb_window_t>(m_window->winId()))) {
+            m_withdrawalLooks = 0;
+            m_withdrawal.start();
+        }
+    }
+
+    // The withdrawal watch's tick: maps the window again once the window manager has withdrawn
+    // it; gives up once the window is shown, hidden again, or after about three seconds.
+    void mapIfWithdrawn()
+    {
+        xcb_connection_t* c = x11::connection();
+        constexpr int kMostLooks = 150;
+        if (!c || !m_native || !m_window->isVisible() || m_native->isExposed() ||
+            ++m_withdrawalLooks > kMostLooks) {
+            m_withdrawal.stop();
+            return;
+        }
+        const auto id = static_cast<xcb_window_t>(m_native->winId());
+        if (managedByWindowManager(c, id) || isMapped(c, id))
+            return;
+        xcb_map_window(c, id);
+        xcb_flush(c);
+        m_withdrawal.stop();
     }
 
     QWidget* m_window;
     QPointer<QWindow> m_native;
     bool m_focusRefused = false;
     bool m_skipStatesToConfirm = false;
+    QTimer m_withdrawal;
+    int m_withdrawalLooks = 0;
 };
 
 // Window states in which the window manager, not the program, sizes a window.

@@ -163,7 +163,8 @@ TEST_F(StackingOnX, TheCloseButtonHoversAtTheFirstMoveAfterAReturn)
              ASSERT_TRUE(waitFor([&] { return !form->isVisible(); }));
              form->TrayIcon_Event(platform::Tray::Event::Click);
          }},
-        // Qt's idea of where a window stands can lag for a while after it is mapped again.
+        // Qt's idea of where a window stands can lag for a while after it is mapped again, and
+        // icewm, still withdrawing it, passes over the map.
         {"hidden, sized and shown again at once",
          [&] {
              form->placeToolbar(QRect(kPlace.topLeft(), QSize(kPlace.width(), 8)));
@@ -180,7 +181,10 @@ TEST_F(StackingOnX, TheCloseButtonHoversAtTheFirstMoveAfterAReturn)
             moveTo(onClose + QPoint(1, 0));
             ASSERT_TRUE(waitFor([&] { return close->isHovering(); }));
             road.hideAndReturn();
-            ASSERT_TRUE(waitFor([&] { return backInFull(); }));
+            ASSERT_TRUE(waitFor([&] { return backInFull(); }))
+                << "at " << desktoptest::describe(xs.clientRect(xid(form.get())).value_or(QRect()))
+                << ", placed at " << desktoptest::describe(form->placedGeometry()) << ", viewable "
+                << xs.isViewable(xid(form.get())) << ", state " << xs.wmState(xid(form.get()));
             moveTo(away);
             ASSERT_TRUE(waitFor([&] { return !close->isHovering(); }));
             moveTo(onClose);
