@@ -27,10 +27,10 @@ export XDG_RUNTIME_DIR="$scratch/runtime"
 mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 # The desktop tests need real X servers with window managers: Xvfb with openbox for all of them,
-# and Xvfb with xfwm4 and with metacity for those that meet what differs between window managers,
-# each on a display number of its own so that the three run side by side. Without them the run
-# fails here instead of skipping those tests.
-for tool in Xvfb openbox xfwm4 metacity dbus-run-session; do
+# and Xvfb with xfwm4, with metacity and with icewm for those that meet what differs between
+# window managers, each on a display number of its own so that the four run side by side. Without
+# them the run fails here instead of skipping those tests.
+for tool in Xvfb openbox xfwm4 metacity icewm dbus-run-session; do
     if ! command -v "$tool" >/dev/null; then
         echo "test.sh: the desktop tests need $tool (scripts/deps.sh installs it)" >&2
         exit 1
@@ -67,6 +67,8 @@ start_xserver xfwm4
 xfwm4_display=$started_display
 start_xserver metacity
 metacity_display=$started_display
+start_xserver icewm
+icewm_display=$started_display
 DISPLAY=$openbox_display HOME="$scratch/home" openbox >"$scratch/openbox.log" 2>&1 &
 xpids+=($!)
 # xfwm4 reads its settings through a session bus of its own, and keeps no compositor. It ends
@@ -75,12 +77,19 @@ DISPLAY=$xfwm4_display HOME="$scratch/home" NO_AT_BRIDGE=1 \
     dbus-run-session -- xfwm4 --compositor=off >"$scratch/xfwm4.log" 2>&1 &
 DISPLAY=$metacity_display HOME="$scratch/home" metacity --replace --sm-disable >"$scratch/metacity.log" 2>&1 &
 xpids+=($!)
+# icewm as it comes, with its taskbar, but for the taskbar's clock, which would redraw it every
+# second for nothing the tests look at. Its settings folder is its own.
+mkdir -p "$scratch/icewm"
+echo 'TaskBarShowClock=0' >"$scratch/icewm/preferences"
+DISPLAY=$icewm_display HOME="$scratch/home" ICEWM_PRIVCFG="$scratch/icewm" icewm >"$scratch/icewm.log" 2>&1 &
+xpids+=($!)
 wait_for_wm "$openbox_display" openbox
 wait_for_wm "$xfwm4_display" xfwm4
 wait_for_wm "$metacity_display" metacity
+wait_for_wm "$icewm_display" icewm
 export DISPLAY=$openbox_display
 export TOLVANE_TEST_DISPLAY_openbox=$openbox_display TOLVANE_TEST_DISPLAY_xfwm4=$xfwm4_display \
-       TOLVANE_TEST_DISPLAY_metacity=$metacity_display
+       TOLVANE_TEST_DISPLAY_metacity=$metacity_display TOLVANE_TEST_DISPLAY_icewm=$icewm_display
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"

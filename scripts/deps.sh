@@ -2,13 +2,14 @@
 # Installs the Debian packages Tolvane needs to build, test and run, when any is missing: links
 # to web pages, documents and folders open through the desktop's opener (xdg-open, in
 # xdg-utils); the real-desktop tests run under Xvfb with openbox, xfwm4 (on a session bus of its
-# own, dbus-run-session) and metacity (and picom for opacity, xrandr to change the screen, xprop
-# to see a window manager ready), and they and the bench scripts move the pointer with xdotool.
+# own, dbus-run-session), metacity and icewm (and picom for opacity, xrandr to change the screen,
+# xprop to see a window manager ready), and they and the bench scripts move the pointer with
+# xdotool.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev libgtest-dev libgmock-dev libbenchmark-dev
           gstreamer1.0-plugins-good fonts-liberation clang-format libxcb1-dev libxcb-xfixes0-dev
-          desktop-file-utils xdg-utils xvfb openbox xfwm4 metacity dbus-daemon picom xdotool
+          desktop-file-utils xdg-utils xvfb openbox xfwm4 metacity icewm dbus-daemon picom xdotool
           x11-xserver-utils x11-utils)
 
 missing=()

@@ -49,8 +49,6 @@ using platform::kTwipsPerPixel;
 constexpr quint32 kToolbarBack = 0xE0E0E0;
 constexpr quint32 kMessageBack = 0xC0FFFF;
 constexpr int kGripWidth = 4;
-// Window states in which the window manager, not the program, sizes the toolbar.
-constexpr Qt::WindowStates kTakenOverStates = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 const QString kMessageTip = QStringLiteral("Click and hold down the mouse button to move the toolbar");
 
@@ -138,6 +136,25 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
     widgets::setScreenKeeping(this, widgets::ScreenKeeping::OwnPlace);
     platform::keepOffTaskbar(this);
     platform::offerOnlyMoveAndClose(this);
+    // The toolbar is shown by the program, at start-up too: the keyboard stays where the user
+    // types until a click on the toolbar or a second start asks for it.
+    platform::showWithoutTakingFocus(this);
+    // Its size and place are the program's alone: what the window manager or another program
+    // imposes (full screen, maximised, a pager's resize) is undone. A move at its own size counts
+    // (the window manager keeping it on a screen), but the window manager's passing report of
+    // 0, 0 just after a show.
+    platform::refuseImposedGeometry(
+        this, [this] { return m_place; },
+        [this](const QPoint& at) {
+            constexpr qint64 kShowSettleMs = 2000;
+            const bool passingZero = at.isNull() && !m_place.topLeft().isNull() && m_sinceShow.isValid() &&
+                                     m_sinceShow.elapsed() < kShowSettleMs;
+            if (passingZero || !m_place.isValid())
+                return;
+            m_place.moveTopLeft(at);
+            if (!HidingNow)
+                Update_ToolbarRect();
+        });
     createControls();
     createButtons();
     connectTimers();
@@ -321,7 +338,7 @@ void MainForm::placeToolbar(const QRect& place)
 {
     m_place = place;
     // Held at its size for the window manager: a maximise is refused where a window manager lets
-    // a program refuse it (one that maximises all the same is undone in changeEvent).
+    // a program refuse it (one that maximises all the same is undone: refuseImposedGeometry).
     platform::setHeldGeometry(this, place);
 }
 
@@ -359,10 +376,12 @@ void MainForm::Form_Resize()
     update();
 }
 
-void MainForm::resizeEvent(QResizeEvent*)
+void MainForm::resizeEvent(QResizeEvent* event)
 {
-    // A window manager's maximise is undone (changeEvent): its size is not the toolbar's.
-    if (m_place.isValid() && !(windowState() & kTakenOverStates))
+    // Only the program sizes the toolbar. A size the window system reports (a window manager's
+    // full screen or maximise, a pager's resize, which can come before the state that caused it)
+    // is not the toolbar's: it is undone (refuseImposedGeometry).
+    if (m_place.isValid() && !event->spontaneous())
         m_place.setSize(size());
     Form_Resize();
 }
@@ -379,14 +398,12 @@ void MainForm::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-void MainForm::moveEvent(QMoveEvent*)
+void MainForm::moveEvent(QMoveEvent* event)
 {
-    // Any move counts (the setup wizard's, a test's, the window manager's), but the window
-    // manager's passing report of 0, 0 just after a show.
-    constexpr qint64 kShowSettleMs = 2000;
-    const bool passingZero = pos().isNull() && !m_place.topLeft().isNull() && m_sinceShow.isValid() &&
-                             m_sinceShow.elapsed() < kShowSettleMs;
-    if (m_place.isValid() && !passingZero && !(windowState() & kTakenOverStates))
+    // The program's own moves (the setup wizard's, a test's) are the toolbar's place; the window
+    // system's reach it once they are known not to come with an imposed size or state
+    // (refuseImposedGeometry, in the constructor).
+    if (m_place.isValid() && !event->spontaneous())
         m_place.moveTopLeft(pos());
     // Moves made by code (showing the toolbar again, the setup wizard) refresh it too, so that
     // auto-hide's edge choice and pointer test never use an old place.
@@ -404,12 +421,6 @@ void MainForm::changeEvent(QEvent* event)
     if (event->type() == QEvent::ActivationChange && isVisible() && !HidingNow &&
         windowFlags().testFlag(Qt::WindowStaysOnTopHint) && !platform::windowManagerKeepsAbove())
         raise();
-    // The toolbar asks for no maximise; one that a window manager does all the same is undone,
-    // back to the place and size the program gave it.
-    if (event->type() == QEvent::WindowStateChange && (windowState() & kTakenOverStates)) {
-        setWindowState(windowState() & ~kTakenOverStates);
-        placeToolbar(m_place);
-    }
     QWidget::changeEvent(event);
 }
 

@@ -197,7 +197,8 @@ void frmHTMLview::WebBrowser1_NavigateComplete(const QUrl&)
 {
     Completed = true;
     if (ShowFormWhenCompleted) {
-        show();
+        // Asked for by a help button or menu entry: it takes the keyboard.
+        widgets::showOnTop(this);
         ShowFormWhenCompleted = false;
     }
 }

@@ -85,6 +85,8 @@ frmImportantRWin::frmImportantRWin(QWidget* parent)
     // It appears by itself: the keyboard stays where the user types, and no taskbar lists it.
     platform::showWithoutTakingFocus(this);
     platform::keepOffTaskbar(this);
+    // Of one size, whatever the window manager or another program asks.
+    platform::refuseImposedGeometry(this);
     // Nothing to drag it by: all of it, its "X" too, stays on a screen.
     widgets::setScreenKeeping(this, widgets::ScreenKeeping::WhollyInside);
     setFont(designFont());

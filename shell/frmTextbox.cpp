@@ -71,13 +71,11 @@ void frmTextbox::Unload()
 void frmTextbox::toggleVisible()
 {
     frmTextbox& w = instance();
-    // A minimised text box comes back rather than going.
-    if (w.isVisible() && w.isMinimized())
-        widgets::showOnTop(&w);
-    else if (w.isVisible())
+    // A minimised text box comes back rather than going; shown, it takes the keyboard.
+    if (w.isVisible() && !w.isMinimized())
         w.hide();
     else
-        w.show();
+        widgets::showOnTop(&w);
 }
 
 frmTextbox::frmTextbox()

@@ -31,9 +31,11 @@ void centreOnScreen(QWidget* window, const QSize& clientSize)
 
 namespace {
 
-// Shows the window, brought back from minimised: without a taskbar it has no other way back.
+// Shows the window, brought back from minimised: without a taskbar it has no other way back. A
+// window of one size keeps it from its first show on.
 void showUnminimised(QWidget* window)
 {
+    platform::refuseImposedGeometry(window);
     if (window->isMinimized())
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();

@@ -22,13 +22,15 @@ QPixmap drawnPicture(int w, int h, const std::function<void(QPainter&)>& draw);
 void centreOnScreen(QWidget* window, const QSize& clientSize);
 
 // Shows a modeless window on top of the others, active, with the keyboard in it, whether it was
-// open already or not. A window the user minimised comes back as it was.
+// open already or not: the one road of every window that a button or a menu entry shows. A window
+// the user minimised comes back as it was; a window of one size keeps it whatever the window
+// manager or another program asks (platform::refuseImposedGeometry).
 void showOnTop(QWidget* window);
 
 // Shows a window that the program shows by itself on top of the others without taking the
 // keyboard from where the user types (the window asks for that with
 // platform::showWithoutTakingFocus), whether it was open already or not. A window the user
-// minimised comes back as it was.
+// minimised comes back as it was; one of one size keeps it, as with showOnTop.
 void showAboveWithoutFocus(QWidget* window);
 
 // Gives a control the colours of the application's own palette, whatever the panel it stands on:

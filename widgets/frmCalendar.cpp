@@ -9,6 +9,7 @@
 #include "widgets/DesignFont.h"
 #include "widgets/LeadingNumber.h"
 #include "widgets/ScreenKeeping.h"
+#include "widgets/WindowHelpers.h"
 #include "widgets/wbButton.h"
 
 #include <QComboBox>
@@ -174,8 +175,7 @@ void frmCalendar::openFor(QWidget* owner, const QPoint& topLeft, const QString& 
         m_combo1->setCurrentIndex(today.month() - 1);
         applyMonthYear();
     }
-    show();
-    raise();
+    widgets::showOnTop(this);
 }
 
 void frmCalendar::applyMonthYear()

@@ -8,6 +8,7 @@
 #include "widgets/FileOpenDialog.h"
 #include "widgets/ScreenKeeping.h"
 #include "widgets/SharedWindow.h"
+#include "widgets/WindowHelpers.h"
 #include "widgets/wbButton.h"
 
 #include <QKeyEvent>
@@ -143,9 +144,7 @@ frmRE_FunctionEdit* frmRE_FunctionEdit::Open(QWidget* owner, qint32 tableSlot, q
     dialog->UpdateView();
     if (made)
         dialog->centreOnOwner();
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+    widgets::showOnTop(dialog);
     return dialog;
 }
 

@@ -130,9 +130,12 @@ private:
     }
 
     // Runs the box, known as open meanwhile so that stopWaiting can close it. Boxes open inside
-    // one another, so the last one opened is the first to end.
+    // one another, so the last one opened is the first to end. A box stays above the other
+    // windows as the toolbar does, so that the toolbar never covers it: it opens in the middle of
+    // the window it belongs to, where the toolbar may stand.
     int execOpen(QDialog& box)
     {
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
         m_open.emplace_back(&box);
         const int result = box.exec();
         m_open.pop_back();

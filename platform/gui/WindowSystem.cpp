@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QPixmapCache>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -135,7 +136,7 @@ void requestSkipStates(xcb_connection_t* c, xcb_window_t window)
 
 // Leaves only moving and closing among the functions of a window's _MOTIF_WM_HINTS, keeping the
 // decorations Qt gave it.
-void offerOnlyMoveAndCloseBeforeMap(xcb_connection_t* c, xcb_window_t window)
+void offerOnlyMoveAndCloseInHints(xcb_connection_t* c, xcb_window_t window)
 {
     static const xcb_atom_t hints = x11::atom(c, "_MOTIF_WM_HINTS");
     // flags (bit 0: functions given, bit 1: decorations given), functions, decorations, input
@@ -156,6 +157,51 @@ void offerOnlyMoveAndCloseBeforeMap(xcb_connection_t* c, xcb_window_t window)
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, hints, hints, 32, 5, words);
 }
 
+// Sets the input field of a window's WM_HINTS: whether the window manager may give it the
+// keyboard. Qt writes the field from the window's flags only when they change.
+void setInputHint(xcb_connection_t* c, xcb_window_t window, bool takesInput)
+{
+    // flags (bit 0: input given), input, initial state, icon pixmap, icon window, icon x and y,
+    // icon mask, window group.
+    constexpr uint32_t kInputGiven = 1;
+    uint32_t words[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    if (xcb_get_property_reply_t* p = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr)) {
+        if (p->format == 32)
+            std::copy_n(static_cast<const uint32_t*>(xcb_get_property_value(p)),
+                        std::min(9, xcb_get_property_value_length(p) / 4), words);
+        std::free(p);
+    }
+    words[0] |= kInputGiven;
+    words[1] = takesInput ? 1 : 0;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, words);
+}
+
+// Whether the window manager manages the window (its WM_STATE names a state other than
+// withdrawn).
+bool managedByWindowManager(xcb_connection_t* c, xcb_window_t window)
+{
+    static const xcb_atom_t wmState = x11::atom(c, "WM_STATE");
+    bool managed = false;
+    if (xcb_get_property_reply_t* p =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, window, wmState, wmState, 0, 1), nullptr)) {
+        constexpr uint32_t kWithdrawn = 0;
+        managed = p->format == 32 && xcb_get_property_value_length(p) >= 4 &&
+                  *static_cast<const uint32_t*>(xcb_get_property_value(p)) != kWithdrawn;
+        std::free(p);
+    }
+    return managed;
+}
+
+bool isMapped(xcb_connection_t* c, xcb_window_t window)
+{
+    xcb_get_window_attributes_reply_t* a =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    const bool mapped = a && a->map_state != XCB_MAP_STATE_UNMAPPED;
+    std::free(a);
+    return mapped;
+}
+
 // What a window of ours asks for each time it is shown (keepOffTaskbar, showWithoutTakingFocus,
 // offerOnlyMoveAndClose).
 // Its show event comes before the native window is mapped; its native window's exposure after
@@ -166,6 +212,8 @@ public:
     explicit ShowRequests(QWidget* window) : QObject(window), m_window(window)
     {
         window->installEventFilter(this);
+        m_withdrawal.setInterval(20);
+        connect(&m_withdrawal, &QTimer::timeout, this, &ShowRequests::mapIfWithdrawn);
     }
 
     static ShowRequests& of(QWidget* window)
@@ -191,10 +239,22 @@ protected:
                 if (xcb_connection_t* c = x11::connection())
                     requestSkipStates(c, static_cast<xcb_window_t>(m_native->winId()));
             // Taken up without the focus: from now on a click gives it the keyboard.
-            if (std::exchange(m_focusRefused, false))
-                m_native->setFlags(m_native->flags() & ~Qt::WindowDoesNotAcceptFocus);
+            acceptFocus();
         }
         return false;
+    }
+
+public:
+    // Ends a refusal of the focus that is still on: the program asks for the window to take
+    // the keyboard.
+    void acceptFocus()
+    {
+        if (!std::exchange(m_focusRefused, false) || !m_native)
+            return;
+        if (xcb_connection_t* c = x11::connection()) {
+            setInputHint(c, static_cast<xcb_window_t>(m_native->winId()), true);
+            xcb_flush(c);
+        }
     }
 
 private:
@@ -208,25 +268,244 @@ private:
             m_native = native;
             native->installEventFilter(this);
         }
+        // Written on the native window rather than through Qt's flags, whose change would write
+        // the window's type and Motif hints anew, as Qt has them.
+        if (withoutFocus && !(native->flags() & Qt::WindowDoesNotAcceptFocus)) {
+            setInputHint(c, static_cast<xcb_window_t>(m_window->winId()), false);
+            m_focusRefused = true;
+        }
         if (offTaskbar) {
             addSkipStatesBeforeMap(c, static_cast<xcb_window_t>(m_window->winId()));
             m_skipStatesToConfirm = true;
         }
         if (onlyMoveAndClose)
-            offerOnlyMoveAndCloseBeforeMap(c, static_cast<xcb_window_t>(m_window->winId()));
-        if (withoutFocus && !(native->flags() & Qt::WindowDoesNotAcceptFocus)) {
-            native->setFlags(native->flags() | Qt::WindowDoesNotAcceptFocus);
-            m_focusRefused = true;
+            offerOnlyMoveAndCloseInHints(c, static_cast<xcb_window_t>(m_window->winId()));
+        // Shown again before the window manager has finished withdrawing it from a hide just
+        // before: icewm then passes over the map, which it meets as a window it no longer
+        // manages, and the window stays unmapped while Qt takes it as shown. Mapped once more
+        // once it is withdrawn.
+        if (managedByWindowManager(c, static_cast<xcb_window_t>(m_window->winId()))) {
+            m_withdrawalLooks = 0;
+            m_withdrawal.start();
         }
+    }
+
+    // The withdrawal watch's tick: maps the window again once the window manager has withdrawn
+    // it; gives up once the window is shown, hidden again, or after about three seconds.
+    void mapIfWithdrawn()
+    {
+        xcb_connection_t* c = x11::connection();
+        constexpr int kMostLooks = 150;
+        if (!c || !m_native || !m_window->isVisible() || m_native->isExposed() ||
+            ++m_withdrawalLooks > kMostLooks) {
+            m_withdrawal.stop();
+            return;
+        }
+        const auto id = static_cast<xcb_window_t>(m_native->winId());
+        if (managedByWindowManager(c, id) || isMapped(c, id))
+            return;
+        xcb_map_window(c, id);
+        xcb_flush(c);
+        m_withdrawal.stop();
     }
 
     QWidget* m_window;
     QPointer<QWindow> m_native;
     bool m_focusRefused = false;
     bool m_skipStatesToConfirm = false;
+    QTimer m_withdrawal;
+    int m_withdrawalLooks = 0;
+};
+
+// Window states in which the window manager, not the program, sizes a window.
+constexpr Qt::WindowStates kTakenOverStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+// The X11 states in which the window manager, not the program, sizes a window: Qt names none of
+// them until their property change has reached it, and none for a window maximised one way only.
+const char* const kTakenOverNetStates[] = {"_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT",
+                                           "_NET_WM_STATE_MAXIMIZED_HORZ"};
+
+// Whether the window manager has the window full screen or maximised, as the X server has it
+// now; false off X11.
+bool takenOverOnServer(QWidget* window)
+{
+    xcb_connection_t* c = x11::connection();
+    if (!c || !window->testAttribute(Qt::WA_WState_Created))
+        return false;
+    static const xcb_atom_t state = x11::atom(c, "_NET_WM_STATE");
+    bool taken = false;
+    if (xcb_get_property_reply_t* p = xcb_get_property_reply(
+            c,
+            xcb_get_property(c, 0, static_cast<xcb_window_t>(window->winId()), state, XCB_ATOM_ATOM, 0, 1024),
+            nullptr)) {
+        if (p->format == 32) {
+            const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(p));
+            const auto* end = atoms + xcb_get_property_value_length(p) / 4;
+            for (const char* name : kTakenOverNetStates)
+                taken = taken || std::find(atoms, end, x11::atom(c, name)) != end;
+        }
+        std::free(p);
+    }
+    return taken;
+}
+
+// Asks the window manager to end a full-screen or maximised state of the window.
+void endTakenOverStates(QWidget* window)
+{
+    if (window->windowState() & kTakenOverStates)
+        window->setWindowState(window->windowState() & ~kTakenOverStates);
+    xcb_connection_t* c = x11::connection();
+    if (!c || !window->testAttribute(Qt::WA_WState_Created))
+        return;
+    static const xcb_atom_t state = x11::atom(c, "_NET_WM_STATE");
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    // Remove them, as an application asks.
+    x11::sendToWindowManager(c, id, state, {0, x11::atom(c, kTakenOverNetStates[0]), 0, 1});
+    x11::sendToWindowManager(
+        c, id, state, {0, x11::atom(c, kTakenOverNetStates[1]), x11::atom(c, kTakenOverNetStates[2]), 1});
+    xcb_flush(c);
+}
+
+// Undoes what the window system imposes on a window held to one size (refuseImposedGeometry).
+// One lives with each window that asked.
+class ImposedGeometry : public QObject
+{
+public:
+    explicit ImposedGeometry(QWidget* window) : QObject(window), m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    static ImposedGeometry& of(QWidget* window)
+    {
+        auto* kept = helperOf<ImposedGeometry>(window);
+        return kept ? *kept : *new ImposedGeometry(window);
+    }
+
+    std::function<QRect()> place;
+    std::function<void(const QPoint&)> moved;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_window)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            m_undoing = false;
+            m_tries = 0;
+            break;
+        // What the window system reports (a new place and size come as a resize and a move, the
+        // window's geometry holding both already) is looked at once the events of the moment
+        // are all in: the state that caused a change may come just after it.
+        case QEvent::WindowStateChange:
+            if (held())
+                queueLook();
+            break;
+        case QEvent::Resize:
+        case QEvent::Move:
+            if ((event->spontaneous() && held()) || m_undoing)
+                queueLook();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // As many undos in a row as a window manager gets before it has its way.
+    static constexpr int kMostTries = 3;
+
+    bool held() const
+    {
+        if (place)
+            return place().isValid();
+        return m_window->minimumSize() == m_window->maximumSize() && !m_window->minimumSize().isEmpty();
+    }
+    QSize ownSize() const { return place ? place().size() : m_window->minimumSize(); }
+
+    void queueLook()
+    {
+        if (std::exchange(m_queued, true))
+            return;
+        QMetaObject::invokeMethod(this, &ImposedGeometry::look, Qt::QueuedConnection);
+    }
+
+    void look()
+    {
+        m_queued = false;
+        if (!m_window || !m_window->isVisible() || !held()) {
+            m_undoing = false;
+            return;
+        }
+        // The client area's place: the frame around it may be gone for a while (full screen).
+        const QPoint at = m_window->geometry().topLeft();
+        const bool ownSizeNow = m_window->size() == ownSize() &&
+                                !(m_window->windowState() & kTakenOverStates) && !takenOverOnServer(m_window);
+        if (!ownSizeNow) {
+            m_undoing = true;
+            undo();
+        } else if (m_undoing) {
+            // A window the program keeps the place of is back at that place; any other one
+            // stands where the window manager put it back (where it was, as a rule).
+            if (place && at != place().topLeft()) {
+                undo();
+                return;
+            }
+            m_undoing = false;
+            m_tries = 0;
+        } else if (place && moved && at != place().topLeft()) {
+            // Moved at its own size, by itself: the window manager or a pager moved it.
+            moved(at);
+        }
+    }
+
+    void undo()
+    {
+        if (m_tries >= kMostTries)
+            return;
+        ++m_tries;
+        endTakenOverStates(m_window);
+        if (place)
+            m_window->setGeometry(place());
+        else
+            resizeOnly(ownSize());
+    }
+
+    // Asks for the size alone. The window manager gives a window back the place it had before a
+    // state when the state ends, and a pager's resize leaves it where it stands; a resize through
+    // Qt would ask for the place Qt last heard of too (the full screen's corner).
+    void resizeOnly(const QSize& size)
+    {
+        xcb_connection_t* c = x11::connection();
+        if (!c || !m_window->testAttribute(Qt::WA_WState_Created)) {
+            m_window->resize(size);
+            return;
+        }
+        const uint32_t values[] = {uint32_t(size.width()), uint32_t(size.height())};
+        xcb_configure_window(c, static_cast<xcb_window_t>(m_window->winId()),
+                             XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+        xcb_flush(c);
+    }
+
+    QWidget* m_window;
+    bool m_undoing = false;
+    bool m_queued = false;
+    int m_tries = 0;
 };
 
 } // namespace
+
+void refuseImposedGeometry(QWidget* window, std::function<QRect()> place,
+                           std::function<void(const QPoint&)> moved)
+{
+    ImposedGeometry& kept = ImposedGeometry::of(window);
+    if (place) {
+        kept.place = std::move(place);
+        kept.moved = std::move(moved);
+    }
+}
 
 bool windowManagerKeepsAbove()
 {
@@ -301,6 +580,9 @@ void requestActivation(QWidget* window)
 {
     if (!x11::connection() || !window || !window->isVisible() || !window->windowHandle())
         return;
+    // Shown without taking the focus a moment ago (showWithoutTakingFocus), it takes it now.
+    if (auto* requests = helperOf<ShowRequests>(window))
+        requests->acceptFocus();
     requestActive(window);
     // Mapped just now, or coming back from minimised, it may not be the window manager's yet:
     // asked again once it is.

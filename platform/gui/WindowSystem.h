@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+class QPoint;
 class QRect;
 class QWidget;
 
@@ -75,5 +78,21 @@ void requestActivation(QWidget* window);
 // manager then offers no maximise and no resize of its own, and refuses a maximise that anyone
 // asks for. The program still sizes it by the next call. Off X11 a plain setGeometry.
 void setHeldGeometry(QWidget* window, const QRect& place);
+
+// From now on a window held to one size (its least and greatest size the same: a fixed size, or
+// setHeldGeometry) keeps that size whatever the window manager or another program (a pager, a
+// script) asks: a maximised or full-screen state is ended as soon as it is set, and a size that
+// the window system reports other than the window's own is undone. Without `place`, the window's
+// own size is its fixed size and the window manager gives it back its place (it does when a state
+// ends; a resize leaves the place alone). With it, the program holds the window's place and size:
+// the window goes back there, and `moved` is told of each move that the window system makes of it
+// at that size by itself (the window manager keeping it on a screen, a pager's move), which the
+// program may take as its new place. What the window system reports is judged once the events of
+// the moment are all in, with the state the X server holds, since a window manager can resize a
+// window before it names the state that made it do so. A window manager that insists has its way
+// after a few tries, until the window is seen at its own size again. A window of no one size is
+// left alone.
+void refuseImposedGeometry(QWidget* window, std::function<QRect()> place = {},
+                           std::function<void(const QPoint&)> moved = {});
 
 } // namespace platform

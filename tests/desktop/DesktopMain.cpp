@@ -1,5 +1,5 @@
 // The real-desktop tests: they need an X server with a window manager (./test.sh starts Xvfb
-// with openbox, xfwm4 and metacity) and run on the xcb platform. Without a display they fail,
+// with openbox, xfwm4, metacity and icewm) and run on the xcb platform. Without a display they fail,
 // never skip. "--window-manager=NAME" runs them on the display that TOLVANE_TEST_DISPLAY_NAME
 // names (./test.sh sets one for each window manager it starts), else on DISPLAY. Each test
 // process has a session bus of its own.

@@ -3,7 +3,10 @@
 // window shown by its button takes it.
 #include "ToolbarOnXFixture.h"
 #include "editing/gui/frmReminderEdit.h"
+#include "shell/clsRegistryAccess.h"
 #include "shell/frmImportantRWin.h"
+#include "shell/frmMissedReminders.h"
+#include "shell/frmTextbox.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -54,6 +57,8 @@ protected:
     ~KeyboardOnX() override
     {
         frmReminderEdit::Unload();
+        frmTextbox::Unload();
+        frmMissedReminders::Unload();
         MessageWinRoutines::resetMessageWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         RemindersModule::resetReminderTable();
@@ -134,22 +139,84 @@ TEST_F(KeyboardOnX, AfterAClickOnTheToolbarAnotherProgramKeepsTheKeyboard)
     }
 }
 
-// The reminder editor shown by its button, after the other program had the keyboard and the
-// toolbar was clicked, is the active window and takes what is typed.
-TEST_F(KeyboardOnX, TheReminderEditorShownByItsButtonTakesTypedText)
+// A window shown by its toolbar button, after the other program had the keyboard, is the active
+// window and takes what is typed: the reminder editor, and the text box, which stays above the
+// other windows.
+TEST_F(KeyboardOnX, AWindowShownByItsButtonTakesTypedText)
 {
     startToolbar();
     openOtherWindow();
+    const struct
+    {
+        const char* name;
+        wbButton* button;
+        std::function<QWidget*()> window;
+        std::function<void()> unload;
+    } rows[] = {
+        {"the reminder editor", form->wbButton5, [] { return frmReminderEdit::instance(); },
+         [] { frmReminderEdit::Unload(); }},
+        {"the text box", form->wbButton4, [] { return frmTextbox::loaded(); }, [] { frmTextbox::Unload(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        clickIntoOther();
+        // xfwm4 raises the clicked window over the toolbar for a moment before it puts the
+        // toolbar back above it: the user clicks the button once it shows.
+        ASSERT_TRUE(waitFor([&] { return xs.stackedAbove(xid(form.get()), other); }));
+        KeysInto keys(row.window);
+        clickAt(kPlace.topLeft() + row.button->geometry().center());
+        ASSERT_TRUE(waitFor([&] { return isActive(row.window()); }))
+            << "active " << std::hex << xs.activeWindow();
+        run(600);
+        EXPECT_TRUE(isActive(row.window())) << "active " << std::hex << xs.activeWindow();
+        xdotool({QStringLiteral("type"), QStringLiteral("abc")});
+        EXPECT_TRUE(waitFor([&] { return keys.count >= 3; }, 1000)) << keys.count << " of 3 keys";
+        // Out of the way of the next click into the other program.
+        row.unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A start while another program has the keyboard leaves it there: neither the toolbar nor the
+// missed-reminders list that the start shows beside it takes it, and what the user types goes on
+// reaching the other program.
+TEST_F(KeyboardOnX, AStartLeavesTheKeyboardWhereItIs)
+{
+    openOtherWindow();
     clickIntoOther();
-    KeysInto keys([] { return frmReminderEdit::instance(); });
-    const QPoint onButton = kPlace.topLeft() + form->wbButton5->geometry().center();
-    clickAt(onButton);
-    ASSERT_TRUE(waitFor([&] { return isActive(frmReminderEdit::instance()); }))
-        << "active " << std::hex << xs.activeWindow();
-    run(600);
-    EXPECT_TRUE(isActive(frmReminderEdit::instance())) << "active " << std::hex << xs.activeWindow();
-    xdotool({QStringLiteral("type"), QStringLiteral("abc")});
-    EXPECT_TRUE(waitFor([&] { return keys.count >= 3; }, 1000)) << keys.count << " of 3 keys";
+    services.clock.set(2026, 3, 18, 11, 0, 0);
+    clsRegistryAccess reg;
+    const QString user = QLatin1String(Settings::kUserKey);
+    reg.WriteDWORD(user, QStringLiteral("Global_Config_MainForm_Left"),
+                   kPlace.x() * platform::kTwipsPerPixel);
+    reg.WriteDWORD(user, QStringLiteral("Global_Config_MainForm_Top"), kPlace.y() * platform::kTwipsPerPixel);
+    reg.WriteDWORD(user, QStringLiteral("Global_Config_MainForm_Width"),
+                   kPlace.width() * platform::kTwipsPerPixel);
+    form = std::make_unique<MainForm>();
+    form->Form_Load();
+    form->RunWizard_Timer.setEnabled(false);
+    MessageWinRoutines::setToolbar(form.get());
+    // A daily reminder of 09:00 that yesterday's run delivered: missed today at 11:00.
+    auto r = std::make_shared<ReminderClass>();
+    r->SetDefaultValues();
+    r->rs_ID = 1;
+    r->rs_Text = QStringLiteral("Missed");
+    r->rs_Enabled = -1;
+    r->rs_REveryDay = -1;
+    r->AddNewHourSetup(-1, 9 * 60, 9 * 60, 0);
+    const qint32 today = TimeRoutines::GetTodayDayNumber();
+    r->rs_DayCreated = today - 30;
+    r->rs_LastExecutedDate = today - 1;
+    RemindersModule::ReminderTable[0] = {-1, 0, r};
+    ASSERT_TRUE(frmMissedReminders::ShowIfAnyMissed());
+    form->show();
+    ASSERT_TRUE(waitFor([&] { return backInFull(); }));
+    frmMissedReminders* missed = frmMissedReminders::instance();
+    ASSERT_NE(missed, nullptr);
+    ASSERT_TRUE(waitFor([&] { return xs.isViewable(xid(missed)) && xs.wmState(xid(missed)) == 1; }));
+    expectOtherKeepsKeyboard();
+    EXPECT_FALSE(form->isActiveWindow());
+    EXPECT_FALSE(missed->isActiveWindow());
 }
 
 // A message window, beside the toolbar or in the centre, that appears while another program or

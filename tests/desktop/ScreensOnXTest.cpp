@@ -151,13 +151,23 @@ TEST_F(ScreensOnX, MessageWindowsAndAnOpenEditorComeBackAfterTheScreenShrinks)
     })) << text(editor->frameGeometry());
 
     const QSize small(1024, 600);
+    const bool icewm = desktoptest::windowManager() == QLatin1String("icewm");
     {
         const desktoptest::ScreenSize smaller(small, kScreen.size());
         ASSERT_TRUE(smaller.ok()) << "xrandr (scripts/deps.sh installs it) could not change the screen";
-        EXPECT_TRUE(waitFor([&] {
-            return xs.clientRect(xid(windows[0])) == QRect(1024 - 253, 522, 253, 78);
-        })) << text(xs.clientRect(xid(windows[0])).value_or(QRect()));
-        EXPECT_TRUE(waitFor([&] { return xs.clientRect(xid(windows[1])) == QRect(426, 522, 253, 78); }))
+        // The screen's foot, or the top of the window manager's panel there: icewm keeps the
+        // windows of a screen made smaller above its taskbar (the toolbar, and the message
+        // windows beside it with it).
+        const auto foot = [&] {
+            const std::optional<QRect> area = xs.workArea();
+            return area && area->width() == small.width() ? std::min(small.height(), area->bottom() + 1)
+                                                          : small.height();
+        };
+        const auto firstWindow = [&] { return QRect(1024 - 253, foot() - 78, 253, 78); };
+        const auto secondWindow = [&] { return QRect(426, foot() - 78, 253, 78); };
+        EXPECT_TRUE(waitFor([&] { return xs.clientRect(xid(windows[0])) == firstWindow(); }))
+            << text(xs.clientRect(xid(windows[0])).value_or(QRect()));
+        EXPECT_TRUE(waitFor([&] { return xs.clientRect(xid(windows[1])) == secondWindow(); }))
             << text(xs.clientRect(xid(windows[1])).value_or(QRect()));
         // Moved inside the screen, taller than it: its top left corner inside it. A window
         // manager that moves the editor first, to where the screen shows enough of its title bar
@@ -172,12 +182,15 @@ TEST_F(ScreensOnX, MessageWindowsAndAnOpenEditorComeBackAfterTheScreenShrinks)
             return seen.height() == border.y() && seen.width() >= platform::kReachableWidth;
         };
         // Both as the program sees it and as the X server has it: the program's own move is in
-        // its frame geometry before the server has made it.
+        // its frame geometry before the server has made it. icewm shows a window taller than the
+        // room it leaves from the top of its client area, the title bar above the screen.
+        const QPoint clientAtTheTop(movedIn.x() + border.x(), 0);
         EXPECT_TRUE(waitFor([&] {
             const QRect now = editor->frameGeometry();
             const QRect onServer = xs.clientRect(xid(editor)).value_or(QRect());
             return onServer.topLeft() == now.topLeft() + border &&
-                   (now.topLeft() == movedIn || (now.topLeft() != target && titleBarShows(now)));
+                   (now.topLeft() == movedIn || (now.topLeft() != target && titleBarShows(now)) ||
+                    (icewm && onServer.topLeft() == clientAtTheTop));
         })) << text(editor->frameGeometry())
             << " " << text(xs.clientRect(xid(editor)).value_or(QRect()));
         const QRect client = xs.clientRect(xid(editor)).value_or(QRect());
@@ -188,7 +201,8 @@ TEST_F(ScreensOnX, MessageWindowsAndAnOpenEditorComeBackAfterTheScreenShrinks)
         // xfwm4 keeps a window it moved into a smaller screen a few pixels off its foot, whatever
         // place the window then asks for, and the toolbar may take that place as its own when the
         // move comes after its own: the toolbar is wholly inside the screen there.
-        const QRect inside(680, 580, MainForm::DesignWidth, MainForm::DesignHeight);
+        const QRect inside(680, foot() - MainForm::DesignHeight, MainForm::DesignWidth,
+                           MainForm::DesignHeight);
         const bool keptOffTheFoot = desktoptest::windowManager() == QLatin1String("xfwm4");
         const auto near = [&](const QRect& place) {
             return place == inside ||
@@ -201,7 +215,7 @@ TEST_F(ScreensOnX, MessageWindowsAndAnOpenEditorComeBackAfterTheScreenShrinks)
         })) << text(xs.clientRect(xid(form.get())).value_or(QRect()))
             << ", placed at " << text(form->placedGeometry());
         QTest::qWait(300); // the window manager's late moves change nothing
-        EXPECT_EQ(xs.clientRect(xid(windows[0])), QRect(1024 - 253, 522, 253, 78));
+        EXPECT_EQ(xs.clientRect(xid(windows[0])), firstWindow());
     }
     EXPECT_TRUE(waitFor([] { return QGuiApplication::primaryScreen()->geometry() == kScreen; }))
         << "the screen's size is back";

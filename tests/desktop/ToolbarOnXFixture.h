@@ -80,14 +80,14 @@ protected:
         return desktoptest::waitFor(done, ms, [this] { run(10); });
     }
 
-    // The topmost toolbar at kPlace, as start-up shows it.
-    void startToolbar()
+    // The topmost toolbar at `at` (kPlace unless told), as start-up shows it.
+    void startToolbar(const QRect& at = kPlace)
     {
+        place = at;
         form = std::make_unique<MainForm>();
         Module1::Set_TopMost(form.get());
-        form->applyStartupGeometry(kPlace.y() * platform::kTwipsPerPixel,
-                                   kPlace.x() * platform::kTwipsPerPixel,
-                                   kPlace.width() * platform::kTwipsPerPixel);
+        form->applyStartupGeometry(place.y() * platform::kTwipsPerPixel, place.x() * platform::kTwipsPerPixel,
+                                   place.width() * platform::kTwipsPerPixel);
         MessageWinRoutines::setToolbar(form.get());
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -97,14 +97,14 @@ protected:
     // Another program's plain window, managed by the window manager, over the toolbar.
     void openOtherWindow()
     {
-        other = xs.createWindow(QRect(kPlace.x() - 50, kPlace.y() - 30, 450, 100));
+        other = xs.createWindow(QRect(place.x() - 50, place.y() - 30, 450, 100));
         ASSERT_TRUE(waitFor([&] { return xs.wmState(other) == 1 && xs.isViewable(other); }))
             << "the window manager manages the other program's window";
     }
 
     bool backInFull()
     {
-        return form->placedGeometry() == kPlace && xs.clientRect(xid(form.get())) == kPlace &&
+        return form->placedGeometry() == place && xs.clientRect(xid(form.get())) == place &&
                xs.isViewable(xid(form.get())) && xs.wmState(xid(form.get())) == 1;
     }
 
@@ -178,6 +178,8 @@ protected:
     XServer xs;
     testsupport::TestServices services;
     std::unique_ptr<MainForm> form;
+    // Where startToolbar placed the toolbar.
+    QRect place = kPlace;
     xcb_window_t other = 0;
 };
 

@@ -155,6 +155,16 @@ std::optional<QRect> XServer::clientRect(uint32_t window)
     return rect;
 }
 
+std::optional<QRect> XServer::frameRect(uint32_t window)
+{
+    std::optional<QRect> rect = clientRect(window);
+    // Left, right, top, bottom.
+    const std::vector<uint32_t> e = atomList(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
+    if (rect && e.size() == 4)
+        rect = rect->adjusted(-int(e[0]), -int(e[2]), int(e[1]), int(e[3]));
+    return rect;
+}
+
 std::optional<uint32_t> XServer::opacity(uint32_t window)
 {
     xcb_get_property_reply_t* p = xcb_get_property_reply(
@@ -243,6 +253,44 @@ void XServer::requestMaximise(uint32_t window)
                         {1, atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 1});
 }
 
+void XServer::requestFullScreen(uint32_t window, bool on)
+{
+    // From a pager (source 2).
+    sendToWindowManager(window, "_NET_WM_STATE", {on ? 1u : 0u, atom("_NET_WM_STATE_FULLSCREEN"), 0, 2});
+}
+
+void XServer::requestResize(uint32_t window, const QSize& size)
+{
+    // The window's own gravity, the width and the height given (bits 10 and 11), from a pager
+    // (source 2).
+    constexpr uint32_t kSizeGiven = 3u << 10;
+    constexpr uint32_t kFromPager = 2u << 12;
+    sendToWindowManager(window, "_NET_MOVERESIZE_WINDOW",
+                        {kSizeGiven | kFromPager, 0, 0, uint32_t(size.width()), uint32_t(size.height())});
+}
+
+void XServer::configureSize(uint32_t window, const QSize& size)
+{
+    const uint32_t values[] = {uint32_t(size.width()), uint32_t(size.height())};
+    xcb_configure_window(m_conn, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    xcb_flush(m_conn);
+}
+
+bool XServer::syncWithWindowManager()
+{
+    // A window never mapped: the window manager only writes its frame's extents on it.
+    if (!m_syncWindow) {
+        m_syncWindow = xcb_generate_id(m_conn);
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_conn)).data;
+        xcb_create_window(m_conn, XCB_COPY_FROM_PARENT, m_syncWindow, m_root, 0, 0, 10, 10, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    }
+    const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
+    xcb_delete_property(m_conn, m_syncWindow, extents);
+    sendToWindowManager(m_syncWindow, "_NET_REQUEST_FRAME_EXTENTS", {});
+    return waitFor([&] { return !atomList(m_syncWindow, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL).empty(); });
+}
+
 std::vector<uint32_t> XServer::atomList(uint32_t window, const char* property, xcb_atom_t type)
 {
     xcb_get_property_reply_t* p = xcb_get_property_reply(
@@ -271,6 +319,14 @@ bool XServer::allows(uint32_t window, const char* action)
 bool XServer::listsAllowedActions(uint32_t window)
 {
     return !atomList(window, "_NET_WM_ALLOWED_ACTIONS", XCB_ATOM_ATOM).empty();
+}
+
+std::optional<QRect> XServer::workArea()
+{
+    const std::vector<uint32_t> area = atomList(m_root, "_NET_WORKAREA", XCB_ATOM_CARDINAL);
+    if (area.size() < 4)
+        return std::nullopt;
+    return QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3]));
 }
 
 std::vector<uint32_t> XServer::stacking()

@@ -48,6 +48,9 @@ public:
 
     // The window's place in root coordinates and its size, as the server has it.
     std::optional<QRect> clientRect(uint32_t window);
+    // The window's place and size with the frame the window manager gives it (its
+    // _NET_FRAME_EXTENTS); the client's alone while it has none.
+    std::optional<QRect> frameRect(uint32_t window);
     // The window's _NET_WM_WINDOW_OPACITY (0xFFFFFFFF opaque); nothing when it has none.
     std::optional<uint32_t> opacity(uint32_t window);
     // The first item of the window's WM_STATE: 1 normal, 3 iconic; -1 when it has none.
@@ -63,6 +66,20 @@ public:
 
     // Asks the window manager to maximise the window, as its maximise button does.
     void requestMaximise(uint32_t window);
+    // Asks the window manager, as a pager or a script does, to make the window full screen or
+    // to end that (_NET_WM_STATE_FULLSCREEN).
+    void requestFullScreen(uint32_t window, bool on);
+    // Asks the window manager, as a pager does, to give the window this size where it stands
+    // (_NET_MOVERESIZE_WINDOW, which `wmctrl -e 0,-1,-1,W,H` sends).
+    void requestResize(uint32_t window, const QSize& size);
+    // Asks the X server for the window at this size, as another program may (ConfigureWindow, as
+    // `wmctrl -e` does where the window manager takes no _NET_MOVERESIZE_WINDOW; the window
+    // manager is asked in turn).
+    void configureSize(uint32_t window, const QSize& size);
+    // Returns once the window manager has answered a request sent now, so that what was sent
+    // before it has reached the window manager (it answers _NET_REQUEST_FRAME_EXTENTS about a
+    // window of this connection); false when it does not answer within about three seconds.
+    bool syncWithWindowManager();
 
     // Whether the window's _NET_WM_STATE holds the named state ("_NET_WM_STATE_ABOVE").
     bool hasNetWmState(uint32_t window, const char* state);
@@ -70,6 +87,9 @@ public:
     bool allows(uint32_t window, const char* action);
     // Whether the window manager lists any allowed action of the window.
     bool listsAllowedActions(uint32_t window);
+    // The part of the screen that the window manager leaves to windows, its own panels left out
+    // (_NET_WORKAREA of the current desktop); nothing when it names none.
+    std::optional<QRect> workArea();
     // The managed windows from the bottom to the top (_NET_CLIENT_LIST_STACKING).
     std::vector<uint32_t> stacking();
     // Whether the window manager stacks `upper` above `lower`; false when either is missing.
@@ -103,6 +123,7 @@ private:
 
     xcb_connection_t* m_conn = nullptr;
     xcb_window_t m_root = 0;
+    xcb_window_t m_syncWindow = 0;
     std::vector<xcb_window_t> m_keysPressed;
 };
 
