@@ -24,9 +24,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build-rel}
 minutes=${2:-60}
 require_program "$build"
-for tool in Xvfb openbox xdotool; do
-    command -v "$tool" >/dev/null || { echo "day_of_use.sh needs $tool, which is not installed" >&2; exit 1; }
-done
+require_tools day_of_use.sh Xvfb openbox xdotool
 
 scratch=$(mktemp -d)
 xpid=""

@@ -19,9 +19,7 @@ build=${1:-build-rel}
 count=${2:-10000}
 span=${3:-20}
 require_program "$build"
-for tool in Xvfb xdotool pkg-config g++; do
-    command -v "$tool" >/dev/null || { echo "idle_cpu.sh needs $tool, which is not installed" >&2; exit 1; }
-done
+require_tools idle_cpu.sh Xvfb xdotool pkg-config g++
 
 scratch=$(mktemp -d)
 xpid=""

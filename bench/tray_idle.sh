@@ -21,9 +21,7 @@ span=${3:-30}
 require_program "$build"
 area="$build/bench/tolvane_trayarea"
 [ -x "$area" ] || { echo "no $area (ninja -C $build tolvane_trayarea)" >&2; exit 1; }
-for tool in Xvfb xdotool dbus-daemon; do
-    command -v "$tool" >/dev/null || { echo "tray_idle.sh needs $tool, which is not installed" >&2; exit 1; }
-done
+require_tools tray_idle.sh Xvfb xdotool dbus-daemon
 
 scratch=$(mktemp -d)
 xpid=""

@@ -24,9 +24,7 @@ require_program "$build"
     echo "no tolvane_winbench in $build/bench (ninja -C $build tolvane_winbench)" >&2
     exit 1
 }
-for tool in Xvfb openbox xdotool python3; do
-    command -v "$tool" >/dev/null || { echo "windows.sh needs $tool, which is not installed" >&2; exit 1; }
-done
+require_tools windows.sh Xvfb openbox xdotool python3
 
 scratch=$(mktemp -d)
 xpid=""

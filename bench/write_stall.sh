@@ -17,9 +17,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build-rel}
 count=${2:-100000}
 require_program "$build"
-for tool in Xvfb python3; do
-    command -v "$tool" >/dev/null || { echo "write_stall.sh needs $tool, which is not installed" >&2; exit 1; }
-done
+require_tools write_stall.sh Xvfb python3
 
 scratch=$(mktemp -d)
 xpid=""

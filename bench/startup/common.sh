@@ -1,6 +1,7 @@
 # Shared by the scripts under bench/ (sourced, from the top of the source tree): the bare window,
 # a private X server, a temporary home with the data files, the clean-up of a scratch folder, a
-# window found by its title and the CPU of a process over a span.
+# window found by its title, the CPU of a process over a span and the check for the tools a script
+# needs.
 
 # Ends the script unless $1 holds a build of the program and of its bench data writer; sets
 # benchdata to the writer.
@@ -8,6 +9,15 @@ require_program() {
     [ -x "$1/tolvane" ] || { echo "no program in $1 (build it with -DCMAKE_BUILD_TYPE=Release)" >&2; exit 1; }
     benchdata="$1/bench/tolvane_benchdata"
     [ -x "$benchdata" ] || { echo "no $benchdata (ninja -C $1 tolvane_benchdata)" >&2; exit 1; }
+}
+
+# Ends the script unless every command named after the script's name ($1) is installed.
+require_tools() {
+    local script=$1 tool
+    shift
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "$script needs $tool, which is not installed" >&2; exit 1; }
+    done
 }
 
 # Builds the bare window into "$1/bare_window", with the same compiler and flags class as a
