@@ -17,7 +17,7 @@
 
 namespace platform {
 
-void keepNoStylePictures()
+void turnOffPixmapCache()
 {
     QPixmapCache::setCacheLimit(0);
 }
