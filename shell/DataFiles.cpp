@@ -482,4 +482,12 @@ void saveDataFiles(const QString& userFolder)
     platform::FailedLoadGuard::finishLastGoodCopies();
 }
 
+void resetDataFiles()
+{
+    stopAutoSave();
+    s_standing = {};
+    s_asLoaded = {};
+    s_toTell.clear();
+}
+
 } // namespace DataFiles

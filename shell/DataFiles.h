@@ -58,4 +58,7 @@ void finishWrites();
 // the system's reason; it does not stop the next one.
 void saveDataFiles(const QString& userFolder);
 
+// For tests: the writes stopped and nothing known of the files, as before the first load.
+void resetDataFiles();
+
 } // namespace DataFiles
