@@ -14,7 +14,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", qpa.toLatin1());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvane"));
-    platform::keepNoStylePictures();
+    platform::turnOffPixmapCache();
     platform::ScopedServices services(platform::makeRealServices());
     return Module1::Main();
 }

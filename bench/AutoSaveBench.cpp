@@ -1,6 +1,8 @@
 // The write about two seconds after a change at 100,000 reminders: what the toolbar's thread
-// spends on it (goal: at most 2 ms), and serialising the reminders file (goal: at most 100 ms);
-// and what giving back the free pages after a burst of writes costs the writing thread.
+// spends on it (goal: at most 2 ms), serialising the reminders file (goal: at most 100 ms) and
+// reading the reminders into the file's bytes in memory, the step of a write during which the
+// reminder check waits; and what giving back the free pages after a burst of writes costs the
+// writing thread.
 
 #include "BenchApplication.h"
 #include "BenchTable.h"
@@ -18,6 +20,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include <unistd.h>
 
@@ -52,12 +55,17 @@ double residentMb()
 }
 
 // One reminder committed, then the timer two seconds later: the time until the toolbar's thread
-// is back in its event loop. The write itself finishes outside the measure.
+// is back in its event loop. The write itself finishes outside the measure. The second argument
+// 1 reads the table from a file first, as a start-up leaves it (the reminders and their shared
+// counts side by side); 0 keeps the reminders as made one by one.
 void BM_WriteAfterAChangeOnTheToolbarThread(benchmark::State& state)
 {
     bench::ensureApplication();
     QTemporaryDir dir;
-    bench::fillTableOfEveryRule(static_cast<int>(state.range(0)));
+    if (state.range(1) == 0)
+        bench::fillTableOfEveryRule(static_cast<int>(state.range(0)));
+    else if (!bench::loadTableOfEveryRule(static_cast<int>(state.range(0))))
+        state.SkipWithError("the table did not load");
     DataFiles::startAutoSave(dir.path());
     int n = 0;
     // The resident memory after the first write, against that after the last.
@@ -81,7 +89,8 @@ void BM_WriteAfterAChangeOnTheToolbarThread(benchmark::State& state)
 }
 // Each write also ends on the disk (about 0.2 s), so the run is kept to a fixed count.
 BENCHMARK(BM_WriteAfterAChangeOnTheToolbarThread)
-    ->Arg(100000)
+    ->Args({100000, 1})
+    ->Args({100000, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(40);
@@ -101,7 +110,28 @@ void BM_SerialiseReminders(benchmark::State& state)
     state.counters["goal_ms"] = 100;
     RemindersModule::resetReminderTable();
 }
-BENCHMARK(BM_SerialiseReminders)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SerialiseReminders)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The first step of a write of the reminders file, on its own thread: the reminders taken are
+// read into the file's bytes in memory and given back. The reminder check waits this long.
+void BM_ReadRemindersForAWrite(benchmark::State& state)
+{
+    if (!bench::loadTableOfEveryRule(static_cast<int>(state.range(0))))
+        state.SkipWithError("the table did not load");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("reminders.dat"));
+    for (auto _ : state) {
+        const platform::DataFileWrite write = Module1::remindersFileWrite(path);
+        platform::DataFileReplace replace;
+        const auto start = std::chrono::steady_clock::now();
+        std::thread([&] { replace = write(); }).join();
+        const auto read = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(read - start).count());
+        benchmark::DoNotOptimize(replace);
+    }
+    RemindersModule::resetReminderTable();
+}
+BENCHMARK(BM_ReadRemindersForAWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The free pages of every heap given back after a write of the reminders file, made on this
 // thread like the writing thread's: the time the give-back takes and what it gave back.

@@ -1,10 +1,13 @@
 #include "BenchTable.h"
 
+#include "engine/ReminderFile.h"
 #include "engine/RemindersModule.h"
 #include "engine/TimeRoutines.h"
 #include "links/Module1_Links.h"
 #include "links/Module1_LinksTree.h"
 #include "notes/NotesModule.h"
+
+#include <QTemporaryDir>
 
 #include <array>
 
@@ -53,6 +56,16 @@ void fillTable(int count, int setups)
         r->rs_DayCreated = 8000 + i % 1000;
         RemindersModule::ReminderTable[static_cast<size_t>(i)] = {-1, 0, std::move(r)};
     }
+}
+
+bool loadTableOfEveryRule(int count)
+{
+    fillTableOfEveryRule(count);
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("reminders.dat"));
+    const bool saved = Module1::Save_Reminders(path, false);
+    RemindersModule::resetReminderTable();
+    return saved && Module1::Load_Reminders(path) == 0;
 }
 
 void fillTableOfEveryRule(int count)

@@ -48,6 +48,10 @@ void fillTable(int count, int setups);
 // few disabled ones, ten categories, long texts and one to three hour setups. So the next-run
 // texts, the once-a-second check and the lists take every path, not only "(Today)".
 void fillTableOfEveryRule(int count);
+// The same table written to a reminders file and read back as a start-up reads it, so the
+// reminders lie in memory as a running toolbar has them (side by side in blocks). False when the
+// file could not be written or read.
+bool loadTableOfEveryRule(int count);
 
 // Fills Module1::Global_LinkArray with `categories` categories of `subcategories` sub-categories
 // each, their links spread evenly, `total` entries in all (headers included), and builds the

@@ -9,13 +9,10 @@
 #include "BenchTable.h"
 
 #include "engine/ReminderClass.h"
-#include "engine/ReminderFile.h"
 #include "engine/RemindersModule.h"
 #include "platform/SystemClock.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <thread>
@@ -40,18 +37,10 @@ void countDelivery(qint32)
 // `count` reminders of every date rule, saved and loaded back as start-up does.
 struct LoadedTable
 {
-    explicit LoadedTable(int count)
-    {
-        bench::fillTableOfEveryRule(count);
-        const QString path = dir.filePath(QStringLiteral("reminders.dat"));
-        ok = Module1::Save_Reminders(path);
-        RemindersModule::resetReminderTable();
-        ok = ok && Module1::Load_Reminders(path) == 0;
-    }
+    explicit LoadedTable(int count) : ok(bench::loadTableOfEveryRule(count)) {}
     ~LoadedTable() { RemindersModule::resetReminderTable(); }
 
     bench::BenchServices services;
-    QTemporaryDir dir;
     bool ok = false;
 };
 

@@ -147,18 +147,19 @@ std::optional<std::vector<Part>> loadRecordsInParallel(const platform::BinaryRea
 
 bool writeRemindersFile(QIODevice& device, RemindersModule::SavedReminders& state)
 {
-    const std::vector<const ReminderClass*>& reminders = state.reminders();
+    const std::vector<std::shared_ptr<const ReminderClass>>& reminders = state.reminders();
     platform::BinaryWriter out(device, platform::BinaryWriter::Gather::Parts);
     out.raw(kRemindersFileTag);
     out.raw(kRemindersFileVersion);
     out.i32(static_cast<qint32>(reminders.size()));
-    for (const ReminderClass* reminder : reminders) {
+    for (const std::shared_ptr<const ReminderClass>& reminder : reminders) {
         if (!ReminderRecord::SaveData_To_File(*reminder, out))
             break;
     }
+    const bool written = out.flush();
     // Read: the table's paths may change them in place again.
     state.release();
-    return out.flush();
+    return written;
 }
 
 bool writeRemindersFile(QIODevice& device)
@@ -171,20 +172,33 @@ platform::DataFileWrite remindersFileWrite(const QString& FileName)
 {
     s_failedLoad.takeWaitingCopy(FileName);
     auto state = std::make_shared<RemindersModule::SavedReminders>(RemindersModule::savedReminders());
-    return [FileName, state] {
-        return s_failedLoad.writeOver(
-            FileName, [&state](QIODevice& device) { return writeRemindersFile(device, *state); });
+    // The reminders are read into the file's bytes at once and given back before the file is
+    // touched: the reminder check, which waits while they are read, never waits for the disk.
+    return [FileName, state]() -> platform::DataFileReplace {
+        auto bytes = std::make_shared<platform::BytesInParts>();
+        const bool read = writeRemindersFile(*bytes, *state);
+        return [FileName, bytes, read] {
+            if (!read)
+                return platform::WriteResult{false, QStringLiteral("The reminders could not be read.")};
+            return s_failedLoad.writeOver(FileName,
+                                          [&bytes](QIODevice& device) { return bytes->writeTo(device); });
+        };
     };
 }
 
 bool Save_Reminders(const QString& FileName, bool tellFailure)
 {
-    if (remindersFileWrite(FileName)())
-        return true;
-    if (tellFailure)
-        platform::services().dialogs->msgBox(QStringLiteral("Error saving reminders"),
+    const platform::WriteResult result = platform::writeNow(remindersFileWrite(FileName));
+    if (!result.written && tellFailure)
+        platform::services().dialogs->msgBox(QLatin1String(kSaveRemindersError) + QStringLiteral("\r\n") +
+                                                 result.reason,
                                              platform::vbCritical + platform::vbOKOnly);
-    return false;
+    return result.written;
+}
+
+bool remindersLoadedAsStored()
+{
+    return s_failedLoad.lastLoadWasGood();
 }
 
 qint32 Load_Reminders_Data(platform::BinaryReader& in)
@@ -277,7 +291,8 @@ qint32 loadRemindersAtStartup(const QString& userFolder, const QString& exampleF
         reason = platform::bytesAfterRecordsReason(kept);
     } else {
         RemindersModule::resetReminderTable(RemindersModule::kSpareSlotsAfterLoad);
-        reason = result == -2 ? QStringLiteral("Version not supported") : QStringLiteral("Invalid file");
+        reason = (result == -2 ? QStringLiteral("Version not supported") : QStringLiteral("Invalid file")) +
+                 QStringLiteral("\r\n") + platform::keptCopyReason(kept);
     }
     platform::services().dialogs->msgBox(QStringLiteral("Error loading reminders configuration:\r\n") +
                                              reason,

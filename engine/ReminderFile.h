@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/BackgroundWriter.h"
 #include "platform/BinaryStream.h"
+#include "platform/DataFileWrite.h"
 #include "platform/SafeFile.h"
 
 #include <QByteArray>
@@ -12,7 +12,7 @@ class QIODevice;
 
 // The reminders file: tag "RSaveFile", file version "001", a signed 32-bit count, then that many
 // reminder records one after the other. Read once at start-up into ReminderTable; written about two
-// seconds after a change (on a thread of its own, from a state taken of the table) and at exit.
+// seconds after a change (off the table's thread, from a state taken of the table) and at exit.
 namespace RemindersModule {
 class SavedReminders;
 }
@@ -25,6 +25,8 @@ inline const QByteArray kRemindersFileVersion = QByteArrayLiteral("001");
 inline constexpr char kRemindersFileName[] = "reminders.dat";
 inline constexpr char kRemindersBackupName[] = "reminders.bak";
 inline constexpr char kExampleRemindersFileName[] = "examplereminders.dat";
+// What Save_Reminders says when the file could not be written, before the reason.
+inline constexpr char kSaveRemindersError[] = "Error saving reminders";
 // A reminders file larger than this is not read (a hundred thousand reminders take about a
 // twentieth of it).
 inline constexpr qint64 kMostRemindersFileBytes = qint64(512) << 20;
@@ -35,16 +37,20 @@ bool writeRemindersFile(QIODevice& device);
 // The same from a state taken of the table, on any thread; gives the state back once it is read.
 bool writeRemindersFile(QIODevice& device, RemindersModule::SavedReminders& state);
 
-// The write of ReminderTable as it is now to `FileName`, taken at the cost of a copy of pointers, to
-// run on any thread (once): the file is replaced only when every byte was written, and one that
-// failed to load only once a copy of it is kept. Shows nothing.
+// The write of ReminderTable as it is now to `FileName`, taken at the cost of a copy of shared
+// pointers. Its first step reads the reminders into the file's bytes in memory and gives them
+// back; its second replaces the file only when every byte was written, and one that failed to
+// load only once a copy of it is kept. Shows nothing.
 platform::DataFileWrite remindersFileWrite(const QString& FileName);
 
 // Writes ReminderTable to `FileName` (remindersFileWrite, run here). The file is replaced only
 // when every byte was written, so a failed save leaves the previous file whole; with
-// `tellFailure` the failure is reported to the user ("Error saving reminders"). Returns true when
-// the file was written.
+// `tellFailure` the failure is reported to the user ("Error saving reminders" and the system's
+// reason). Returns true when the file was written.
 bool Save_Reminders(const QString& FileName, bool tellFailure = true);
+
+// True when the last loadRemindersAtStartup read the user's file as it stands, whole.
+bool remindersLoadedAsStored();
 
 // Reads `FileName` into ReminderTable. 0 success; -1 the file cannot be read, is larger than
 // kMostRemindersFileBytes, its tag is not "RSaveFile", or it is damaged; -2 its version is not
@@ -64,14 +70,12 @@ qint32 Load_Reminders_Data(platform::BinaryReader& FileN);
 // it is copied to "reminders.bak" (replacing the older copy) unless the backup is held; on
 // failure the file is kept aside as "reminders.dat.unreadable" (or a numbered copy beside an
 // older one), "reminders.bak" is held, the table is emptied to slots 0 to 20 and the user is
-// told why. A file larger than kMostRemindersFileBytes is moved aside unread instead. A file with
-// bytes after its counted reminders keeps them loaded, is kept aside whole the same way, never
-// becomes "reminders.bak", and the user is told.
-// Without "reminders.dat", "examplereminders.dat" in `exampleFolder` is read when present (its
-// result is not reported). Returns the result of the read of "reminders.dat", or 0 when there was
-// none.
-// With StartupBackup::AfterShow the copy to "reminders.bak" is left with
-// platform::AfterFirstPicture (the toolbar makes it once it is on the screen); any save of the
+// told why and where the bytes were kept. A file larger than kMostRemindersFileBytes is moved aside unread
+// instead. A file with bytes after its counted reminders keeps them loaded, is kept aside whole the same way,
+// never becomes "reminders.bak", and the user is told. Without "reminders.dat", "examplereminders.dat" in
+// `exampleFolder` is read when present (its result is not reported). Returns the result of the read of
+// "reminders.dat", or 0 when there was none. With StartupBackup::AfterShow the copy to "reminders.bak" is
+// left with platform::AfterFirstPicture (the toolbar makes it once it is on the screen); any save of the
 // reminders makes it first, so it is always taken before the file can be written.
 using StartupBackup = platform::StartupBackup;
 qint32 loadRemindersAtStartup(const QString& userFolder, const QString& exampleFolder,

@@ -2,6 +2,7 @@
 
 #include "engine/ReminderRecord.h"
 #include "engine/TimeRoutines.h"
+#include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
@@ -67,39 +68,22 @@ void slotsChanged()
     s_changedSinceSync = kSlotsChanged;
 }
 
-// How many SavedReminders are held, on whatever thread.
-std::atomic<int> s_savedHeld{0};
-// The reminders that the table's write paths replaced or dropped while a state was held: the
-// state points at them, so they live on until no state is held (emptied by the next write path
-// that finds none).
-std::vector<std::shared_ptr<const ReminderClass>> s_keptForSaved;
+// How many SavedReminders are being read, on whatever thread. Moved down with release order by
+// the thread that read the state, and read with acquire order here: once it says none, every read
+// of a reminder by that thread has happened, and the table may change its reminders in place.
+std::atomic<int> s_statesBeingRead{0};
 
-bool held()
+bool stateBeingRead()
 {
-    return s_savedHeld.load(std::memory_order_acquire) > 0;
+    return s_statesBeingRead.load(std::memory_order_acquire) > 0;
 }
 
-// Called before a write path replaces or drops the reminder of a slot.
-void keepForSaved(const std::shared_ptr<const ReminderClass>& reminder)
-{
-    if (!held()) {
-        s_keptForSaved.clear();
-        return;
-    }
-    if (reminder)
-        s_keptForSaved.push_back(reminder);
-}
-
-// The reminder of a slot as the table's own write paths change it. While a state taken for a
-// write is held, the slot gets a copy first: the write goes on reading what it took.
+// The one road to a reminder of the table that can be written: in place while no state is being
+// read, otherwise a copy put into the slot first (the state keeps the one it reads).
 ReminderClass& changeable(ReminderSlot& slot)
 {
-    if (held()) {
-        keepForSaved(slot.Reminder);
+    if (stateBeingRead())
         slot.Reminder = std::make_shared<ReminderClass>(*slot.Reminder);
-    } else {
-        s_keptForSaved.clear();
-    }
     return const_cast<ReminderClass&>(*slot.Reminder);
 }
 
@@ -112,35 +96,26 @@ bool isSaved(const ReminderSlot& slot)
 
 void SavedReminders::release()
 {
-    if (!m_held)
+    if (!m_reading)
         return;
-    // The reminders go before the count: once it says none is held, none is.
-    m_reminders = {};
-    m_held = false;
-    s_savedHeld.fetch_sub(1, std::memory_order_release);
+    m_reading = false;
+    // Read: the table's paths may change them in place again once no state is being read. The
+    // shared pointers go after the count; what only they still held goes with them.
+    const std::vector<std::shared_ptr<const ReminderClass>> reminders = std::exchange(m_reminders, {});
+    s_statesBeingRead.fetch_sub(1, std::memory_order_release);
 }
 
 SavedReminders savedReminders()
 {
-    // Pointers only: a copy of each reminder's shared pointer would touch every reminder (a few
-    // milliseconds at 100,000 reminders, mostly waiting for memory), and the table's write paths
-    // keep what they replace while the state is held.
     SavedReminders state;
     state.m_reminders.reserve(ReminderTable.size());
     for (const ReminderSlot& slot : ReminderTable) {
         if (isSaved(slot))
-            state.m_reminders.push_back(slot.Reminder.get());
+            state.m_reminders.push_back(slot.Reminder);
     }
-    if (!held())
-        s_keptForSaved.clear();
-    state.m_held = true;
-    s_savedHeld.fetch_add(1, std::memory_order_acq_rel);
+    state.m_reading = true;
+    s_statesBeingRead.fetch_add(1, std::memory_order_relaxed);
     return state;
-}
-
-bool savedRemindersHeld()
-{
-    return held();
 }
 
 const platform::ChangeCount& reminderTableChanges()
@@ -165,9 +140,7 @@ void placeReminder(qint32 SlotIndex, std::shared_ptr<const ReminderClass> remind
 {
     if (SlotIndex < 0 || static_cast<size_t>(SlotIndex) >= ReminderTable.size())
         return;
-    ReminderSlot& slot = ReminderTable[static_cast<size_t>(SlotIndex)];
-    keepForSaved(slot.Reminder);
-    slot = {InUse, Pending, std::move(reminder)};
+    ReminderTable[static_cast<size_t>(SlotIndex)] = {InUse, Pending, std::move(reminder)};
     slotChanged(SlotIndex);
 }
 
@@ -183,8 +156,6 @@ void setSlotState(qint32 SlotIndex, qint16 InUse, qint16 Pending)
 
 void replaceReminderTable(std::vector<ReminderSlot> table)
 {
-    for (const ReminderSlot& slot : ReminderTable)
-        keepForSaved(slot.Reminder);
     ReminderTable = std::move(table);
     slotsChanged();
 }
@@ -204,7 +175,7 @@ bool CheckReminderTable(const EngineMoment& now, void (*deliver)(qint32 Index))
     }
     // A write on another thread reads the reminders it took: the check, which writes their fields
     // in place, comes back when it is done (a few tens of milliseconds).
-    if (savedRemindersHeld())
+    if (stateBeingRead())
         return false;
     const CheckDay day(now, &yearly.table);
     // A pass over a large table waits mostly for memory, one reminder after the other. The checks
@@ -230,19 +201,23 @@ bool CheckReminderTable(const EngineMoment& now, void (*deliver)(qint32 Index))
                     ReminderTable[static_cast<size_t>(i + SetupFetchAhead)].Reminder.get())
                 ahead->prefetchHourSetupsForCheck();
         }
-        const ReminderSlot& slot = ReminderTable[static_cast<size_t>(i)];
+        ReminderSlot& slot = ReminderTable[static_cast<size_t>(i)];
         if (slot.InUse != -1 || slot.Pending != 0 || !slot.Reminder)
             continue;
-        // No state points at the reminder (none is held), so it is changed in place.
-        ReminderClass& reminder = const_cast<ReminderClass&>(*slot.Reminder);
+        // No state is being read (a delivery that let one be taken ends the pass below), so the
+        // reminder is changed in place.
+        ReminderClass& reminder = changeable(slot);
         const std::array<qint32, 5> stored = reminder.engineWrittenFields();
         const bool due = reminder.Engine_CheckRunReminder(day);
         // A delivery writes the reminder's last run; the first pass of a day may write the day's
         // fields. A pass that writes nothing is no change.
         if (due || reminder.engineWrittenFields() != stored)
             s_tableChanges.move();
-        if (due)
+        if (due) {
             deliver(static_cast<qint32>(i));
+            if (stateBeingRead())
+                return false;
+        }
     }
     return true;
 }
@@ -324,7 +299,6 @@ void DeleteReminderSlot(qint32 SlotIndex)
     // The slots after it move up one.
     slotsChanged();
     ReminderTable[SlotIndex].InUse = 0;
-    keepForSaved(ReminderTable[SlotIndex].Reminder);
     ReminderTable[SlotIndex].Reminder.reset();
     size_t j = static_cast<size_t>(SlotIndex);
     for (size_t i = j + 1; i < ReminderTable.size(); ++i) {
@@ -347,6 +321,8 @@ namespace {
 
 // The user's "rcategories.txt" while it could not be read whole.
 platform::FailedLoadGuard s_categoriesGuard;
+// The last load took the list from the file as it stands (not the built-in defaults).
+bool s_categoriesAsStored = false;
 
 platform::ChangeCount s_categoryChanges;
 
@@ -360,6 +336,16 @@ const CategoryEntry kDefaultCategories[] = {
     {QStringLiteral("Phone Calls"), QStringLiteral("Mobile")},
     {QStringLiteral("Misc"), QString()},
 };
+
+// Says once, at the load, that the user's categories file was damaged: `what` was used, and where
+// its bytes were kept (`keptAs`, empty when they could not be).
+void tellDamagedCategories(const QString& what, const QString& keptAs)
+{
+    platform::services().dialogs->msgBox(QStringLiteral("Error loading categories (") +
+                                             QLatin1String(kCategoriesFileName) + QStringLiteral(")\r\n") +
+                                             what + QStringLiteral("\r\n") + platform::keptCopyReason(keptAs),
+                                         platform::vbCritical + platform::vbOKOnly);
+}
 
 void putDefaults()
 {
@@ -427,11 +413,12 @@ CategoriesRead readCategories(const QByteArray& data)
 
 } // namespace
 
-void LoadCategories(const QString& userFolder)
+void LoadCategories(const QString& userFolder, platform::StartupBackup backup)
 {
     resetCategoryTable();
     const QString path = platform::joinPath(userFolder, QString::fromLatin1(kCategoriesFileName));
     s_categoriesGuard.clear();
+    s_categoriesAsStored = false;
     std::optional<CategoriesRead> read;
     platform::LoadFindings found;
     platform::loadSettled(path, kMostCategoriesFileBytes, [&](const platform::DataFileBytes& bytes) {
@@ -442,10 +429,13 @@ void LoadCategories(const QString& userFolder)
         return read && !read->skipped;
     });
     if (!read) {
-        // A file that is there but cannot be read is kept before the exit writes the defaults.
-        if (QFileInfo::exists(path))
-            s_categoriesGuard.failedToLoad(path, found);
         putDefaults();
+        // A file that is there but cannot be read is kept before the exit writes the defaults
+        // (something else in its place is no file of the user's: the start-up says it cannot be
+        // written).
+        if (QFileInfo(path).isFile())
+            tellDamagedCategories(QStringLiteral("Invalid file: the built-in categories are used."),
+                                  s_categoriesGuard.failedToLoad(path, found));
         return;
     }
     size_t i = 0;
@@ -454,13 +444,20 @@ void LoadCategories(const QString& userFolder)
         ++i;
         makeRoomFor(i);
     }
-    // The exit writes only the lines that were understood: the whole file is kept first.
-    if (read->skipped)
-        s_categoriesGuard.failedToLoad(path);
-    else
-        s_categoriesGuard.loadedWell(path); // "rcategories.bak"
     if (i == 0)
         putDefaults();
+    // The exit writes only the lines that were understood: the whole file is kept first.
+    if (read->skipped)
+        tellDamagedCategories(QStringLiteral("Some of its lines could not be read; the others are used."),
+                              s_categoriesGuard.failedToLoad(path));
+    else
+        s_categoriesGuard.loadedWell(path, backup); // "rcategories.bak"
+    s_categoriesAsStored = i > 0 && !read->skipped;
+}
+
+bool categoriesLoadedAsStored()
+{
+    return s_categoriesAsStored;
 }
 
 platform::DataFileWrite categoriesFileWrite(const QString& path)
@@ -474,14 +471,18 @@ platform::DataFileWrite categoriesFileWrite(const QString& path)
     }
     s_categoriesGuard.takeWaitingCopy(path);
     return [path, out] {
-        return s_categoriesGuard.writeOver(
-            path, [&out](QIODevice& device) { return device.write(out) == out.size(); });
+        return platform::DataFileReplace([path, out] {
+            return s_categoriesGuard.writeOver(
+                path, [&out](QIODevice& device) { return device.write(out) == out.size(); });
+        });
     };
 }
 
 bool SaveCategories(const QString& userFolder)
 {
-    return categoriesFileWrite(platform::joinPath(userFolder, QString::fromLatin1(kCategoriesFileName)))();
+    return platform::writeNow(
+               categoriesFileWrite(platform::joinPath(userFolder, QString::fromLatin1(kCategoriesFileName))))
+        .written;
 }
 
 qint32 FindCategory(const QString& Name)

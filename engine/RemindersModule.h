@@ -1,8 +1,9 @@
 #pragma once
 
 #include "engine/ReminderClass.h"
-#include "platform/BackgroundWriter.h"
+#include "platform/AfterFirstPicture.h"
 #include "platform/ChangeCount.h"
+#include "platform/DataFileWrite.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -21,8 +22,9 @@ struct ReminderSlot
     qint16 InUse = 0;   // -1 holds a reminder, 0 free
     qint16 Pending = 0; // non-zero while a creating form still fills the reminder in
     // Shared, so that code holding a reminder across a nested event loop keeps a live object
-    // (it still has to re-find it by its id pair before trusting its slot index). Read only: a
-    // reminder of the table is changed through reminderForChange, which counts the change.
+    // (it still has to re-find it by its id pair before trusting its slot index), and so that a
+    // write reading the table keeps what it reads. Read only: a reminder of the table is changed
+    // through the table's write paths below, which count the change.
     std::shared_ptr<const ReminderClass> Reminder;
 };
 
@@ -37,7 +39,7 @@ extern std::vector<ReminderSlot> ReminderTable;
 const platform::ChangeCount& reminderTableChanges();
 
 // The reminder of slot SlotIndex for a change (nullptr as reminderAt); moves the change count.
-// Taken where the change is made, never kept across events: while a write holds the reminders
+// Taken where the change is made, never kept across events: while a write reads the reminders
 // (SavedReminders) the slot gets a copy first, and a pointer kept from before sees the old one.
 std::shared_ptr<ReminderClass> reminderForChange(qint32 SlotIndex);
 
@@ -49,36 +51,41 @@ void placeReminder(qint32 SlotIndex, std::shared_ptr<const ReminderClass> remind
 void setSlotState(qint32 SlotIndex, qint16 InUse, qint16 Pending);
 
 // What the reminders file holds at one moment (every slot in use and not pending, in slot order),
-// for a write on another thread. Taken on the table's thread at the cost of a copy of pointers.
-// While any is held, the table's write paths give a slot a copy of its reminder before they change
-// it and keep what they replace or drop alive, and the reminder check waits, so the thread that
-// writes reads what was taken and nobody changes it meanwhile. Given back (release, or its end) as
-// soon as it has been read.
+// for a write on another thread: the reminders themselves, shared with the table, so that what
+// the table replaces or drops meanwhile lives on with the state. Taken on the table's thread.
+// From then until it is given back (release, or its end, on any thread) the state is being read:
+// the table changes no reminder in place, each of its write paths gives the slot a copy first,
+// and the reminder check waits. A write reads it into the file's bytes in memory at once and
+// gives it back before it touches the file: 46 ms at 100,000 reminders, 5 ms at 10,000, on a
+// thread of its own (bench/AutoSaveBench.cpp), whatever the disk does. Serialising on the table's
+// thread instead would cost it 26 ms at 100,000 and 2.2 ms at 10,000 for every write.
 class SavedReminders
 {
 public:
     SavedReminders() = default;
     ~SavedReminders() { release(); }
     SavedReminders(SavedReminders&& other) noexcept
-        : m_reminders(std::move(other.m_reminders)), m_held(std::exchange(other.m_held, false))
+        : m_reminders(std::move(other.m_reminders)), m_reading(std::exchange(other.m_reading, false))
     {}
     SavedReminders& operator=(SavedReminders&&) = delete;
     SavedReminders(const SavedReminders&) = delete;
 
-    const std::vector<const ReminderClass*>& reminders() const { return m_reminders; }
-    // Gives the reminders back (on any thread); the table's paths change them in place again once
-    // no state holds any.
+    const std::vector<std::shared_ptr<const ReminderClass>>& reminders() const { return m_reminders; }
+    // Gives the reminders back (on any thread); once no state is being read, the table changes
+    // its reminders in place again.
     void release();
 
 private:
     friend SavedReminders savedReminders();
-    std::vector<const ReminderClass*> m_reminders;
-    bool m_held = false;
+    std::vector<std::shared_ptr<const ReminderClass>> m_reminders;
+    bool m_reading = false;
 };
-// The table as its file holds it, now.
+// The table as its file holds it, now. Copying the shared pointers of 100,000 reminders read from
+// a file takes about 0.7 ms on a cold cache (bare pointers 0.2 ms, but the table would then have
+// to keep alive whatever it drops), so the state owns what it reads and nothing has to remember
+// it: the whole write after a change costs the toolbar 1.5 ms at 100,000 (3.3 ms when every
+// reminder was made in memory one by one, their shared counts scattered).
 SavedReminders savedReminders();
-// True while a SavedReminders taken from the table is held.
-bool savedRemindersHeld();
 
 // Last slot index at start-up, slots beyond the count after a load, growth when no slot is free.
 constexpr int kStartupLastSlot = 50;
@@ -95,8 +102,10 @@ void replaceReminderTable(std::vector<ReminderSlot> table);
 // delivered wait for the next check; a delivery may change the table, so each slot is looked up
 // afresh. The change count moves for a delivery and for a reminder whose stored fields the check
 // wrote (a "disabled for today" that has passed, the week and month a rule was last looked at).
-// Allocates nothing itself. False, having checked nothing, while a write holds the reminders
-// (savedRemindersHeld): the caller checks again shortly.
+// Allocates nothing itself. The check writes the engine's fields in place, so it does not run
+// while a write reads the reminders (SavedReminders): false, having checked nothing or only the
+// slots up to a delivery during which a write took them; the caller checks again shortly, and a
+// reminder delivered already is not delivered again.
 bool CheckReminderTable(const EngineMoment& now, void (*deliver)(qint32 Index));
 
 // Lets `look` run the engine's own questions on the reminder of slot SlotIndex (the missed list's
@@ -151,14 +160,17 @@ void resetCategoryTable();
 void setCategoryIcon(qint32 index, const QString& icon);
 
 // Fills CategoryTable from `userFolder`'s "rcategories.txt", or with the eight built-in
-// defaults when the file is missing, unreadable or holds no usable line. Reports nothing. A file
-// with a line that holds something not understood is kept aside whole (and never becomes
-// "rcategories.bak"); one larger than kMostCategoriesFileBytes is moved aside unread. One that
-// fails while another program changes it is read again once it has settled.
-void LoadCategories(const QString& userFolder);
+// defaults when the file is missing, unreadable or holds no usable line. A file with a line that
+// holds something not understood is kept aside whole (and never becomes "rcategories.bak"); one
+// larger than kMostCategoriesFileBytes is moved aside unread; either way one message says so and
+// where the bytes were kept. One that fails while another program changes it is read again once
+// it has settled. After a good read the copy to "rcategories.bak" is made as `backup` says.
+void LoadCategories(const QString& userFolder, platform::StartupBackup backup = platform::StartupBackup::Now);
+// True when the last LoadCategories read the file as it stands, every line understood.
+bool categoriesLoadedAsStored();
 
 // The write of the list as it is now to `path` (one "Name;Icon" line each, CR LF), to run on any
-// thread (once); false when the write failed, the previous file then whole. Reports nothing.
+// thread (once); the previous file stays whole when it fails. Reports nothing.
 platform::DataFileWrite categoriesFileWrite(const QString& path);
 // Writes the list to `userFolder`'s "rcategories.txt" (categoriesFileWrite, run here). Returns
 // false when the write failed; the previous file then stays whole. Reports nothing.

@@ -12,6 +12,7 @@
 #include <QIODevice>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -26,6 +27,8 @@ namespace {
 LinkArray s_linkList(101);
 platform::ChangeCount s_linkListChanges;
 std::shared_ptr<const LinkArray> s_savedList;
+// The list as the start-up read it from the user's file, when it read well.
+std::shared_ptr<const LinkArray> s_loadedList;
 
 const QByteArray LinksTag = QByteArrayLiteral("LinksSaveFile");
 const QByteArray LinksVersion = QByteArrayLiteral("001");
@@ -70,6 +73,14 @@ void noteLinkListSaved()
     const LinkArray& list = Global_LinkArray();
     s_savedList = std::make_shared<const LinkArray>(list.begin(), list.begin() + linkListEnd(list));
     s_linkListChanges.move();
+}
+
+bool linkListIsAsSaved()
+{
+    const LinkArray& list = Global_LinkArray();
+    const std::shared_ptr<const LinkArray>& saved = s_savedList ? s_savedList : s_loadedList;
+    return saved && static_cast<qsizetype>(saved->size()) == linkListEnd(list) &&
+           std::equal(saved->begin(), saved->end(), list.begin());
 }
 
 qsizetype linkListEnd(const LinkArray& list)
@@ -170,11 +181,20 @@ bool writeLinksFile(QIODevice& device, const LinkArray& list, qint32 lastIndex)
 platform::DataFileWrite linksFileWrite(const QString& path, std::shared_ptr<const LinkArray> list)
 {
     s_failedLoad.takeWaitingCopy(path);
+    // The copy shares nothing the list changes in place: the file is made from it as it is written.
     return [path, list = std::move(list)] {
-        const qint32 lastIndex = static_cast<qint32>(linkListEnd(*list)) - 1;
-        return s_failedLoad.writeOver(
-            path, [&list, lastIndex](QIODevice& device) { return writeLinksFile(device, *list, lastIndex); });
+        return platform::DataFileReplace([path, list] {
+            const qint32 lastIndex = static_cast<qint32>(linkListEnd(*list)) - 1;
+            return s_failedLoad.writeOver(path, [&list, lastIndex](QIODevice& device) {
+                return writeLinksFile(device, *list, lastIndex);
+            });
+        });
     };
+}
+
+platform::DataFileWrite linksFileWriteAsItStands(const QString& path)
+{
+    return linksFileWrite(path, std::make_shared<const LinkArray>(Global_LinkArray()));
 }
 
 platform::DataFileWrite savedLinksFileWrite(const QString& path)
@@ -188,11 +208,12 @@ platform::DataFileWrite savedLinksFileWrite(const QString& path)
 bool Save_Links(const QString& path, bool tellFailure)
 {
     // The list as it stands: the links editor commits what was typed into it before the exit.
-    const bool saved = linksFileWrite(path, std::make_shared<const LinkArray>(Global_LinkArray()))();
-    if (!saved && tellFailure)
-        platform::services().dialogs->msgBox(QStringLiteral("Error saving links"),
+    const platform::WriteResult saved = platform::writeNow(linksFileWriteAsItStands(path));
+    if (!saved.written && tellFailure)
+        platform::services().dialogs->msgBox(QLatin1String(kSaveLinksError) + QStringLiteral("\r\n") +
+                                                 saved.reason,
                                              platform::vbCritical + platform::vbOKOnly);
-    return saved;
+    return saved.written;
 }
 
 QString systemTextEditor()
@@ -256,14 +277,16 @@ void resetLinkGlobals()
 {
     s_linkList.assign(101, LinkRecord{});
     s_savedList.reset();
+    s_loadedList.reset();
     Global_SystemLinks.assign(21, LinkRecord{});
     s_failedLoad.clear();
 }
 
 void loadLinksAtStartup(const QString& userDataPath, platform::StartupBackup backup, LinksFileRead* read)
 {
-    const QString path = platform::joinPath(userDataPath, QStringLiteral("links.dat"));
+    const QString path = platform::joinPath(userDataPath, QLatin1String(kLinksFileName));
     s_failedLoad.clear();
+    s_loadedList.reset();
     if (!QFileInfo(path).isFile()) {
         Load_Default_Links();
         return;
@@ -276,6 +299,8 @@ void loadLinksAtStartup(const QString& userDataPath, platform::StartupBackup bac
     const platform::LoadFindings found = read->found;
     const qint32 result = installLinks(std::move(*read));
     if (result == 0 && !found.bytesAfterRecords) {
+        const LinkArray& list = Global_LinkArray();
+        s_loadedList = std::make_shared<const LinkArray>(list.begin(), list.begin() + linkListEnd(list));
         s_failedLoad.loadedWell(path, backup); // "links.bak"
         return;
     }
@@ -290,6 +315,11 @@ void loadLinksAtStartup(const QString& userDataPath, platform::StartupBackup bac
         : result == -2 ? QStringLiteral("Error loading links (file version not supported)")
                        : QStringLiteral("Error loading links"),
         platform::vbCritical + platform::vbOKOnly);
+}
+
+bool linksLoadedAsStored()
+{
+    return s_failedLoad.lastLoadWasGood();
 }
 
 } // namespace Module1

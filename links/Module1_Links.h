@@ -1,8 +1,8 @@
 #pragma once
 
 #include "links/LinkRecord.h"
-#include "platform/BackgroundWriter.h"
 #include "platform/ChangeCount.h"
+#include "platform/DataFileWrite.h"
 #include "platform/SafeFile.h"
 
 #include <QString>
@@ -18,6 +18,11 @@ class BinaryReader;
 
 // The user's link list, the program's own command category and the links file "links.dat".
 namespace Module1 {
+
+// The user's links file in the user folder.
+inline constexpr char kLinksFileName[] = "links.dat";
+// What Save_Links says when the file could not be written, before the reason.
+inline constexpr char kSaveLinksError[] = "Error saving links";
 
 // The name the read of a links file left for after the first picture waits under
 // (platform::AfterFirstPicture).
@@ -61,12 +66,18 @@ qint32 Load_Links_Data(platform::BinaryReader& file, LinkArray& list);
 // The write of the list as last saved (noteLinkListSaved; before any save, the list as it
 // stands) up to its end marker to `path`, to run on any thread (once): the file is replaced only
 // when every byte was written, one that failed to load at start-up only once a copy of it has been
-// kept. Shows nothing; false when nothing was written.
+// kept. Shows nothing.
 platform::DataFileWrite savedLinksFileWrite(const QString& path);
-// Writes Global_LinkArray as it stands up to its end marker to `path`, the same way; the list
-// itself stays as it is. Shows "Error saving links" on failure, only with `tellFailure`. False
-// when nothing was written.
+// The write of Global_LinkArray as it stands up to its end marker to `path`, the same way (the
+// exit's: an edit the links editor committed without a save is in it).
+platform::DataFileWrite linksFileWriteAsItStands(const QString& path);
+// Writes Global_LinkArray as it stands up to its end marker to `path` (linksFileWriteAsItStands,
+// run here); the list itself stays as it is. Shows "Error saving links" and the system's reason
+// on failure, only with `tellFailure`. False when nothing was written.
 bool Save_Links(const QString& path, bool tellFailure = true);
+// True when the list as it stands, up to its end marker, is the one last saved, or the one the
+// start-up read well from the user's file when none has been saved since.
+bool linkListIsAsSaved();
 // Puts the seven built-in example entries in place of the list, followed by an end marker.
 void Load_Default_Links();
 // Re-creates Global_SystemLinks with the program's command category.
@@ -85,6 +96,8 @@ void resetLinkGlobals();
 void loadLinksAtStartup(const QString& userDataPath,
                         platform::StartupBackup backup = platform::StartupBackup::Now,
                         LinksFileRead* read = nullptr);
+// True when the last loadLinksAtStartup read the user's file as it stands, whole.
+bool linksLoadedAsStored();
 
 // Index of the first entry with an empty URL, or list.size() when there is none.
 qsizetype linkListEnd(const LinkArray& list);

@@ -168,27 +168,30 @@ platform::DataFileWrite notesFileWrite(const QString& FileName)
     auto notes = std::make_shared<NotesModule::NotesArchive>(NotesModule::readArchive());
     s_failedLoad.takeWaitingCopy(FileName);
     return [FileName, notes] {
-        // The notes in use move to the front of the copy, as the file has them.
-        const qint32 lastIndex = compactNotes(notes->Notes);
-        return s_failedLoad.writeOver(FileName, [&notes, lastIndex](QIODevice& device) {
-            return writeNotesFile(device, notes->NoteCategories, notes->Notes, lastIndex);
+        return platform::DataFileReplace([FileName, notes] {
+            // The notes in use move to the front of the copy, as the file has them.
+            const qint32 lastIndex = compactNotes(notes->Notes);
+            return s_failedLoad.writeOver(FileName, [&notes, lastIndex](QIODevice& device) {
+                return writeNotesFile(device, notes->NoteCategories, notes->Notes, lastIndex);
+            });
         });
     };
 }
 
 bool Save_Notes(const QString& FileName, bool tellFailure)
 {
-    const bool saved = notesFileWrite(FileName)();
-    if (!saved && tellFailure)
-        platform::services().dialogs->msgBox(QStringLiteral("Error saving notes"),
+    const platform::WriteResult saved = platform::writeNow(notesFileWrite(FileName));
+    if (!saved.written && tellFailure)
+        platform::services().dialogs->msgBox(QLatin1String(kSaveNotesError) + QStringLiteral("\r\n") +
+                                                 saved.reason,
                                              platform::vbCritical + platform::vbOKOnly);
-    return saved;
+    return saved.written;
 }
 
 void loadNotesAtStartUp(const QString& userDataPath, const QString& programDir,
                         platform::StartupBackup backup, NotesFileRead* read)
 {
-    const QString userFile = platform::joinPath(userDataPath, QStringLiteral("notes.dat"));
+    const QString userFile = platform::joinPath(userDataPath, QLatin1String(kNotesFileName));
     s_failedLoad.clear();
     if (!isFile(userFile)) {
         loadExampleNotes(programDir);
@@ -216,6 +219,11 @@ void loadNotesAtStartUp(const QString& userDataPath, const QString& programDir,
         : result == -2 ? QStringLiteral("Error loading notes (file version not supported)")
                        : QStringLiteral("Error loading notes"),
         platform::vbCritical + platform::vbOKOnly);
+}
+
+bool notesLoadedAsStored()
+{
+    return s_failedLoad.lastLoadWasGood();
 }
 
 } // namespace Module1

@@ -2,7 +2,7 @@
 
 #include "notes/NoteRecord.h"
 #include "notes/NotesModule.h"
-#include "platform/BackgroundWriter.h"
+#include "platform/DataFileWrite.h"
 #include "platform/SafeFile.h"
 
 #include <QString>
@@ -18,6 +18,11 @@ class BinaryReader;
 
 // The notes file ("notes.dat" in the user folder, "examplenotes.dat" beside the program).
 namespace Module1 {
+
+// The user's notes file in the user folder.
+inline constexpr char kNotesFileName[] = "notes.dat";
+// What Save_Notes says when the file could not be written, before the reason.
+inline constexpr char kSaveNotesError[] = "Error saving notes";
 
 // A notes file larger than this is not read (ten thousand long notes take about a tenth of it).
 inline constexpr qint64 kMostNotesFileBytes = qint64(256) << 20;
@@ -49,10 +54,10 @@ qint32 Load_Notes_Data(platform::BinaryReader& FileNum, NotesModule::NoteCategor
 // their texts, to run on any thread (once): the notes in use are moved to the front of the copy
 // (compactNotes) and written, the file replaced only when every byte was written, one that failed
 // to load at start-up only once a copy of it has been kept. The notes themselves stay as they are.
-// Shows nothing; false when nothing was written.
+// Shows nothing.
 platform::DataFileWrite notesFileWrite(const QString& FileName);
-// Writes the notes file (notesFileWrite, run here). Shows "Error saving notes" on failure, only
-// with `tellFailure`. False when nothing was written.
+// Writes the notes file (notesFileWrite, run here). Shows "Error saving notes" and the system's
+// reason on failure, only with `tellFailure`. False when nothing was written.
 bool Save_Notes(const QString& FileName, bool tellFailure = true);
 
 // The start-up step for the notes: "notes.dat" in `userDataPath` (a message and the file kept
@@ -66,6 +71,8 @@ bool Save_Notes(const QString& FileName, bool tellFailure = true);
 void loadNotesAtStartUp(const QString& userDataPath, const QString& programDir,
                         platform::StartupBackup backup = platform::StartupBackup::Now,
                         NotesFileRead* read = nullptr);
+// True when the last loadNotesAtStartUp read the user's "notes.dat" as it stands, whole.
+bool notesLoadedAsStored();
 
 // Moves the notes in use to the front of `notes` (each free slot takes the last note in use
 // behind it) and returns their number minus 1.

@@ -10,6 +10,17 @@
 // takes it or when the toolbar, once on the screen, takes all of them. Whatever reaches what a
 // piece of work fills takes it first through the one accessor of that data, so no road finds it
 // unread.
+namespace platform {
+
+// When the start-up makes the last good copy of a file that loaded well: at once, or once the
+// program is on the screen (left with platform::AfterFirstPicture); a save makes it first.
+enum class StartupBackup {
+    Now,
+    AfterShow,
+};
+
+} // namespace platform
+
 namespace platform::AfterFirstPicture {
 
 // Leaves `work` under `name`, in place of anything left under that name before; it runs on the

@@ -1,18 +1,31 @@
 #include "platform/BackgroundWriter.h"
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 #include <utility>
 
 namespace platform {
 
-BackgroundWriter::BackgroundWriter(std::function<void()> finished, std::function<void()> idle)
+BackgroundWriter::BackgroundWriter(std::function<void()> finished, std::function<void()> idle,
+                                   Threads threads)
     : m_finished(std::move(finished)), m_idle(std::move(idle))
 {
+    if (threads == Threads::None)
+        return;
     try {
-        m_thread = std::thread([this] { run(); });
+        m_reader = std::thread([this] { readLoop(); });
+        m_replacer = std::thread([this] { replaceLoop(); });
     } catch (const std::system_error&) {
-        // No thread: post runs each write itself.
+        // Not both threads: post runs each write itself.
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        if (m_reader.joinable())
+            m_reader.join();
+        m_stop = false;
     }
 }
 
@@ -24,33 +37,42 @@ BackgroundWriter::~BackgroundWriter()
         m_stop = true;
     }
     m_changed.notify_all();
-    if (m_thread.joinable())
-        m_thread.join();
+    if (m_reader.joinable())
+        m_reader.join();
+    if (m_replacer.joinable())
+        m_replacer.join();
+}
+
+template <typename Step>
+BackgroundWriter::Job<Step> BackgroundWriter::enqueue(std::deque<Job<Step>>& queue, Job<Step> job)
+{
+    const auto waiting =
+        std::find_if(queue.begin(), queue.end(), [&job](const Job<Step>& j) { return j.file == job.file; });
+    if (waiting == queue.end()) {
+        queue.push_back(std::move(job));
+        return {};
+    }
+    std::swap(*waiting, job);
+    return job;
 }
 
 void BackgroundWriter::post(int file, quint64 tag, DataFileWrite write)
 {
-    if (!m_thread.joinable()) {
-        Job job{file, tag, std::move(write)};
-        const Result result = runJob(job);
-        {
-            const std::lock_guard lock(m_mutex);
-            m_results.push_back(result);
-        }
-        if (m_idle)
-            m_idle();
+    if (!m_replacer.joinable()) {
+        ToReplace ready{file, tag, write ? write() : DataFileReplace()};
+        write = nullptr;
+        Result result = replace(ready);
+        std::unique_lock lock(m_mutex);
+        finish(lock, std::move(result));
         return;
     }
+    ToRead displaced;
     {
         const std::lock_guard lock(m_mutex);
-        const auto waiting =
-            std::find_if(m_jobs.begin(), m_jobs.end(), [file](const Job& job) { return job.file == file; });
-        if (waiting != m_jobs.end())
-            *waiting = Job{file, tag, std::move(write)};
-        else
-            m_jobs.push_back(Job{file, tag, std::move(write)});
+        displaced = enqueue(m_toRead, ToRead{file, tag, std::move(write)});
     }
     m_changed.notify_all();
+    // What the displaced write held is given back here, outside the lock.
 }
 
 std::vector<BackgroundWriter::Result> BackgroundWriter::takeResults()
@@ -59,57 +81,105 @@ std::vector<BackgroundWriter::Result> BackgroundWriter::takeResults()
     return std::exchange(m_results, {});
 }
 
+bool BackgroundWriter::idleLocked() const
+{
+    return m_toRead.empty() && m_toReplace.empty() && !m_reading && !m_replacing;
+}
+
 void BackgroundWriter::waitIdle()
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_jobs.empty() && !m_running; });
+    m_changed.wait(lock, [this] { return idleLocked(); });
 }
 
 void BackgroundWriter::cancelAndWait()
 {
-    std::deque<Job> dropped;
+    std::deque<ToRead> droppedReads;
+    std::deque<ToReplace> droppedReplaces;
     {
         std::unique_lock lock(m_mutex);
-        dropped.swap(m_jobs);
-        m_changed.wait(lock, [this] { return !m_running; });
+        droppedReads.swap(m_toRead);
+        droppedReplaces.swap(m_toReplace);
+        m_changed.wait(lock, [this] { return !m_reading && !m_replacing; });
+        // What a read under way handed on meanwhile.
+        for (ToReplace& job : m_toReplace)
+            droppedReplaces.push_back(std::move(job));
+        m_toReplace.clear();
     }
     // What the dropped writes hold is given back here, outside the lock.
 }
 
-BackgroundWriter::Result BackgroundWriter::runJob(Job& job)
+void BackgroundWriter::finish(std::unique_lock<std::mutex>& lock, Result result)
 {
-    Result result{job.file, job.tag, job.write && job.write()};
+    m_results.push_back(std::move(result));
+    lock.unlock();
+    // Told while the write still counts as under way: whoever waits for the writes finds the call
+    // made.
+    if (m_finished)
+        m_finished();
+    lock.lock();
+    if (m_toRead.empty() && m_toReplace.empty() && !m_reading && m_idle) {
+        lock.unlock();
+        m_idle();
+        lock.lock();
+    }
+}
+
+template <typename Step>
+std::optional<BackgroundWriter::Job<Step>> BackgroundWriter::next(std::unique_lock<std::mutex>& lock,
+                                                                  std::deque<Job<Step>>& queue, bool& busy)
+{
+    m_changed.wait(lock, [&] { return m_stop || !queue.empty(); });
+    if (queue.empty())
+        return std::nullopt; // stopped
+    Job<Step> job = std::move(queue.front());
+    queue.pop_front();
+    busy = true;
+    return job;
+}
+
+BackgroundWriter::Result BackgroundWriter::replace(ToReplace& job)
+{
+    Result result{job.file, job.tag, false, {}};
+    if (job.step) {
+        WriteResult written = job.step();
+        result.written = written.written;
+        result.reason = std::move(written.reason);
+    }
     // What the write held is given back before its result is told.
-    job.write = nullptr;
+    job.step = nullptr;
     return result;
 }
 
-void BackgroundWriter::run()
+void BackgroundWriter::readLoop()
 {
     std::unique_lock lock(m_mutex);
-    for (;;) {
-        m_changed.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
-        if (m_jobs.empty())
-            return; // stopped
-        Job job = std::move(m_jobs.front());
-        m_jobs.pop_front();
-        m_running = true;
+    while (std::optional<ToRead> job = next(lock, m_toRead, m_reading)) {
         lock.unlock();
-        const Result result = runJob(job);
+        ToReplace ready{job->file, job->tag, job->step ? job->step() : DataFileReplace()};
+        // The state the write held is given back as soon as it has been read.
+        job.reset();
         lock.lock();
-        m_results.push_back(result);
+        ToReplace displaced = enqueue(m_toReplace, std::move(ready));
+        m_reading = false;
         lock.unlock();
-        // Told while the write still counts as under way: whoever waits for the writes finds the
-        // call made.
-        if (m_finished)
-            m_finished();
+        m_changed.notify_all();
+        // What an older replace of the same file held goes here, outside the lock.
+        displaced.step = nullptr;
         lock.lock();
-        if (m_jobs.empty() && m_idle) {
-            lock.unlock();
-            m_idle();
-            lock.lock();
-        }
-        m_running = false;
+    }
+}
+
+void BackgroundWriter::replaceLoop()
+{
+    std::unique_lock lock(m_mutex);
+    while (std::optional<ToReplace> job = next(lock, m_toReplace, m_replacing)) {
+        lock.unlock();
+        Result result = replace(*job);
+        job.reset();
+        lock.lock();
+        finish(lock, std::move(result));
+        m_replacing = false;
         m_changed.notify_all();
     }
 }

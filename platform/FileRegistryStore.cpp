@@ -58,11 +58,8 @@ bool FileRegistryStore::persist(const QString& hive, const RegistryHive& content
         return false;
     const QString path = hivePath(hive);
     const QByteArray text = contents.toText(rootName(hive));
-    bool ok = writeFileSafely(path, [&text](QIODevice& device) {
-        if (auto* file = qobject_cast<QFileDevice*>(&device))
-            file->setPermissions(kPrivateFile);
-        return device.write(text) == text.size();
-    });
+    // The temporary file is the user's alone from the start (writeFileSafely).
+    bool ok = writeFileSafely(path, [&text](QIODevice& device) { return device.write(text) == text.size(); });
     if (ok)
         QFile::setPermissions(path, kPrivateFile);
     return ok;

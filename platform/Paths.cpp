@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
+#include <sys/stat.h>
+
 namespace platform {
 
 namespace {
@@ -31,11 +35,18 @@ QString joinPath(const QString& dir, const QString& name)
 
 bool ensurePrivateDir(const QString& path)
 {
-    QDir dir(path);
-    if (!dir.exists() && !QDir().mkpath(path))
+    const QFileInfo info(path);
+    if (info.isDir())
+        return true; // as its owner keeps it, also through a link
+    if (info.exists() || info.isSymLink())
         return false;
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return true;
+    const QString parent = info.absolutePath();
+    if (!QFileInfo(parent).isDir() && !QDir().mkpath(parent))
+        return false;
+    // Made private as it is made; the umask can only take more away.
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0 || errno == EEXIST)
+        return QFileInfo(path).isDir();
+    return false;
 }
 
 QString resourceDir()

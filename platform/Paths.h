@@ -13,13 +13,16 @@ QString resourceDir();
 // created with mode 0700 when missing.
 QString dataDir();
 
-// Where the settings hives live: $XDG_CONFIG_HOME/tolvane (default ~/.config/tolvane), mode 0700.
+// Where the settings hives live: $XDG_CONFIG_HOME/tolvane (default ~/.config/tolvane), created
+// with mode 0700 when missing.
 QString configDir();
 
 // $XDG_CONFIG_HOME (default ~/.config), without the program's own folder.
 QString xdgConfigHome();
 
-// Creates `path` and its parents when missing and restricts it to the user. True when it exists.
+// Creates the folder `path` when it is missing, with mode 0700 (its missing parents as the user's
+// files are made). An existing folder keeps its mode, also one reached through a symbolic link:
+// its owner chose it. True when the folder exists.
 bool ensurePrivateDir(const QString& path);
 
 // Whether `path` names an existing ordinary file that is not hidden (its name starts with "."):

@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
+#include <map>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -23,6 +25,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace platform {
@@ -170,6 +173,14 @@ bool failWith(QString* error, const QString& text)
     return false;
 }
 
+// The system's words for errno `code`.
+QString reasonOf(int code)
+{
+    return qt_error_string(code);
+}
+
+WriteHooks s_writeHooks;
+
 // The file a write of `path` replaces: `path`, or the file its symbolic links lead to.
 QString writeTarget(const QString& path)
 {
@@ -194,41 +205,81 @@ int openTemporaryBeside(const QString& target, QByteArray& name)
     return ::mkostemp(name.data(), O_CLOEXEC);
 }
 
+// The temporary file as the writer sees it: every write goes to the file at once, whole (a short
+// write is written on), and a failed one keeps its errno, which is the reason of the failure.
+class TemporaryFile : public QIODevice
+{
+public:
+    explicit TemporaryFile(int fd) : m_fd(fd) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    int failure() const { return m_errno; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (m_errno != 0)
+            return -1;
+        for (qint64 done = 0; done < size;) {
+            const ssize_t n = ::write(m_fd, data + done, static_cast<size_t>(size - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                m_errno = n < 0 ? errno : EIO;
+                return -1;
+            }
+            done += n;
+        }
+        return size;
+    }
+
+private:
+    int m_fd;
+    int m_errno = 0;
+};
+
 } // namespace
+
+void setWriteHooks(WriteHooks hooks)
+{
+    s_writeHooks = std::move(hooks);
+}
 
 bool writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>& writer, QString* error)
 {
     const QFileInfo existing(path);
     if (existing.isDir())
-        return failWith(error, QStringLiteral("Filename refers to a directory"));
-    if (existing.exists() && !existing.isWritable())
-        return failWith(error, QStringLiteral("Existing file %1 is not writable").arg(path));
+        return failWith(error, reasonOf(EISDIR));
+    // A file its owner made read-only stays as it is.
+    if (existing.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
+        return failWith(error, reasonOf(errno));
     const QString target = writeTarget(path);
     QByteArray temporary;
     const int fd = openTemporaryBeside(target, temporary);
     if (fd < 0)
-        return failWith(error, qt_error_string(errno));
-    QFile file;
+        return failWith(error, reasonOf(errno));
     // Nothing of the new bytes may become the file unless all of them reached the disk: the
-    // writer's result, the flush of the buffer and the sync are each checked before the rename.
-    auto discard = [&](const QString& fallback) {
-        const QString why = file.error() != QFileDevice::NoError ? file.errorString() : fallback;
-        file.close();
+    // writer's result, every write and the sync are each checked before the rename. The reason is
+    // the errno of the step that failed.
+    auto discard = [&](int code) {
         ::close(fd);
         ::unlink(temporary.constData());
-        return failWith(error, why);
+        return failWith(error, reasonOf(code));
     };
-    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-        return discard(QStringLiteral("open failed"));
-    if (!writer(file))
-        return discard(QStringLiteral("write failed"));
-    if (!file.flush() || file.error() != QFileDevice::NoError || ::fsync(fd) != 0)
-        return discard(QStringLiteral("flush failed"));
-    file.close();
+    {
+        TemporaryFile file(fd);
+        if (!writer(file))
+            return discard(file.failure() != 0 ? file.failure() : EIO);
+    }
+    if (s_writeHooks.beforeSync) {
+        if (const int code = s_writeHooks.beforeSync(target); code != 0)
+            return discard(code);
+    }
+    if (::fsync(fd) != 0)
+        return discard(errno);
     if (::close(fd) != 0 || ::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0) {
-        const QString why = qt_error_string(errno);
+        const int code = errno;
         ::unlink(temporary.constData());
-        return failWith(error, why);
+        return failWith(error, reasonOf(code));
     }
     syncFolder(QFileInfo(target).absolutePath());
     return true;
@@ -238,6 +289,20 @@ bool writeFileSafely(const QString& path, const QByteArray& data, QString* error
 {
     return writeFileSafely(
         path, [&data](QIODevice& dev) { return dev.write(data) == data.size(); }, error);
+}
+
+QString whyNotReplaceable(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return reasonOf(EISDIR);
+    if (info.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
+        return reasonOf(errno);
+    // The new file is made beside the one it replaces.
+    const QString folder = QFileInfo(writeTarget(path)).absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        return reasonOf(errno);
+    return QString();
 }
 
 std::optional<QByteArray> readWholeFile(const QString& path)
@@ -276,31 +341,22 @@ std::optional<QByteArray> readWholeFileForLoad(const QString& path, std::shared_
 
 } // namespace
 
-namespace {
-
-// What tells that another program is writing a file: its identity, size and times.
-struct FileState
-{
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    qint64 modified = 0; // nanoseconds
-    qint64 changed = 0;
-
-    friend bool operator==(const FileState&, const FileState&) = default;
-};
-
-FileState stateOf(const QString& path)
+FileStamp fileStamp(const QString& path)
 {
     struct stat info
     {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return {};
     const auto nanoseconds = [](const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
-    return {
-        true, info.st_dev, info.st_ino, info.st_size, nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+    return {true,
+            static_cast<quint64>(info.st_dev),
+            static_cast<quint64>(info.st_ino),
+            static_cast<qint64>(info.st_size),
+            nanoseconds(info.st_mtim),
+            nanoseconds(info.st_ctim)};
 }
+
+namespace {
 
 // A file that changed while it was read is read again once it has stayed the same for
 // kQuietSteps pauses in a row, or after kMostSettleSteps pauses.
@@ -328,14 +384,14 @@ DataFileBytes readForLoad(const QString& path, qint64 mostBytes)
 
 void waitUntilSettled(const QString& path)
 {
-    FileState last = stateOf(path);
+    FileStamp last = fileStamp(path);
     int quiet = 0;
     for (int step = 0; step < kMostSettleSteps && quiet < kQuietSteps; ++step) {
         if (s_settleHooks.pause)
             s_settleHooks.pause(path);
         else
             std::this_thread::sleep_for(kSettlePause);
-        const FileState now = stateOf(path);
+        const FileStamp now = fileStamp(path);
         quiet = now == last ? quiet + 1 : 0;
         last = now;
     }
@@ -345,10 +401,10 @@ void waitUntilSettled(const QString& path)
 
 bool loadSettled(const QString& path, qint64 mostBytes, const std::function<bool(const DataFileBytes&)>& load)
 {
-    const FileState before = stateOf(path);
+    const FileStamp before = fileStamp(path);
     if (load(readForLoad(path, mostBytes)))
         return true;
-    if (stateOf(path) == before)
+    if (fileStamp(path) == before)
         return false;
     // Another program is writing the file: what was read may be a moment of its writing.
     waitUntilSettled(path);
@@ -363,6 +419,13 @@ QString bytesAfterRecordsReason(const QString& keptAs)
         return said + QStringLiteral("no copy of the whole file could be kept, so it is not written over.");
     return said + QStringLiteral("the whole file was kept as ") + QFileInfo(keptAs).fileName() +
            QStringLiteral(".");
+}
+
+QString keptCopyReason(const QString& keptAs)
+{
+    if (keptAs.isEmpty())
+        return QStringLiteral("No copy of it could be kept, so it is not written over.");
+    return QStringLiteral("Its bytes were kept as ") + QFileInfo(keptAs).fileName() + QStringLiteral(".");
 }
 
 void setSettleHooks(SettleHooks hooks)
@@ -393,20 +456,47 @@ bool sameBytes(const QString& one, const QString& other)
 
 } // namespace
 
-bool copyFileSafely(const QString& from, const QString& to)
+namespace {
+
+// Whether the folder of `to` has room for `bytes` more: a copy that cannot fit is not begun, so
+// that a full disk costs no read of the file, and no write of it up to the last free block.
+bool roomFor(const QString& to, qint64 bytes, QString* error)
+{
+    const QString folder = QFileInfo(writeTarget(to)).absolutePath();
+    qint64 room = 0;
+    if (s_writeHooks.freeBytes) {
+        room = s_writeHooks.freeBytes(folder);
+    } else {
+        struct statvfs info
+        {};
+        if (::statvfs(QFile::encodeName(folder).constData(), &info) != 0)
+            return true; // not known: the copy finds out
+        room = qint64(info.f_bavail) * qint64(info.f_frsize);
+    }
+    return room >= bytes || failWith(error, reasonOf(ENOSPC));
+}
+
+} // namespace
+
+bool copyFileSafely(const QString& from, const QString& to, QString* error)
 {
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
+        return failWith(error, in.errorString());
+    if (!roomFor(to, in.size(), error))
         return false;
-    return writeFileSafely(to, [&in](QIODevice& out) {
-        for (;;) {
-            const QByteArray part = in.read(kCopyPart);
-            if (part.isEmpty())
-                return in.error() == QFileDevice::NoError;
-            if (out.write(part) != part.size())
-                return false;
-        }
-    });
+    return writeFileSafely(
+        to,
+        [&in](QIODevice& out) {
+            for (;;) {
+                const QByteArray part = in.read(kCopyPart);
+                if (part.isEmpty())
+                    return in.error() == QFileDevice::NoError;
+                if (out.write(part) != part.size())
+                    return false;
+            }
+        },
+        error);
 }
 
 QString asideName(const QString& path)
@@ -451,20 +541,26 @@ QString moveAside(const QString& path)
 
 } // namespace
 
-QString keepNumberedCopy(const QString& path, const QString& suffix)
+QString keepNumberedCopy(const QString& path, const QString& suffix, QString* error)
 {
-    if (!QFile(path).open(QIODevice::ReadOnly))
+    if (QFile file(path); !file.open(QIODevice::ReadOnly)) {
+        failWith(error, file.errorString());
         return QString();
+    }
     for (int n = 1; n < kMostNumberedCopies; ++n) {
         const QString name = numberedName(path, suffix, n);
         const QFileInfo info(name);
         if (!info.exists() && !info.isSymLink())
-            return copyFileSafely(path, name) ? name : QString();
-        if (!info.isFile())
-            return QString(); // something else stands there: nothing is guessed
+            return copyFileSafely(path, name, error) ? name : QString();
+        if (!info.isFile()) {
+            // Something else stands there: nothing is guessed.
+            failWith(error, info.fileName() + QStringLiteral(": ") + reasonOf(EEXIST));
+            return QString();
+        }
         if (sameBytes(path, name))
             return name;
     }
+    failWith(error, reasonOf(EEXIST));
     return QString();
 }
 
@@ -475,14 +571,42 @@ bool keepAside(const QString& path)
     return !keepNumberedCopy(path, QStringLiteral(".unreadable")).isEmpty();
 }
 
+namespace {
+
+// Whether `name` is that of a temporary file of a write of the file named `fileName`.
+bool isTemporaryNameOf(QStringView name, QStringView fileName)
+{
+    return isTemporaryName(name) &&
+           name.size() == 1 + fileName.size() + qsizetype(sizeof kTemporaryMark) - 1 + kTemporaryRandom &&
+           name.sliced(1, fileName.size()) == fileName;
+}
+
+} // namespace
+
 void removeStaleTemporaries(const QString& folder)
 {
     const QDir dir(folder);
-    const QStringList entries =
-        dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::NoSort);
+    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::NoSort);
     for (const QString& entry : entries) {
-        if (isTemporaryName(entry))
-            QFile::remove(dir.filePath(entry));
+        const QString path = dir.filePath(entry);
+        const QFileInfo info(path);
+        if (info.isSymLink()) {
+            // Its file is written beside the file it leads to, in another folder perhaps.
+            const QFileInfo target(writeTarget(path));
+            const QDir beside = target.absoluteDir();
+            if (beside == dir.absolutePath())
+                continue;
+            const QString fileName = target.fileName();
+            const QStringList there = beside.entryList(
+                {QLatin1Char('.') + fileName + QLatin1String(kTemporaryMark) + QLatin1Char('*')},
+                QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::NoSort);
+            for (const QString& name : there) {
+                if (isTemporaryNameOf(name, fileName))
+                    QFile::remove(beside.filePath(name));
+            }
+        } else if (info.isFile() && isTemporaryName(entry)) {
+            QFile::remove(path);
+        }
     }
 }
 
@@ -519,6 +643,31 @@ QByteArray fingerprintOf(const QString& path)
     return data ? QCryptographicHash::hash(*data, QCryptographicHash::Sha256).toHex() : QByteArray();
 }
 
+// Hands every byte written to it on to `to`, and takes the fingerprint of what it handed on.
+class FingerprintingDevice : public QIODevice
+{
+public:
+    explicit FingerprintingDevice(QIODevice& to) : m_to(to)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    QByteArray fingerprint() const { return m_hash.result().toHex(); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        const qint64 written = m_to.write(data, size);
+        if (written > 0)
+            m_hash.addData(QByteArrayView(data, written));
+        return written;
+    }
+
+private:
+    QIODevice& m_to;
+    QCryptographicHash m_hash{QCryptographicHash::Sha256};
+};
+
 } // namespace
 
 namespace {
@@ -540,24 +689,84 @@ void copyLastGood(const QString& path)
         QFile::remove(hold);
 }
 
+// The last good copies left for after the first picture are made on threads of their own: on a
+// disk whose syncs stall (a slow stick, a network file system that does not answer) the toolbar
+// would otherwise wait through each sync of a copy, and deliver nothing meanwhile. Whatever
+// replaces a file waits for its copy first.
+std::mutex s_copiesMutex;
+std::map<QString, std::shared_future<void>> s_copies;
+
+void startLastGoodCopy(const QString& path)
+{
+    std::shared_future<void> copy;
+    try {
+        copy = std::async(std::launch::async, [path] { copyLastGood(path); }).share();
+    } catch (const std::system_error&) {
+        copyLastGood(path); // no thread: made here
+        return;
+    }
+    const std::lock_guard lock(s_copiesMutex);
+    s_copies[path] = std::move(copy);
+}
+
+// Waits until the last good copy of `path` under way, if any, is made.
+void waitForLastGoodCopy(const QString& path)
+{
+    std::shared_future<void> copy;
+    {
+        const std::lock_guard lock(s_copiesMutex);
+        const auto it = s_copies.find(path);
+        if (it == s_copies.end())
+            return;
+        copy = it->second;
+    }
+    copy.wait();
+}
+
 } // namespace
 
 void FailedLoadGuard::loadedWell(const QString& path, StartupBackup when)
 {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_loadedWell = true;
+    }
+    waitForLastGoodCopy(path);
     if (when == StartupBackup::AfterShow) {
-        AfterFirstPicture::leave(waitingCopyName(path), [path] { copyLastGood(path); });
+        AfterFirstPicture::leave(waitingCopyName(path), [path] { startLastGoodCopy(path); });
         return;
     }
     AfterFirstPicture::forget(waitingCopyName(path));
     copyLastGood(path);
 }
 
+void FailedLoadGuard::makeWaitingCopy(const QString& path)
+{
+    takeWaitingCopy(path);
+    waitForLastGoodCopy(path);
+}
+
+void FailedLoadGuard::finishLastGoodCopies()
+{
+    std::map<QString, std::shared_future<void>> copies;
+    {
+        const std::lock_guard lock(s_copiesMutex);
+        copies.swap(s_copies);
+    }
+    for (const auto& [path, copy] : copies)
+        copy.wait();
+}
+
 QString FailedLoadGuard::failedToLoad(const QString& path, const LoadFindings& found)
 {
     AfterFirstPicture::forget(waitingCopyName(path));
+    waitForLastGoodCopy(path);
     const std::lock_guard lock(m_mutex);
     m_failed = path;
     m_tooLarge = found.tooLarge;
+    m_keptStamp.reset();
+    m_keptAs.clear();
+    m_loadedWell = false;
     const QString kept = keep(path);
     const QString hold = holdName(path);
     if (!QFileInfo::exists(hold))
@@ -565,12 +774,24 @@ QString FailedLoadGuard::failedToLoad(const QString& path, const LoadFindings& f
     return kept;
 }
 
-QString FailedLoadGuard::keep(const QString& path) const
+QString FailedLoadGuard::keep(const QString& path, QString* error)
 {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return QString();
-    return m_tooLarge ? moveAside(path) : keepNumberedCopy(path, QStringLiteral(".unreadable"));
+    // Kept already as it stands: not read again.
+    const FileStamp stamp = fileStamp(path);
+    if (m_keptStamp == stamp)
+        return m_keptAs;
+    const QString kept =
+        m_tooLarge ? moveAside(path) : keepNumberedCopy(path, QStringLiteral(".unreadable"), error);
+    if (!kept.isEmpty() && !m_tooLarge) {
+        m_keptStamp = stamp;
+        m_keptAs = kept;
+    }
+    if (kept.isEmpty() && m_tooLarge)
+        failWith(error, reasonOf(errno));
+    return kept;
 }
 
 bool FailedLoadGuard::maySave(const QString& path)
@@ -581,37 +802,68 @@ bool FailedLoadGuard::maySave(const QString& path)
 
 void FailedLoadGuard::takeWaitingCopy(const QString& path)
 {
-    // The last good copy comes before anything is written over the file it copies.
+    // The last good copy comes before anything is written over the file it copies: begun here,
+    // waited for by mayReplace.
     AfterFirstPicture::take(waitingCopyName(path));
 }
 
-bool FailedLoadGuard::mayReplace(const QString& path)
+bool FailedLoadGuard::mayReplace(const QString& path, QString* why)
 {
+    // The last good copy of the file as it loaded is made before anything replaces the file.
+    waitForLastGoodCopy(path);
     const std::lock_guard lock(m_mutex);
     if (m_failed.isEmpty() || path != m_failed)
         return true;
     // Whatever the file holds now is kept first: the bytes kept at the load, or those another
     // program has written since. Nothing there (moved aside, or removed): nothing to keep.
     const QFileInfo info(path);
-    return (!info.exists() && !info.isSymLink()) || !keep(path).isEmpty();
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    QString error;
+    if (!keep(path, &error).isEmpty())
+        return true;
+    return failWith(why,
+                    QStringLiteral("It could not be read at the start, and no copy of it could be kept (") +
+                        error + QStringLiteral("), so it is not written over."));
 }
 
-void FailedLoadGuard::saved(const QString& path)
+void FailedLoadGuard::saved(const QString& path, const QByteArray& fingerprint)
 {
     const std::lock_guard lock(m_mutex);
-    if (path == m_failed)
+    if (path == m_failed) {
         m_failed.clear();
+        m_keptStamp.reset();
+        m_keptAs.clear();
+    }
     const QString hold = holdName(path);
-    if (QFileInfo::exists(hold))
-        writeFileSafely(hold, fingerprintOf(path));
+    if (!fingerprint.isEmpty())
+        writeFileSafely(hold, fingerprint);
 }
 
-bool FailedLoadGuard::writeOver(const QString& path, const std::function<bool(QIODevice&)>& writer)
+WriteResult FailedLoadGuard::writeOver(const QString& path, const std::function<bool(QIODevice&)>& writer)
 {
-    if (!mayReplace(path) || !writeFileSafely(path, writer))
-        return false;
-    saved(path);
-    return true;
+    WriteResult result;
+    if (!mayReplace(path, &result.reason))
+        return result;
+    // The hold keeps the fingerprint of what the program wrote, taken of the bytes as they go out.
+    const bool held = QFileInfo::exists(holdName(path));
+    QByteArray fingerprint;
+    result.written = writeFileSafely(
+        path,
+        [&](QIODevice& device) {
+            if (!held)
+                return writer(device);
+            FingerprintingDevice through(device);
+            const bool ok = writer(through);
+            fingerprint = through.fingerprint();
+            return ok;
+        },
+        &result.reason);
+    if (result.written) {
+        result.reason.clear();
+        saved(path, fingerprint);
+    }
+    return result;
 }
 
 } // namespace platform

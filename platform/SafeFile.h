@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/AfterFirstPicture.h"
+#include "platform/DataFileWrite.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -18,10 +21,28 @@ namespace platform {
 // to the disk and then replaces `path` only when everything was written; the folder is flushed
 // after the rename, so a crash or a power cut finds either the old or the new file. A `path`
 // that is a symbolic link has the file it leads to replaced. `writer` returns false to give up
-// (nothing is replaced). Returns true when the new file is in place, with mode 0600.
+// (nothing is replaced). Returns true when the new file is in place, with mode 0600; otherwise
+// `error`, when given, gets the system's reason ("No space left on device", "Is a directory").
 bool writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>& writer,
                      QString* error = nullptr);
 bool writeFileSafely(const QString& path, const QByteArray& data, QString* error = nullptr);
+
+// For tests: writeFileSafely calls `beforeSync` with the file it replaces once every byte is in
+// the temporary file, before it is flushed to the disk. A result other than 0 makes the write fail
+// with that errno, as the disk would (ENOSPC, EROFS); the hook may also wait, as a stalled disk
+// does. copyFileSafely asks `freeBytes` how much room the folder has, in place of the file system.
+// Empty functions: none.
+struct WriteHooks
+{
+    std::function<int(const QString& target)> beforeSync;
+    std::function<qint64(const QString& folder)> freeBytes;
+};
+void setWriteHooks(WriteHooks hooks);
+
+// Why writeFileSafely could not replace `path` now, in the system's words ("Permission denied",
+// "Is a directory", "Read-only file system"); empty when it could. A missing file can be written
+// when its folder takes new files.
+QString whyNotReplaceable(const QString& path);
 
 // Reads the whole file; nothing when it is missing or cannot be read.
 std::optional<QByteArray> readWholeFile(const QString& path);
@@ -51,6 +72,9 @@ struct LoadFindings
 // loaded, and the whole file was kept as `keptAs` (empty: it could not be kept, and is not
 // written over).
 QString bytesAfterRecordsReason(const QString& keptAs);
+// The sentence of a load's message that says where the bytes of a file that failed to load were
+// kept (`keptAs`, empty: they could not be, and the file is not written over).
+QString keptCopyReason(const QString& keptAs);
 
 // Reads `path` for a load, whole, unless it holds more than `mostBytes` (then nothing is read and
 // tooLarge is set). `load` gets the bytes and returns true when they loaded. When they did not
@@ -71,9 +95,10 @@ struct SettleHooks
 };
 void setSettleHooks(SettleHooks hooks);
 
-// Replaces `to` by a byte copy of `from` (through writeFileSafely), copied in parts. True on
-// success.
-bool copyFileSafely(const QString& from, const QString& to);
+// Replaces `to` by a byte copy of `from` (through writeFileSafely), copied in parts. A copy that
+// the free room of `to`'s folder cannot hold is not begun. True on success; otherwise `error`,
+// when given, gets the system's reason.
+bool copyFileSafely(const QString& from, const QString& to, QString* error = nullptr);
 
 // Keeps a copy of a file that failed to load, so a later save cannot destroy the user's only
 // copy. The first copy is "<path>.unreadable"; a kept copy is never replaced: a later damaged
@@ -83,8 +108,9 @@ bool keepAside(const QString& path);
 
 // Keeps `path` under the first free numbered name "<path><suffix>", "<path><suffix>.2", ...,
 // unless one of them already holds the same bytes. The bytes are copied and compared in parts,
-// never held whole. The name that holds them, empty when they could not be kept.
-QString keepNumberedCopy(const QString& path, const QString& suffix);
+// never held whole. The name that holds them, empty when they could not be kept (`error`, when
+// given, then says why).
+QString keepNumberedCopy(const QString& path, const QString& suffix, QString* error = nullptr);
 
 // The name of the first copy keepAside makes for `path`.
 QString asideName(const QString& path);
@@ -96,22 +122,32 @@ bool isTemporaryName(QStringView name);
 
 // Removes from `folder` the temporary files that writeFileSafely leaves behind when the program
 // is killed inside a write, and nothing else: copies the user made (".backup", ".240601") stay.
+// A symbolic link in `folder` has its file written beside the file it leads to, so the
+// temporaries of that file are removed there too (those of that name only).
 void removeStaleTemporaries(const QString& folder);
+
+// What tells whether a file changed: its identity, size and times.
+struct FileStamp
+{
+    bool exists = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modified = 0; // nanoseconds
+    qint64 changed = 0;
+
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+FileStamp fileStamp(const QString& path);
 
 // The name of the last good copy of a data file: its name with ".bak" for its extension
 // ("reminders.dat" -> "reminders.bak", "rcategories.txt" -> "rcategories.bak").
 QString lastGoodName(const QString& path);
 
-// When the start-up makes the last good copy of a file that loaded well: at once, or once the
-// program is on the screen (left with platform::AfterFirstPicture); a save makes it first.
-enum class StartupBackup {
-    Now,
-    AfterShow,
-};
-
 // Guards one data file of the user's across starts:
 // - after a good load the file is copied to its last good copy (lastGoodName), at once or, for
-//   the start-up, once the program is on the screen, but always before the file is written;
+//   the start-up, once the program is on the screen (then on a thread of its own), but always
+//   before the file is written;
 // - when it fails to load, a copy is kept aside at once (keepAside), and when that copy cannot be
 //   made the file may not be written over (the save at exit would replace the user's only copy
 //   with the fallback data) until a later attempt to keep it succeeds;
@@ -121,6 +157,8 @@ enum class StartupBackup {
 //   the one the program wrote since (the hold keeps its fingerprint), a good load does not copy
 //   it over the last good copy. A file put in its place from elsewhere (the backup restored by
 //   the user) ends the hold at its next good load.
+// The writes on another thread never read a whole file: the fingerprint is taken of the bytes as
+// they are written, and a file whose bytes are kept is not looked at again until it changes.
 class FailedLoadGuard
 {
 public:
@@ -137,33 +175,54 @@ public:
     // holds them yet.
     bool maySave(const QString& path);
     // maySave in two steps, for a write on another thread: takeWaitingCopy where the write is
-    // taken (the thread of the start-up, which left the copy), mayReplace on the writing thread.
-    void takeWaitingCopy(const QString& path);
-    bool mayReplace(const QString& path);
-    // Called after `path` was written (on any thread).
-    void saved(const QString& path);
-    // The write of every data file: mayReplace, writeFileSafely, saved. True when the new file is
-    // in place.
-    bool writeOver(const QString& path, const std::function<bool(QIODevice&)>& writer);
+    // taken (the thread of the start-up, which left the copy; it begins the copy there, on a
+    // thread of its own), mayReplace on the writing thread, which waits for that copy (false with
+    // the reason in `why`, when given).
+    static void takeWaitingCopy(const QString& path);
+    bool mayReplace(const QString& path, QString* why = nullptr);
+    // The last good copy of `path` left for after the first picture, made now and waited for (the
+    // exit, for a file it does not write).
+    static void makeWaitingCopy(const QString& path);
+    // Waits for every last good copy under way (the exit; tests).
+    static void finishLastGoodCopies();
+    // The write of every data file: mayReplace, writeFileSafely, and the hold's fingerprint of
+    // what was written. Written, or the reason it was not.
+    WriteResult writeOver(const QString& path, const std::function<bool(QIODevice&)>& writer);
     // Called when a new load begins.
     void clear()
     {
         const std::lock_guard lock(m_mutex);
         m_failed.clear();
+        m_keptStamp.reset();
+        m_keptAs.clear();
+        m_loadedWell = false;
+    }
+    // True after loadedWell until the next load begins or the file fails to load: the table then
+    // held what the file holds.
+    bool lastLoadWasGood() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_loadedWell;
     }
 
     // The hold file of `path`'s last good copy.
     static QString holdName(const QString& path);
 
 private:
-    // Keeps what `path` holds now; the name, or empty.
-    QString keep(const QString& path) const;
+    // Keeps what `path` holds now; the name, or empty (`error`, when given, then says why).
+    QString keep(const QString& path, QString* error = nullptr);
+    // Called after `path` was written with bytes of this fingerprint (on any thread).
+    void saved(const QString& path, const QByteArray& fingerprint);
 
-    // The file that failed to load, until the program has written it, and whether it was too
-    // large to read; a write on another thread reads them under the lock.
-    std::mutex m_mutex;
+    // The file that failed to load, until the program has written it, whether it was too large to
+    // read, and its stamp when its bytes were last kept with the name they were kept under;
+    // whether the last load was good. A write on another thread reads them under the lock.
+    mutable std::mutex m_mutex;
     QString m_failed;
     bool m_tooLarge = false;
+    std::optional<FileStamp> m_keptStamp;
+    QString m_keptAs;
+    bool m_loadedWell = false;
 };
 
 } // namespace platform

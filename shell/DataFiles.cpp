@@ -5,6 +5,8 @@
 #include "links/Module1_Links.h"
 #include "notes/Module1_Notes.h"
 #include "platform/AfterFirstPicture.h"
+#include "platform/BackgroundWriter.h"
+#include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
@@ -12,12 +14,10 @@
 #include "platform/Timer.h"
 #include "shell/MessageWinRoutines_RemindAgain.h"
 
-#include "platform/BackgroundWriter.h"
-#include "platform/Dialogs.h"
-
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMetaObject>
-#include <QObject>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -39,63 +39,91 @@ namespace {
 // in UTF-16 and the records around them.
 constexpr qint64 kHeapPerFileByte = 4;
 
-QString inFolder(const QString& folder, const char* name)
-{
-    return platform::joinPath(folder, QString::fromLatin1(name));
-}
-
-// One data file of the user folder: the change count of what it holds, and what takes the write of
-// its state as it is now (on this thread, at next to no cost: the reminders are shared, the other
-// tables small or implicitly shared) for the writing thread.
+// One data file of the user folder: its name, what it holds (for the messages), what the exit
+// says when it cannot write it, the change count of what it holds, what takes the write of its
+// state as it is now (on this thread, at next to no cost: the reminders are shared, the other
+// tables small or implicitly shared) for the writes after a change and for the exit, and whether
+// its load read the file as it stands.
 struct DataFile
 {
     const char* name;
+    const char* holds;
+    const char* saveError;
     const platform::ChangeCount& (*changes)();
     platform::DataFileWrite (*take)(const QString& path);
+    platform::DataFileWrite (*takeAtExit)(const QString& path);
+    bool (*loadedAsStored)();
+    // What the table holds is in the file only while this is also true; nullptr: always.
+    bool (*asItStands)();
 };
 
 // In the order the exit writes them.
-const DataFile kFiles[] = {
-    {Module1::kRemindersFileName, &RemindersModule::reminderTableChanges, &Module1::remindersFileWrite},
-    {MessageWinRoutines::kRemindAgainQueueFile, &MessageWinRoutines::remindAgainQueueChanges,
-     &MessageWinRoutines::remindAgainQueueWrite},
-    // The list as last saved: an edit the links editor has not saved, or that its "No" undid, is
-    // not in the file.
-    {"links.dat", &Module1::linkListChanges, &Module1::savedLinksFileWrite},
-    {"notes.dat", &NotesModule::archiveChanges, &Module1::notesFileWrite},
-    {RemindersModule::kCategoriesFileName, &RemindersModule::categoryTableChanges,
-     &RemindersModule::categoriesFileWrite},
+enum FileIndex : size_t {
+    Reminders,
+    RemindAgainQueue,
+    Links,
+    Notes,
+    Categories,
+};
+constexpr DataFile kFiles[] = {
+    {Module1::kRemindersFileName, "your reminders", Module1::kSaveRemindersError,
+     &RemindersModule::reminderTableChanges, &Module1::remindersFileWrite, &Module1::remindersFileWrite,
+     &Module1::remindersLoadedAsStored, nullptr},
+    {MessageWinRoutines::kRemindAgainQueueFile, "the reminders to remind again",
+     "Error saving the reminders to remind again (rareminders.dat)",
+     &MessageWinRoutines::remindAgainQueueChanges, &MessageWinRoutines::remindAgainQueueWrite,
+     &MessageWinRoutines::remindAgainQueueWrite, &MessageWinRoutines::remindAgainQueueLoadedAsStored,
+     nullptr},
+    // The writes after a change take the list as last saved: an edit the links editor has not
+    // saved, or that its "No" undid, is not in the file. The exit takes it as it stands, with
+    // what the editor committed for it.
+    {Module1::kLinksFileName, "your links", Module1::kSaveLinksError, &Module1::linkListChanges,
+     &Module1::savedLinksFileWrite, &Module1::linksFileWriteAsItStands, &Module1::linksLoadedAsStored,
+     &Module1::linkListIsAsSaved},
+    {Module1::kNotesFileName, "your notes", Module1::kSaveNotesError, &NotesModule::archiveChanges,
+     &Module1::notesFileWrite, &Module1::notesFileWrite, &Module1::notesLoadedAsStored, nullptr},
+    {RemindersModule::kCategoriesFileName, "the reminder categories",
+     "Error saving categories (rcategories.txt)", &RemindersModule::categoryTableChanges,
+     &RemindersModule::categoriesFileWrite, &RemindersModule::categoriesFileWrite,
+     &RemindersModule::categoriesLoadedAsStored, nullptr},
 };
 constexpr size_t kFileCount = std::size(kFiles);
+static_assert(kFiles[Reminders].name == Module1::kRemindersFileName &&
+                  kFiles[RemindAgainQueue].name == MessageWinRoutines::kRemindAgainQueueFile &&
+                  kFiles[Links].name == Module1::kLinksFileName &&
+                  kFiles[Notes].name == Module1::kNotesFileName &&
+                  kFiles[Categories].name == RemindersModule::kCategoriesFileName,
+              "FileIndex names the rows of kFiles");
 
-// Where each file stands: the change count of what it holds, the count of the write under way (or
-// waiting on the writing thread), and whether its last write failed.
-struct FileState
+QString pathOf(const QString& folder, FileIndex file)
 {
-    quint64 written = 0;
-    std::optional<quint64> writing;
+    return platform::joinPath(folder, QString::fromLatin1(kFiles[file].name));
+}
+
+// Where each file stands on disk against its table, from its load to the exit: the change count
+// of what its table held when the file last held it (after a good load or a write that
+// succeeded), whether its last write failed, and whether the user has been told that it fails
+// since a write of it last succeeded.
+struct Standing
+{
+    std::optional<quint64> onDisk;
     bool failed = false;
+    bool told = false;
 };
+std::array<Standing, kFileCount> s_standing;
 
 // The change counts of what each file held right after its load, or nothing (not loaded since
 // the writes last stopped): what the start-up changes after the load is a change.
 std::array<std::optional<quint64>, kFileCount> s_asLoaded;
 
-size_t fileIndex(const char* name)
+// Called after a file's load: what its table holds now is what the file holds when it read well.
+void loaded(FileIndex file)
 {
-    for (size_t i = 0; i < kFileCount; ++i) {
-        if (std::string_view(kFiles[i].name) == name)
-            return i;
-    }
-    return kFileCount;
-}
-
-// Called after a file's load: what its table holds now is what the file holds.
-void loaded(const char* name)
-{
-    const size_t i = fileIndex(name);
-    if (i < kFileCount)
-        s_asLoaded[i] = kFiles[i].changes().value();
+    const quint64 count = kFiles[file].changes().value();
+    s_asLoaded[file] = count;
+    Standing& standing = s_standing[file];
+    standing.onDisk = kFiles[file].loadedAsStored() ? std::optional<quint64>(count) : std::nullopt;
+    standing.failed = false;
 }
 
 // Starts `read` on a thread of its own, its heap made ready for about `heapBytes` first (else the
@@ -148,7 +176,7 @@ void takeLinks(const QString& userFolder, Module1::StartupBackup backup,
 {
     std::optional<Module1::LinksFileRead> got = resultOf(read);
     Module1::loadLinksAtStartup(userFolder, backup, got ? &*got : nullptr);
-    loaded("links.dat");
+    loaded(Links);
 }
 
 void takeNotes(const QString& userFolder, const QString& programFolder, Module1::StartupBackup backup,
@@ -156,7 +184,7 @@ void takeNotes(const QString& userFolder, const QString& programFolder, Module1:
 {
     std::optional<Module1::NotesFileRead> got = resultOf(read);
     Module1::loadNotesAtStartUp(userFolder, programFolder, backup, got ? &*got : nullptr);
-    loaded("notes.dat");
+    loaded(Notes);
 }
 
 // The name the start of the notes' read on a thread of its own waits under: left before the
@@ -170,13 +198,35 @@ void leaveLinksAndNotes(const QString& userFolder, const QString& programFolder)
     namespace later = platform::AfterFirstPicture;
     auto notesRead = std::make_shared<std::future<Module1::NotesFileRead>>();
     later::leave(std::string(kNotesReadAhead),
-                 [userFolder, notesRead] { *notesRead = startNotesRead(inFolder(userFolder, "notes.dat")); });
+                 [userFolder, notesRead] { *notesRead = startNotesRead(pathOf(userFolder, Notes)); });
     later::leave(std::string(Module1::kLinksFileWaiting),
                  [userFolder] { takeLinks(userFolder, Module1::StartupBackup::AfterShow, {}); });
     later::leave(std::string(NotesModule::kNotesFileWaiting), [userFolder, programFolder, notesRead] {
         later::forget(kNotesReadAhead);
         takeNotes(userFolder, programFolder, Module1::StartupBackup::AfterShow, std::move(*notesRead));
     });
+}
+
+// Says at start-up which data files cannot be replaced as they stand (a folder in a file's place,
+// a file or folder the user may not write, a read-only file system): their writes will fail
+// until that is put right, so the first failures are not said again.
+void tellFilesThatCannotBeWritten(const QString& userFolder)
+{
+    QStringList lines;
+    for (size_t i = 0; i < kFileCount; ++i) {
+        const QString path = pathOf(userFolder, FileIndex(i));
+        const QString why = platform::whyNotReplaceable(path);
+        if (why.isEmpty())
+            continue;
+        lines << path + QStringLiteral(": ") + why;
+        s_standing[i].told = true;
+    }
+    if (lines.isEmpty())
+        return;
+    platform::services().dialogs->msgBox(
+        QStringLiteral("Tolvane cannot save these files:\r\n") + lines.join(QStringLiteral("\r\n")) +
+            QStringLiteral("\r\nThey stay as they are, and Tolvane keeps trying to save them."),
+        platform::vbExclamation + platform::vbOKOnly);
 }
 
 } // namespace
@@ -187,6 +237,8 @@ void loadDataFiles(const QString& userFolder, const QString& programFolder, Modu
     platform::AfterFirstPicture::forget(Module1::kLinksFileWaiting);
     platform::AfterFirstPicture::forget(NotesModule::kNotesFileWaiting);
     platform::AfterFirstPicture::forget(kNotesReadAhead);
+    s_standing = {};
+    s_asLoaded = {};
     // Nothing on the toolbar's first picture shows the links or the notes, and a file read
     // beside the reminders holds their reading threads up: a start-up that draws the toolbar
     // first reads them afterwards.
@@ -196,22 +248,22 @@ void loadDataFiles(const QString& userFolder, const QString& programFolder, Modu
     std::future<Module1::LinksFileRead> linksRead;
     std::future<Module1::NotesFileRead> notesRead;
     if (!afterShow) {
-        linksRead = startLinksRead(inFolder(userFolder, "links.dat"));
-        notesRead = startNotesRead(inFolder(userFolder, "notes.dat"));
+        linksRead = startLinksRead(pathOf(userFolder, Links));
+        notesRead = startNotesRead(pathOf(userFolder, Notes));
     }
 
     // Reminders: a failed read is kept aside, the table emptied to slots 0 to 20 and the user
     // told why; a good one is copied to "reminders.bak".
     Module1::loadRemindersAtStartup(userFolder, programFolder, backup);
+    loaded(Reminders);
 
-    const QString queue = inFolder(userFolder, MessageWinRoutines::kRemindAgainQueueFile);
+    const QString queue = pathOf(userFolder, RemindAgainQueue);
     if (QFileInfo(queue).isFile())
-        MessageWinRoutines::LoadRemindAgainQueue(queue);
-    s_asLoaded = {};
-    loaded(Module1::kRemindersFileName);
-    loaded(MessageWinRoutines::kRemindAgainQueueFile);
+        MessageWinRoutines::LoadRemindAgainQueue(queue, backup);
+    loaded(RemindAgainQueue);
     // Read just before these files.
-    loaded(RemindersModule::kCategoriesFileName);
+    loaded(Categories);
+    tellFilesThatCannotBeWritten(userFolder);
 
     if (afterShow) {
         leaveLinksAndNotes(userFolder, programFolder);
@@ -228,35 +280,75 @@ constexpr int kAutoSaveDelayMs = 2000;
 // How often a file whose write failed is tried again while nothing changes.
 constexpr int kRetryMs = 60 * 1000;
 
+// The writes after a change, from startAutoSave to stopAutoSave: for each file the change count
+// last written (or as loaded) and that of the write under way (or waiting on the writing side),
+// and the two timers.
 struct AutoSave
 {
+    struct Writing
+    {
+        quint64 written = 0;
+        std::optional<quint64> writing;
+    };
+
     QString userFolder;
-    std::array<FileState, kFileCount> files;
+    std::array<Writing, kFileCount> files;
     platform::Timer timer{kAutoSaveDelayMs, false};
     platform::Timer retry{kRetryMs, false};
-    // Receives the writing thread's word that a write finished; goes before the writer.
-    std::unique_ptr<QObject> told = std::make_unique<QObject>();
     std::unique_ptr<platform::BackgroundWriter> writer;
 };
 
-AutoSave* s_autoSave = nullptr;
+std::unique_ptr<AutoSave> s_autoSave;
 
-// What the writing thread finished: each file's count as written, or tried again later.
-void takeResults(AutoSave& a)
+// What the writes have to tell and the toolbar has not shown yet: shown from the event loop, so
+// that no box waits inside the writes' own steps.
+QStringList s_toTell;
+
+void tellWaiting()
+{
+    const QStringList texts = std::exchange(s_toTell, {});
+    for (const QString& text : texts)
+        platform::services().dialogs->msgBox(text, platform::vbExclamation + platform::vbOKOnly);
+}
+
+void tellLater(const QString& text)
+{
+    const bool posted = !s_toTell.isEmpty();
+    s_toTell << text;
+    if (!posted && QCoreApplication::instance())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &tellWaiting, Qt::QueuedConnection);
+}
+
+QString firstFailureMessage(FileIndex file, const QString& path, const QString& reason)
+{
+    return QStringLiteral("Tolvane could not save ") + QLatin1String(kFiles[file].holds) +
+           QStringLiteral(" to ") + path + QStringLiteral(":\r\n") + reason +
+           QStringLiteral("\r\nThe earlier version of the file is kept. Tolvane keeps trying to save it.");
+}
+
+// What the writing side finished: each file's count as written, or tried again later. The first
+// failure of a file since it was last written is told once (with `tell`); the others are quiet.
+void takeResults(AutoSave& a, bool tell = true)
 {
     for (const platform::BackgroundWriter::Result& r : a.writer->takeResults()) {
-        FileState& f = a.files[static_cast<size_t>(r.file)];
-        if (f.writing == r.tag)
-            f.writing.reset();
+        const auto file = static_cast<FileIndex>(r.file);
+        AutoSave::Writing& w = a.files[file];
+        Standing& standing = s_standing[file];
+        if (w.writing == r.tag)
+            w.writing.reset();
         if (r.written) {
-            f.written = std::max(f.written, r.tag);
-            f.failed = false;
-        } else {
-            f.failed = true;
+            w.written = std::max(w.written, r.tag);
+            standing = {r.tag, false, false};
+            continue;
+        }
+        standing.failed = true;
+        if (tell && !standing.told) {
+            standing.told = true;
+            tellLater(firstFailureMessage(file, pathOf(a.userFolder, file), r.reason));
         }
     }
     const bool anyFailed =
-        std::any_of(a.files.begin(), a.files.end(), [](const FileState& f) { return f.failed; });
+        std::any_of(s_standing.begin(), s_standing.end(), [](const Standing& f) { return f.failed; });
     // Tried again at the next change of any table, and every minute until it succeeds.
     if (anyFailed && !a.retry.isEnabled())
         a.retry.setEnabled(true);
@@ -264,29 +356,22 @@ void takeResults(AutoSave& a)
         a.retry.setEnabled(false);
 }
 
-// Hands the writing thread the write of each file whose table changed since its last write, and of
-// each whose last write failed (quietly: the exit reports what it could not write). A file whose
-// write of the same state is under way is left to it.
-void writeWhatChanged(AutoSave& a)
-{
-    takeResults(a);
-    for (size_t i = 0; i < kFileCount; ++i) {
-        FileState& f = a.files[i];
-        const quint64 count = kFiles[i].changes().value();
-        if (f.writing == count || (count == f.written && !f.failed))
-            continue;
-        f.writing = count;
-        a.writer->post(static_cast<int>(i), count, kFiles[i].take(inFolder(a.userFolder, kFiles[i].name)));
-    }
-}
-
+// Hands the writing side the write of each file whose table changed since its last write, and of
+// each whose last write failed. A file whose write of the same state is under way is left to it.
+// A take may read a file left waiting, which moves its count: that is no change, so the counts
+// are taken as moved afterwards and the timer stopped.
 void writeNow()
 {
     AutoSave& a = *s_autoSave;
-    a.timer.setEnabled(false);
-    platform::ChangeCount::takeMoved();
-    writeWhatChanged(a);
-    // What the writes read themselves is no change.
+    takeResults(a);
+    for (size_t i = 0; i < kFileCount; ++i) {
+        AutoSave::Writing& w = a.files[i];
+        const quint64 count = kFiles[i].changes().value();
+        if (w.writing == count || (count == w.written && !s_standing[i].failed))
+            continue;
+        w.writing = count;
+        a.writer->post(static_cast<int>(i), count, kFiles[i].take(pathOf(a.userFolder, FileIndex(i))));
+    }
     platform::ChangeCount::takeMoved();
     a.timer.setEnabled(false);
 }
@@ -296,19 +381,25 @@ void writeNow()
 void startAutoSave(const QString& userFolder)
 {
     stopAutoSave();
-    s_autoSave = new AutoSave;
+    s_autoSave = std::make_unique<AutoSave>();
     AutoSave& a = *s_autoSave;
     a.userFolder = userFolder;
-    QObject* told = a.told.get();
     // Each write leaves free pages between blocks that live on, in the toolbar's heap (the copy
-    // of the table it took there) and in the writing thread's (the file it made); the C library
+    // of the table it took there) and in the writing threads' (the file they made); the C library
     // keeps them. Given back once a burst of writes is done, they stop adding up over a day of
     // use: 0.3 MB after a write at 10,000 reminders and 1 MB at 100,000, for 0.1 and 0.2 ms of
-    // the writing thread (bench/AutoSaveBench.cpp).
+    // the writing thread (bench/AutoSaveBench.cpp). The results are taken on the toolbar's
+    // thread by whichever writes run then, so nothing posted outlives what it reaches.
     a.writer = std::make_unique<platform::BackgroundWriter>(
-        [told] {
-            QMetaObject::invokeMethod(
-                told, [] { takeResults(*s_autoSave); }, Qt::QueuedConnection);
+        [] {
+            if (QCoreApplication* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    app,
+                    [] {
+                        if (s_autoSave)
+                            takeResults(*s_autoSave);
+                    },
+                    Qt::QueuedConnection);
         },
         platform::giveBackFreeMemory);
     // A file not loaded since the writes last started holds what its table holds now.
@@ -332,8 +423,12 @@ void startAutoSave(const QString& userFolder)
 void stopAutoSave()
 {
     platform::ChangeCount::setMovedHandler({});
-    // The write under way ends first; those not begun are dropped.
-    delete std::exchange(s_autoSave, nullptr);
+    if (!s_autoSave)
+        return;
+    // The writes under way end first, and what they gave is known; those not begun are dropped.
+    s_autoSave->writer->cancelAndWait();
+    takeResults(*s_autoSave, false);
+    s_autoSave.reset();
 }
 
 platform::Timer* autoSaveTimer()
@@ -352,26 +447,47 @@ void finishWrites()
         return;
     s_autoSave->writer->waitIdle();
     takeResults(*s_autoSave);
+    tellWaiting();
 }
 
 void saveDataFiles(const QString& userFolder)
 {
-    // Everything is written here, after the write under way.
+    // Everything is written here, after the writes under way; the exit says what it could not
+    // write itself.
     stopAutoSave();
-    // A links or notes file still waiting is read by the first look at its table below: the files
-    // are written with what they hold, never with the empty tables of the start-up.
+    s_toTell.clear();
+    // A links or notes file still waiting is read first: the files are written with what they
+    // hold, never with the empty tables of the start-up.
+    platform::AfterFirstPicture::take(Module1::kLinksFileWaiting);
+    platform::AfterFirstPicture::take(NotesModule::kNotesFileWaiting);
     platform::Dialogs& dialogs = *platform::services().dialogs;
-    const auto tell = [&dialogs](const char* text) {
-        dialogs.msgBox(QString::fromLatin1(text), platform::vbCritical + platform::vbOKOnly);
-    };
-    Module1::Save_Reminders(inFolder(userFolder, Module1::kRemindersFileName));
-    if (!MessageWinRoutines::SaveRemindAgainQueue(
-            inFolder(userFolder, MessageWinRoutines::kRemindAgainQueueFile)))
-        tell("Error saving the reminders to remind again (rareminders.dat)");
-    Module1::Save_Links(inFolder(userFolder, "links.dat"));
-    Module1::Save_Notes(inFolder(userFolder, "notes.dat"));
-    if (!RemindersModule::SaveCategories(userFolder))
-        tell("Error saving categories (rcategories.txt)");
+    for (size_t i = 0; i < kFileCount; ++i) {
+        const DataFile& file = kFiles[i];
+        const QString path = pathOf(userFolder, FileIndex(i));
+        Standing& standing = s_standing[i];
+        // A file on disk as its table stands is not written again, also not to fail; the copy of
+        // it that loaded well is made all the same.
+        if (!standing.failed && standing.onDisk == file.changes().value() &&
+            (!file.asItStands || file.asItStands())) {
+            platform::FailedLoadGuard::makeWaitingCopy(path);
+            continue;
+        }
+        const platform::WriteResult result = platform::writeNow(file.takeAtExit(path));
+        if (result.written)
+            continue;
+        standing.failed = true;
+        dialogs.msgBox(QLatin1String(file.saveError) + QStringLiteral("\r\n") + result.reason,
+                       platform::vbCritical + platform::vbOKOnly);
+    }
+    platform::FailedLoadGuard::finishLastGoodCopies();
+}
+
+void resetDataFiles()
+{
+    stopAutoSave();
+    s_standing = {};
+    s_asLoaded = {};
+    s_toTell.clear();
 }
 
 } // namespace DataFiles

@@ -3,11 +3,11 @@
 #include "engine/ReminderFile.h"
 #include "platform/SafeFile.h"
 
+#include <QString>
+
 namespace platform {
 class Timer;
 }
-
-#include <QString>
 
 // The user's data files as start-up reads them, the writes after a change and the exit write
 // them: the reminders, the remind-again queue, the links, the notes and the categories, each with
@@ -20,7 +20,9 @@ namespace DataFiles {
 // or the example reminders of `programFolder` for a new user), the remind-again queue, the links
 // (or the built-in example links), the notes (or the example notes of `programFolder`, or the
 // built-in ones). A failed read of the user's reminders, links or notes shows the one message
-// box of that file.
+// box of that file; so do a damaged remind-again queue and categories file. The files that cannot
+// be written as they stand (a folder in a file's place, no permission, a read-only file system)
+// are named in one message.
 // With Module1::StartupBackup::AfterShow the copies to "reminders.bak", "links.bak" and
 // "notes.bak" and the reads of the links and notes files are left with
 // platform::AfterFirstPicture: the link list and the notes are read by the first look at them
@@ -30,13 +32,14 @@ void loadDataFiles(const QString& userFolder, const QString& programFolder,
                    Module1::StartupBackup backup = Module1::StartupBackup::Now);
 
 // From now on each data file is also written about two seconds after the first change of a burst
-// to what it holds (one write for the burst): its state is taken here at next to no cost and
-// serialised and written on a thread of its own, one write at a time, the newest state of a file
-// replacing one not yet begun. A change is what moves its table's change count (the reminders, the
-// remind-again queue, the links when the list is saved, the notes, the categories); what the
-// start-up changed after a file's load counts. Nothing changed, nothing written, no timer running.
-// A failed write says nothing and is tried again after the next change of any table and at least
-// every minute until it succeeds; the exit reports it.
+// to what it holds (one write for the burst): its state is taken here at next to no cost, read
+// into the file's bytes on one thread of its own as soon as it is taken and written on another,
+// one write at a time, the newest state of a file replacing one not yet begun. A change is what
+// moves its table's change count (the reminders, the remind-again queue, the links when the list
+// is saved, the notes, the categories); what the start-up changed after a file's load counts.
+// Nothing changed, nothing written, no timer running. The first failed write of a file says so
+// once, with the system's reason, from the event loop; it is tried again quietly after the next
+// change of any table and at least every minute until it succeeds.
 void startAutoSave(const QString& userFolder);
 // Ends the writes of startAutoSave after the write under way (the exit writes everything itself).
 void stopAutoSave();
@@ -44,13 +47,18 @@ void stopAutoSave();
 // when the writes are not running.
 platform::Timer* autoSaveTimer();
 platform::Timer* autoSaveRetryTimer();
-// Waits for the writes handed to their thread and takes what they gave (tests, measures).
+// Waits for the writes handed to their threads, takes what they gave and shows what they have to
+// tell (tests, measures).
 void finishWrites();
 
 // The five data saves of the exit, in order: reminders, remind-again queue, links, notes and
-// categories (a links or notes file still waiting is read first), after the write under way. Each
-// save reports its own failure with a message that names it; a failed save does not stop the next
-// one.
+// categories (a links or notes file still waiting is read first), after the writes under way. A
+// file that holds its table as it stands (read well at start-up or written since, and unchanged)
+// is not written again. A save that fails says so with a message that names the file and gives
+// the system's reason; it does not stop the next one.
 void saveDataFiles(const QString& userFolder);
+
+// For tests: the writes stopped and nothing known of the files, as before the first load.
+void resetDataFiles();
 
 } // namespace DataFiles

@@ -153,9 +153,13 @@ public:
     platform::Timer ResizeForm_Timer{10, false};
     platform::PointerWatch ResizeForm_Watch{ResizeForm_Timer};
     platform::Timer RunWizard_Timer{1000, false};
+    // Once, shortly after a reminder check that found the reminders being read for a write: the
+    // check again (MainForm_Timers.cpp).
+    platform::Timer CheckRetryTimer{150, false};
 
     // The reminder check: asks every reminder in use and not pending, in slot order, whether it
-    // is due at one reading of the clock, and delivers each due one at once.
+    // is due at one reading of the clock, and delivers each due one at once. While a write reads
+    // the reminders it checks nothing and CheckRetryTimer brings it back once.
     void R_CheckDate_Timer_Timer();
 
     // ---- Event handlers (public so that tests can drive them with exact arguments) --------------
@@ -294,6 +298,8 @@ private:
     void createControls();
     void createButtons();
     void connectTimers();
+    // The reminder check itself; false when a write was reading the reminders.
+    bool checkReminders();
 
     // Button clicks. A button whose window is not built yet does nothing.
     void wbButton1_Click();

@@ -136,7 +136,7 @@ void MainForm::Load_Configuration(Module1::StartupBackup backup)
     // The default left edge of the text box loads its window, hidden, for its width.
     Settings::Load_Configuration(screenWidth, [] { return frmTextbox::instance().outerWidth(); });
     Module1::Build_SystemLinks();
-    RemindersModule::LoadCategories(Settings::UserDataPath);
+    RemindersModule::LoadCategories(Settings::UserDataPath, backup);
     DataFiles::loadDataFiles(Settings::UserDataPath, platform::resourceDir(), backup);
 }
 

@@ -9,16 +9,7 @@
 #include "shell/frmWizard.h"
 #include "widgets/TransparencyClass.h"
 
-#include <QTimer>
-
 #include <optional>
-
-namespace {
-
-// How soon a reminder check that found the reminders held by a write is tried again.
-constexpr int kHeldCheckRetryMs = 10;
-
-} // namespace
 
 void MainForm::connectTimers()
 {
@@ -31,21 +22,32 @@ void MainForm::connectTimers()
     Win98HideForms.setHandler([this] { Win98HideForms_Timer(); });
     ResizeForm_Timer.setHandler([this] { ResizeForm_Timer_Timer(); });
     RunWizard_Timer.setHandler([this] { RunWizard_Timer_Timer(); });
+    // A write reads the reminders into the file's bytes in memory and gives them back before it
+    // touches the file: 46 ms at 100,000 reminders, 5 ms at 10,000, on its own thread
+    // (bench/AutoSaveBench.cpp), whatever the disk does. A check that found them being read runs
+    // again once, 150 ms later; should they still be read then (a busy machine), the next
+    // second's check runs. At most one retry is pending, and a retry asks for none.
+    CheckRetryTimer.setHandler([this] {
+        CheckRetryTimer.setEnabled(false);
+        checkReminders();
+    });
     // The fades start their loop from this window's timer.
     GlobalTransparency().setTransHandlerTimer(&TransHandlerTimer);
 }
 
 void MainForm::R_CheckDate_Timer_Timer()
 {
+    if (!checkReminders())
+        CheckRetryTimer.setEnabled(true);
+}
+
+bool MainForm::checkReminders()
+{
     if (RemindersModule::ReminderTable.empty())
-        return;
+        return true;
     // One reading of the clock for the whole check: every reminder is asked about the same day
     // and minute, also when the check runs across midnight.
-    if (RemindersModule::CheckReminderTable(EngineMoment::now(), &MessageWinRoutines::ShowReminder))
-        return;
-    // A write on its thread reads the reminders for a few tens of milliseconds: the check runs
-    // once it is done.
-    QTimer::singleShot(kHeldCheckRetryMs, this, [this] { R_CheckDate_Timer_Timer(); });
+    return RemindersModule::CheckReminderTable(EngineMoment::now(), &MessageWinRoutines::ShowReminder);
 }
 
 void MainForm::Check_Ra_Reminders_Timer_Timer()

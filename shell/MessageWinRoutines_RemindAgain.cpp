@@ -3,8 +3,10 @@
 #include "engine/RemindersModule.h"
 #include "engine/TimeRoutines.h"
 #include "platform/BinaryStream.h"
+#include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
+#include "platform/Services.h"
 #include "shell/MessageWinRoutines.h"
 #include "shell/frmContainer.h"
 
@@ -218,24 +220,31 @@ platform::DataFileWrite remindAgainQueueWrite(const QString& FileName)
                                                                          RemindAgainQueue.begin() + used);
     const qint32 lastIndex = static_cast<qint32>(used) - 1;
     return [FileName, entries, lastIndex] {
-        return g_failedLoad.writeOver(FileName, [&entries, lastIndex](QIODevice& device) {
-            platform::BinaryWriter w(device);
-            w.raw(kQueueTag);
-            w.i32(lastIndex);
-            for (const RemindAgainEntry& e : *entries) {
-                w.i32(e.DueDay);
-                w.i32(e.DueMinute);
-                w.i32(e.rs_ID);
-                w.i32(e.rs_ID2);
-            }
-            return w.ok();
+        return platform::DataFileReplace([FileName, entries, lastIndex] {
+            return g_failedLoad.writeOver(FileName, [&entries, lastIndex](QIODevice& device) {
+                platform::BinaryWriter w(device, platform::BinaryWriter::Gather::Parts);
+                w.raw(kQueueTag);
+                w.i32(lastIndex);
+                for (const RemindAgainEntry& e : *entries) {
+                    w.i32(e.DueDay);
+                    w.i32(e.DueMinute);
+                    w.i32(e.rs_ID);
+                    w.i32(e.rs_ID2);
+                }
+                return w.flush();
+            });
         });
     };
 }
 
 bool SaveRemindAgainQueue(const QString& FileName)
 {
-    return remindAgainQueueWrite(FileName)();
+    return platform::writeNow(remindAgainQueueWrite(FileName)).written;
+}
+
+bool remindAgainQueueLoadedAsStored()
+{
+    return g_failedLoad.lastLoadWasGood();
 }
 
 namespace {
@@ -276,7 +285,7 @@ QueueRead readQueue(const QByteArray& data)
 
 } // namespace
 
-bool LoadRemindAgainQueue(const QString& FileName)
+bool LoadRemindAgainQueue(const QString& FileName, platform::StartupBackup backup)
 {
     QueueRead read;
     bool readable = false;
@@ -287,10 +296,19 @@ bool LoadRemindAgainQueue(const QString& FileName)
         read = readable ? readQueue(*bytes.bytes) : QueueRead{};
         return read.whole;
     });
+    // Said once, at the load, with where the bytes were kept: the reminders to remind again it
+    // held that could not be read do not come again.
+    const auto tell = [&FileName](const QString& reason) {
+        platform::services().dialogs->msgBox(QStringLiteral("Error loading the reminders to remind again (") +
+                                                 QFileInfo(FileName).fileName() + QStringLiteral(")\r\n") +
+                                                 reason,
+                                             platform::vbCritical + platform::vbOKOnly);
+    };
     if (!read.usable) {
         // A file that cannot be read is left as it is; one too large to read is moved aside.
         if (readable || found.tooLarge)
-            g_failedLoad.failedToLoad(FileName, found);
+            tell(QStringLiteral("Invalid file: none of them will come again.\r\n") +
+                 platform::keptCopyReason(g_failedLoad.failedToLoad(FileName, found)));
         return false;
     }
     const qint64 present = static_cast<qint64>(read.entries.size());
@@ -300,10 +318,14 @@ bool LoadRemindAgainQueue(const QString& FileName)
     RemindAgainLastIndex = static_cast<qint32>(present - 1);
     g_queueChanges.move();
     if (!read.whole || read.bytesAfterEntries) {
-        g_failedLoad.failedToLoad(FileName);
+        const QString kept = g_failedLoad.failedToLoad(FileName);
+        tell(read.whole
+                 ? platform::bytesAfterRecordsReason(kept)
+                 : QStringLiteral("The file is damaged: only those that could be read will come again.\r\n") +
+                       platform::keptCopyReason(kept));
         return read.whole;
     }
-    g_failedLoad.loadedWell(FileName); // "rareminders.bak"
+    g_failedLoad.loadedWell(FileName, backup); // "rareminders.bak"
     return true;
 }
 

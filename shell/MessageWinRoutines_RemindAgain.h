@@ -1,7 +1,8 @@
 #pragma once
 
-#include "platform/BackgroundWriter.h"
+#include "platform/AfterFirstPicture.h"
 #include "platform/ChangeCount.h"
+#include "platform/DataFileWrite.h"
 
 #include <QString>
 #include <QStringList>
@@ -71,7 +72,7 @@ void DeleteRemindAgainEntry(qint32 Index);
 void CheckRemindAgainQueue();
 
 // The write of the queue as it is now to FileName through the safe-file writer, to run on any
-// thread (once); true when the file is in place.
+// thread (once).
 platform::DataFileWrite remindAgainQueueWrite(const QString& FileName);
 // Writes the queue to FileName (remindAgainQueueWrite, run here); true when the file is in place.
 bool SaveRemindAgainQueue(const QString& FileName);
@@ -82,9 +83,14 @@ const platform::ChangeCount& remindAgainQueueChanges();
 // True when every entry it announces was read. A file with another tag, a bad last index, fewer
 // entries than it announces or bytes after them is kept aside (NAME.unreadable) first, and never
 // becomes "rareminders.bak"; with a bad tag or last index the queue is left as it was. A file
-// larger than any queue is moved aside unread. One that fails while another program changes it
-// is read again once it has settled.
-bool LoadRemindAgainQueue(const QString& FileName);
+// larger than any queue is moved aside unread. Each of these says so in one message, with where
+// the bytes were kept. One that fails while another program changes it is read again once it has
+// settled.
+// After a good read the copy to "rareminders.bak" is made as `backup` says.
+bool LoadRemindAgainQueue(const QString& FileName,
+                          platform::StartupBackup backup = platform::StartupBackup::Now);
+// True when the last LoadRemindAgainQueue read the file as it stands, whole.
+bool remindAgainQueueLoadedAsStored();
 
 // Empties the queue to places 0 to 100 and takes no choices (start-up, tests).
 void resetRemindAgain();

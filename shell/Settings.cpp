@@ -238,6 +238,31 @@ void saveChosenSettings()
     reg.WriteBinary(user, QStringLiteral("DateFormat"), TimeRoutines::DateFormat);
 }
 
+namespace {
+
+// The toolbar's place, as the exit and the setup wizard's Finish write it.
+void writeToolbarPlace(clsRegistryAccess& reg, const QRect& toolbar)
+{
+    const QString user = QLatin1String(kUserKey);
+    reg.WriteDWORD(user, QStringLiteral("Global_Config_MainForm_Width"),
+                   platform::pixelsToTwips(toolbar.width()));
+    reg.WriteDWORD(user, QStringLiteral("Global_Config_MainForm_Top"),
+                   platform::pixelsToTwips(toolbar.top()));
+    reg.WriteDWORD(user, QStringLiteral("Global_Config_MainForm_Left"),
+                   platform::pixelsToTwips(toolbar.left()));
+}
+
+} // namespace
+
+void saveFinishedWizard(const QRect& toolbar)
+{
+    clsRegistryAccess reg;
+    platform::RegistryBatch batch(*platform::services().registry);
+    saveChosenSettings();
+    writeToolbarPlace(reg, toolbar);
+    reg.WriteDWORD(QLatin1String(kUserKey), QStringLiteral("First Time"), 0);
+}
+
 void Save_Configuration(const QRect& toolbar, const QPoint& textboxTopLeft)
 {
     clsRegistryAccess reg;
@@ -249,9 +274,7 @@ void Save_Configuration(const QRect& toolbar, const QPoint& textboxTopLeft)
     platform::RegistryBatch batch(*platform::services().registry);
 
     saveChosenSettings();
-    write("Global_Config_MainForm_Width", platform::pixelsToTwips(toolbar.width()));
-    write("Global_Config_MainForm_Top", platform::pixelsToTwips(toolbar.top()));
-    write("Global_Config_MainForm_Left", platform::pixelsToTwips(toolbar.left()));
+    writeToolbarPlace(reg, toolbar);
     write("Global_Config_Textbox_Top", platform::pixelsToTwips(textboxTopLeft.y()));
     write("Global_Config_Textbox_Left", platform::pixelsToTwips(textboxTopLeft.x()));
     write("First Time", 0);

@@ -59,9 +59,14 @@ void Load_Configuration(int screenWidthPixels, const std::function<int()>& textb
 // are ignored.
 void saveChosenSettings();
 
+// The setup wizard's Finish: saveChosenSettings with the toolbar's place (`toolbar`, in pixels,
+// where its Position page put it) and "First Time" as 0, in the same one write, so a kill after
+// Finish neither opens the wizard again nor loses the place. Failures are ignored.
+void saveFinishedWizard(const QRect& toolbar);
+
 // The toolbar's Save_Configuration, called at exit: writes every setting, with the toolbar's
 // and the text box window's current geometry in pixels, and "First Time" as 0. Failures are
-// ignored. The geometry and "First Time" are written only here.
+// ignored. Besides the wizard's Finish, the geometry and "First Time" are written only here.
 void Save_Configuration(const QRect& toolbar, const QPoint& textboxTopLeft);
 
 // For tests: the globals as before Load_Configuration, holding the defaults that need no screen.

@@ -22,8 +22,8 @@ class SharedWindow;
 // "Setup Wizard": six pages that ask a new user for the date format, place the toolbar, let
 // them try auto-hide with its hide mode and ask whether the program starts at login. While it
 // is open the toolbar does not hide or shrink by itself (it holds one hide lock). "Finish"
-// stores the answers in the settings, writes them to the settings file (the toolbar's place
-// waits for the exit) and writes or removes the autostart entry; closing it
+// stores the answers in the settings, writes them to the settings file with the toolbar's place
+// and "First Time" done, and writes or removes the autostart entry; closing it
 // otherwise brings the toolbar back where it stood and stores nothing. Either way the help
 // viewer then opens on the toolbar's page. One shared window, destroyed when it closes.
 class frmWizard : public QWidget

@@ -228,7 +228,12 @@ void frmWizard::SaveWizardSettings()
         registry().WriteString(key, name, Settings::startupCommand());
     else
         registry().KillValue(key, name);
-    Settings::saveChosenSettings();
+    // With the place the Position page chose and "First Time" done: a kill after Finish neither
+    // opens the wizard again nor forgets the place.
+    if (MainForm* tb = m_toolbar.data())
+        Settings::saveFinishedWizard(tb->placedGeometry());
+    else
+        Settings::saveChosenSettings();
 }
 
 void frmWizard::Form_QueryUnload()

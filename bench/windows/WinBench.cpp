@@ -689,7 +689,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvane"));
-    platform::keepNoStylePictures(); // as the program does
+    platform::turnOffPixmapCache(); // as the program does
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         std::fprintf(stderr, "tolvane_winbench measures on an X server: run it with QT_QPA_PLATFORM=xcb\n");
         return 2;

@@ -18,7 +18,7 @@
 
 namespace platform {
 
-void keepNoStylePictures()
+void turnOffPixmapCache()
 {
     QPixmapCache::setCacheLimit(0);
 }

@@ -8,13 +8,16 @@ class QWidget;
 
 namespace platform {
 
-// Qt's style keeps the pictures of the controls it draws (combo boxes, scroll bars) in its pixmap
-// cache under each window's palette, so every window made anew (the editors, the message windows)
-// adds pictures of its own that outlive it until the cache is full; made while a window is open,
-// they stay in the heap between its blocks after it has gone, so the pages it used are never
-// given back. This keeps none: the style draws each control as it paints it. Called once the
+// Turns Qt's whole pixmap cache (QPixmapCache) off: its limit is 0, so nothing is kept there. The
+// style keeps the pictures of the controls it draws (combo boxes, scroll bars) in that cache under
+// each window's palette, so every window made anew (the editors, the message windows) adds
+// pictures of its own that outlive it until the cache is full; made while a window is open, they
+// stay in the heap between its blocks after it has gone, so the pages it used are never given
+// back. Without the cache the style draws each control as it paints it, and whatever else would
+// have cached a pixmap makes it anew. Measured with bench/windows.sh (alternated runs, 0 against
+// 256 KB), no window was slower by more than the runs differ among themselves. Called once the
 // application is made.
-void keepNoStylePictures();
+void turnOffPixmapCache();
 
 // Sets a top-level window's opacity (0 to 1) and sends it to the display server at once. On
 // X11 a property change otherwise waits in the connection's buffer until the event loop next

@@ -1,4 +1,6 @@
+#include "QtPrinters.h"
 #include "TempEnv.h"
+#include "TestServices.h"
 #include "engine/RemindersModule.h"
 #include "platform/SafeFile.h"
 
@@ -97,6 +99,28 @@ TEST_F(Categories, ReadsOnlyLinesOfExactlyTwoParts)
         for (qsizetype i = 0; i < row.icons.size(); ++i)
             EXPECT_EQ(CategoryTable[size_t(i)].Icon, row.icons[i]);
     }
+}
+
+// A file with lines that cannot be read is said once at its load, with where the whole file was
+// kept; the lines that could be read are used. A good file says nothing.
+TEST_F(Categories, ADamagedFileIsSaidOnceWithWhereItWasKept)
+{
+    testsupport::TestServices services;
+    writeFile("Cars;Car\r\nbad line\r\n");
+    RemindersModule::LoadCategories(folder);
+    EXPECT_EQ(names(), QStringList{"Cars"});
+    EXPECT_EQ(
+        services.dialogs.prompts(),
+        QStringList{"Error loading categories (rcategories.txt)\r\nSome of its lines could not be read; "
+                    "the others are used.\r\nIts bytes were kept as rcategories.txt.unreadable."});
+    EXPECT_EQ(platform::readWholeFile(file() + ".unreadable"), QByteArray("Cars;Car\r\nbad line\r\n"));
+    EXPECT_FALSE(RemindersModule::categoriesLoadedAsStored());
+
+    services.dialogs.clear();
+    writeFile("Cars;Car\r\n");
+    RemindersModule::LoadCategories(folder);
+    EXPECT_TRUE(services.dialogs.calls().isEmpty());
+    EXPECT_TRUE(RemindersModule::categoriesLoadedAsStored());
 }
 
 TEST_F(Categories, TheListGrowsWhenThe11thLineIsTaken)

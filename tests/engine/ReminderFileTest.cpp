@@ -213,12 +213,13 @@ TEST_F(RemindersFile, AFailedSaveIsReportedAndKeepsThePreviousFile)
             EXPECT_FALSE(Module1::Save_Reminders(path())) << "limit " << limit;
         }
         ASSERT_EQ(services.dialogs.calls().size(), 1);
-        EXPECT_EQ(services.dialogs.calls()[0].prompt, "Error saving reminders");
+        // With the system's reason.
+        EXPECT_EQ(services.dialogs.calls()[0].prompt, "Error saving reminders\r\nFile too large");
         EXPECT_EQ(services.dialogs.calls()[0].style, platform::vbCritical + platform::vbOKOnly);
         EXPECT_EQ(readFile(path()), previous);
     }
     EXPECT_FALSE(Module1::Save_Reminders(folder + "/no/such/folder/reminders.dat"));
-    EXPECT_EQ(services.dialogs.prompts().last(), "Error saving reminders");
+    EXPECT_EQ(services.dialogs.prompts().last(), "Error saving reminders\r\nNo such file or directory");
 }
 
 TEST_F(RemindersFile, AGoodStartUpLoadRefreshesTheBackup)
@@ -248,7 +249,9 @@ TEST_F(RemindersFile, ADeferredBackupIsMadeLaterAndAlwaysBeforeASave)
             ASSERT_TRUE(Module1::Save_Reminders(path()));
             EXPECT_NE(readFile(path()), file);
         } else {
+            // Made on a thread of its own.
             platform::AfterFirstPicture::takeAll();
+            platform::FailedLoadGuard::finishLastGoodCopies();
         }
         // The backup holds the file as it was loaded, and is made once.
         EXPECT_EQ(readFile(path("reminders.bak")), file);
@@ -270,9 +273,11 @@ TEST_F(RemindersFile, AFailedStartUpLoadKeepsTheFileAsideAndTellsWhy)
         QString message;
     } rows[] = {
         {"unsupported version", fileBytes({recordBytes(valuesWithId(1))}, std::nullopt, "002"), -2,
-         "Error loading reminders configuration:\r\nVersion not supported"},
+         "Error loading reminders configuration:\r\nVersion not supported\r\n"
+         "Its bytes were kept as reminders.dat.unreadable."},
         {"damaged", fileBytes({recordBytes(valuesWithId(1))}).chopped(1), -1,
-         "Error loading reminders configuration:\r\nInvalid file"},
+         "Error loading reminders configuration:\r\nInvalid file\r\nIts bytes were kept as "
+         "reminders.dat.unreadable."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -3,11 +3,14 @@
 #include "TempEnv.h"
 #include "platform/Paths.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -84,7 +87,6 @@ TEST(Paths, FoldersFollowTheEnvironmentAndArePrivate)
     EXPECT_TRUE(p & QFile::WriteOwner);
     EXPECT_FALSE(p & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther));
 }
-
 } // namespace
 
 namespace {
@@ -105,6 +107,56 @@ TEST(SafeFile, FailedLoadGuardHoldsTheFileUntilACopyIsKept)
     ASSERT_TRUE(QDir(platform::asideName(path)).removeRecursively());
     EXPECT_TRUE(guard.maySave(path)) << "the copy is kept now";
     EXPECT_EQ(platform::readWholeFile(platform::asideName(path)).value_or("?"), QByteArray("damaged"));
+}
+
+// The writes of a file that failed to load, on the writing thread: a copy that the disk has no
+// room for is not begun, nor tried again while there is none; once kept, the file is not copied
+// (nor read) again for the retries of its write. What is written is fingerprinted as it goes out.
+TEST(SafeFile, TheWritesOfAFileThatFailedToLoadCopyItOnceAndReadNothingWhole)
+{
+    testsupport::TempEnv env;
+    const QString path = env.root() + "/notes.dat";
+    const QByteArray damaged(5000, 'd');
+    ASSERT_TRUE(platform::writeFileSafely(path, damaged));
+    qint64 room = 0;
+    QStringList written;
+    int refuse = 0;
+    platform::setWriteHooks({[&](const QString& target) {
+                                 written << QFileInfo(target).fileName();
+                                 return QFileInfo(target).fileName() == "notes.dat" ? refuse : 0;
+                             },
+                             [&](const QString&) { return room; }});
+    platform::FailedLoadGuard guard;
+    EXPECT_EQ(guard.failedToLoad(path), QString()) << "no room for the copy";
+    written.clear();
+    const auto write = [&] {
+        return guard.writeOver(path, [](QIODevice& d) { return d.write("new") == 3; });
+    };
+    for (int retry = 0; retry < 2; ++retry) {
+        const platform::WriteResult refused = write();
+        EXPECT_FALSE(refused.written);
+        EXPECT_TRUE(refused.reason.contains("No space left on device")) << refused.reason.toStdString();
+    }
+    EXPECT_EQ(written, QStringList{}) << "no copy begun";
+    EXPECT_EQ(platform::readWholeFile(path), damaged);
+
+    // Room again, but the file's own write fails: the copy is made once.
+    room = 1 << 20;
+    refuse = ENOSPC;
+    for (int retry = 0; retry < 3; ++retry) {
+        const platform::WriteResult failed = write();
+        EXPECT_FALSE(failed.written);
+        EXPECT_EQ(failed.reason, "No space left on device");
+    }
+    EXPECT_EQ(written, (QStringList{"notes.dat.unreadable", "notes.dat", "notes.dat", "notes.dat"}));
+    EXPECT_EQ(platform::readWholeFile(platform::asideName(path)), damaged);
+
+    refuse = 0;
+    EXPECT_TRUE(write().written);
+    platform::setWriteHooks({});
+    EXPECT_EQ(platform::readWholeFile(path), QByteArray("new"));
+    EXPECT_EQ(platform::readWholeFile(platform::FailedLoadGuard::holdName(path)),
+              QCryptographicHash::hash("new", QCryptographicHash::Sha256).toHex());
 }
 
 } // namespace
@@ -145,6 +197,33 @@ TEST(SafeFile, TheSweepTakesTheWritesTemporaryFileAndNothingOfTheUsers)
     for (const QString& name : kept)
         EXPECT_EQ(platform::readWholeFile(folder + "/" + name).value_or("gone"), QByteArray("mine"))
             << name.toStdString();
+}
+
+// A data file that is a symbolic link into another folder is written beside the file it leads to:
+// the temporaries a kill left there go at the sweep of the link's folder, those of that file
+// only, and nothing else of that folder.
+TEST(SafeFile, TheSweepTakesTheTemporariesBesideALinksFile)
+{
+    testsupport::TempEnv env;
+    const QString folder = env.root() + "/user";
+    const QString elsewhere = env.root() + "/elsewhere";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(platform::writeFileSafely(elsewhere + "/my reminders", QByteArray("mine")));
+    ASSERT_TRUE(QFile::link(elsewhere + "/my reminders", folder + "/reminders.dat"));
+    const QStringList stale = {".my reminders.tolvane-unsaved-a1B2c3",
+                               ".my reminders.tolvane-unsaved-Zz9Yy8"};
+    const QStringList kept = {"my reminders", "my reminders.backup",
+                              ".other.dat.tolvane-unsaved-a1B2c3", // not the link's file
+                              ".my reminders.tolvane-unsaved-a1B2"};
+    for (const QString& name : stale + kept)
+        ASSERT_TRUE(platform::writeFileSafely(elsewhere + "/" + name, QByteArray("mine")));
+    platform::removeStaleTemporaries(folder);
+    for (const QString& name : stale)
+        EXPECT_FALSE(QFile::exists(elsewhere + "/" + name)) << name.toStdString();
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFile::exists(elsewhere + "/" + name)) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(folder + "/reminders.dat").isSymLink());
 }
 
 // A write through a symbolic link replaces the file the link leads to and keeps the link.

@@ -1,5 +1,6 @@
 #include "AlertFixture.h"
 #include "AutoSaveSteps.h"
+#include "QtPrinters.h"
 
 #include "engine/ReminderFile.h"
 #include "links/LinksEditorModel.h"
@@ -16,7 +17,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -25,6 +29,48 @@ namespace {
 using alerttest::AlertFixture;
 
 void noDelivery(qint32) {}
+
+// A disk on which every write waits in its sync until the test lets it go, as a stalled disk or
+// network file system does; counts the writes that came to wait.
+class StalledDisk
+{
+public:
+    StalledDisk()
+    {
+        platform::WriteHooks hooks;
+        hooks.beforeSync = [this](const QString&) {
+            std::unique_lock lock(m_mutex);
+            ++m_waiting;
+            m_changed.notify_all();
+            m_changed.wait(lock, [this] { return m_free; });
+            return 0;
+        };
+        platform::setWriteHooks(hooks);
+    }
+    ~StalledDisk()
+    {
+        release();
+        DataFiles::finishWrites();
+        platform::setWriteHooks({});
+    }
+    void waitUntilAWriteWaits()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_waiting > 0; });
+    }
+    void release()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_free = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_waiting = 0;
+    bool m_free = false;
+};
 
 // The writes after a change, on a toolbar whose clock stands at 9:59:58 with three reminders in
 // the table: one due at 10:00, two not due today.
@@ -194,8 +240,8 @@ TEST_F(AutoSave, AnIdleToolbarWritesNothing)
     EXPECT_FALSE(armed());
 }
 
-// A file that failed to load and could not be kept is not written over by these writes either,
-// and they say nothing: the exit tells.
+// A file that failed to load and could not be kept is not written over by these writes either;
+// the first refusal says why, once, and the retries are quiet.
 TEST_F(AutoSave, AFileThatCouldNotBeKeptIsNotWrittenOver)
 {
     DataFiles::stopAutoSave();
@@ -211,18 +257,26 @@ TEST_F(AutoSave, AFileThatCouldNotBeKeptIsNotWrittenOver)
     ASSERT_TRUE(armed());
     fire();
     EXPECT_EQ(read("links.dat"), damaged);
-    EXPECT_TRUE(ts.dialogs.calls().isEmpty());
+    ASSERT_EQ(ts.dialogs.prompts().size(), 1);
+    EXPECT_TRUE(ts.dialogs.prompts()[0].contains(user("links.dat")));
+    EXPECT_TRUE(ts.dialogs.prompts()[0].contains("no copy of it could be kept"))
+        << ts.dialogs.prompts()[0].toStdString();
+    fireRetry();
+    EXPECT_EQ(read("links.dat"), damaged);
+    EXPECT_EQ(ts.dialogs.prompts().size(), 1) << "the retries are quiet";
     // Once a copy can be kept, the write that failed goes through.
     QDir(user("links.dat.unreadable")).removeRecursively();
     fireRetry();
     EXPECT_TRUE(read("links.dat")->contains("Changed"));
     EXPECT_TRUE(QFile::exists(user("links.dat.unreadable")));
+    EXPECT_EQ(ts.dialogs.prompts().size(), 1);
 }
 
-// A file that could not be written (a full disk, a read-only folder) is tried again quietly,
-// after the next change of any table and at least every minute, until it is written; the others
-// are not written again.
-TEST_F(AutoSave, AWriteThatFailedIsTriedAgainUntilItSucceeds)
+// A file that could not be written (a full disk, a read-only folder) is said once, and tried
+// again quietly after the next change of any table and at least every minute until it is
+// written; the others are not written again. Once it has been written, a new failure is said
+// again.
+TEST_F(AutoSave, AWriteThatFailedIsSaidOnceAndTriedAgainUntilItSucceeds)
 {
     const struct
     {
@@ -239,6 +293,7 @@ TEST_F(AutoSave, AWriteThatFailedIsTriedAgainUntilItSucceeds)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
+        ts.dialogs.clear();
         for (const char* name : {"links.dat", "notes.dat", "rareminders.dat"})
             block(name);
         saveLinks(QString::fromLatin1(row.name));
@@ -246,6 +301,18 @@ TEST_F(AutoSave, AWriteThatFailedIsTriedAgainUntilItSucceeds)
         MessageWinRoutines::AddRemindAgainEntry(1, 7, 9000, 600);
         fire();
         EXPECT_FALSE(QFileInfo(user("links.dat")).isFile());
+        // One message for each file, naming it, with the system's reason.
+        const QStringList said = ts.dialogs.prompts();
+        ASSERT_EQ(said.size(), 3) << said.join(" | ").toStdString();
+        for (const char* name : {"rareminders.dat", "links.dat", "notes.dat"}) {
+            const auto it = std::find_if(said.begin(), said.end(),
+                                         [&](const QString& p) { return p.contains(user(name) + ":"); });
+            ASSERT_NE(it, said.end()) << name;
+            EXPECT_TRUE(it->contains("Is a directory")) << it->toStdString();
+            EXPECT_TRUE(it->contains("The earlier version of the file is kept")) << it->toStdString();
+        }
+        fireRetry();
+        EXPECT_EQ(ts.dialogs.prompts().size(), 3) << "the retries are quiet";
         for (const char* name : {"links.dat", "notes.dat", "rareminders.dat"})
             unblock(name);
         // Space again.
@@ -255,21 +322,94 @@ TEST_F(AutoSave, AWriteThatFailedIsTriedAgainUntilItSucceeds)
         EXPECT_EQ(read("rareminders.dat").value_or("").size(),
                   12 + 4 + 16 * (MessageWinRoutines::RemindAgainLastIndex + 1));
         EXPECT_FALSE(DataFiles::autoSaveRetryTimer()->isEnabled()) << "nothing left to try again";
+        EXPECT_EQ(ts.dialogs.prompts().size(), 3);
         MessageWinRoutines::resetRemindAgain();
     }
-    EXPECT_TRUE(ts.dialogs.calls().isEmpty()) << "quietly";
 }
 
-// The exit names every file it could not write.
+// The first failure's message gives the system's own words for what went wrong.
+TEST_F(AutoSave, AFailedWriteGivesTheSystemsReason)
+{
+    const struct
+    {
+        int error;
+        const char* said;
+    } rows[] = {
+        {ENOSPC, "No space left on device"},
+        {EACCES, "Permission denied"},
+        {EROFS, "Read-only file system"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.said);
+        ts.dialogs.clear();
+        platform::WriteHooks failing;
+        failing.beforeSync = [&row](const QString&) { return row.error; };
+        platform::setWriteHooks(failing);
+        storeNote(QString::fromLatin1(row.said));
+        fire();
+        platform::setWriteHooks({});
+        ASSERT_EQ(ts.dialogs.prompts().size(), 1);
+        EXPECT_EQ(ts.dialogs.prompts()[0],
+                  "Tolvane could not save your notes to " + user("notes.dat") + ":\r\n" + row.said +
+                      "\r\nThe earlier version of the file is kept. Tolvane keeps trying to save it.");
+        fireRetry();
+        EXPECT_TRUE(read("notes.dat").value_or("").contains(row.said));
+    }
+}
+
+// The exit says what it could not write, with the system's reason, one message per file.
 TEST_F(AutoSave, TheExitNamesEveryFileItCouldNotWrite)
 {
     for (const char* name : {"reminders.dat", "rareminders.dat", "links.dat", "notes.dat", "rcategories.txt"})
         block(name);
     DataFiles::saveDataFiles(folder);
     EXPECT_EQ(ts.dialogs.prompts(),
-              (QStringList{
-                  "Error saving reminders", "Error saving the reminders to remind again (rareminders.dat)",
-                  "Error saving links", "Error saving notes", "Error saving categories (rcategories.txt)"}));
+              (QStringList{"Error saving reminders\r\nIs a directory",
+                           "Error saving the reminders to remind again (rareminders.dat)\r\nIs a directory",
+                           "Error saving links\r\nIs a directory", "Error saving notes\r\nIs a directory",
+                           "Error saving categories (rcategories.txt)\r\nIs a directory"}));
+}
+
+// At the exit only the files whose table is not on disk as it stands are written: a file read
+// well and unchanged since, or written since its last change, is left alone, also on a full disk,
+// and so gives no message. The links are written when the list as it stands differs from the file,
+// saved or not.
+TEST_F(AutoSave, TheExitWritesOnlyWhatIsNotOnDisk)
+{
+    DataFiles::stopAutoSave();
+    ASSERT_TRUE(Module1::Save_Reminders(user("reminders.dat")));
+    ASSERT_TRUE(MessageWinRoutines::SaveRemindAgainQueue(user("rareminders.dat")));
+    ASSERT_TRUE(Module1::Save_Links(user("links.dat")));
+    ASSERT_TRUE(Module1::Save_Notes(user("notes.dat")));
+    RemindersModule::CategoryTable[0] = {"Work", "Write"};
+    ASSERT_TRUE(RemindersModule::SaveCategories(folder));
+    RemindersModule::LoadCategories(folder);
+    DataFiles::loadDataFiles(folder, env.root() + "/no resources");
+    DataFiles::startAutoSave(folder);
+    ts.dialogs.clear();
+    // Notes changed and written; the reminders changed since their load.
+    storeNote("Written");
+    fire();
+    RemindersModule::reminderForChange(1)->rs_Text = "Not yet written";
+    QStringList replaced;
+    platform::WriteHooks full;
+    full.beforeSync = [&replaced](const QString& target) {
+        replaced << QFileInfo(target).fileName();
+        return ENOSPC;
+    };
+    platform::setWriteHooks(full);
+    DataFiles::saveDataFiles(folder);
+    EXPECT_EQ(replaced, QStringList{"reminders.dat"});
+    EXPECT_EQ(ts.dialogs.prompts(), QStringList{"Error saving reminders\r\nNo space left on device"});
+
+    // An edit of the list in place, not saved, is written by the exit.
+    replaced.clear();
+    ts.dialogs.clear();
+    Module1::Global_LinkArray()[0] = {"0https://www.example.com/", "Edited in place", "", 0, 0};
+    DataFiles::saveDataFiles(folder);
+    platform::setWriteHooks({});
+    EXPECT_EQ(replaced, (QStringList{"reminders.dat", "links.dat"}));
+    EXPECT_EQ(ts.dialogs.prompts().size(), 2);
 }
 
 // What the start-up changes after reading the files (the missed list's answers, a first pass of
@@ -327,9 +467,37 @@ TEST_F(AutoSave, ANewDayIsAChangeOnlyWhenThePassWritesAField)
     }
 }
 
+// A write that waits for the disk holds nothing of the table: its reminders were read into the
+// file's bytes before it touched the file. The check runs once at each tick, asks for no retry,
+// and a reminder falls due and is delivered at its minute while the write still waits.
+TEST_F(AutoSave, ADeliveryDoesNotWaitForAWriteStalledOnTheDisk)
+{
+    StalledDisk disk;
+    RemindersModule::commitReminder(1, [](ReminderClass& r) { r.rs_Title = "Committed"; });
+    DataFiles::autoSaveTimer()->fire();
+    disk.waitUntilAWriteWaits();
+    int delivered = 0;
+    for (int tick = 0; tick < 5; ++tick) { // 9:59:58 to 10:00:02
+        form->R_CheckDate_Timer.fire();
+        EXPECT_FALSE(form->CheckRetryTimer.isEnabled()) << "tick " << tick << ": the check ran";
+        if (linesInUse() > delivered) {
+            ++delivered;
+            EXPECT_EQ(ts.clock.now().time(), QTime(10, 0)) << "at its minute";
+        }
+        ts.clock.advanceMs(1000);
+    }
+    EXPECT_EQ(delivered, 1);
+    ASSERT_EQ(linesInUse(), 1);
+    EXPECT_EQ(entry(0).rs_ID, 1) << "the reminder due at ten";
+    EXPECT_FALSE(QFile::exists(user("reminders.dat"))) << "still waiting for the disk";
+    disk.release();
+    DataFiles::finishWrites();
+    EXPECT_TRUE(read("reminders.dat").value_or("").contains("Committed"));
+}
+
 // A write taken on the toolbar's thread goes on with what it took while the table changes: every
 // change path gives the slot a copy of a reminder the write shares, and the reminder check waits
-// until the write has read its reminders.
+// until the write has read its reminders, which it does before it touches the file.
 TEST_F(AutoSave, AWriteUnderWayReadsTheStateItTookWhileTheTableChanges)
 {
     const platform::DataFileWrite write = Module1::remindersFileWrite(user("reminders.dat"));
@@ -342,10 +510,11 @@ TEST_F(AutoSave, AWriteUnderWayReadsTheStateItTookWhileTheTableChanges)
     static std::vector<qint32>* s_delivered = nullptr;
     s_delivered = &delivered;
     const auto record = [](qint32 slot) { s_delivered->push_back(slot); };
-    EXPECT_FALSE(RemindersModule::CheckReminderTable(EngineMoment::now(), record)) << "waits for the write";
+    EXPECT_FALSE(RemindersModule::CheckReminderTable(EngineMoment::now(), record)) << "waits for the read";
     EXPECT_TRUE(delivered.empty());
-    ASSERT_TRUE(write());
-    EXPECT_TRUE(RemindersModule::CheckReminderTable(EngineMoment::now(), record));
+    const platform::DataFileReplace replace = write();
+    EXPECT_TRUE(RemindersModule::CheckReminderTable(EngineMoment::now(), record)) << "read: the file waits";
+    ASSERT_TRUE(replace().written);
     EXPECT_EQ(delivered, std::vector<qint32>{0});
 
     const std::optional<QByteArray> file = read("reminders.dat");

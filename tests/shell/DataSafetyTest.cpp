@@ -1,5 +1,6 @@
 // Damaged files, restarts and large texts: no sequence of starts and exits leaves the user's
 // folder without the last content that loaded well, and no save shortens a stored text.
+#include "QtPrinters.h"
 #include "TempEnv.h"
 #include "TestServices.h"
 #include "engine/ReminderFile.h"
@@ -283,7 +284,9 @@ TEST_F(DataSafety, AFileWithBytesAfterItsCountedRecordsIsKeptWholeAndNeverBecome
     } rows[] = {
         {"reminders.dat", twoCountedAsOne, goodReminders(),
          "Error loading reminders configuration:\r\n" + said + "reminders.dat.unreadable."},
-        {"rareminders.dat", goodQueue() + goodQueue(), goodQueue(), {}},
+        {"rareminders.dat", goodQueue() + goodQueue(), goodQueue(),
+         "Error loading the reminders to remind again (rareminders.dat)\r\n" + said +
+             "rareminders.dat.unreadable."},
         {"links.dat", goodLinks() + "more", goodLinks(),
          "Error loading links\r\n" + said + "links.dat.unreadable."},
         {"notes.dat", goodNotes() + QByteArray(3, '\0'), goodNotes(),
@@ -332,9 +335,18 @@ TEST_F(DataSafety, AFileLargerThanAnyTheProgramWritesIsMovedAsideUnread)
         ASSERT_TRUE(file.resize(kHuge)) << name.toStdString();
     }
     run();
-    EXPECT_EQ(services.dialogs.prompts(),
-              (QStringList{"Error loading reminders configuration:\r\nInvalid file", "Error loading links",
-                           "Error loading notes"}));
+    const QString kept = QStringLiteral("\r\nIts bytes were kept as ");
+    EXPECT_EQ(
+        services.dialogs.prompts(),
+        (QStringList{
+            "Error loading reminders configuration:\r\nInvalid file" + kept + "reminders.dat.unreadable.",
+            "Error loading the reminders to remind again (rareminders.dat)\r\nInvalid file: none of "
+            "them will come again." +
+                kept + "rareminders.dat.unreadable.",
+            "Error loading links", "Error loading notes",
+            "Error loading categories (rcategories.txt)\r\nInvalid file: the built-in categories are "
+            "used." +
+                kept + "rcategories.txt.unreadable."}));
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(QFileInfo(user(name + ".unreadable")).size(), kHuge);

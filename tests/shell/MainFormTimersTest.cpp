@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -149,6 +150,59 @@ TEST_F(ReminderCheckTest, ADeliveryThatShrinksTheTableEndsTheRound)
     onDelivery = [](qint32) { ReminderTable.resize(5); };
     form.R_CheckDate_Timer.fire();
     EXPECT_EQ(delivered, (std::vector<qint32>{1}));
+}
+
+// While a write reads the reminders the check asks none of them and one retry is pending, however
+// many ticks come meanwhile; the retry asks for none of its own. Once the reminders are given back
+// the retry, or the next tick, delivers what fell due.
+TEST_F(ReminderCheckTest, ACheckThatFindsTheRemindersBeingReadIsTriedOnceMore)
+{
+    const struct
+    {
+        const char* name;
+        bool givenBackBeforeTheRetry;
+    } rows[] = {{"given back before the retry", true}, {"still being read at the retry", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        RemindersModule::resetReminderTable(20);
+        delivered.clear();
+        put(4, everyDayAt(9, 0));
+        std::optional<RemindersModule::SavedReminders> state(RemindersModule::savedReminders());
+        form.R_CheckDate_Timer.fire();
+        form.R_CheckDate_Timer.fire();
+        EXPECT_TRUE(delivered.empty());
+        EXPECT_FALSE(wasAsked(4));
+        EXPECT_TRUE(form.CheckRetryTimer.isEnabled()) << "one retry pending";
+        if (row.givenBackBeforeTheRetry)
+            state.reset();
+        form.CheckRetryTimer.fire();
+        EXPECT_FALSE(form.CheckRetryTimer.isEnabled()) << "the retry asks for no other";
+        EXPECT_EQ(delivered.size(), row.givenBackBeforeTheRetry ? 1u : 0u);
+        state.reset();
+        form.R_CheckDate_Timer.fire();
+        EXPECT_EQ(delivered, std::vector<qint32>{4});
+        EXPECT_FALSE(form.CheckRetryTimer.isEnabled());
+    }
+}
+
+// A delivery during which a write takes the reminders ends the pass: the reminders after it are
+// asked at the retry, and the one delivered is not delivered again.
+TEST_F(ReminderCheckTest, AWriteTakenDuringADeliveryEndsThePass)
+{
+    put(1, everyDayAt(9, 0));
+    put(6, everyDayAt(9, 0));
+    std::optional<RemindersModule::SavedReminders> state;
+    onDelivery = [&](qint32) {
+        if (!state)
+            state.emplace(RemindersModule::savedReminders());
+    };
+    form.R_CheckDate_Timer.fire();
+    EXPECT_EQ(delivered, std::vector<qint32>{1});
+    EXPECT_FALSE(wasAsked(6));
+    EXPECT_TRUE(form.CheckRetryTimer.isEnabled());
+    state.reset();
+    form.CheckRetryTimer.fire();
+    EXPECT_EQ(delivered, (std::vector<qint32>{1, 6}));
 }
 
 // ---- The timers ---------------------------------------------------------------------------------

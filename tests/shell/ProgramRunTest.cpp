@@ -303,30 +303,33 @@ class ProgramRunSecondSignal : public ProgramRun, public ::testing::WithParamInt
 
 TEST_P(ProgramRunSecondSignal, LeavesEveryFileWritten)
 {
-    // Written in many steps, so that the exit is caught between two of them.
+    // A file large enough that the exit is caught while it writes it (the bytes are made in
+    // memory first, so the file is open only while it is written and synced). They are the
+    // examples of a new user: not in the user's file yet, so the exit writes them, and nothing
+    // else writes a file of the user folder before it.
     constexpr int kReminders = 20000;
     const QString user = platform::dataDir() + "/User-1";
-    const QByteArray reminders = putReminders(kReminders, 200);
+    putReminders(kReminders, 1000);
+    const QString examples = env.resources() + "/examplereminders.dat";
+    QFile::remove(examples);
+    ASSERT_TRUE(QFile::rename(user + "/reminders.dat", examples));
     start(first);
     ASSERT_TRUE(waitUntilRunning());
     const auto pid = static_cast<pid_t>(first.processId());
-    // The last good copy, made after the first picture, is done: what is open from now on is
-    // written by the exit.
     QElapsedTimer waited;
     waited.start();
-    while (QFileInfo(user + "/reminders.bak").size() != reminders.size() && waited.elapsed() < 30000)
-        QThread::msleep(10);
-    ASSERT_EQ(QFileInfo(user + "/reminders.bak").size(), reminders.size());
     const ino_t before = inodeOf(user + "/reminders.dat");
 
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
-    // Held still each time it is looked at, until it is caught writing a file of the user folder.
+    // Held still each time it is looked at, until it is caught writing a file of the user folder;
+    // between two looks it runs for a millisecond.
     bool writing = false;
     waited.restart();
     while (!writing && waited.elapsed() < 30000 && holdStill(pid)) {
         writing = hasFileOpenIn(pid, user);
         if (!writing) {
             ASSERT_EQ(::kill(pid, SIGCONT), 0);
+            QThread::usleep(1000);
         }
     }
     ASSERT_TRUE(writing) << "the exit was not caught writing";
@@ -357,8 +360,9 @@ const char* signalName(int number)
 INSTANTIATE_TEST_SUITE_P(Each, ProgramRunSecondSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const ::testing::TestParamInfo<int>& row) { return signalName(row.param); });
 
-// A file size limit (as on a full disk) fails the large reminders file's save with its message,
-// keeps the old file whole, and every other file is still written.
+// A file size limit (as on a full disk) fails the large reminders file's save with its message and
+// reason, leaves nothing half written, and every other file is still written. The reminders come
+// from the examples, so the user's file does not hold them yet.
 TEST_F(ProgramRun, AFileSizeLimitFailsOnlyTheSaveThatPassesIt)
 {
     const QString user = platform::dataDir() + "/User-1/";
@@ -371,9 +375,9 @@ TEST_F(ProgramRun, AFileSizeLimitFailsOnlyTheSaveThatPassesIt)
         r->rs_Text = QString(300, QLatin1Char('x'));
         RemindersModule::ReminderTable[static_cast<size_t>(i)] = {-1, 0, r};
     }
-    ASSERT_TRUE(Module1::Save_Reminders(user + "reminders.dat"));
-    const std::optional<QByteArray> reminders = platform::readWholeFile(user + "reminders.dat");
-    ASSERT_GT(reminders->size(), 128 * 1024);
+    const QString examples = env.resources() + "/examplereminders.dat";
+    ASSERT_TRUE(Module1::Save_Reminders(examples));
+    ASSERT_GT(QFileInfo(examples).size(), 128 * 1024);
 
     first.setChildProcessModifier([] {
         rlimit limit{64 * 1024, 64 * 1024};
@@ -384,8 +388,11 @@ TEST_F(ProgramRun, AFileSizeLimitFailsOnlyTheSaveThatPassesIt)
     stop(first);
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit) << "not ended by SIGXFSZ";
     EXPECT_EQ(first.exitCode(), 0);
-    EXPECT_TRUE(first.readAllStandardError().contains("Tolvane message: Error saving reminders"));
-    EXPECT_EQ(platform::readWholeFile(user + "reminders.dat"), reminders) << "the old file stays whole";
+    EXPECT_TRUE(
+        first.readAllStandardError().contains("Tolvane message: Error saving reminders\r\nFile too large"));
+    EXPECT_FALSE(QFileInfo::exists(user + "reminders.dat"));
+    EXPECT_EQ(QDir(user).entryList({".reminders.dat.*"}, QDir::Files | QDir::Hidden), QStringList{})
+        << "nothing half written";
     EXPECT_EQ(Module1::Load_Links(user + "links.dat"), 0);
     EXPECT_EQ(Module1::Load_Notes(user + "notes.dat"), 0);
     EXPECT_TRUE(QFileInfo(user + "rareminders.dat").isFile());

@@ -181,7 +181,12 @@ TEST_F(RemindAgainRun, DamagedQueueFileIsKeptAsideBeforeTheExitReplacesIt)
     ASSERT_TRUE(QDir().mkpath(env.programData() + "/User-1"));
     ASSERT_TRUE(platform::writeFileSafely(user("rareminders.dat"), damaged));
     start();
-    EXPECT_TRUE(services.dialogs.calls().isEmpty()) << "the queue reports nothing at start-up";
+    // Said once, with where the file was kept.
+    EXPECT_EQ(
+        services.dialogs.prompts(),
+        QStringList{"Error loading the reminders to remind again (rareminders.dat)\r\nThe file is damaged: "
+                    "only those that could be read will come again.\r\nIts bytes were kept as "
+                    "rareminders.dat.unreadable."});
     EXPECT_EQ(RemindAgainLastIndex, 0) << "the whole entry that is there";
     exitAndForget();
     EXPECT_EQ(platform::readWholeFile(user("rareminders.dat.unreadable")), damaged);

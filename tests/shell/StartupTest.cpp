@@ -2,6 +2,7 @@
 // fallbacks and messages follow, and what the exit writes.
 #include "shell/MainForm.h"
 
+#include "QtPrinters.h"
 #include "TempEnv.h"
 #include "TestServices.h"
 #include "engine/ReminderFile.h"
@@ -19,6 +20,8 @@
 #include "platform/AfterFirstPicture.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
+#include "platform/Timer.h"
+#include "shell/DataFiles.h"
 #include "shell/LinksEditorHost_Shell.h"
 #include "shell/LinksHost_Shell.h"
 #include "shell/MessageWinRoutines_RemindAgain.h"
@@ -251,8 +254,10 @@ protected:
     void expectEachFileLoadsOrFallsBack(Module1::StartupBackup backup);
 };
 
-const QString kRemindersVersion = "Error loading reminders configuration:\r\nVersion not supported";
-const QString kRemindersInvalid = "Error loading reminders configuration:\r\nInvalid file";
+const QString kRemindersKept = "\r\nIts bytes were kept as reminders.dat.unreadable.";
+const QString kRemindersVersion =
+    "Error loading reminders configuration:\r\nVersion not supported" + kRemindersKept;
+const QString kRemindersInvalid = "Error loading reminders configuration:\r\nInvalid file" + kRemindersKept;
 const QString kLinksVersion = "Error loading links (file version not supported)";
 const QString kLinksInvalid = "Error loading links";
 const QString kNotesVersion = "Error loading notes (file version not supported)";
@@ -274,8 +279,10 @@ void StartupFiles::expectEachFileLoadsOrFallsBack(Module1::StartupBackup backup)
     putExamples(c.exampleReminders, c.exampleNotes);
 
     load(backup);
-    if (backup == Module1::StartupBackup::AfterShow)
+    if (backup == Module1::StartupBackup::AfterShow) {
         MainForm::completeStartup();
+        platform::FailedLoadGuard::finishLastGoodCopies();
+    }
 
     EXPECT_EQ(services.dialogs.prompts(), c.messages);
     for (const auto& call : services.dialogs.calls())
@@ -493,6 +500,8 @@ TEST_F(Startup, ToolbarFirstStartupCopiesTheGoodFilesAfterTheFirstPictureOrBefor
             form->Form_Unload();
         } else {
             MainForm::completeStartup();
+            // The copies are made on threads of their own.
+            platform::FailedLoadGuard::finishLastGoodCopies();
         }
         for (size_t k = 0; k < std::size(kinds); ++k)
             EXPECT_EQ(read(user((QByteArray(kinds[k]) + ".bak").constData())), loaded[k]) << kinds[k];
@@ -783,10 +792,36 @@ TEST_F(Startup, AFailedSaveDoesNotStopTheOthers)
     // reminders.dat cannot be replaced by a file when a folder of that name is in the way.
     ASSERT_TRUE(QDir().mkpath(user("reminders.dat")));
     form->Form_Unload();
-    EXPECT_EQ(services.dialogs.prompts(), QStringList{"Error saving reminders"});
+    EXPECT_EQ(services.dialogs.prompts(), QStringList{"Error saving reminders\r\nIs a directory"});
     for (const char* f : {"rareminders.dat", "links.dat", "notes.dat", "rcategories.txt"})
         EXPECT_TRUE(QFileInfo(user(f)).isFile()) << f;
     EXPECT_EQ(clsRegistryAccess().ReadDWORD(Settings::kUserKey, "First Time", 7), 0);
+}
+
+// A data file that cannot be written as it stands (here a folder in its place) is said at
+// start-up, all of them in one message with the system's reason; the start goes on with the
+// fallback, and the writes after a change that fail on it say nothing more.
+TEST_F(Startup, FilesThatCannotBeWrittenAreSaidAtStartUp)
+{
+    putExamples(true, true);
+    for (const char* f : {"reminders.dat", "rcategories.txt"})
+        ASSERT_TRUE(QDir().mkpath(user(f)));
+    load();
+    EXPECT_EQ(
+        services.dialogs.prompts(),
+        QStringList{"Tolvane cannot save these files:\r\n" + user("reminders.dat") + ": Is a directory\r\n" +
+                    user("rcategories.txt") +
+                    ": Is a directory\r\nThey stay as they are, and Tolvane keeps trying to save them."});
+    EXPECT_GT(remindersInUse(), 0) << "the example reminders";
+    ASSERT_NE(DataFiles::autoSaveTimer(), nullptr) << "the writes after a change run";
+    services.dialogs.clear();
+    RemindersModule::reminderForChange(0)->rs_Text = QStringLiteral("Changed");
+    DataFiles::autoSaveTimer()->fire();
+    DataFiles::finishWrites();
+    EXPECT_TRUE(services.dialogs.calls().isEmpty()) << "said at start-up already";
+    ASSERT_NE(DataFiles::autoSaveRetryTimer(), nullptr);
+    EXPECT_TRUE(DataFiles::autoSaveRetryTimer()->isEnabled()) << "tried again";
+    DataFiles::stopAutoSave();
 }
 
 TEST_F(Startup, FilesThatFailedToLoadSurviveTheExit)
@@ -822,8 +857,14 @@ TEST_F(Startup, AFileThatCouldNotBeKeptAsideIsNotWrittenOver)
     load();
     services.dialogs.clear();
     form->Form_Unload();
-    EXPECT_EQ(services.dialogs.prompts(),
-              QStringList({"Error saving reminders", "Error saving links", "Error saving notes"}));
+    const auto refused = [](const char* error, const char* file) {
+        return QString::fromLatin1(error) +
+               "\r\nIt could not be read at the start, and no copy of it could be kept (" + file +
+               ".unreadable: File exists), so it is not written over.";
+    };
+    EXPECT_EQ(services.dialogs.prompts(), QStringList({refused("Error saving reminders", "reminders.dat"),
+                                                       refused("Error saving links", "links.dat"),
+                                                       refused("Error saving notes", "notes.dat")}));
     EXPECT_EQ(read(user("reminders.dat")), reminders);
     EXPECT_EQ(read(user("links.dat")), links);
     EXPECT_EQ(read(user("notes.dat")), notes);

@@ -204,15 +204,16 @@ TEST_P(WizardFinish, StoresEachAnswer)
     EXPECT_TRUE(helpShownOnToolbarPage());
     EXPECT_EQ(form->geometry(), kShown);
 
-    // The answers are in the settings at once, for a kill before the exit; the toolbar's place
-    // waits for the exit.
+    // The answers are in the settings at once, for a kill before the exit, with the toolbar's
+    // place and "First Time" done.
     const clsRegistryAccess reg;
     const QString user = QLatin1String(Settings::kUserKey);
     EXPECT_EQ(reg.ReadBinary(user, QStringLiteral("DateFormat")), QStringLiteral("yyyy-mm-dd"));
     EXPECT_EQ(reg.ReadDWORD(user, QStringLiteral("Global_Autohide_WaitTime"), 7), 10000);
     EXPECT_EQ(reg.ReadDWORD(user, QStringLiteral("Global_Autohide_Enabled"), 7), c.autohide ? -1 : 0);
     EXPECT_EQ(reg.ReadDWORD(user, QStringLiteral("Global_Autohide_SelectedHideMode"), 7), c.tray ? 4 : -1);
-    EXPECT_EQ(reg.ReadDWORD(user, QStringLiteral("Global_Config_MainForm_Top"), 7), 7);
+    EXPECT_EQ(reg.ReadDWORD(user, QStringLiteral("Global_Config_MainForm_Top"), 7), kShown.y() * 15);
+    EXPECT_EQ(reg.ReadDWORD(user, QStringLiteral("First Time"), 7), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -329,6 +330,8 @@ INSTANTIATE_TEST_SUITE_P(Wizard, WizardPlacement,
                              return std::string(row.param.name);
                          });
 
+// Finish keeps the place of the Position page, and writes it at once with "First Time" done: a
+// kill after Finish starts the toolbar there, without the wizard.
 TEST_F(WizardTest, FinishingKeepsTheChosenPlace)
 {
     services.screens.geometry = QRect(0, 0, 1600, 900);
@@ -337,6 +340,12 @@ TEST_F(WizardTest, FinishingKeepsTheChosenPlace)
     for (int i = 0; i < 6; ++i)
         next();
     EXPECT_EQ(form->pos(), QPoint(634, 0));
+    const clsRegistryAccess reg;
+    const QString user = QLatin1String(Settings::kUserKey);
+    EXPECT_EQ(reg.ReadDWORD(user, QStringLiteral("Global_Config_MainForm_Left"), 7), 634 * 15);
+    EXPECT_EQ(reg.ReadDWORD(user, QStringLiteral("Global_Config_MainForm_Top"), 7), 0);
+    EXPECT_EQ(reg.ReadDWORD(user, QStringLiteral("Global_Config_MainForm_Width"), 7), 333 * 15);
+    EXPECT_EQ(reg.ReadDWORD(user, QStringLiteral("First Time"), 7), 0);
 }
 
 TEST_F(WizardTest, AfterFinishTheToolbarStaysForTheWholeWait)

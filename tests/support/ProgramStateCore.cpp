@@ -9,12 +9,15 @@
 #include "links/Module1_LinksTree.h"
 #include "notes/NotesModule.h"
 #include "platform/AfterFirstPicture.h"
+#include "platform/SafeFile.h"
 
 namespace testsupport {
 
 void resetCoreProgramState()
 {
     platform::AfterFirstPicture::forgetAll();
+    platform::FailedLoadGuard::finishLastGoodCopies();
+    platform::setWriteHooks({});
     TimeRoutines::resetTimeRoutines();
     RemindersModule::resetReminderTable();
     RemindersModule::resetCategoryTable();

@@ -143,7 +143,7 @@ TEST_F(ExitSaveTest, ATitleTypedWhileAWriteIsUnderWayIsInTheNextWrite)
     QTest::keyClicks(editor->Text9, "Dent");
     const platform::DataFileWrite write = Module1::remindersFileWrite(remindersFile());
     QTest::keyClicks(editor->Text9, "ist");
-    ASSERT_TRUE(write());
+    ASSERT_TRUE(platform::writeNow(write).written);
     EXPECT_EQ(editor->Text9->text(), "Dentist");
     EXPECT_EQ(RemindersModule::ReminderTable[0].Reminder->rs_Title, "Dentist");
     EXPECT_EQ(platform::readWholeFile(remindersFile())->count("Dentist"), 0);

@@ -6,6 +6,7 @@
 #include "links/gui/TestForm.h"
 #include "links/gui/frmLinksEdit.h"
 #include "notes/gui/frmNotesEditor.h"
+#include "shell/DataFiles.h"
 #include "shell/MCIClass.h"
 #include "shell/MessageWinRoutines.h"
 #include "shell/MessageWinRoutines_RemindAgain.h"
@@ -42,6 +43,7 @@ void resetProgramState()
     TestForm::Unload();
     frmNotesEditor::Unload();
     // shell
+    DataFiles::resetDataFiles();
     frmWizard::Unload();
     frmProgramSetup::Unload();
     frmMissedReminders::Unload();

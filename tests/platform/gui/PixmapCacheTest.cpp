@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-// With no room for them, the style's pictures are drawn and let go: a picture put in the cache is
+// With the cache off, the style's pictures are drawn and let go: a picture put in the cache is
 // not found there (a limit of 0 is no room, not no limit).
-TEST(StylePictures, NoneIsKept)
+TEST(PixmapCache, TurnedOffKeepsNothing)
 {
     const int limit = QPixmapCache::cacheLimit();
-    platform::keepNoStylePictures();
+    platform::turnOffPixmapCache();
     QPixmap picture(16, 16);
     picture.fill(Qt::gray);
     QPixmapCache::insert(QStringLiteral("a style picture"), picture);

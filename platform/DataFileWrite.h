@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace platform {
+
+// What one write of a data file gave: whether the new file is in place and, when it is not, the
+// system's reason ("No space left on device", "Permission denied").
+struct WriteResult
+{
+    bool written = false;
+    QString reason;
+};
+
+// The part of a data file's write that touches the file: replaces it by what was read for it,
+// through the file's failed-load guard and writeFileSafely. Holds nothing of a table, so it may
+// wait for the disk as long as the disk takes; runs on any thread, once. Shows nothing.
+using DataFileReplace = std::function<WriteResult()>;
+
+// One write of a data file, taken where its table lives, with what it needs of the table. Its
+// first step, run once on any thread, reads that into what the file is made of, gives back what
+// it held of the table and returns the replace; it never touches the file.
+using DataFileWrite = std::function<DataFileReplace()>;
+
+// Both steps of `write`, here.
+inline WriteResult writeNow(const DataFileWrite& write)
+{
+    return write()();
+}
+
+} // namespace platform
