@@ -39,8 +39,11 @@ struct Writes
     std::vector<Entry> entries;
     std::unique_ptr<BackgroundWriter> writer;
     Timer retry{kFailedWriteRetryMs, false};
-    // The exit has written every file: a later write is made where it is asked for.
-    bool finished = false;
+    // Where the run stands: writing on the writer's threads; in the exit, which takes the last
+    // contents and then writes each file itself; after the exit, where a write is made where it
+    // is asked for.
+    enum class Stage { Running, Exiting, Finished };
+    Stage stage = Stage::Running;
 };
 
 std::unique_ptr<Writes> s_writes;
@@ -98,10 +101,12 @@ void takeResults(Writes& w, bool tell = true)
                 e.notice.failed(e.file.holds, e.file.path, r.reason);
         }
     }
-    const bool anyFailed =
+    // From the exit on nothing is tried again: the exit writes what is left itself.
+    const bool retry =
+        w.stage == Writes::Stage::Running &&
         std::any_of(w.entries.begin(), w.entries.end(), [](const Entry& e) { return e.failed; });
-    if (anyFailed != w.retry.isEnabled())
-        w.retry.setEnabled(anyFailed);
+    if (retry != w.retry.isEnabled())
+        w.retry.setEnabled(retry);
 }
 
 // The exit's write of `e`, here; what it cannot write it says.
@@ -121,8 +126,10 @@ void writeHere(Entry& e)
 void send(Writes& w, size_t i)
 {
     Entry& e = w.entries[i];
+    if (w.stage == Writes::Stage::Exiting)
+        return; // the exit writes it, once
     e.failed = false;
-    if (w.finished) {
+    if (w.stage == Writes::Stage::Finished) {
         writeHere(e);
         return;
     }
@@ -198,11 +205,13 @@ std::optional<Content> waiting(const QString& path)
     return e && notOnDisk(*e) ? e->newest : std::nullopt;
 }
 
-void finish()
+void finish(const std::function<void()>& lastChanges)
 {
     Writes& w = writes();
-    if (w.finished)
+    if (w.stage != Writes::Stage::Running)
         return;
+    w.stage = Writes::Stage::Exiting;
+    w.retry.setEnabled(false);
     if (w.writer) {
         // What is under way ends first and what it gave is known; what had not begun is
         // written below, in its newest content.
@@ -210,8 +219,9 @@ void finish()
         takeResults(w, false);
         w.writer.reset();
     }
-    w.finished = true;
-    w.retry.setEnabled(false);
+    if (lastChanges)
+        lastChanges();
+    w.stage = Writes::Stage::Finished;
     for (Entry& e : w.entries) {
         if (notOnDisk(e))
             writeHere(e);

@@ -51,10 +51,11 @@ void write(const File& file, const Content& content);
 // written, or failed and to be tried again); nothing when there is none.
 std::optional<Content> waiting(const QString& path);
 
-// The exit: waits for the writes under way, then writes here each file whose content is not on
-// disk, saying with tellExitFailure those it cannot write; from then on every write is made
-// where it is asked for. Safe to call twice.
-void finish();
+// The exit: waits for the writes under way, takes the last contents that `lastChanges` asks
+// for (none of them written yet), then writes here, once, each file whose content is not on
+// disk, saying with tellExitFailure those it cannot write. From then on every write is made
+// where it is asked for. Safe to call twice: a second call does nothing.
+void finish(const std::function<void()>& lastChanges = {});
 
 // For tests: waits for the writes handed to the writer, takes what they gave and shows what
 // they have to tell. The timer that tries a failed write again (nullptr before the first write).

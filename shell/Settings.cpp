@@ -292,10 +292,9 @@ void writeEverySetting(const QRect& toolbar, const QPoint& textboxTopLeft)
 
 void Save_Configuration(const QRect& toolbar, const QPoint& textboxTopLeft)
 {
-    writeEverySetting(toolbar, textboxTopLeft);
-    // The exit waits for the settings writes under way and writes here what is not on disk yet:
-    // these values and any earlier choice whose write was stalled or failed.
-    platform::SettingsFiles::finish();
+    // The exit waits for the settings writes under way and writes here, once each, the files
+    // not on disk yet: with these values and any earlier choice whose write stalled or failed.
+    platform::SettingsFiles::finish([&] { writeEverySetting(toolbar, textboxTopLeft); });
 }
 
 void resetSettings()
