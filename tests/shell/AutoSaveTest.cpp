@@ -434,17 +434,7 @@ TEST_F(AutoSave, ADeliveryDoesNotWaitForAWriteStalledOnTheDisk)
     RemindersModule::commitReminder(1, [](ReminderClass& r) { r.rs_Title = "Committed"; });
     DataFiles::autoSaveTimer()->fire();
     disk.waitUntilAWriteWaits();
-    int delivered = 0;
-    for (int tick = 0; tick < 5; ++tick) { // 9:59:58 to 10:00:02
-        form->R_CheckDate_Timer.fire();
-        EXPECT_FALSE(form->CheckRetryTimer.isEnabled()) << "tick " << tick << ": the check ran";
-        if (linesInUse() > delivered) {
-            ++delivered;
-            EXPECT_EQ(ts.clock.now().time(), QTime(10, 0)) << "at its minute";
-        }
-        ts.clock.advanceMs(1000);
-    }
-    EXPECT_EQ(delivered, 1);
+    EXPECT_EQ(checkFiveTicksAroundTen(), 1);
     ASSERT_EQ(linesInUse(), 1);
     EXPECT_EQ(entry(0).rs_ID, 1) << "the reminder due at ten";
     EXPECT_FALSE(QFile::exists(user("reminders.dat"))) << "still waiting for the disk";

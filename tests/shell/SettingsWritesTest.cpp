@@ -77,17 +77,7 @@ TEST_F(SettingsWrites, OkReturnsAndTheCheckGoesOnWhileTheWriteIsStalled)
     StalledDisk disk;
     ASSERT_TRUE(okWithWait(25));
     disk.waitUntilAWriteWaits();
-    int delivered = 0;
-    for (int tick = 0; tick < 5; ++tick) { // 9:59:58 to 10:00:02
-        form->R_CheckDate_Timer.fire();
-        EXPECT_FALSE(form->CheckRetryTimer.isEnabled()) << "tick " << tick << ": the check ran";
-        if (linesInUse() > delivered) {
-            ++delivered;
-            EXPECT_EQ(ts.clock.now().time(), QTime(10, 0)) << "at its minute";
-        }
-        ts.clock.advanceMs(1000);
-    }
-    EXPECT_EQ(delivered, 1);
+    EXPECT_EQ(checkFiveTicksAroundTen(), 1);
     EXPECT_EQ(Settings::Global_Autohide_WaitTime, 25000);
     EXPECT_EQ(platform::XdgAutostart().command(), Settings::startupCommand()) << "what was asked";
     EXPECT_FALSE(QFileInfo::exists(hkcu())) << "still waiting for the disk";
