@@ -3,16 +3,10 @@
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 
-#include <QFile>
-#include <QFileDevice>
 #include <QFileInfo>
 #include <QtDebug>
 
 namespace platform {
-
-namespace {
-constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-} // namespace
 
 FileRegistryStore::FileRegistryStore(const QString& folder) : m_folder(folder)
 {
@@ -36,8 +30,11 @@ void FileRegistryStore::load(const QString& hive)
         problems << QStringLiteral("cannot be read");
     else
         replaceHive(hive, RegistryHive::salvageText(*bytes, rootName(hive), &problems));
-    if (problems.isEmpty())
+    if (problems.isEmpty()) {
+        // What a write of the hive as it stands would make, so that it is not written again.
+        SettingsFiles::known(path, hiveFor(hive)->toText(rootName(hive)));
         return;
+    }
     // What could be read is used; the damaged file is kept before the first change rewrites it.
     m_unreadable << path;
     const QString why = problems.first() + (problems.size() > 1 ? QStringLiteral(", ...") : QString());
@@ -52,17 +49,26 @@ void FileRegistryStore::load(const QString& hive)
     }
 }
 
+SettingsFiles::File FileRegistryStore::fileOf(const QString& hive) const
+{
+    const QString path = hivePath(hive);
+    return {path, QStringLiteral("your settings"),
+            QStringLiteral("Error saving settings (") + QFileInfo(path).fileName() + QLatin1Char(')'),
+            [folder = m_folder, path](const SettingsFiles::Content& text) {
+                WriteResult result;
+                // The temporary file is the user's alone from the start (writeFileSafely).
+                ensurePrivateDir(folder);
+                result.written = text && writeFileSafely(path, *text, &result.reason);
+                return result;
+            }};
+}
+
 bool FileRegistryStore::persist(const QString& hive, const RegistryHive& contents)
 {
-    if (m_readOnly.contains(hive) || !ensurePrivateDir(m_folder))
+    if (m_readOnly.contains(hive))
         return false;
-    const QString path = hivePath(hive);
-    const QByteArray text = contents.toText(rootName(hive));
-    // The temporary file is the user's alone from the start (writeFileSafely).
-    bool ok = writeFileSafely(path, [&text](QIODevice& device) { return device.write(text) == text.size(); });
-    if (ok)
-        QFile::setPermissions(path, kPrivateFile);
-    return ok;
+    SettingsFiles::write(fileOf(hive), contents.toText(rootName(hive)));
+    return true;
 }
 
 } // namespace platform

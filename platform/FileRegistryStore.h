@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/HiveRegistryStore.h"
+#include "platform/SettingsFiles.h"
 
 #include <QSet>
 #include <QString>
@@ -13,7 +14,9 @@ namespace platform {
 
 // The registry kept in two REGEDIT4 files, "hkcu.reg" and "hklm.reg" in the settings folder
 // (mode 0600), each rewritten whole through the safe-file writer after every change (or once
-// at the end of a batch). A damaged hive file is copied aside as "NAME.unreadable" (numbered
+// at the end of a batch), off the caller's thread (platform::SettingsFiles): the hive's text is
+// taken at the change, the file written later; a write that fails keeps the change, says so once
+// and is tried again. A damaged hive file is copied aside as "NAME.unreadable" (numbered
 // beside older copies) and every line that can still be read is used, so the user keeps the
 // settings that survived; when the file cannot be read at all the hive starts empty. When even
 // the copy cannot be made, the hive refuses every change, so the damaged file is never
@@ -34,6 +37,8 @@ protected:
 
 private:
     void load(const QString& hive);
+    // The hive's file as its writes know it.
+    SettingsFiles::File fileOf(const QString& hive) const;
 
     QString m_folder;
     QStringList m_unreadable;

@@ -9,7 +9,7 @@
 namespace platform {
 
 // A RegistryStore over the two hives "HKCU" and "HKLM" held in memory. After every change the
-// changed hive is handed to persist(); when that fails the change is undone.
+// changed hive is handed to persist(); when it refuses the change, the change is undone.
 class HiveRegistryStore : public RegistryStore
 {
 public:
@@ -31,7 +31,8 @@ public:
     static QString rootName(const QString& hive);
 
 protected:
-    // Writes the hive out after a change; false undoes the change.
+    // Hands the hive to be written after a change (the write may end later, off this thread);
+    // false refuses the change (a hive that may not be written), which is then undone.
     virtual bool persist(const QString& hive, const RegistryHive& contents) = 0;
 
     // Adds an empty hive of another root ("HKCR", ...), for stores that keep one.

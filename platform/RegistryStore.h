@@ -32,8 +32,10 @@ struct RegistryValue
 // user here). A key is addressed by its hive and its path below it, the key names joined by "\"
 // ("" is the hive's own root key). Key and value names compare without regard to case and keep
 // the case they were created with. Any other hive name holds nothing: every change fails.
-// Every change is written out before the call returns; a change that cannot be written is
-// undone and reported as false.
+// Every change is handed to be written as it is made, and the call returns without waiting for
+// the disk; a write that fails later keeps the change in memory (it is in effect) and is tried
+// again. A change the store may not write (a damaged hive that could not be kept aside) is
+// refused: undone and reported as false.
 class RegistryStore
 {
 public:
@@ -55,10 +57,10 @@ public:
     // Deletes a value; false when the key or the value is missing.
     virtual bool deleteValue(const QString& hive, const QString& key, const QString& name) = 0;
 
-    // Between beginBatch and the matching endBatch, changes are made in memory and written out
-    // once, by endBatch, so that a series of changes (the settings at exit) reaches the disk as
-    // one write of each changed hive. endBatch is false when a hive could not be written; its
-    // changes then stay in memory only. Batches nest.
+    // Between beginBatch and the matching endBatch, changes are made in memory and handed to be
+    // written once, by endBatch, so that a series of changes (the settings at exit) reaches the
+    // disk as one write of each changed hive. endBatch is false when a hive refused its changes;
+    // they then stay in memory only. Batches nest.
     virtual void beginBatch() {}
     virtual bool endBatch() { return true; }
 

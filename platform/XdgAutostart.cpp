@@ -10,6 +10,9 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <unistd.h>
 
 namespace platform {
 
@@ -113,14 +116,11 @@ std::optional<QString> XdgAutostart::programOfExec(const QString& exec)
     return std::nullopt; // no closing quote
 }
 
-std::optional<QString> XdgAutostart::command() const
+std::optional<QString> XdgAutostart::commandOf(const QByteArray& entry)
 {
-    std::optional<QByteArray> bytes = readWholeFile(entryPath());
-    if (!bytes)
-        return std::nullopt;
     bool inEntry = false;
     std::optional<QString> program;
-    const QStringList lines = decodeText(*bytes).split(QLatin1Char('\n'));
+    const QStringList lines = decodeText(entry).split(QLatin1Char('\n'));
     for (QString line : lines) {
         line = line.trimmed();
         if (line.startsWith(QLatin1Char('['))) {
@@ -143,10 +143,45 @@ std::optional<QString> XdgAutostart::command() const
     return program;
 }
 
+std::optional<QString> XdgAutostart::command() const
+{
+    const QString path = entryPath();
+    SettingsFiles::Content entry;
+    if (std::optional<SettingsFiles::Content> asked = SettingsFiles::waiting(path)) {
+        entry = *asked;
+    } else {
+        entry = readWholeFile(path);
+        // A file that is there but cannot be read says nothing of what a write would change.
+        if (entry || (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()))
+            SettingsFiles::known(path, entry);
+    }
+    return entry ? commandOf(*entry) : std::nullopt;
+}
+
+SettingsFiles::File XdgAutostart::file() const
+{
+    const QString path = entryPath();
+    return {path, QStringLiteral("your \"Run at start up\" choice"),
+            QStringLiteral("Error saving the \"Run at start up\" choice (") + QFileInfo(path).fileName() +
+                QLatin1Char(')'),
+            [folder = m_folder, path](const SettingsFiles::Content& entry) {
+                WriteResult result;
+                if (entry) {
+                    QDir().mkpath(folder);
+                    result.written = writeFileSafely(path, *entry, &result.reason);
+                } else if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT) {
+                    result.written = true;
+                } else {
+                    result.reason = qt_error_string(errno);
+                }
+                return result;
+            }};
+}
+
 bool XdgAutostart::enable(const QString& programPath)
 {
     std::optional<QString> exec = execValue(programPath);
-    if (!exec || !QDir().mkpath(m_folder))
+    if (!exec)
         return false;
     const QString entry = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
@@ -156,15 +191,14 @@ bool XdgAutostart::enable(const QString& programPath)
                                          "Terminal=false\n"
                                          "X-GNOME-Autostart-enabled=true\n")
                               .arg(*exec);
-    return writeFileSafely(entryPath(), encodeText(entry));
+    SettingsFiles::write(file(), encodeText(entry));
+    return true;
 }
 
 bool XdgAutostart::disable()
 {
-    const QString path = entryPath();
-    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
-        return true;
-    return QFile::remove(path);
+    SettingsFiles::write(file(), std::nullopt);
+    return true;
 }
 
 } // namespace platform

@@ -12,6 +12,7 @@
 #include "platform/Services.h"
 #include "platform/ThreadHeap.h"
 #include "platform/Timer.h"
+#include "platform/WriteFailures.h"
 #include "shell/MessageWinRoutines_RemindAgain.h"
 
 #include <QCoreApplication>
@@ -102,13 +103,12 @@ QString pathOf(const QString& folder, FileIndex file)
 
 // Where each file stands on disk against its table, from its load to the exit: the change count
 // of what its table held when the file last held it (after a good load or a write that
-// succeeded), whether its last write failed, and whether the user has been told that it fails
-// since a write of it last succeeded.
+// succeeded), whether its last write failed, and what the user has been told of its failures.
 struct Standing
 {
     std::optional<quint64> onDisk;
     bool failed = false;
-    bool told = false;
+    platform::WriteFailureNotice notice;
 };
 std::array<Standing, kFileCount> s_standing;
 
@@ -219,7 +219,7 @@ void tellFilesThatCannotBeWritten(const QString& userFolder)
         if (why.isEmpty())
             continue;
         lines << path + QStringLiteral(": ") + why;
-        s_standing[i].told = true;
+        s_standing[i].notice.told();
     }
     if (lines.isEmpty())
         return;
@@ -277,9 +277,6 @@ namespace {
 
 // How long after the first change of a burst its files are written.
 constexpr int kAutoSaveDelayMs = 2000;
-// How often a file whose write failed is tried again while nothing changes.
-constexpr int kRetryMs = 60 * 1000;
-
 // The writes after a change, from startAutoSave to stopAutoSave: for each file the change count
 // last written (or as loaded) and that of the write under way (or waiting on the writing side),
 // and the two timers.
@@ -294,37 +291,11 @@ struct AutoSave
     QString userFolder;
     std::array<Writing, kFileCount> files;
     platform::Timer timer{kAutoSaveDelayMs, false};
-    platform::Timer retry{kRetryMs, false};
+    platform::Timer retry{platform::kFailedWriteRetryMs, false};
     std::unique_ptr<platform::BackgroundWriter> writer;
 };
 
 std::unique_ptr<AutoSave> s_autoSave;
-
-// What the writes have to tell and the toolbar has not shown yet: shown from the event loop, so
-// that no box waits inside the writes' own steps.
-QStringList s_toTell;
-
-void tellWaiting()
-{
-    const QStringList texts = std::exchange(s_toTell, {});
-    for (const QString& text : texts)
-        platform::services().dialogs->msgBox(text, platform::vbExclamation + platform::vbOKOnly);
-}
-
-void tellLater(const QString& text)
-{
-    const bool posted = !s_toTell.isEmpty();
-    s_toTell << text;
-    if (!posted && QCoreApplication::instance())
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &tellWaiting, Qt::QueuedConnection);
-}
-
-QString firstFailureMessage(FileIndex file, const QString& path, const QString& reason)
-{
-    return QStringLiteral("Tolvane could not save ") + QLatin1String(kFiles[file].holds) +
-           QStringLiteral(" to ") + path + QStringLiteral(":\r\n") + reason +
-           QStringLiteral("\r\nThe earlier version of the file is kept. Tolvane keeps trying to save it.");
-}
 
 // What the writing side finished: each file's count as written, or tried again later. The first
 // failure of a file since it was last written is told once (with `tell`); the others are quiet.
@@ -338,14 +309,14 @@ void takeResults(AutoSave& a, bool tell = true)
             w.writing.reset();
         if (r.written) {
             w.written = std::max(w.written, r.tag);
-            standing = {r.tag, false, false};
+            standing.onDisk = r.tag;
+            standing.failed = false;
+            standing.notice.written();
             continue;
         }
         standing.failed = true;
-        if (tell && !standing.told) {
-            standing.told = true;
-            tellLater(firstFailureMessage(file, pathOf(a.userFolder, file), r.reason));
-        }
+        if (tell)
+            standing.notice.failed(QLatin1String(kFiles[file].holds), pathOf(a.userFolder, file), r.reason);
     }
     const bool anyFailed =
         std::any_of(s_standing.begin(), s_standing.end(), [](const Standing& f) { return f.failed; });
@@ -447,7 +418,7 @@ void finishWrites()
         return;
     s_autoSave->writer->waitIdle();
     takeResults(*s_autoSave);
-    tellWaiting();
+    platform::tellFailedWritesNow();
 }
 
 void saveDataFiles(const QString& userFolder)
@@ -455,12 +426,11 @@ void saveDataFiles(const QString& userFolder)
     // Everything is written here, after the writes under way; the exit says what it could not
     // write itself.
     stopAutoSave();
-    s_toTell.clear();
+    platform::forgetFailedWrites();
     // A links or notes file still waiting is read first: the files are written with what they
     // hold, never with the empty tables of the start-up.
     platform::AfterFirstPicture::take(Module1::kLinksFileWaiting);
     platform::AfterFirstPicture::take(NotesModule::kNotesFileWaiting);
-    platform::Dialogs& dialogs = *platform::services().dialogs;
     for (size_t i = 0; i < kFileCount; ++i) {
         const DataFile& file = kFiles[i];
         const QString path = pathOf(userFolder, FileIndex(i));
@@ -476,8 +446,7 @@ void saveDataFiles(const QString& userFolder)
         if (result.written)
             continue;
         standing.failed = true;
-        dialogs.msgBox(QLatin1String(file.saveError) + QStringLiteral("\r\n") + result.reason,
-                       platform::vbCritical + platform::vbOKOnly);
+        platform::tellExitFailure(QLatin1String(file.saveError), result.reason);
     }
     platform::FailedLoadGuard::finishLastGoodCopies();
 }
@@ -487,7 +456,7 @@ void resetDataFiles()
     stopAutoSave();
     s_standing = {};
     s_asLoaded = {};
-    s_toTell.clear();
+    platform::forgetFailedWrites();
 }
 
 } // namespace DataFiles

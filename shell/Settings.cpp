@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
+#include "platform/SettingsFiles.h"
 #include "shell/Module1_Settings.h"
 #include "shell/clsRegistryAccess.h"
 
@@ -263,14 +264,16 @@ void saveFinishedWizard(const QRect& toolbar)
     reg.WriteDWORD(QLatin1String(kUserKey), QStringLiteral("First Time"), 0);
 }
 
-void Save_Configuration(const QRect& toolbar, const QPoint& textboxTopLeft)
+namespace {
+
+// Every setting of the exit, handed to be written: each settings file in one write, so a run
+// killed during the exit leaves either the old or the new settings, never a mix.
+void writeEverySetting(const QRect& toolbar, const QPoint& textboxTopLeft)
 {
     clsRegistryAccess reg;
     const QString user = QLatin1String(kUserKey);
     const QString machine = QLatin1String(kMachineKey);
     auto write = [&](const char* name, qint32 value) { reg.WriteDWORD(user, QLatin1String(name), value); };
-    // Every value of the exit reaches each settings file in one write, so a run killed during
-    // the exit leaves either the old or the new settings, never a mix.
     platform::RegistryBatch batch(*platform::services().registry);
 
     saveChosenSettings();
@@ -283,6 +286,15 @@ void Save_Configuration(const QRect& toolbar, const QPoint& textboxTopLeft)
     const QString programFolder =
         QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
     reg.WriteBinary(machine, QStringLiteral("Path"), programFolder);
+}
+
+} // namespace
+
+void Save_Configuration(const QRect& toolbar, const QPoint& textboxTopLeft)
+{
+    // The exit waits for the settings writes under way and writes here, once each, the files
+    // not on disk yet: with these values and any earlier choice whose write stalled or failed.
+    platform::SettingsFiles::finish([&] { writeEverySetting(toolbar, textboxTopLeft); });
 }
 
 void resetSettings()

@@ -55,18 +55,20 @@ void Load_Configuration(int screenWidthPixels, const std::function<int()>& textb
 
 // Writes the settings that the setup dialog's OK and the setup wizard's Finish commit (the
 // flags, the auto-hide wait and mode, the date format), in one write of the settings file.
-// Called by them, so that a kill after the commit keeps it, and by Save_Configuration. Failures
-// are ignored.
+// Called by them, so that a kill after the commit keeps it, and by Save_Configuration. The write
+// is handed to the settings files' writer (platform::SettingsFiles) and the call returns without
+// waiting for the disk; a write that fails is said there and tried again.
 void saveChosenSettings();
 
 // The setup wizard's Finish: saveChosenSettings with the toolbar's place (`toolbar`, in pixels,
 // where its Position page put it) and "First Time" as 0, in the same one write, so a kill after
-// Finish neither opens the wizard again nor loses the place. Failures are ignored.
+// Finish neither opens the wizard again nor loses the place.
 void saveFinishedWizard(const QRect& toolbar);
 
 // The toolbar's Save_Configuration, called at exit: writes every setting, with the toolbar's
-// and the text box window's current geometry in pixels, and "First Time" as 0. Failures are
-// ignored. Besides the wizard's Finish, the geometry and "First Time" are written only here.
+// and the text box window's current geometry in pixels, and "First Time" as 0, then waits for
+// the settings writes (platform::SettingsFiles::finish): what the exit cannot write it says.
+// Besides the wizard's Finish, the geometry and "First Time" are written only here.
 void Save_Configuration(const QRect& toolbar, const QPoint& textboxTopLeft);
 
 // For tests: the globals as before Load_Configuration, holding the defaults that need no screen.

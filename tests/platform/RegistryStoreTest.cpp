@@ -1,8 +1,11 @@
 #include "platform/FileRegistryStore.h"
 #include "platform/RegistryHive.h"
 #include "platform/SafeFile.h"
+#include "platform/SettingsFiles.h"
+#include "platform/Timer.h"
 
 #include "TempEnv.h"
+#include "TestServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -157,11 +160,13 @@ class FileRegistryStoreTest : public ::testing::Test
 protected:
     QString folder() const { return env.configHome() + QStringLiteral("/tolvane"); }
     QString hkcu() const { return folder() + QStringLiteral("/hkcu.reg"); }
+    // The writes handed to the settings files' writer, done.
+    static void written() { platform::SettingsFiles::finishWrites(); }
 
     testsupport::TempEnv env;
 };
 
-TEST_F(FileRegistryStoreTest, ChangesAreOnDiskAtOnce)
+TEST_F(FileRegistryStoreTest, ChangesReachBothHiveFiles)
 {
     {
         platform::FileRegistryStore store(folder());
@@ -173,6 +178,7 @@ TEST_F(FileRegistryStoreTest, ChangesAreOnDiskAtOnce)
                                    {"Global_MaxAccountID", platform::RegDword, bytes({2, 0, 0, 0})}));
         EXPECT_FALSE(store.createKey(QStringLiteral("HKCR"), QStringLiteral("x")));
     }
+    written();
     for (const char* name : {"/hkcu.reg", "/hklm.reg"}) {
         struct stat st
         {};
@@ -210,6 +216,7 @@ TEST_F(FileRegistryStoreTest, DamagedHiveIsKeptAsideAndKeepsWhatCanBeRead)
     EXPECT_EQ(platform::readWholeFile(hkcu()), damaged); // untouched until the next change
 
     ASSERT_TRUE(store.createKey(QStringLiteral("HKCU"), QStringLiteral("Software\\Other")));
+    written();
     EXPECT_TRUE(platform::FileRegistryStore(folder()).unreadableFiles().isEmpty());
     EXPECT_EQ(platform::readWholeFile(hkcu() + QStringLiteral(".unreadable")), damaged);
 }
@@ -244,6 +251,7 @@ TEST_F(FileRegistryStoreTest, DamagedLinesAndDeepKeysAreSkipped)
         path += QStringLiteral("\\k");
     EXPECT_TRUE(store.createKey(QStringLiteral("HKCU"), path));
     EXPECT_FALSE(store.createKey(QStringLiteral("HKCU"), path + QStringLiteral("\\k")));
+    written();
     platform::FileRegistryStore again(folder());
     EXPECT_TRUE(again.damagedFiles().isEmpty());
     EXPECT_TRUE(again.keyExists(QStringLiteral("HKCU"), path));
@@ -254,17 +262,29 @@ TEST_F(FileRegistryStoreTest, ABatchWritesEachHiveOnce)
 {
     platform::FileRegistryStore store(folder());
     ASSERT_TRUE(store.createKey(QStringLiteral("HKCU"), QStringLiteral("Software")));
+    written();
+    QStringList replaced;
+    platform::WriteHooks counting;
+    counting.beforeSync = [&replaced](const QString& target) {
+        replaced << QFileInfo(target).fileName();
+        return 0;
+    };
+    platform::setWriteHooks(counting);
     {
         platform::RegistryBatch batch(store);
         ASSERT_TRUE(
             store.setValue(QStringLiteral("HKCU"), QStringLiteral("Software"), {"a", platform::RegSz, "1"}));
         ASSERT_TRUE(
             store.setValue(QStringLiteral("HKCU"), QStringLiteral("Software"), {"b", platform::RegSz, "2"}));
+        written();
         EXPECT_FALSE(platform::FileRegistryStore(folder()).value(
             QStringLiteral("HKCU"), QStringLiteral("Software"), QStringLiteral("a")))
             << "nothing written before the batch ends";
         EXPECT_TRUE(batch.end());
     }
+    written();
+    platform::setWriteHooks({});
+    EXPECT_EQ(replaced, QStringList{"hkcu.reg"});
     platform::FileRegistryStore again(folder());
     EXPECT_TRUE(again.value(QStringLiteral("HKCU"), QStringLiteral("Software"), QStringLiteral("a")));
     EXPECT_TRUE(again.value(QStringLiteral("HKCU"), QStringLiteral("Software"), QStringLiteral("b")));
@@ -284,18 +304,42 @@ TEST_F(FileRegistryStoreTest, HiveThatCannotBeCopiedAsideIsNeverOverwritten)
     EXPECT_TRUE(store.createKey(QStringLiteral("HKLM"), QStringLiteral("Software"))); // the other hive works
 }
 
-TEST_F(FileRegistryStoreTest, FailedWriteUndoesTheChange)
+// A write that fails keeps the change in memory, where it is in effect: the failure is said once,
+// with the file and the system's reason, and the write is tried again quietly at the next change
+// and every minute until it succeeds.
+TEST_F(FileRegistryStoreTest, AFailedWriteKeepsTheChangeAndIsTriedAgainUntilItSucceeds)
 {
+    testsupport::TestServices ts;
     platform::FileRegistryStore store(folder());
     ASSERT_TRUE(store.createKey(QStringLiteral("HKCU"), QStringLiteral("Software")));
+    written();
     // The safe-file writer cannot place its temporary file beside the hive.
     ASSERT_TRUE(QDir(folder()).removeRecursively());
     ASSERT_TRUE(platform::writeFileSafely(folder(), QByteArray("a file, not a folder")));
 
-    EXPECT_FALSE(
+    EXPECT_TRUE(
         store.setValue(QStringLiteral("HKCU"), QStringLiteral("Software"), {"v", platform::RegSz, "x"}));
-    EXPECT_FALSE(store.value(QStringLiteral("HKCU"), QStringLiteral("Software"), QStringLiteral("v")));
-    EXPECT_TRUE(store.keyExists(QStringLiteral("HKCU"), QStringLiteral("Software")));
+    EXPECT_TRUE(store.value(QStringLiteral("HKCU"), QStringLiteral("Software"), QStringLiteral("v")));
+    written();
+    EXPECT_EQ(ts.dialogs.prompts(),
+              QStringList{"Tolvane could not save your settings to " + hkcu() +
+                          ":\r\nNot a directory\r\nThe earlier version of the file is kept. Tolvane keeps "
+                          "trying to save it."});
+    ASSERT_TRUE(platform::SettingsFiles::retryTimer()->isEnabled());
+    ASSERT_TRUE(
+        store.setValue(QStringLiteral("HKCU"), QStringLiteral("Software"), {"w", platform::RegSz, "y"}));
+    platform::SettingsFiles::retryTimer()->fire();
+    written();
+    EXPECT_EQ(ts.dialogs.prompts().size(), 1) << "the retries are quiet";
+
+    ASSERT_TRUE(QFile::remove(folder()));
+    platform::SettingsFiles::retryTimer()->fire();
+    written();
+    EXPECT_FALSE(platform::SettingsFiles::retryTimer()->isEnabled()) << "nothing left to try again";
+    EXPECT_EQ(ts.dialogs.prompts().size(), 1);
+    platform::FileRegistryStore again(folder());
+    EXPECT_TRUE(again.value(QStringLiteral("HKCU"), QStringLiteral("Software"), QStringLiteral("v")));
+    EXPECT_TRUE(again.value(QStringLiteral("HKCU"), QStringLiteral("Software"), QStringLiteral("w")));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/XdgAutostart.h"
 
 #include "platform/SafeFile.h"
+#include "platform/SettingsFiles.h"
 
 #include "TempEnv.h"
 
@@ -13,6 +14,12 @@
 namespace {
 
 using platform::XdgAutostart;
+
+// The writes handed to the settings files' writer, done.
+void written()
+{
+    platform::SettingsFiles::finishWrites();
+}
 
 TEST(XdgAutostartTest, ExecQuotesThePathAsOneArgument)
 {
@@ -52,6 +59,8 @@ TEST(XdgAutostartTest, EnableWritesTheEntryAndDisableRemovesIt)
 
     const QString path = QStringLiteral("/opt/my apps/tolvane");
     ASSERT_TRUE(autostart.enable(path));
+    EXPECT_EQ(autostart.command(), path) << "what was asked, before it is on disk";
+    written();
     const QByteArray entry = *platform::readWholeFile(autostart.entryPath());
     EXPECT_TRUE(entry.startsWith("[Desktop Entry]\n"));
     EXPECT_TRUE(entry.contains("\nType=Application\n"));
@@ -62,6 +71,8 @@ TEST(XdgAutostartTest, EnableWritesTheEntryAndDisableRemovesIt)
     EXPECT_EQ(autostart.command(), path);
 
     EXPECT_TRUE(autostart.disable());
+    EXPECT_FALSE(autostart.command());
+    written();
     EXPECT_FALSE(QFileInfo::exists(autostart.entryPath()));
     EXPECT_FALSE(autostart.command());
     EXPECT_TRUE(autostart.disable());
@@ -79,6 +90,7 @@ TEST(XdgAutostartTest, EntriesPassTheValidatorAndNameExactlyThePath)
         const QString path = QString::fromUtf8(raw);
         XdgAutostart autostart;
         ASSERT_TRUE(autostart.enable(path)) << raw;
+        written();
         QProcess run;
         run.start(validator, {autostart.entryPath()});
         ASSERT_TRUE(run.waitForFinished(30000)) << raw;
@@ -93,6 +105,7 @@ TEST(XdgAutostartTest, HiddenOrDisabledEntryDoesNotCount)
     testsupport::TempEnv env;
     XdgAutostart autostart;
     ASSERT_TRUE(autostart.enable(QStringLiteral("/usr/bin/tolvane")));
+    written();
     for (const char* line : {"Hidden=true", "X-GNOME-Autostart-enabled=false"}) {
         const QByteArray entry =
             QByteArray("[Desktop Entry]\nType=Application\nExec=/usr/bin/tolvane\n") + line + "\n";

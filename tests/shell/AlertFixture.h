@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTime>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,22 @@ protected:
         for (const auto& e : MessageWinRoutines::TickerQueue)
             n += e.InUse == -1 ? 1 : 0;
         return n;
+    }
+    // Five ticks of the once-a-second check from 9:59:58 to 10:00:02: each runs the check (no
+    // retry asked) and a line delivered comes at 10:00. The lines delivered.
+    int checkFiveTicksAroundTen()
+    {
+        int delivered = 0;
+        for (int tick = 0; tick < 5; ++tick) {
+            form->R_CheckDate_Timer.fire();
+            EXPECT_FALSE(form->CheckRetryTimer.isEnabled()) << "tick " << tick << ": the check ran";
+            if (linesInUse() > delivered) {
+                ++delivered;
+                EXPECT_EQ(ts.clock.now().time(), QTime(10, 0)) << "at its minute";
+            }
+            ts.clock.advanceMs(1000);
+        }
+        return delivered;
     }
 
     testsupport::TempEnv env;

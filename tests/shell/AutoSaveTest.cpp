@@ -1,6 +1,7 @@
 #include "AlertFixture.h"
 #include "AutoSaveSteps.h"
 #include "QtPrinters.h"
+#include "StalledDisk.h"
 
 #include "engine/ReminderFile.h"
 #include "links/LinksEditorModel.h"
@@ -18,59 +19,16 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <vector>
 
 namespace {
 
 using alerttest::AlertFixture;
+using autosavetest::StalledDisk;
 
 void noDelivery(qint32) {}
-
-// A disk on which every write waits in its sync until the test lets it go, as a stalled disk or
-// network file system does; counts the writes that came to wait.
-class StalledDisk
-{
-public:
-    StalledDisk()
-    {
-        platform::WriteHooks hooks;
-        hooks.beforeSync = [this](const QString&) {
-            std::unique_lock lock(m_mutex);
-            ++m_waiting;
-            m_changed.notify_all();
-            m_changed.wait(lock, [this] { return m_free; });
-            return 0;
-        };
-        platform::setWriteHooks(hooks);
-    }
-    ~StalledDisk()
-    {
-        release();
-        DataFiles::finishWrites();
-        platform::setWriteHooks({});
-    }
-    void waitUntilAWriteWaits()
-    {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_waiting > 0; });
-    }
-    void release()
-    {
-        const std::lock_guard lock(m_mutex);
-        m_free = true;
-        m_changed.notify_all();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    int m_waiting = 0;
-    bool m_free = false;
-};
 
 // The writes after a change, on a toolbar whose clock stands at 9:59:58 with three reminders in
 // the table: one due at 10:00, two not due today.
@@ -476,17 +434,7 @@ TEST_F(AutoSave, ADeliveryDoesNotWaitForAWriteStalledOnTheDisk)
     RemindersModule::commitReminder(1, [](ReminderClass& r) { r.rs_Title = "Committed"; });
     DataFiles::autoSaveTimer()->fire();
     disk.waitUntilAWriteWaits();
-    int delivered = 0;
-    for (int tick = 0; tick < 5; ++tick) { // 9:59:58 to 10:00:02
-        form->R_CheckDate_Timer.fire();
-        EXPECT_FALSE(form->CheckRetryTimer.isEnabled()) << "tick " << tick << ": the check ran";
-        if (linesInUse() > delivered) {
-            ++delivered;
-            EXPECT_EQ(ts.clock.now().time(), QTime(10, 0)) << "at its minute";
-        }
-        ts.clock.advanceMs(1000);
-    }
-    EXPECT_EQ(delivered, 1);
+    EXPECT_EQ(checkFiveTicksAroundTen(), 1);
     ASSERT_EQ(linesInUse(), 1);
     EXPECT_EQ(entry(0).rs_ID, 1) << "the reminder due at ten";
     EXPECT_FALSE(QFile::exists(user("reminders.dat"))) << "still waiting for the disk";

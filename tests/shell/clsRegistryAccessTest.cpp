@@ -246,10 +246,10 @@ TEST_F(RegistryAccessTest, MissingKeyIsCreatedOnlyWhenAllowed)
     EXPECT_EQ(reg.ReadDWORD(deep, QStringLiteral("v"), 0), 1);
 }
 
-TEST_F(RegistryAccessTest, FailedWriteReportsZeroAndChangesNothing)
+TEST_F(RegistryAccessTest, RefusedWriteReportsZeroAndChangesNothing)
 {
     reg.WriteDWORD(kKey, QStringLiteral("v"), 1);
-    ts.registry.failWrites = true;
+    ts.registry.refuseWrites = true;
     EXPECT_EQ(reg.WriteDWORD(kKey, QStringLiteral("v"), 2), 0);
     EXPECT_EQ(reg.WriteString(kKey, QStringLiteral("s"), QStringLiteral("x")), 0);
     EXPECT_EQ(reg.CreateKey(QStringLiteral("HKCU\\Other")), 0);

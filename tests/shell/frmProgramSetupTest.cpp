@@ -9,6 +9,7 @@
 #include "platform/FileRegistryStore.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
+#include "platform/SettingsFiles.h"
 #include "shell/Settings.h"
 #include "widgets/DrawnCheckBox.h"
 #include "widgets/wbButton.h"
@@ -213,8 +214,8 @@ TEST_F(ProgramSetupTest, EachControlChangesItsSettingOnOk)
     }
 }
 
-// A wait time confirmed with "Ok" is in the settings file at once, before any exit, as are the
-// other choices; the toolbar's place is not written by the dialog.
+// A wait time confirmed with "Ok" is written to the settings file then, before any exit, as are
+// the other choices; the toolbar's place is not written by the dialog.
 TEST_F(ProgramSetupTest, OkWritesTheChoicesToTheSettingsFile)
 {
     ts.services().registry = std::make_unique<platform::FileRegistryStore>(platform::configDir());
@@ -226,6 +227,7 @@ TEST_F(ProgramSetupTest, OkWritesTheChoicesToTheSettingsFile)
     EXPECT_FALSE(QFile::exists(hkcu)) << "nothing is written before Ok";
     press(kOk);
     ASSERT_FALSE(isOpen());
+    platform::SettingsFiles::finishWrites();
     const QByteArray text = platform::readWholeFile(hkcu).value_or(QByteArray());
     EXPECT_TRUE(text.contains("\"Global_Autohide_WaitTime\"=dword:000061a8")) << text.toStdString();
     EXPECT_TRUE(text.contains("\"Global_Autohide_SelectedHideMode\"=dword:ffffffff")) << text.toStdString();

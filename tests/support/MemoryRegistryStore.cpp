@@ -10,7 +10,7 @@ QByteArray MemoryRegistryStore::hiveText(const QString& hive) const
 
 bool MemoryRegistryStore::persist(const QString& hive, const platform::RegistryHive&)
 {
-    if (failWrites)
+    if (refuseWrites)
         return false;
     writes << hive;
     return true;

@@ -6,8 +6,8 @@
 
 namespace testsupport {
 
-// The registry in memory. Records which hive each change was written to; with `failWrites`
-// set, every change fails as a full disk would and is undone.
+// The registry in memory. Records which hive each change was written to; with `refuseWrites`
+// set, every change is refused and undone, as by a damaged hive that could not be kept aside.
 class MemoryRegistryStore : public platform::HiveRegistryStore
 {
 public:
@@ -17,7 +17,7 @@ public:
     // The other roots are not kept by the program's store; a test may add them.
     using platform::HiveRegistryStore::addHive;
 
-    bool failWrites = false;
+    bool refuseWrites = false;
     QStringList writes; // "HKCU" or "HKLM", one per change written
 
 protected:

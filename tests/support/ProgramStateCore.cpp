@@ -10,6 +10,8 @@
 #include "notes/NotesModule.h"
 #include "platform/AfterFirstPicture.h"
 #include "platform/SafeFile.h"
+#include "platform/SettingsFiles.h"
+#include "platform/WriteFailures.h"
 
 namespace testsupport {
 
@@ -17,6 +19,8 @@ void resetCoreProgramState()
 {
     platform::AfterFirstPicture::forgetAll();
     platform::FailedLoadGuard::finishLastGoodCopies();
+    platform::SettingsFiles::reset();
+    platform::forgetFailedWrites();
     platform::setWriteHooks({});
     TimeRoutines::resetTimeRoutines();
     RemindersModule::resetReminderTable();
