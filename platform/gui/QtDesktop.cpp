@@ -10,7 +10,6 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 namespace platform {
@@ -18,23 +17,7 @@ namespace platform {
 namespace {
 
 using x11::atom;
-
-// The 32-bit items of a window's property; empty when it has none.
-std::vector<uint32_t> property32(xcb_connection_t* conn, xcb_window_t window, xcb_atom_t name,
-                                 xcb_atom_t type)
-{
-    std::vector<uint32_t> items;
-    xcb_get_property_reply_t* reply =
-        xcb_get_property_reply(conn, xcb_get_property(conn, 0, window, name, type, 0, 4096), nullptr);
-    if (!reply)
-        return items;
-    if (reply->format == 32) {
-        const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
-        items.assign(data, data + xcb_get_property_value_length(reply) / 4);
-    }
-    std::free(reply);
-    return items;
-}
+using x11::property32;
 
 } // namespace
 

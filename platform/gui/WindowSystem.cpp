@@ -12,6 +12,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -108,15 +109,7 @@ void addSkipStatesBeforeMap(xcb_connection_t* c, xcb_window_t window)
     static const xcb_atom_t state = x11::atom(c, "_NET_WM_STATE");
     static const xcb_atom_t skipTaskbar = x11::atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
     static const xcb_atom_t skipPager = x11::atom(c, "_NET_WM_STATE_SKIP_PAGER");
-    std::vector<xcb_atom_t> states;
-    if (xcb_get_property_reply_t* p = xcb_get_property_reply(
-            c, xcb_get_property(c, 0, window, state, XCB_ATOM_ATOM, 0, 1024), nullptr)) {
-        if (p->format == 32) {
-            const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(p));
-            states.assign(atoms, atoms + xcb_get_property_value_length(p) / 4);
-        }
-        std::free(p);
-    }
+    std::vector<xcb_atom_t> states = x11::property32(c, window, state, XCB_ATOM_ATOM);
     for (xcb_atom_t a : {skipTaskbar, skipPager})
         if (std::find(states.begin(), states.end(), a) == states.end())
             states.push_back(a);
@@ -134,6 +127,16 @@ void requestSkipStates(xcb_connection_t* c, xcb_window_t window)
     xcb_flush(c);
 }
 
+// The first N 32-bit items of a window's property of the given type, 0 where it holds fewer.
+template <size_t N>
+std::array<uint32_t, N> firstItems(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
+{
+    std::array<uint32_t, N> items{};
+    const std::vector<uint32_t> held = x11::property32(c, window, name, type);
+    std::copy_n(held.begin(), std::min(N, held.size()), items.begin());
+    return items;
+}
+
 // Leaves only moving and closing among the functions of a window's _MOTIF_WM_HINTS, keeping the
 // decorations Qt gave it.
 void offerOnlyMoveAndCloseInHints(xcb_connection_t* c, xcb_window_t window)
@@ -144,17 +147,10 @@ void offerOnlyMoveAndCloseInHints(xcb_connection_t* c, xcb_window_t window)
     constexpr uint32_t kFunctionsGiven = 1;
     constexpr uint32_t kMove = 1u << 2;
     constexpr uint32_t kClose = 1u << 5;
-    uint32_t words[5] = {0, 0, 0, 0, 0};
-    if (xcb_get_property_reply_t* p =
-            xcb_get_property_reply(c, xcb_get_property(c, 0, window, hints, hints, 0, 5), nullptr)) {
-        if (p->format == 32)
-            std::copy_n(static_cast<const uint32_t*>(xcb_get_property_value(p)),
-                        std::min(5, xcb_get_property_value_length(p) / 4), words);
-        std::free(p);
-    }
+    std::array<uint32_t, 5> words = firstItems<5>(c, window, hints, hints);
     words[0] |= kFunctionsGiven;
     words[1] = kMove | kClose;
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, hints, hints, 32, 5, words);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, hints, hints, 32, words.size(), words.data());
 }
 
 // Sets the input field of a window's WM_HINTS: whether the window manager may give it the
@@ -164,17 +160,11 @@ void setInputHint(xcb_connection_t* c, xcb_window_t window, bool takesInput)
     // flags (bit 0: input given), input, initial state, icon pixmap, icon window, icon x and y,
     // icon mask, window group.
     constexpr uint32_t kInputGiven = 1;
-    uint32_t words[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-    if (xcb_get_property_reply_t* p = xcb_get_property_reply(
-            c, xcb_get_property(c, 0, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr)) {
-        if (p->format == 32)
-            std::copy_n(static_cast<const uint32_t*>(xcb_get_property_value(p)),
-                        std::min(9, xcb_get_property_value_length(p) / 4), words);
-        std::free(p);
-    }
+    std::array<uint32_t, 9> words = firstItems<9>(c, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS);
     words[0] |= kInputGiven;
     words[1] = takesInput ? 1 : 0;
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, words);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+                        words.size(), words.data());
 }
 
 // Whether the window manager manages the window (its WM_STATE names a state other than
@@ -182,15 +172,9 @@ void setInputHint(xcb_connection_t* c, xcb_window_t window, bool takesInput)
 bool managedByWindowManager(xcb_connection_t* c, xcb_window_t window)
 {
     static const xcb_atom_t wmState = x11::atom(c, "WM_STATE");
-    bool managed = false;
-    if (xcb_get_property_reply_t* p =
-            xcb_get_property_reply(c, xcb_get_property(c, 0, window, wmState, wmState, 0, 1), nullptr)) {
-        constexpr uint32_t kWithdrawn = 0;
-        managed = p->format == 32 && xcb_get_property_value_length(p) >= 4 &&
-                  *static_cast<const uint32_t*>(xcb_get_property_value(p)) != kWithdrawn;
-        std::free(p);
-    }
-    return managed;
+    constexpr uint32_t kWithdrawn = 0;
+    const std::vector<uint32_t> state = x11::property32(c, window, wmState, wmState);
+    return !state.empty() && state[0] != kWithdrawn;
 }
 
 bool isMapped(xcb_connection_t* c, xcb_window_t window)
@@ -322,8 +306,14 @@ constexpr Qt::WindowStates kTakenOverStates = Qt::WindowMaximized | Qt::WindowFu
 
 // The X11 states in which the window manager, not the program, sizes a window: Qt names none of
 // them until their property change has reached it, and none for a window maximised one way only.
-const char* const kTakenOverNetStates[] = {"_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT",
-                                           "_NET_WM_STATE_MAXIMIZED_HORZ"};
+// Full screen, maximised vertically, maximised horizontally.
+const std::array<xcb_atom_t, 3>& takenOverNetStates(xcb_connection_t* c)
+{
+    static const std::array<xcb_atom_t, 3> states = {x11::atom(c, "_NET_WM_STATE_FULLSCREEN"),
+                                                     x11::atom(c, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                                                     x11::atom(c, "_NET_WM_STATE_MAXIMIZED_HORZ")};
+    return states;
+}
 
 // Whether the window manager has the window full screen or maximised, as the X server has it
 // now; false off X11.
@@ -333,20 +323,11 @@ bool takenOverOnServer(QWidget* window)
     if (!c || !window->testAttribute(Qt::WA_WState_Created))
         return false;
     static const xcb_atom_t state = x11::atom(c, "_NET_WM_STATE");
-    bool taken = false;
-    if (xcb_get_property_reply_t* p = xcb_get_property_reply(
-            c,
-            xcb_get_property(c, 0, static_cast<xcb_window_t>(window->winId()), state, XCB_ATOM_ATOM, 0, 1024),
-            nullptr)) {
-        if (p->format == 32) {
-            const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(p));
-            const auto* end = atoms + xcb_get_property_value_length(p) / 4;
-            for (const char* name : kTakenOverNetStates)
-                taken = taken || std::find(atoms, end, x11::atom(c, name)) != end;
-        }
-        std::free(p);
-    }
-    return taken;
+    const std::vector<xcb_atom_t> states =
+        x11::property32(c, static_cast<xcb_window_t>(window->winId()), state, XCB_ATOM_ATOM);
+    const std::array<xcb_atom_t, 3>& takenOver = takenOverNetStates(c);
+    return std::find_first_of(states.begin(), states.end(), takenOver.begin(), takenOver.end()) !=
+           states.end();
 }
 
 // Asks the window manager to end a full-screen or maximised state of the window.
@@ -359,10 +340,10 @@ void endTakenOverStates(QWidget* window)
         return;
     static const xcb_atom_t state = x11::atom(c, "_NET_WM_STATE");
     const auto id = static_cast<xcb_window_t>(window->winId());
+    const std::array<xcb_atom_t, 3>& takenOver = takenOverNetStates(c);
     // Remove them, as an application asks.
-    x11::sendToWindowManager(c, id, state, {0, x11::atom(c, kTakenOverNetStates[0]), 0, 1});
-    x11::sendToWindowManager(
-        c, id, state, {0, x11::atom(c, kTakenOverNetStates[1]), x11::atom(c, kTakenOverNetStates[2]), 1});
+    x11::sendToWindowManager(c, id, state, {0, takenOver[0], 0, 1});
+    x11::sendToWindowManager(c, id, state, {0, takenOver[1], takenOver[2], 1});
     xcb_flush(c);
 }
 

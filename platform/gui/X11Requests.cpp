@@ -25,6 +25,22 @@ xcb_atom_t atom(xcb_connection_t* conn, const char* name)
     return found;
 }
 
+std::vector<uint32_t> property32(xcb_connection_t* conn, xcb_window_t window, xcb_atom_t name,
+                                 xcb_atom_t type)
+{
+    std::vector<uint32_t> items;
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(conn, xcb_get_property(conn, 0, window, name, type, 0, 4096), nullptr);
+    if (!reply)
+        return items;
+    if (reply->format == 32) {
+        const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        items.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return items;
+}
+
 void sendToWindowManager(xcb_connection_t* conn, xcb_window_t window, xcb_atom_t type,
                          std::initializer_list<uint32_t> data)
 {

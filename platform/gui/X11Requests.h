@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 // What the program asks of an X11 server and its window manager directly, where Qt offers no
 // call for it.
@@ -15,6 +16,11 @@ xcb_connection_t* connection();
 // The atom of the given name (interned when the server does not have it yet); XCB_ATOM_NONE when
 // the server does not answer.
 xcb_atom_t atom(xcb_connection_t* conn, const char* name);
+
+// The 32-bit items of a window's property of the given type (at most 4096); empty when it has
+// none, or none of that type and format.
+std::vector<uint32_t> property32(xcb_connection_t* conn, xcb_window_t window, xcb_atom_t name,
+                                 xcb_atom_t type);
 
 // Sends the window manager a 32-bit client message of `type` about `window` (through the root
 // window, as the EWMH and the ICCCM say). The caller flushes the connection.

@@ -345,8 +345,6 @@ TEST_F(StackingOnX, AWindowShownByItsButtonIsTheActiveOne)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-} // namespace
-
 // Whatever another program or the window manager asks of it, also right after its start, the
 // toolbar stays at the size and place the program gave it, not full screen nor maximised, and the
 // place the exit saves is its own.
@@ -483,3 +481,5 @@ TEST_F(StackingOnX, AQuestionIsNotCoveredByTheToolbar)
     }
     frmLinksEdit::Unload();
 }
+
+} // namespace
