@@ -779,9 +779,10 @@ QString FailedLoadGuard::keep(const QString& path, QString* error)
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return QString();
-    // Kept already as it stands: not read again.
+    // Kept already as it stands, and the copy still there (the user may remove it): not read
+    // again.
     const FileStamp stamp = fileStamp(path);
-    if (m_keptStamp == stamp)
+    if (m_keptStamp == stamp && QFileInfo(m_keptAs).isFile())
         return m_keptAs;
     const QString kept =
         m_tooLarge ? moveAside(path) : keepNumberedCopy(path, QStringLiteral(".unreadable"), error);

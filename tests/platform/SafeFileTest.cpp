@@ -109,6 +109,22 @@ TEST(SafeFile, FailedLoadGuardHoldsTheFileUntilACopyIsKept)
     EXPECT_EQ(platform::readWholeFile(platform::asideName(path)).value_or("?"), QByteArray("damaged"));
 }
 
+// The copy kept at the load is the user's to remove: a write after that keeps the file's bytes
+// again before it writes over them.
+TEST(SafeFile, AWriteAfterTheKeptCopyWasRemovedKeepsTheFileAgain)
+{
+    testsupport::TempEnv env;
+    const QString path = env.root() + "/notes.dat";
+    ASSERT_TRUE(platform::writeFileSafely(path, QByteArray("damaged")));
+    platform::FailedLoadGuard guard;
+    ASSERT_EQ(guard.failedToLoad(path), platform::asideName(path));
+    ASSERT_TRUE(QFile::remove(platform::asideName(path)));
+
+    EXPECT_TRUE(guard.writeOver(path, [](QIODevice& d) { return d.write("new") == 3; }).written);
+    EXPECT_EQ(platform::readWholeFile(platform::asideName(path)).value_or("?"), QByteArray("damaged"));
+    EXPECT_EQ(platform::readWholeFile(path), QByteArray("new"));
+}
+
 // The writes of a file that failed to load, on the writing thread: a copy that the disk has no
 // room for is not begun, nor tried again while there is none; once kept, the file is not copied
 // (nor read) again for the retries of its write. What is written is fingerprinted as it goes out.
