@@ -267,7 +267,8 @@ bool writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>&
     };
     {
         TemporaryFile file(fd);
-        if (!writer(file))
+        // A failed write counts also when the writer went on as if it had not.
+        if (!writer(file) || file.failure() != 0)
             return discard(file.failure() != 0 ? file.failure() : EIO);
     }
     if (s_writeHooks.beforeSync) {

@@ -57,6 +57,22 @@ TEST(SafeFile, AFullDiskLeavesTheOldFileWhole)
             EXPECT_EQ(platform::readWholeFile(path).value_or("?"), QByteArray("old contents"));
         }
     }
+    // Also under a writer that does not look at what its writes gave: the failed write is seen.
+    QString error;
+    bool ok = true;
+    {
+        testsupport::FileSizeLimit disk(100);
+        ok = platform::writeFileSafely(
+            path,
+            [](QIODevice& dev) {
+                dev.write(QByteArray(200, 'x'));
+                return true;
+            },
+            &error);
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, "File too large");
+    EXPECT_EQ(platform::readWholeFile(path).value_or("?"), QByteArray("old contents"));
 }
 
 TEST(SafeFile, WriteIntoAMissingFolderFails)
