@@ -8,6 +8,7 @@
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
 #include "platform/ThreadHeap.h"
+#include "platform/WriteFailures.h"
 
 #include <QFileInfo>
 #include <QIODevice>
@@ -188,12 +189,7 @@ platform::DataFileWrite remindersFileWrite(const QString& FileName)
 
 bool Save_Reminders(const QString& FileName, bool tellFailure)
 {
-    const platform::WriteResult result = platform::writeNow(remindersFileWrite(FileName));
-    if (!result.written && tellFailure)
-        platform::services().dialogs->msgBox(QLatin1String(kSaveRemindersError) + QStringLiteral("\r\n") +
-                                                 result.reason,
-                                             platform::vbCritical + platform::vbOKOnly);
-    return result.written;
+    return platform::saveNow(remindersFileWrite(FileName), QLatin1String(kSaveRemindersError), tellFailure);
 }
 
 bool remindersLoadedAsStored()

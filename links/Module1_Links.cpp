@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
+#include "platform/WriteFailures.h"
 
 #include <QFileInfo>
 #include <QIODevice>
@@ -208,12 +209,7 @@ platform::DataFileWrite savedLinksFileWrite(const QString& path)
 bool Save_Links(const QString& path, bool tellFailure)
 {
     // The list as it stands: the links editor commits what was typed into it before the exit.
-    const platform::WriteResult saved = platform::writeNow(linksFileWriteAsItStands(path));
-    if (!saved.written && tellFailure)
-        platform::services().dialogs->msgBox(QLatin1String(kSaveLinksError) + QStringLiteral("\r\n") +
-                                                 saved.reason,
-                                             platform::vbCritical + platform::vbOKOnly);
-    return saved.written;
+    return platform::saveNow(linksFileWriteAsItStands(path), QLatin1String(kSaveLinksError), tellFailure);
 }
 
 QString systemTextEditor()

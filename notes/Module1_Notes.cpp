@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/Services.h"
+#include "platform/WriteFailures.h"
 
 #include <QFileInfo>
 #include <QIODevice>
@@ -180,12 +181,7 @@ platform::DataFileWrite notesFileWrite(const QString& FileName)
 
 bool Save_Notes(const QString& FileName, bool tellFailure)
 {
-    const platform::WriteResult saved = platform::writeNow(notesFileWrite(FileName));
-    if (!saved.written && tellFailure)
-        platform::services().dialogs->msgBox(QLatin1String(kSaveNotesError) + QStringLiteral("\r\n") +
-                                                 saved.reason,
-                                             platform::vbCritical + platform::vbOKOnly);
-    return saved.written;
+    return platform::saveNow(notesFileWrite(FileName), QLatin1String(kSaveNotesError), tellFailure);
 }
 
 void loadNotesAtStartUp(const QString& userDataPath, const QString& programDir,

@@ -267,7 +267,8 @@ bool writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>&
     };
     {
         TemporaryFile file(fd);
-        if (!writer(file))
+        // A failed write counts also when the writer went on as if it had not.
+        if (!writer(file) || file.failure() != 0)
             return discard(file.failure() != 0 ? file.failure() : EIO);
     }
     if (s_writeHooks.beforeSync) {
@@ -779,9 +780,10 @@ QString FailedLoadGuard::keep(const QString& path, QString* error)
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return QString();
-    // Kept already as it stands: not read again.
+    // Kept already as it stands, and the copy still there (the user may remove it): not read
+    // again.
     const FileStamp stamp = fileStamp(path);
-    if (m_keptStamp == stamp)
+    if (m_keptStamp == stamp && QFileInfo(m_keptAs).isFile())
         return m_keptAs;
     const QString kept =
         m_tooLarge ? moveAside(path) : keepNumberedCopy(path, QStringLiteral(".unreadable"), error);

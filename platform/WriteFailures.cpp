@@ -54,4 +54,12 @@ void tellExitFailure(const QString& saveError, const QString& reason)
     services().dialogs->msgBox(saveError + QStringLiteral("\r\n") + reason, vbCritical + vbOKOnly);
 }
 
+bool saveNow(const DataFileWrite& write, const QString& saveError, bool tellFailure)
+{
+    const WriteResult result = writeNow(write);
+    if (!result.written && tellFailure)
+        tellExitFailure(saveError, result.reason);
+    return result.written;
+}
+
 } // namespace platform

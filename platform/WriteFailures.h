@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DataFileWrite.h"
+
 #include <QString>
 
 namespace platform {
@@ -35,5 +37,9 @@ void forgetFailedWrites();
 // What the exit says of a file of the user's that it could not write: `saveError` ("Error saving
 // notes") and the system's reason, in one critical message.
 void tellExitFailure(const QString& saveError, const QString& reason);
+
+// Both steps of `write`, here (writeNow); with `tellFailure`, a write that fails is said as the
+// exit says it (tellExitFailure with `saveError`). True when the file was written.
+bool saveNow(const DataFileWrite& write, const QString& saveError, bool tellFailure);
 
 } // namespace platform

@@ -442,11 +442,8 @@ void saveDataFiles(const QString& userFolder)
             platform::FailedLoadGuard::makeWaitingCopy(path);
             continue;
         }
-        const platform::WriteResult result = platform::writeNow(file.takeAtExit(path));
-        if (result.written)
-            continue;
-        standing.failed = true;
-        platform::tellExitFailure(QLatin1String(file.saveError), result.reason);
+        if (!platform::saveNow(file.takeAtExit(path), QLatin1String(file.saveError), true))
+            standing.failed = true;
     }
     platform::FailedLoadGuard::finishLastGoodCopies();
 }

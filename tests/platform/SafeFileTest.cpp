@@ -57,6 +57,22 @@ TEST(SafeFile, AFullDiskLeavesTheOldFileWhole)
             EXPECT_EQ(platform::readWholeFile(path).value_or("?"), QByteArray("old contents"));
         }
     }
+    // Also under a writer that does not look at what its writes gave: the failed write is seen.
+    QString error;
+    bool ok = true;
+    {
+        testsupport::FileSizeLimit disk(100);
+        ok = platform::writeFileSafely(
+            path,
+            [](QIODevice& dev) {
+                dev.write(QByteArray(200, 'x'));
+                return true;
+            },
+            &error);
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, "File too large");
+    EXPECT_EQ(platform::readWholeFile(path).value_or("?"), QByteArray("old contents"));
 }
 
 TEST(SafeFile, WriteIntoAMissingFolderFails)
@@ -107,6 +123,22 @@ TEST(SafeFile, FailedLoadGuardHoldsTheFileUntilACopyIsKept)
     ASSERT_TRUE(QDir(platform::asideName(path)).removeRecursively());
     EXPECT_TRUE(guard.maySave(path)) << "the copy is kept now";
     EXPECT_EQ(platform::readWholeFile(platform::asideName(path)).value_or("?"), QByteArray("damaged"));
+}
+
+// The copy kept at the load is the user's to remove: a write after that keeps the file's bytes
+// again before it writes over them.
+TEST(SafeFile, AWriteAfterTheKeptCopyWasRemovedKeepsTheFileAgain)
+{
+    testsupport::TempEnv env;
+    const QString path = env.root() + "/notes.dat";
+    ASSERT_TRUE(platform::writeFileSafely(path, QByteArray("damaged")));
+    platform::FailedLoadGuard guard;
+    ASSERT_EQ(guard.failedToLoad(path), platform::asideName(path));
+    ASSERT_TRUE(QFile::remove(platform::asideName(path)));
+
+    EXPECT_TRUE(guard.writeOver(path, [](QIODevice& d) { return d.write("new") == 3; }).written);
+    EXPECT_EQ(platform::readWholeFile(platform::asideName(path)).value_or("?"), QByteArray("damaged"));
+    EXPECT_EQ(platform::readWholeFile(path), QByteArray("new"));
 }
 
 // The writes of a file that failed to load, on the writing thread: a copy that the disk has no
