@@ -13,5 +13,5 @@ fi
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVANE_TESTS=OFF -DTOLVANE_BENCH=OFF \
       -DTOLVANE_WERROR=OFF >/dev/null
 cmake --build build-release -j"$(nproc)" --target tolvane tolvane_resources
-say "starting Tolvane: the toolbar appears at the top of the screen (see the README for how to end it)"
+say "starting Tolvane: the toolbar appears at the top of the screen the first time, later where it was left (see the README for how to end it)"
 exec ./build-release/tolvane "$@"

@@ -4,6 +4,7 @@
 #include "engine/ReminderRecord.h"
 #include "engine/RemindersModule.h"
 #include "platform/BinaryStream.h"
+#include "platform/BytesInParts.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/Services.h"

@@ -87,6 +87,13 @@ protected:
         const QRectF last = blockBoundingGeometry(document()->lastBlock()).translated(contentOffset());
         return last.bottom() > viewport()->height();
     }
+    // The ellipsis goes with the keyboard coming in and comes back with it leaving; on its own
+    // the box repaints only the caret then (a click into the selected card changes no colour).
+    void focusInEvent(QFocusEvent* e) override
+    {
+        QPlainTextEdit::focusInEvent(e);
+        viewport()->update();
+    }
     void focusOutEvent(QFocusEvent* e) override
     {
         QPlainTextEdit::focusOutEvent(e);

@@ -12,6 +12,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 
@@ -92,6 +93,49 @@ TEST_F(EditorTest, ACardShowsWholeLinesAndEndsACutTextInAnEllipsis)
     QApplication::processEvents();
     ASSERT_TRUE(more->hasFocus());
     EXPECT_FALSE(endOfBoxInked(more));
+}
+
+namespace {
+
+// What a widget repaints (the parts of its paint events).
+class PaintedRegion : public QObject
+{
+public:
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+} // namespace
+
+// A click into the text of the card already selected changes no colour, yet the ellipsis over the
+// last line's end goes on the screen too, not only in a fresh picture of the box.
+TEST_F(EditorTest, TheEllipsisGoesOnTheScreenWhenTheSelectedCardsTextIsClicked)
+{
+    const int five = add({QStringLiteral("Short"), {}, {}});
+    reminderAt(five).rs_Text = QStringLiteral("One\r\nTwo\r\nThree\r\nFour\r\nFive");
+    auto& e = open();
+    e.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+    e.SelectReminderRow(0);
+    QApplication::processEvents();
+    auto* box = e.card(0).Text12;
+    ASSERT_TRUE(endOfBoxInked(box));
+    PaintedRegion spy;
+    box->viewport()->installEventFilter(&spy);
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
+    QApplication::processEvents();
+    ASSERT_TRUE(box->hasFocus());
+    const QRect lastLineEnd(box->viewport()->width() - 12,
+                            box->viewport()->height() - box->fontMetrics().lineSpacing(), 12,
+                            box->fontMetrics().lineSpacing());
+    EXPECT_TRUE(spy.painted.intersected(lastLineEnd) == QRegion(lastLineEnd))
+        << "the ellipsis stays on the screen";
+    EXPECT_FALSE(endOfBoxInked(box));
 }
 
 TEST_F(EditorTest, FreeAndPendingSlotsAreNotListed)
