@@ -8,7 +8,8 @@
 #
 #   bench/idle_cpu.sh [BUILD_DIR] [REMINDERS] [SECONDS]
 #
-# BUILD_DIR holds a Release build of the program (default build-rel). Needs Xvfb and xdotool.
+# BUILD_DIR holds a Release build of the program (default build-rel). Needs Xvfb, xdotool,
+# pkg-config and g++ (the bare window is built in the run).
 # The program runs on a private X server with a temporary home and data folders, is never asked
 # to save and is killed at the end, so nothing of the user's is read or written. Not run by
 # ./test.sh.
