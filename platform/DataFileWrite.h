@@ -6,7 +6,7 @@
 
 namespace platform {
 
-// What one write of a data file gave: whether the new file is in place and, when it is not, the
+// What one write of a file gave: whether the new file is in place and, when it is not, the
 // system's reason ("No space left on device", "Permission denied").
 struct WriteResult
 {
@@ -14,9 +14,9 @@ struct WriteResult
     QString reason;
 };
 
-// The part of a data file's write that touches the file: replaces it by what was read for it,
-// through the file's failed-load guard and writeFileSafely. Holds nothing of a table, so it may
-// wait for the disk as long as the disk takes; runs on any thread, once. Shows nothing.
+// The part of a file's write that touches the file: replaces it by what was read for it through
+// writeFileSafely (a data file's through its failed-load guard first). Holds nothing of a table,
+// so it may wait for the disk as long as the disk takes; runs on any thread, once. Shows nothing.
 using DataFileReplace = std::function<WriteResult()>;
 
 // One write of a data file, taken where its table lives, with what it needs of the table. Its
