@@ -4,9 +4,9 @@
 #include "ScriptFile.h"
 #include "TempEnv.h"
 #include "TestServices.h"
+#include "platform/CommandLine.h"
 #include "platform/Dialogs.h"
 #include "platform/SafeFile.h"
-#include "platform/ShellOpen.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -445,18 +445,18 @@ TEST_F(LinksFile, WithoutAListedEditorTheDesktopsProgramForTextFilesIsStarted)
     write(apps + "gone.desktop", "[Desktop Entry]\nExec=not-installed %f\n");
     write(apps + "mimeinfo.cache", "[MIME Cache]\ntext/plain=gone.desktop;writer.desktop;\n");
 
-    const std::optional<QStringList> writer = ShellOpen::splitCommandLine(Module1::systemTextEditor());
+    const std::optional<QStringList> writer = CommandLine::split(Module1::systemTextEditor());
     ASSERT_TRUE(writer.has_value());
     EXPECT_EQ(*writer, QStringList({bin.filePath("writer"), "--new-window"})) << "one that says it can";
 
     write(apps + "defaults.list", "[Default Applications]\ntext/plain=mine.desktop\n");
-    const std::optional<QStringList> mine = ShellOpen::splitCommandLine(Module1::systemTextEditor());
+    const std::optional<QStringList> mine = CommandLine::split(Module1::systemTextEditor());
     ASSERT_TRUE(mine.has_value());
     EXPECT_EQ(*mine, QStringList({program, "-s", "1", "100%"})) << "the system's choice";
 
     write(env.configHome() + "/mimeapps.list", "[Added Associations]\ntext/plain=mine.desktop\n[Default "
                                                "Applications]\ntext/plain=gone.desktop;writer.desktop\n");
-    EXPECT_EQ(ShellOpen::splitCommandLine(Module1::systemTextEditor()),
+    EXPECT_EQ(CommandLine::split(Module1::systemTextEditor()),
               std::optional(QStringList({bin.filePath("writer"), "--new-window"})))
         << "the user's choice, the first one installed";
 
