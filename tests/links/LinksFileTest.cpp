@@ -284,13 +284,17 @@ TEST_F(LinksFile, StartUpLoadsTheFileOrFallsBackToTheBuiltInList)
         bool builtIn;
     };
     const QByteArray good = goodFile();
+    const QString kInvalid = "Error loading links\r\nInvalid file: the example links are used.\r\nIts bytes "
+                             "were kept as links.dat.unreadable.";
     const std::vector<Row> rows{
         {"missing", std::nullopt, {}, true},
         {"good", good, {}, false},
-        {"wrong_tag", QByteArray(good).replace(0, 5, "XXXXX"), "Error loading links", true},
-        {"truncated", good.left(good.size() - 1), "Error loading links", true},
+        {"wrong_tag", QByteArray(good).replace(0, 5, "XXXXX"), kInvalid, true},
+        {"truncated", good.left(good.size() - 1), kInvalid, true},
         {"newer_version", QByteArray(good).replace(13, 3, "002"),
-         "Error loading links (file version not supported)", true},
+         "Error loading links (file version not supported)\r\nThe example links are used.\r\nIts bytes "
+         "were kept as links.dat.unreadable.",
+         true},
     };
     for (const Row& row : rows) {
         QTemporaryDir user;
@@ -334,14 +338,16 @@ TEST_F(LinksFile, UnreadableFileIsNotReplacedBeforeACopyExists)
     // Something in the way of the copy: the exit save must not replace the only one.
     ASSERT_TRUE(QDir(dir.path()).mkdir("links.dat.unreadable"));
     Module1::loadLinksAtStartup(dir.path());
-    EXPECT_EQ(services.dialogs.prompts(), QStringList{"Error loading links"});
+    const QString noCopy = "Error loading links\r\nInvalid file: the example links are used.\r\nNo copy of "
+                           "it could be kept, so it is not written over.";
+    EXPECT_EQ(services.dialogs.prompts(), QStringList{noCopy});
     EXPECT_EQ(Module1::linkListEnd(Global_LinkArray()), 7);
 
     Module1::Save_Links(path());
     EXPECT_EQ(read(), damaged);
     EXPECT_EQ(
         services.dialogs.prompts(),
-        (QStringList{"Error loading links",
+        (QStringList{noCopy,
                      "Error saving links\r\nIt could not be read at the start, and no copy of it could be "
                      "kept (links.dat.unreadable: File exists), so it is not written over."}));
 

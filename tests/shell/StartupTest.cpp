@@ -258,10 +258,14 @@ const QString kRemindersKept = "\r\nIts bytes were kept as reminders.dat.unreada
 const QString kRemindersVersion =
     "Error loading reminders configuration:\r\nVersion not supported" + kRemindersKept;
 const QString kRemindersInvalid = "Error loading reminders configuration:\r\nInvalid file" + kRemindersKept;
-const QString kLinksVersion = "Error loading links (file version not supported)";
-const QString kLinksInvalid = "Error loading links";
-const QString kNotesVersion = "Error loading notes (file version not supported)";
-const QString kNotesInvalid = "Error loading notes";
+const QString kLinksVersion = "Error loading links (file version not supported)\r\nThe example links are "
+                              "used.\r\nIts bytes were kept as links.dat.unreadable.";
+const QString kLinksInvalid = "Error loading links\r\nInvalid file: the example links are used.\r\nIts bytes "
+                              "were kept as links.dat.unreadable.";
+const QString kNotesVersion = "Error loading notes (file version not supported)\r\nThe example notes are "
+                              "used.\r\nIts bytes were kept as notes.dat.unreadable.";
+const QString kNotesInvalid = "Error loading notes\r\nInvalid file: the example notes are used.\r\nIts bytes "
+                              "were kept as notes.dat.unreadable.";
 
 // The files of `c` are loaded by a start-up with `backup`: with AfterShow the links and notes
 // files (and the last good copies) wait for the first picture, and everything is checked after it.
