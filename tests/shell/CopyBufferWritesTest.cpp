@@ -20,6 +20,8 @@
 #include <QTest>
 
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -139,6 +141,41 @@ TEST_F(CopyBufferWrites, AFailedWriteIsSaidOnceWithItsReason)
     EXPECT_EQ(bufferFile(), recordOf(2));
     EXPECT_FALSE(retry->isEnabled());
     EXPECT_EQ(ts.dialogs.prompts().size(), 1);
+}
+
+// A failure of a copy's write that a newer copy replaced while it waited for the disk says
+// nothing: the newer copy is on disk, and nothing is tried again.
+TEST_F(CopyBufferWrites, AFailureOfAReplacedCopySaysNothing)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    int writes = 0;
+    bool fail = true;
+    platform::WriteHooks firstFails;
+    firstFails.beforeSync = [&](const QString&) {
+        std::unique_lock lock(mutex);
+        if (++writes > 1)
+            return 0;
+        changed.notify_all();
+        changed.wait(lock, [&] { return !fail; });
+        return ENOSPC;
+    };
+    platform::setWriteHooks(firstFails);
+    copyRow(1);
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return writes == 1; });
+    }
+    copyRow(2);
+    {
+        const std::lock_guard lock(mutex);
+        fail = false;
+        changed.notify_all();
+    }
+    ReminderCopyBuffer::finishWrites();
+    EXPECT_EQ(bufferFile(), recordOf(2));
+    EXPECT_TRUE(ts.dialogs.prompts().isEmpty());
+    EXPECT_FALSE(ReminderCopyBuffer::retryTimer()->isEnabled());
 }
 
 // The exit waits for a write under way and leaves the newest copy in the buffer, whole, with no
