@@ -4,12 +4,22 @@
 
 #include <QString>
 
-// The reminder editor's copy buffer: one reminder record in "temp.dat" in the user's data
-// folder (never a folder that other users share), written whole or not at all.
+namespace platform {
+class Timer;
+}
+
+// The reminder editor's copy buffer. Copy keeps the reminder's record in memory, which Paste
+// reads at once, and hands it to be written into "temp.dat" in the user's data folder (never a
+// folder that other users share) by a writer of its own, off the caller's thread, so no click
+// waits for the disk. The file is written whole or not at all, the newest copy winning over one
+// whose write has not begun. A write that fails is said once, with the system's reason, and tried
+// again quietly with the next Copy and every minute until one succeeds; the exit waits for the
+// write under way and writes the newest copy if it is not on disk yet.
 namespace ReminderCopyBuffer {
 
 inline constexpr auto kFileName = "temp.dat";
-inline constexpr auto kWriteFailedMessage = "The reminder could not be copied: ";
+// What the message of a failed write calls what the file holds.
+inline constexpr auto kHolds = "the copied reminder";
 inline constexpr auto kReadFailedMessage = "The copied reminder could not be read back. Nothing was pasted.";
 
 // Set by the first Copy of the run and never cleared: a buffer left by an earlier run is never
@@ -19,18 +29,27 @@ extern bool ReminderCopied;
 // The buffer's path.
 QString bufferPath();
 
-// Writes `reminder` into the buffer and sets ReminderCopied. False when the file could not be
-// written; `error` then says why, the previous buffer stays whole and ReminderCopied is kept.
-bool Copy(const ReminderClass& reminder, QString* error = nullptr);
+// Keeps `reminder` as the copy, sets ReminderCopied and hands its record to be written into the
+// buffer; returns at once.
+void Copy(const ReminderClass& reminder);
 
-// Whether Paste has anything to read: a Copy of this run and the file present.
+// Whether Paste has anything to read: a Copy of this run.
 bool HasCopy();
 
-// Reads the buffer into `into`. 0 on success; the reader's -1 or -2 when the record cannot be
-// read, and `into` is then left exactly as it was.
+// Reads the copy into `into`. 0 on success; the reader's -1 or -2 when the record cannot be read
+// (also when there is no copy), and `into` is then left exactly as it was.
 qint32 Read(ReminderClass& into);
 
-// For tests: the state of a fresh run.
+// The exit: waits for the buffer's write under way and writes the newest copy here when it is
+// not on disk yet, saying nothing (the reminder itself is in the reminders file). Later copies are
+// written where they are asked for. Safe to call twice.
+void finish();
+
+// For tests: waits for the writes handed to the writer, takes what they gave and shows what they
+// have to tell. The timer that tries a failed write again (nullptr before the first Copy).
+void finishWrites();
+platform::Timer* retryTimer();
+// For tests: the state of a fresh run (a write under way is waited for first).
 void resetCopyBuffer();
 
 } // namespace ReminderCopyBuffer

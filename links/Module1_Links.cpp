@@ -307,9 +307,8 @@ void loadLinksAtStartup(const QString& userDataPath, platform::StartupBackup bac
     if (result != 0)
         Load_Default_Links();
     platform::services().dialogs->msgBox(
-        result == 0    ? QStringLiteral("Error loading links\r\n") + platform::bytesAfterRecordsReason(kept)
-        : result == -2 ? QStringLiteral("Error loading links (file version not supported)")
-                       : QStringLiteral("Error loading links"),
+        platform::failedLoadMessage(QStringLiteral("Error loading links"), result,
+                                    QStringLiteral("the example links"), kept),
         platform::vbCritical + platform::vbOKOnly);
 }
 

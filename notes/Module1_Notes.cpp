@@ -211,9 +211,8 @@ void loadNotesAtStartUp(const QString& userDataPath, const QString& programDir,
     if (result != 0)
         loadExampleNotes(programDir);
     platform::services().dialogs->msgBox(
-        result == 0    ? QStringLiteral("Error loading notes\r\n") + platform::bytesAfterRecordsReason(kept)
-        : result == -2 ? QStringLiteral("Error loading notes (file version not supported)")
-                       : QStringLiteral("Error loading notes"),
+        platform::failedLoadMessage(QStringLiteral("Error loading notes"), result,
+                                    QStringLiteral("the example notes"), kept),
         platform::vbCritical + platform::vbOKOnly);
 }
 

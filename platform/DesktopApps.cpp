@@ -1,6 +1,6 @@
 #include "platform/DesktopApps.h"
 
-#include "platform/ShellOpen.h"
+#include "platform/CommandLine.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -80,7 +80,7 @@ QStringList idsIn(const QString& path, QByteArrayView group, const QString& mime
     return ids;
 }
 
-// One word of a command line as splitCommandLine reads it back.
+// One word of a command line as CommandLine::split reads it back.
 QString quotedWord(const QString& word)
 {
     static const QString plain = QStringLiteral("\"\\ \t");
@@ -121,10 +121,10 @@ std::optional<EntryCommand> commandIn(const QByteArray& text)
     if (keyIn(text, kEntryGroup, "Hidden") == QStringLiteral("true"))
         return std::nullopt;
     const std::optional<QString> exec = keyIn(text, kEntryGroup, "Exec");
-    const std::optional<QStringList> words = exec ? ShellOpen::splitCommandLine(*exec) : std::nullopt;
+    const std::optional<QStringList> words = exec ? CommandLine::split(*exec) : std::nullopt;
     if (!words || words->isEmpty())
         return std::nullopt;
-    const std::optional<QString> program = ShellOpen::programOfWord(words->first());
+    const std::optional<QString> program = CommandLine::programOfWord(words->first());
     if (!program)
         return std::nullopt;
     EntryCommand command{*program, {}, runsInATerminal(text)};
@@ -199,10 +199,10 @@ QString terminalEmulator()
 {
     const QString chosen = qEnvironmentVariable("TERMINAL");
     if (!chosen.isEmpty()) {
-        if (const std::optional<QString> program = ShellOpen::programOfWord(chosen))
+        if (const std::optional<QString> program = CommandLine::programOfWord(chosen))
             return *program;
     }
-    return ShellOpen::programOfWord(QStringLiteral("x-terminal-emulator")).value_or(QString());
+    return CommandLine::programOfWord(QStringLiteral("x-terminal-emulator")).value_or(QString());
 }
 
 bool runsInTerminal(const QString& program, const QStringList& arguments)

@@ -11,7 +11,7 @@ namespace DesktopApps {
 
 // The command line of the program the desktop opens files of `mimeType` ("text/plain") with,
 // without a file: its desktop entry's Exec key with the file and address codes taken out,
-// quoted so that ShellOpen::splitCommandLine gives back its words. The first choice of the
+// quoted so that CommandLine::split gives back its words. The first choice of the
 // user's and then the system's lists whose entry exists and whose program is installed, and
 // that has a window to open: an entry that runs in a terminal (Terminal=true) counts only while
 // there is a terminal emulator to run it in. "" when none is.

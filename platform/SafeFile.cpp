@@ -429,6 +429,17 @@ QString keptCopyReason(const QString& keptAs)
     return QStringLiteral("Its bytes were kept as ") + QFileInfo(keptAs).fileName() + QStringLiteral(".");
 }
 
+QString failedLoadMessage(const QString& error, qint32 result, const QString& instead, const QString& keptAs)
+{
+    if (result == 0)
+        return error + QStringLiteral("\r\n") + bytesAfterRecordsReason(keptAs);
+    const QString used = result == -2
+                             ? instead.left(1).toUpper() + instead.mid(1) + QStringLiteral(" are used.")
+                             : QStringLiteral("Invalid file: ") + instead + QStringLiteral(" are used.");
+    return error + (result == -2 ? QStringLiteral(" (file version not supported)") : QString()) +
+           QStringLiteral("\r\n") + used + QStringLiteral("\r\n") + keptCopyReason(keptAs);
+}
+
 void setSettleHooks(SettleHooks hooks)
 {
     s_settleHooks = std::move(hooks);

@@ -75,6 +75,11 @@ QString bytesAfterRecordsReason(const QString& keptAs);
 // The sentence of a load's message that says where the bytes of a file that failed to load were
 // kept (`keptAs`, empty: they could not be, and the file is not written over).
 QString keptCopyReason(const QString& keptAs);
+// The message of a list that failed to load at the start, whose place `instead` takes ("the
+// example links"): `error` ("Error loading links"), with " (file version not supported)" for a
+// `result` of -2, then that `instead` is used and where the file's bytes were kept (`keptAs`). A
+// `result` of 0 is a file with bytes after its counted records (bytesAfterRecordsReason).
+QString failedLoadMessage(const QString& error, qint32 result, const QString& instead, const QString& keptAs);
 
 // Reads `path` for a load, whole, unless it holds more than `mostBytes` (then nothing is read and
 // tooLarge is set). `load` gets the bytes and returns true when they loaded. When they did not

@@ -1,22 +1,19 @@
 #include "platform/ShellOpen.h"
 
+#include "platform/CommandLine.h"
 #include "platform/DesktopApps.h"
 #include "platform/Services.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QUrl>
+
+#include <optional>
 
 namespace ShellOpen {
 
 namespace {
-
-bool isBlank(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-}
 
 // "~/x" is x in the home folder; any other text stands as it is.
 QString homeExpanded(const QString& path)
@@ -60,22 +57,6 @@ std::optional<Start> startOf(const QString& program, const QStringList& argument
 
 } // namespace
 
-std::optional<QString> programOfWord(const QString& word)
-{
-    if (word.isEmpty() || word.startsWith(QLatin1Char('-')))
-        return std::nullopt;
-    if (word.contains(QLatin1Char('/'))) {
-        const QFileInfo info(word);
-        if (info.isFile() && info.isExecutable())
-            return info.absoluteFilePath();
-        return std::nullopt;
-    }
-    const QString found = QStandardPaths::findExecutable(word);
-    if (found.isEmpty())
-        return std::nullopt;
-    return found;
-}
-
 platform::WindowMode windowModeOf(quint8 windowMode)
 {
     switch (windowMode) {
@@ -102,42 +83,6 @@ bool hasScheme(const QString& target)
             return false;
     }
     return true;
-}
-
-std::optional<QStringList> splitCommandLine(const QString& line)
-{
-    QStringList words;
-    QString word;
-    bool inWord = false;
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"')) {
-                quoted = false;
-            } else if (c == QLatin1Char('\\') && i + 1 < line.size()) {
-                word += line.at(++i);
-            } else {
-                word += c;
-            }
-        } else if (isBlank(c)) {
-            if (inWord)
-                words.append(word);
-            word.clear();
-            inWord = false;
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-            inWord = true;
-        } else {
-            word += c;
-            inWord = true;
-        }
-    }
-    if (quoted)
-        return std::nullopt;
-    if (inWord)
-        words.append(word);
-    return words;
 }
 
 bool openPath(const QString& path, quint8 windowMode, platform::Shell::OpenEnded ended)
@@ -167,11 +112,11 @@ bool openPath(const QString& path, quint8 windowMode, platform::Shell::OpenEnded
 
     // Otherwise a program with its arguments, split as a desktop entry would split them: the
     // first word is a program file or a name found in the search path.
-    const std::optional<QStringList> words = splitCommandLine(path);
+    const std::optional<QStringList> words = CommandLine::split(path);
     if (!words || words->isEmpty())
         return false;
     const QString first = homeExpanded(words->first());
-    if (const std::optional<QString> program = programOfWord(first)) {
+    if (const std::optional<QString> program = CommandLine::programOfWord(first)) {
         const std::optional<Start> start = startOf(*program, words->mid(1));
         return start && shell.startProgram(start->program, start->arguments, mode);
     }

@@ -6,8 +6,6 @@
 #include <QStringList>
 #include <QtGlobal>
 
-#include <optional>
-
 // Opening the pages, files and programs that reminders' action buttons and links name, through
 // the Shell service. Nothing here goes through a command shell: a path stays one argument,
 // whatever characters it holds.
@@ -20,7 +18,7 @@ namespace ShellOpen {
 //   regular file that may be executed) is started with no arguments, in the state of
 //   `windowMode` (windowModeOf; a wish the desktop may ignore), and opened as a document when it
 //   cannot be started; anything else is opened as a document by its file:// address;
-// - otherwise a command line, split with splitCommandLine, whose first word is an existing
+// - otherwise a command line, split with CommandLine::split, whose first word is an existing
 //   program file or a bare name found in the search path: that program is started with the
 //   other words as its arguments ("/home/me/bin/backup --now", "tool", "tool -x");
 // - otherwise a single word that reads as a host with a dot in it ("www.example.com") as a web
@@ -49,17 +47,5 @@ platform::WindowMode windowModeOf(quint8 windowMode);
 // "-" or "." before a ":", so neither "C:" nor "e://x" is one. The one rule for what goes to the
 // desktop as an address, here and in the Shell service.
 bool hasScheme(const QString& target);
-
-// The program a command line's first word names: an existing program file by its absolute path
-// (a relative name with a "/" counts from the current folder), or a bare name found in the
-// search path. Nothing for a word that could be taken for an option.
-std::optional<QString> programOfWord(const QString& word);
-
-// Splits a command line into its words by the quoting rules of a desktop entry's Exec key:
-// words are separated by blanks; a word may be quoted in double quotes, inside which a
-// backslash takes the next character ("\"", "\\", "\$", "\`") literally; outside quotes every
-// character stands for itself. Nothing is expanded: "$(…)", ";" and "*" are plain characters.
-// Nothing when a quote is not closed; an empty list for a blank line.
-std::optional<QStringList> splitCommandLine(const QString& line);
 
 } // namespace ShellOpen

@@ -2,6 +2,7 @@
 // saves at the end of the run.
 #include "shell/MainForm.h"
 
+#include "editing/ReminderCopyBuffer.h"
 #include "editing/gui/frmReminderEdit.h"
 #include "engine/RemindersModule.h"
 #include "engine/TimeRoutines.h"
@@ -173,6 +174,8 @@ void MainForm::CloseProgram()
     commitOpenLinksEditor();
     DataFiles::saveDataFiles(Settings::UserDataPath);
     Save_Configuration();
+    // The copy buffer's write runs on its own thread meanwhile; it ends before the program does.
+    ReminderCopyBuffer::finish();
     if (!isVisible() && CurrentHideMode == 4)
         mdlTray::Tray_RemoveIcon();
 }

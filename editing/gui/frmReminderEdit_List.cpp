@@ -123,10 +123,7 @@ void frmReminderEdit::wbButton8_Click()
     const auto reminder = State.SelectedReminder();
     if (!reminder)
         return;
-    QString where;
-    if (!ReminderCopyBuffer::Copy(*reminder, &where))
-        platform::services().dialogs->msgBox(QLatin1String(ReminderCopyBuffer::kWriteFailedMessage) + where,
-                                             platform::vbCritical);
+    ReminderCopyBuffer::Copy(*reminder);
 }
 
 void frmReminderEdit::wbButton9_Click()

@@ -16,7 +16,10 @@
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 
+#include <QFile>
 #include <QSet>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +37,7 @@ protected:
     }
     ~EditorRules() override
     {
+        ReminderCopyBuffer::resetCopyBuffer();
         RemindersModule::resetReminderTable();
         RemindersModule::resetCategoryTable();
     }
@@ -229,6 +233,8 @@ TEST_F(EditorRules, TheLoadedReminderIsFoundAgainAfterEarlierSlotsAreDeleted)
     EXPECT_TRUE(s.cards.empty());
 }
 
+// The copy is written into the user's data folder, private, as the record alone; Read gives the
+// copy whatever became of the file since (it is for a later run), and a fresh run has no copy.
 TEST_F(EditorRules, TheCopyBufferLivesInTheUsersDataFolder)
 {
     add(QString());
@@ -236,19 +242,40 @@ TEST_F(EditorRules, TheCopyBufferLivesInTheUsersDataFolder)
     r.rs_Title = QStringLiteral("Copied");
     EXPECT_EQ(ReminderCopyBuffer::bufferPath(), env.programData() + QStringLiteral("/temp.dat"));
     EXPECT_FALSE(ReminderCopyBuffer::HasCopy());
-    ASSERT_TRUE(ReminderCopyBuffer::Copy(r));
+    ReminderCopyBuffer::Copy(r);
     EXPECT_TRUE(ReminderCopyBuffer::HasCopy());
+    ReminderCopyBuffer::finishWrites();
+    EXPECT_EQ(platform::readWholeFile(ReminderCopyBuffer::bufferPath()), ReminderRecord::recordBytes(r));
     EXPECT_EQ(QFile::permissions(ReminderCopyBuffer::bufferPath()) & 0x0077, 0);
-    ReminderClass back;
-    ASSERT_EQ(ReminderCopyBuffer::Read(back), 0);
-    EXPECT_EQ(back.rs_Title, QStringLiteral("Copied"));
-    // A damaged buffer leaves the reminder as it was.
-    ASSERT_TRUE(platform::writeFileSafely(ReminderCopyBuffer::bufferPath(), QByteArray("rObj003xx")));
+    EXPECT_TRUE(ts.dialogs.prompts().isEmpty());
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+    } rows[] = {
+        {"the file as written", [] {}},
+        {"the file damaged",
+         [] {
+             ASSERT_TRUE(
+                 platform::writeFileSafely(ReminderCopyBuffer::bufferPath(), QByteArray("rObj003xx")));
+         }},
+        {"the file removed", [] { ASSERT_TRUE(QFile::remove(ReminderCopyBuffer::bufferPath())); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.change();
+        ReminderClass back;
+        ASSERT_EQ(ReminderCopyBuffer::Read(back), 0);
+        EXPECT_EQ(back.rs_Title, QStringLiteral("Copied"));
+    }
+
+    // A fresh run never pastes what an earlier one left, and reads nothing into a reminder.
+    ASSERT_TRUE(platform::writeFileSafely(ReminderCopyBuffer::bufferPath(), ReminderRecord::recordBytes(r)));
+    ReminderCopyBuffer::resetCopyBuffer();
+    EXPECT_FALSE(ReminderCopyBuffer::HasCopy());
     ReminderClass untouched;
     untouched.rs_Title = QStringLiteral("kept");
     EXPECT_NE(ReminderCopyBuffer::Read(untouched), 0);
     EXPECT_EQ(untouched.rs_Title, QStringLiteral("kept"));
-    // A fresh run never pastes what an earlier one left.
-    ReminderCopyBuffer::resetCopyBuffer();
-    EXPECT_FALSE(ReminderCopyBuffer::HasCopy());
 }

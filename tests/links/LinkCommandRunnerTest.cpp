@@ -2,6 +2,7 @@
 #include "CascadeFixture.h"
 #include "ScriptFile.h"
 #include "ShellCommandTable.h"
+#include "platform/CommandLine.h"
 #include "platform/ShellOpen.h"
 #include "platform/gui/QtShell.h"
 
@@ -353,7 +354,7 @@ TEST(SplitCommandLine, DesktopEntryQuoting)
         {R"("open)", std::nullopt},
     };
     for (const auto& r : rows)
-        EXPECT_EQ(ShellOpen::splitCommandLine(r.line), r.words) << r.line.toStdString();
+        EXPECT_EQ(CommandLine::split(r.line), r.words) << r.line.toStdString();
 }
 
 } // namespace

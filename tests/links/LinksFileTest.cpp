@@ -4,9 +4,9 @@
 #include "ScriptFile.h"
 #include "TempEnv.h"
 #include "TestServices.h"
+#include "platform/CommandLine.h"
 #include "platform/Dialogs.h"
 #include "platform/SafeFile.h"
-#include "platform/ShellOpen.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -284,13 +284,17 @@ TEST_F(LinksFile, StartUpLoadsTheFileOrFallsBackToTheBuiltInList)
         bool builtIn;
     };
     const QByteArray good = goodFile();
+    const QString kInvalid = "Error loading links\r\nInvalid file: the example links are used.\r\nIts bytes "
+                             "were kept as links.dat.unreadable.";
     const std::vector<Row> rows{
         {"missing", std::nullopt, {}, true},
         {"good", good, {}, false},
-        {"wrong_tag", QByteArray(good).replace(0, 5, "XXXXX"), "Error loading links", true},
-        {"truncated", good.left(good.size() - 1), "Error loading links", true},
+        {"wrong_tag", QByteArray(good).replace(0, 5, "XXXXX"), kInvalid, true},
+        {"truncated", good.left(good.size() - 1), kInvalid, true},
         {"newer_version", QByteArray(good).replace(13, 3, "002"),
-         "Error loading links (file version not supported)", true},
+         "Error loading links (file version not supported)\r\nThe example links are used.\r\nIts bytes "
+         "were kept as links.dat.unreadable.",
+         true},
     };
     for (const Row& row : rows) {
         QTemporaryDir user;
@@ -334,14 +338,16 @@ TEST_F(LinksFile, UnreadableFileIsNotReplacedBeforeACopyExists)
     // Something in the way of the copy: the exit save must not replace the only one.
     ASSERT_TRUE(QDir(dir.path()).mkdir("links.dat.unreadable"));
     Module1::loadLinksAtStartup(dir.path());
-    EXPECT_EQ(services.dialogs.prompts(), QStringList{"Error loading links"});
+    const QString noCopy = "Error loading links\r\nInvalid file: the example links are used.\r\nNo copy of "
+                           "it could be kept, so it is not written over.";
+    EXPECT_EQ(services.dialogs.prompts(), QStringList{noCopy});
     EXPECT_EQ(Module1::linkListEnd(Global_LinkArray()), 7);
 
     Module1::Save_Links(path());
     EXPECT_EQ(read(), damaged);
     EXPECT_EQ(
         services.dialogs.prompts(),
-        (QStringList{"Error loading links",
+        (QStringList{noCopy,
                      "Error saving links\r\nIt could not be read at the start, and no copy of it could be "
                      "kept (links.dat.unreadable: File exists), so it is not written over."}));
 
@@ -445,18 +451,18 @@ TEST_F(LinksFile, WithoutAListedEditorTheDesktopsProgramForTextFilesIsStarted)
     write(apps + "gone.desktop", "[Desktop Entry]\nExec=not-installed %f\n");
     write(apps + "mimeinfo.cache", "[MIME Cache]\ntext/plain=gone.desktop;writer.desktop;\n");
 
-    const std::optional<QStringList> writer = ShellOpen::splitCommandLine(Module1::systemTextEditor());
+    const std::optional<QStringList> writer = CommandLine::split(Module1::systemTextEditor());
     ASSERT_TRUE(writer.has_value());
     EXPECT_EQ(*writer, QStringList({bin.filePath("writer"), "--new-window"})) << "one that says it can";
 
     write(apps + "defaults.list", "[Default Applications]\ntext/plain=mine.desktop\n");
-    const std::optional<QStringList> mine = ShellOpen::splitCommandLine(Module1::systemTextEditor());
+    const std::optional<QStringList> mine = CommandLine::split(Module1::systemTextEditor());
     ASSERT_TRUE(mine.has_value());
     EXPECT_EQ(*mine, QStringList({program, "-s", "1", "100%"})) << "the system's choice";
 
     write(env.configHome() + "/mimeapps.list", "[Added Associations]\ntext/plain=mine.desktop\n[Default "
                                                "Applications]\ntext/plain=gone.desktop;writer.desktop\n");
-    EXPECT_EQ(ShellOpen::splitCommandLine(Module1::systemTextEditor()),
+    EXPECT_EQ(CommandLine::split(Module1::systemTextEditor()),
               std::optional(QStringList({bin.filePath("writer"), "--new-window"})))
         << "the user's choice, the first one installed";
 

@@ -322,6 +322,8 @@ TEST_F(NotesFile, StartUpFallsBackInOrder)
     const QByteArray emptyExample = fileBytes(names({"Only names"}), {});
     const QByteArray garbage = QByteArray("NotesSaveFile001\x05", 17);
     const QByteArray newer = QByteArray(user).replace(13, 3, "002");
+    const QString kInvalid = "Error loading notes\r\nInvalid file: the example notes are used.\r\nIts bytes "
+                             "were kept as notes.dat.unreadable.";
     struct Row
     {
         const char* name;
@@ -337,10 +339,11 @@ TEST_F(NotesFile, StartUpFallsBackInOrder)
         {"example file", std::nullopt, example, {}, "from file", "Ex", 2},
         {"example file without notes", std::nullopt, emptyExample, {}, "", "Only names", 51},
         {"bad example file", std::nullopt, garbage, {}, "Example note 1", "Work Stuff", 51},
-        {"bad user file", garbage, example, "Error loading notes", "from file", "Ex", 2},
-        {"bad user and example files", garbage, garbage, "Error loading notes", "Example note 1",
-         "Work Stuff", 51},
-        {"newer user file", newer, std::nullopt, "Error loading notes (file version not supported)",
+        {"bad user file", garbage, example, kInvalid, "from file", "Ex", 2},
+        {"bad user and example files", garbage, garbage, kInvalid, "Example note 1", "Work Stuff", 51},
+        {"newer user file", newer, std::nullopt,
+         "Error loading notes (file version not supported)\r\nThe example notes are used.\r\nIts bytes "
+         "were kept as notes.dat.unreadable.",
          "Example note 1", "Work Stuff", 51},
     };
     for (const Row& row : rows) {
@@ -396,7 +399,8 @@ TEST_F(NotesFile, UnreadableFileIsNotReplacedBeforeACopyExists)
     EXPECT_EQ(read(), damaged);
     EXPECT_EQ(
         services.dialogs.prompts(),
-        (QStringList{"Error loading notes",
+        (QStringList{"Error loading notes\r\nInvalid file: the example notes are used.\r\nNo copy of it "
+                     "could be kept, so it is not written over.",
                      "Error saving notes\r\nIt could not be read at the start, and no copy of it could be "
                      "kept (notes.dat.unreadable: File exists), so it is not written over."}));
 

@@ -343,7 +343,10 @@ TEST_F(DataSafety, AFileLargerThanAnyTheProgramWritesIsMovedAsideUnread)
             "Error loading the reminders to remind again (rareminders.dat)\r\nInvalid file: none of "
             "them will come again." +
                 kept + "rareminders.dat.unreadable.",
-            "Error loading links", "Error loading notes",
+            "Error loading links\r\nInvalid file: the example links are used." + kept +
+                "links.dat.unreadable.",
+            "Error loading notes\r\nInvalid file: the example notes are used." + kept +
+                "notes.dat.unreadable.",
             "Error loading categories (rcategories.txt)\r\nInvalid file: the built-in categories are "
             "used." +
                 kept + "rcategories.txt.unreadable."}));

@@ -5,7 +5,9 @@
 #include "QtPrinters.h"
 #include "TempEnv.h"
 #include "TestServices.h"
+#include "editing/ReminderCopyBuffer.h"
 #include "engine/ReminderFile.h"
+#include "engine/ReminderRecord.h"
 #include "engine/RemindersModule.h"
 #include "engine/TimeRoutines.h"
 #include "links/LinksData.h"
@@ -37,7 +39,10 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -258,10 +263,14 @@ const QString kRemindersKept = "\r\nIts bytes were kept as reminders.dat.unreada
 const QString kRemindersVersion =
     "Error loading reminders configuration:\r\nVersion not supported" + kRemindersKept;
 const QString kRemindersInvalid = "Error loading reminders configuration:\r\nInvalid file" + kRemindersKept;
-const QString kLinksVersion = "Error loading links (file version not supported)";
-const QString kLinksInvalid = "Error loading links";
-const QString kNotesVersion = "Error loading notes (file version not supported)";
-const QString kNotesInvalid = "Error loading notes";
+const QString kLinksVersion = "Error loading links (file version not supported)\r\nThe example links are "
+                              "used.\r\nIts bytes were kept as links.dat.unreadable.";
+const QString kLinksInvalid = "Error loading links\r\nInvalid file: the example links are used.\r\nIts bytes "
+                              "were kept as links.dat.unreadable.";
+const QString kNotesVersion = "Error loading notes (file version not supported)\r\nThe example notes are "
+                              "used.\r\nIts bytes were kept as notes.dat.unreadable.";
+const QString kNotesInvalid = "Error loading notes\r\nInvalid file: the example notes are used.\r\nIts bytes "
+                              "were kept as notes.dat.unreadable.";
 
 // The files of `c` are loaded by a start-up with `backup`: with AfterShow the links and notes
 // files (and the last good copies) wait for the first picture, and everything is checked after it.
@@ -746,6 +755,30 @@ TEST_F(Startup, ExitWritesEveryFileAndTheSettingsOnce)
     RemindersModule::resetReminderTable();
     form->Form_Unload();
     EXPECT_EQ(read(user("reminders.dat")), before);
+}
+
+// A copy in the reminder editor's buffer whose write failed while the program ran (said then)
+// is written by the exit once the disk takes it, with nothing more said.
+TEST_F(Startup, TheExitWritesTheCopyBufferWhoseWriteFailed)
+{
+    putExamples(true, true);
+    load();
+    platform::WriteHooks full;
+    full.beforeSync = [](const QString& target) {
+        return QFileInfo(target).fileName() == QLatin1String(ReminderCopyBuffer::kFileName) ? ENOSPC : 0;
+    };
+    platform::setWriteHooks(full);
+    ReminderCopyBuffer::Copy(*ReminderTable[2].Reminder);
+    ReminderCopyBuffer::finishWrites();
+    ASSERT_EQ(services.dialogs.prompts().size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(ReminderCopyBuffer::bufferPath()));
+
+    platform::setWriteHooks({});
+    form->Form_Unload();
+    EXPECT_EQ(read(ReminderCopyBuffer::bufferPath()),
+              ReminderRecord::recordBytes(*ReminderTable[2].Reminder));
+    EXPECT_EQ(services.dialogs.prompts().size(), 1);
+    ReminderCopyBuffer::resetCopyBuffer();
 }
 
 TEST_F(Startup, TheRemindAgainQueueIsReadAtStartAndWrittenAtExit)

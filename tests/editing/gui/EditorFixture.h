@@ -94,6 +94,7 @@ protected:
     {
         editor.reset();
         frmClock::resetInstance();
+        ReminderCopyBuffer::resetCopyBuffer();
         RemindersModule::resetReminderTable();
         RemindersModule::resetCategoryTable();
     }

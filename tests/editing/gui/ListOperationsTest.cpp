@@ -6,6 +6,7 @@
 #include "engine/ReminderRecord.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
+#include "platform/Timer.h"
 #include "widgets/frmCalendar.h"
 
 #include <QBuffer>
@@ -13,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <functional>
 
 using namespace editortest;
 
@@ -140,6 +143,7 @@ TEST_F(EditorTest, CopyAndPasteMakeANewReminderFromTheCopy)
     reminderAt(2).rs_DayCreated = 5;
     e.wbButton8_Click();
     EXPECT_TRUE(ReminderCopyBuffer::ReminderCopied);
+    ReminderCopyBuffer::finishWrites();
     EXPECT_EQ(QFileInfo(ReminderCopyBuffer::bufferPath()).absolutePath(), env.programData());
     chooseFilter(QStringLiteral("Home"));
     e.wbButton9_Click();
@@ -164,6 +168,7 @@ TEST_F(EditorTest, ALaterShorterCopyLeavesNoBytesOfTheEarlierOne)
     e.wbButton8_Click();
     clickTitle(1);
     e.wbButton8_Click();
+    ReminderCopyBuffer::finishWrites();
     QByteArray expected;
     {
         QBuffer buffer(&expected);
@@ -174,40 +179,85 @@ TEST_F(EditorTest, ALaterShorterCopyLeavesNoBytesOfTheEarlierOne)
     EXPECT_EQ(platform::readWholeFile(ReminderCopyBuffer::bufferPath()).value_or(QByteArray()), expected);
 }
 
-TEST_F(EditorTest, ADamagedBufferAddsNoReminderAndSaysSo)
+// The file is for a later run: a buffer file changed or removed after Copy changes nothing of
+// what Paste gives.
+TEST_F(EditorTest, PasteGivesTheCopyWhateverBecameOfTheFile)
 {
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+    } rows[] = {
+        {"damaged",
+         [] {
+             const QByteArray whole = platform::readWholeFile(ReminderCopyBuffer::bufferPath()).value();
+             ASSERT_TRUE(
+                 platform::writeFileSafely(ReminderCopyBuffer::bufferPath(), whole.left(whole.size() / 2)));
+         }},
+        {"removed", [] { ASSERT_TRUE(QFile::remove(ReminderCopyBuffer::bufferPath())); }},
+        {"another reminder's",
+         [this] {
+             ASSERT_TRUE(ReminderRecord::SaveData_To_File(reminderAt(1), ReminderCopyBuffer::bufferPath()));
+         }},
+    };
     addStandardTable();
     auto& e = open();
     clickTitle(0);
     e.wbButton8_Click();
-    ASSERT_TRUE(ReminderCopyBuffer::ReminderCopied);
-    const QByteArray whole = platform::readWholeFile(ReminderCopyBuffer::bufferPath()).value();
-    ASSERT_TRUE(platform::writeFileSafely(ReminderCopyBuffer::bufferPath(), whole.left(whole.size() / 2)));
-    e.wbButton9_Click();
-    EXPECT_EQ(usedSlots(), 6);
-    EXPECT_EQ(ts.dialogs.prompts(), QStringList{QLatin1String(ReminderCopyBuffer::kReadFailedMessage)});
-    EXPECT_EQ(ts.dialogs.calls().back().style, platform::vbExclamation);
-    EXPECT_EQ(visibleSlots().size(), 6u);
+    ReminderCopyBuffer::finishWrites();
+    int used = usedSlots();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(ReminderRecord::SaveData_To_File(reminderAt(0), ReminderCopyBuffer::bufferPath()));
+        row.change();
+        e.wbButton9_Click();
+        ASSERT_EQ(usedSlots(), ++used);
+        EXPECT_EQ(reminderAt(used - 1).rs_Title, reminderAt(0).rs_Title);
+    }
+    EXPECT_TRUE(ts.dialogs.prompts().isEmpty());
 }
 
-TEST_F(EditorTest, ACopyThatCannotBeWrittenSaysSoAndPastesNothingNew)
+// A copy whose file cannot be written (the data folder is a file) is pasted all the same; the
+// failure is said once with the system's reason, a later Copy and the retries are quiet, and the
+// retry once the folder can be made writes the newest copy.
+TEST_F(EditorTest, ACopyThatCannotBeWrittenIsSaidOnceAndPastedAllTheSame)
 {
     addStandardTable();
     auto& e = open();
-    // The data folder is a file: nothing can be written there.
     QDir().mkpath(env.dataHome());
     QFile blocker(env.programData());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     clickTitle(0);
     e.wbButton8_Click();
-    EXPECT_FALSE(ReminderCopyBuffer::ReminderCopied);
+    EXPECT_TRUE(ReminderCopyBuffer::ReminderCopied);
+    ReminderCopyBuffer::finishWrites();
     ASSERT_EQ(ts.dialogs.calls().size(), 1);
-    EXPECT_TRUE(
-        ts.dialogs.calls()[0].prompt.startsWith(QLatin1String(ReminderCopyBuffer::kWriteFailedMessage)));
-    EXPECT_EQ(ts.dialogs.calls()[0].style, platform::vbCritical);
+    EXPECT_EQ(ts.dialogs.calls()[0].prompt, "Tolvane could not save the copied reminder to " +
+                                                ReminderCopyBuffer::bufferPath() +
+                                                ":\r\nNot a directory\r\nThe earlier version of the file is "
+                                                "kept. Tolvane keeps trying to save it.");
+    EXPECT_EQ(ts.dialogs.calls()[0].style, platform::vbExclamation + platform::vbOKOnly);
     e.wbButton9_Click();
-    EXPECT_EQ(usedSlots(), 6);
+    EXPECT_EQ(usedSlots(), 7);
+    EXPECT_EQ(reminderAt(6).rs_Title, reminderAt(0).rs_Title);
+
+    clickTitle(1);
+    e.wbButton8_Click();
+    ReminderCopyBuffer::finishWrites();
+    platform::Timer* retry = ReminderCopyBuffer::retryTimer();
+    ASSERT_TRUE(retry && retry->isEnabled());
+    retry->fire();
+    ReminderCopyBuffer::finishWrites();
+    EXPECT_EQ(ts.dialogs.calls().size(), 1) << "the later copy and the retry are quiet";
+
+    ASSERT_TRUE(QFile::remove(env.programData()));
+    retry->fire();
+    ReminderCopyBuffer::finishWrites();
+    EXPECT_EQ(platform::readWholeFile(ReminderCopyBuffer::bufferPath()),
+              ReminderRecord::recordBytes(reminderAt(1)));
+    EXPECT_FALSE(retry->isEnabled()) << "nothing left to try again";
+    EXPECT_EQ(ts.dialogs.calls().size(), 1);
 }
 
 TEST_F(EditorTest, ARefusedCommitCopiesNothing)
