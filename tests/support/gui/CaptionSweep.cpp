@@ -188,9 +188,12 @@ int sweepCaptions(QWidget* window, const CaptionSweepOptions& options)
             const auto tabs = CoolTab::parseTabs(t->Tabs());
             for (int i = 0; i < t->tabCount() && i < int(tabs.size()); ++i) {
                 ++measured;
-                EXPECT_LE(t->fontMetrics().horizontalAdvance(tabs[size_t(i)].Caption) + 2, t->tabWidth(i))
-                    << "tab caption cut: \"" << tabs[size_t(i)].Caption.toStdString() << "\" on "
-                    << describe(t);
+                // Centred between the tab's edge lines at its left and at its left + width, with 4
+                // clear pixels on each side.
+                EXPECT_LE(t->fontMetrics().horizontalAdvance(tabs[size_t(i)].Caption) + 2 * (4 + 1),
+                          t->tabWidth(i))
+                    << "tab caption cut or touching its edges: \"" << tabs[size_t(i)].Caption.toStdString()
+                    << "\" on " << describe(t);
             }
             ink = t->geometry();
         } else if (auto* c = qobject_cast<QComboBox*>(w); c && !c->isEditable()) {
