@@ -46,14 +46,15 @@ void WholeLinesBox::changeEvent(QEvent* event)
 int WholeLinesBox::linesShown() const
 {
     const int inside = height() - 2 * frameWidth() - m_least.top() - m_least.bottom();
-    return std::max(1, inside / textLinePitch(font()));
+    return std::max(0, inside / textLinePitch(font()));
 }
 
 void WholeLinesBox::fit()
 {
+    // A box too low for one line keeps all its room for the line it cuts.
     const int lines = linesShown();
-    const int blank =
-        std::max(0, height() - 2 * frameWidth() - m_least.top() - lines * textLinePitch(font()));
+    const int room = height() - 2 * frameWidth() - m_least.top();
+    const int blank = lines == 0 ? 0 : std::max(0, room - lines * textLinePitch(font()));
     const QMargins wanted(m_least.left(), m_least.top(), m_least.right(), blank);
     if (viewportMargins() != wanted)
         setViewportMargins(wanted);

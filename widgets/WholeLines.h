@@ -14,7 +14,8 @@ int textLinePitch(const QFont& font);
 // A borderless multi-line box that shows whole lines only, at every scroll position: its text
 // starts `least.top()` pixels below its top and `least.left()` / `least.right()` pixels in from its
 // sides, and the room below the last whole line that fits above `least.bottom()` stays blank, in
-// the box's base colour. It fits itself again when its size or font changes.
+// the box's base colour. It fits itself again when its size or font changes. A box too low for
+// one line shows the part of it that fits (and shows 0 whole lines).
 class WholeLinesBox : public QPlainTextEdit
 {
 public:
