@@ -9,6 +9,7 @@
 #include "shell/MessageWinRoutines.h"
 #include "widgets/DesignFont.h"
 #include "widgets/ScreenKeeping.h"
+#include "widgets/WholeLines.h"
 #include "widgets/wbButton.h"
 
 #include <QCloseEvent>
@@ -32,6 +33,9 @@ constexpr int kTextLeft = 4;
 constexpr int kTextTop = 4;
 constexpr int kTextWidth = 245;
 constexpr int kTextHeight = 49;
+// The text's room inside its box: as many whole lines as fit below a 4-pixel top, 4 pixels in
+// from each side.
+constexpr QMargins kTextRoom(4, 4, 4, 0);
 constexpr int kActionLeft = 4;
 constexpr int kActionDesignWidth = 98;
 constexpr int kOptionsLeft = 168;
@@ -93,9 +97,8 @@ frmImportantRWin::frmImportantRWin(QWidget* parent)
     platform::fillBackground(this, platform::colorFromRef(kWindowBack));
     setFixedSize(DesignWidth, DesignHeight);
 
-    Text1 = new QPlainTextEdit(this);
+    Text1 = new widgets::WholeLinesBox(this, kTextRoom);
     Text1->setGeometry(kTextLeft, kTextTop, kTextWidth, kTextHeight);
-    Text1->setFrameShape(QFrame::NoFrame);
     Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Text1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -190,10 +193,12 @@ void frmImportantRWin::UpdateWindow(qint32 SlotIndex)
     Text1->setPlainText(text);
     // The window itself holds the keyboard, so no caret shows in the new text.
     setFocus(Qt::OtherFocusReason);
-    const int textWidth = Text1->width() - 2 * int(Text1->document()->documentMargin());
+    // The scroll bar comes for a text of more lines than the box shows whole.
+    const int textWidth = Text1->width() - kTextRoom.left() - kTextRoom.right();
     const int contentHeight =
-        QFontMetrics(Text1->font()).height() * wrappedLineCount(text, Text1->font(), textWidth);
-    Text1->setVerticalScrollBarPolicy(contentHeight > kTextHeight ? Qt::ScrollBarAlwaysOn
+        widgets::textLinePitch(Text1->font()) * wrappedLineCount(text, Text1->font(), textWidth);
+    const int shownHeight = widgets::textLinePitch(Text1->font()) * Text1->linesShown();
+    Text1->setVerticalScrollBarPolicy(contentHeight > shownHeight ? Qt::ScrollBarAlwaysOn
                                                                   : Qt::ScrollBarAlwaysOff);
 
     int n = 0;

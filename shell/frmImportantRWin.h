@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/WholeLines.h"
+
 #include <QString>
 #include <QWidget>
 #include <QtGlobal>
@@ -8,7 +10,6 @@
 #include <vector>
 
 class QFont;
-class QPlainTextEdit;
 class wbButton;
 
 // The alert window of display modes 1 and 2: a small borderless, always-on-top window with the
@@ -74,7 +75,7 @@ public:
     bool isUnloading() const { return m_unloading; }
 
     // ---- Controls ------------------------------------------------------------------------------
-    QPlainTextEdit* Text1 = nullptr;
+    widgets::WholeLinesBox* Text1 = nullptr;
     // The action buttons; element 0 is made with the window, 1 to 3 when first needed.
     std::vector<wbButton*> wbButton1;
     wbButton* wbButton2 = nullptr; // "Options"

@@ -114,7 +114,10 @@ void CoolTab::DrawTabs()
     m_layout.clear();
     int x = 0;
     for (const TabEntry& t : parseTabs(m_tabs)) {
-        int w = t.Width == -1 ? 8 * static_cast<int>(t.Caption.size()) : t.Width;
+        const int w = t.Width == -1
+                          ? std::max(8 * static_cast<int>(t.Caption.size()),
+                                     fontMetrics().horizontalAdvance(t.Caption) + 2 * kCaptionMargin)
+                          : t.Width;
         m_layout.push_back({x, w, t.Caption});
         x += w + 1;
     }
@@ -159,6 +162,14 @@ void CoolTab::SelectTab(int index)
 void CoolTab::resizeEvent(QResizeEvent*)
 {
     DrawTabs();
+}
+
+void CoolTab::changeEvent(QEvent* event)
+{
+    // The tabs that fit their captions follow the strip's font.
+    if (event->type() == QEvent::FontChange)
+        DrawTabs();
+    QWidget::changeEvent(event);
 }
 
 // Lines run from their first pixel up to, not including, their end point, as the system's line

@@ -14,7 +14,8 @@
 // A click selects a tab and raises TabSelected; the strip shows no pages itself.
 //
 // Tabs is "width;caption;width;caption...", a width of -1 meaning 8 pixels per character of the
-// caption. Colours are 0xBBGGRR references. The constructor gives the stored defaults.
+// caption, or more where the caption in the strip's font needs it to keep kCaptionMargin pixels
+// from each edge line. Colours are 0xBBGGRR references. The constructor gives the stored defaults.
 class CoolTab : public QWidget
 {
     Q_OBJECT
@@ -27,6 +28,7 @@ public:
 
     static constexpr int kMaxTabs = 31;
     static constexpr int kCaptionHeight = 20;
+    static constexpr int kCaptionMargin = 5;
 
     explicit CoolTab(QWidget* parent = nullptr);
 
@@ -80,6 +82,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

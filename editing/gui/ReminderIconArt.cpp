@@ -385,7 +385,9 @@ QPixmap tickPicture()
     p.setBrush(Qt::white);
     p.drawRect(QRectF(2.5, 4.5, 12, 12).adjusted(0, 0, -1, -1));
     p.setPen(QPen(QColor(20, 110, 30), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygonF({QPointF(4.5, 9), QPointF(7.5, 12.5), QPointF(14, 2.5)}));
+    // The tick's long stroke ends at the frame's top right corner, poking out to the right, never
+    // above the frame: the row over the box belongs to the text above it.
+    p.drawPolyline(QPolygonF({QPointF(4.5, 9.5), QPointF(7.5, 12.5), QPointF(14.8, 5.3)}));
     p.end();
     return QPixmap::fromImage(img);
 }

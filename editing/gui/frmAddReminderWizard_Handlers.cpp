@@ -6,6 +6,7 @@
 #include "editing/gui/EditingControls.h"
 #include "engine/TimeRoutines.h"
 #include "platform/Services.h"
+#include "widgets/ElidedText.h"
 #include "widgets/frmCalendar.h"
 #include "widgets/wbButton.h"
 
@@ -196,5 +197,6 @@ void frmAddReminderWizard::Text5_Change()
         Text6->setPlainText(text);
     QString line = text;
     line.replace(QLatin1Char('\n'), QLatin1String(". "));
-    Label32->setText(line);
+    // A line longer than the toolbar's room ends in an ellipsis, not in half a letter.
+    widgets::setElidedText(Label32, line);
 }

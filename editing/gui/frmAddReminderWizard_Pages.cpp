@@ -4,6 +4,7 @@
 
 #include "editing/gui/EditingControls.h"
 #include "platform/gui/Colors.h"
+#include "widgets/WholeLines.h"
 #include "widgets/wbButton.h"
 
 #include <QButtonGroup>
@@ -400,11 +401,11 @@ void frmAddReminderWizard::createMessagePage(QWidget* page)
     window->setPixmap(editinggui::samplePicture(window->size(), editinggui::SampleKind::Window, 0xF0F5F5,
                                                 0xDFD2D0, {}, false));
     samplePicture1 = window;
-    Text6 = new QPlainTextEdit(window);
+    // Whole lines, as the message window shows them.
+    Text6 = new widgets::WholeLinesBox(window, QMargins(4, 4, 4, 0));
     Text6->setGeometry(4, 10, 245, 49); // under the title band
     Text6->setReadOnly(true);
     Text6->setEnabled(false);
-    Text6->setFrameShape(QFrame::NoFrame);
     Text6->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette pal = Text6->palette();
     pal.setColor(QPalette::Base, platform::colorFromRef(0xF0F5F5));

@@ -14,6 +14,7 @@
 #include "platform/gui/Colors.h"
 #include "widgets/DesignFont.h"
 #include "widgets/ElidedText.h"
+#include "widgets/WholeLines.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -33,26 +34,23 @@ using namespace ReminderCardList;
 namespace {
 
 // The card's rows below the title band (1 to 13): three whole lines of the reminder's text in
-// our font (13 pixels each), then the row of the Enabled box.
+// our font (13 pixels each, rows 14 to 52), a pixel of air, then the row of the Enabled box,
+// whose tick stays inside its frame (rows 54 to 66) and so clear of the text's last line.
 constexpr int kCardTextTop = 14;
-constexpr int kCardEnabledRowTop = 53;
+constexpr int kCardEnabledRowTop = 54;
 
 // The card's text box: a borderless multi-line box that reports a left click released over it
 // after its own handling (so a selection made then is not undone by the click).
-class CardTextBox : public QPlainTextEdit
+// Whole lines from the top to the bottom of the box, a pixel of room beside them.
+class CardTextBox : public widgets::WholeLinesBox
 {
 public:
-    explicit CardTextBox(QWidget* parent) : QPlainTextEdit(parent)
+    explicit CardTextBox(QWidget* parent) : WholeLinesBox(parent, QMargins(1, 0, 1, 0))
     {
-        setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setFocusPolicy(Qt::ClickFocus);
-        // Whole lines from the top to the bottom of the box, a pixel of room beside them, and a
-        // word longer than a line broken rather than cut at the edge.
-        document()->setDocumentMargin(0);
-        setViewportMargins(1, 0, 1, 0);
-        setAutoFillBackground(true);
+        // A word longer than a line is broken rather than cut at the edge.
         setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     }
     std::function<void()> onClick;
@@ -285,7 +283,7 @@ frmReminderEdit::CardControls& frmReminderEdit::makeCard()
     c.nextrunLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     setBack(c.nextrunLabel, kNextRunBack);
     auto* text = new CardTextBox(s);
-    text->setGeometry(64, kCardTextTop, 221, kCardEnabledRowTop - kCardTextTop);
+    text->setGeometry(64, kCardTextTop, 221, kCardEnabledRowTop - 1 - kCardTextTop);
     text->onClick = [this, self] {
         if (self->row >= 0)
             Text12_Click(self->row);

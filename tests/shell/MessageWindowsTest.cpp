@@ -287,6 +287,8 @@ TEST_F(MessageWindowsTest, LongTextGetsAScrollBar)
     const Row rows[] = {
         {"Two\r\nlines", false},
         {"One\r\ntwo\r\nthree", false},
+        // The box holds three whole lines: a fourth is reached by the scroll bar.
+        {"One\r\ntwo\r\nthree\r\nfour", true},
         {"One\r\ntwo\r\nthree\r\nfour\r\nfive", true},
         {"", false},
     };
@@ -308,18 +310,26 @@ TEST_F(MessageWindowsTest, LongTextGetsAScrollBar)
     EXPECT_TRUE(windowOf(0)->textScrollBarShown());
 }
 
-// With four action buttons in a message window and two in the centred one: every caption fits
-// and nothing overlaps.
+// With four action buttons in a message window and two in the centred one: every caption fits,
+// nothing overlaps, and a text of more lines than the box holds shows whole lines only.
 TEST_F(MessageWindowsTest, CaptionsFitAndNothingOverlaps)
 {
     putToolbar(633, 0);
-    reminder(0, 4);
-    reminder(1, 2, 2);
-    ShowMessageWindow(0);
-    ShowCenteredWindow(1, 0);
-    for (frmImportantRWin* w : {windowOf(0), MessageWinRoutines::centeredWindow()}) {
-        ASSERT_NE(w, nullptr);
-        EXPECT_GT(testsupport::sweepCaptions(w), 0);
+    const char* texts[] = {"Four\r\nlines of\r\ntext to\r\nshow",
+                           "One\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        MessageWinRoutines::resetMessageWindows();
+        reminder(0, 4).rs_Text = text;
+        reminder(1, 2, 2).rs_Text = text;
+        ShowMessageWindow(0);
+        ShowCenteredWindow(1, 0);
+        for (frmImportantRWin* w : {windowOf(0), MessageWinRoutines::centeredWindow()}) {
+            ASSERT_NE(w, nullptr);
+            testsupport::CaptionSweepOptions o;
+            o.wholeLines = {w->Text1};
+            EXPECT_GT(testsupport::sweepCaptions(w, o), 0);
+        }
     }
 }
 

@@ -3,17 +3,31 @@
 #include "gui/CaptionSweep.h"
 
 #include "TestServices.h"
+#include "widgets/CoolTab.h"
 #include "widgets/DesignFont.h"
+#include "widgets/WholeLines.h"
 #include "widgets/wbButton.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace {
+
+// A 16 by 16 picture inked only in its bottom right quarter.
+QPixmap inkedCorner()
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int y = 8; y < 16; ++y)
+        for (int x = 8; x < 16; ++x)
+            image.setPixel(x, y, qRgb(20, 110, 30));
+    return QPixmap::fromImage(image);
+}
 
 class CaptionSweepTest : public ::testing::Test
 {
@@ -45,8 +59,18 @@ TEST_F(CaptionSweepTest, ControlsThatFitAndStandApartPass)
     b->setCaption("Ok");
     auto* box = new QLineEdit(&window);
     box->setGeometry(4, 110, 80, 21);
+    // A picture whose transparent corner lies over the box: only its ink counts.
+    auto* picture = new QLabel(&window);
+    picture->setGeometry(78, 104, 16, 16);
+    picture->setPixmap(inkedCorner());
+    // A box of whole lines, its text taller than the box.
+    auto* lines = new widgets::WholeLinesBox(&window, QMargins(4, 4, 4, 0));
+    lines->setGeometry(150, 110, 120, 49);
+    lines->setPlainText("One\nTwo\nThree\nFour\nFive");
     window.show();
-    EXPECT_EQ(testsupport::sweepCaptions(&window, {{{box, "32767"}}, {}, {}}), 5);
+    testsupport::CaptionSweepOptions o{{{box, "32767"}}, {}, {}};
+    o.wholeLines = {lines};
+    EXPECT_EQ(testsupport::sweepCaptions(&window, o), 6);
 }
 
 TEST_F(CaptionSweepTest, EachKindOfFaultIsReported)
@@ -93,6 +117,32 @@ TEST_F(CaptionSweepTest, EachKindOfFaultIsReported)
              (new QLabel("day(s)", &w))->setGeometry(30, 4, 60, 16);
          },
          "overlap"},
+        {"a picture's ink under a box",
+         [](QWidget& w, auto&) {
+             (new QLineEdit(&w))->setGeometry(4, 4, 80, 21);
+             auto* picture = new QLabel(&w);
+             picture->setGeometry(70, 4, 16, 16);
+             picture->setPixmap(inkedCorner());
+             picture->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+             picture->resize(16, 20);
+         },
+         "overlap"},
+        {"a tab caption touching the tab's edges",
+         [](QWidget& w, auto&) {
+             auto* strip = new CoolTab(&w);
+             strip->setGeometry(4, 4, 200, 21);
+             strip->setTabs("80;Date Setup;36;Sound");
+         },
+         "touching its edges"},
+        {"a box whose bottom cuts a line",
+         [](QWidget& w, testsupport::CaptionSweepOptions& o) {
+             auto* box = new QPlainTextEdit(&w);
+             box->setFrameShape(QFrame::NoFrame);
+             box->setGeometry(4, 4, 120, 49);
+             box->setPlainText("One\nTwo\nThree\nFour");
+             o.wholeLines.push_back(box);
+         },
+         "a line cut by the bottom"},
         {"a label out of its parent",
          [](QWidget& w, auto&) { (new QLabel("Example:", &w))->setGeometry(280, 4, 60, 16); },
          "out of its parent"},
@@ -104,6 +154,7 @@ TEST_F(CaptionSweepTest, EachKindOfFaultIsReported)
         testsupport::CaptionSweepOptions o;
         r.build(w, o);
         window.show();
+        w.show();
         EXPECT_NONFATAL_FAILURE(testsupport::sweepCaptions(&w, o), r.reported);
     }
 }

@@ -1,6 +1,7 @@
 #include "widgets/CoolTab.h"
 #include "TestServices.h"
 #include "platform/gui/Colors.h"
+#include "widgets/DesignFont.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -29,6 +30,7 @@ TEST_P(CoolTabLayout, LeftsAndWidths)
 {
     testsupport::TestServices ts;
     CoolTab strip;
+    strip.setFont(widgets::designFont());
     strip.resize(324, 21);
     strip.setTabs(QString::fromUtf8(GetParam().tabs));
     ASSERT_EQ(strip.tabCount(), static_cast<int>(GetParam().leftWidth.size()));
@@ -40,15 +42,35 @@ TEST_P(CoolTabLayout, LeftsAndWidths)
 
 INSTANTIATE_TEST_SUITE_P(
     Tabs, CoolTabLayout,
-    ::testing::Values(ParseCase{"EditorTabs",
-                                "-1;Date Setup;-1;Hours Setup;-1;Message;-1;Sound;-1;Misc",
-                                {{0, 80}, {81, 88}, {170, 56}, {227, 40}, {268, 32}}},
-                      ParseCase{"FixedThenAuto", "120;Wide;-1;x", {{0, 120}, {121, 8}}},
-                      ParseCase{"WidthNotANumberIsZero", "abc;A;-1;B", {{0, 0}, {1, 8}}},
-                      ParseCase{"LeadingNumberAndHalfToEven", "12px;A;2.5;B", {{0, 12}, {13, 2}}},
-                      ParseCase{"OtherNegativeWidthIsZero", "-5;A;-1;B", {{0, 0}, {1, 8}}},
-                      ParseCase{"UnpairedWidthIgnored", "-1;A;30", {{0, 8}}}, ParseCase{"Empty", "", {}}),
+    ::testing::Values(
+        // 8 pixels a character, but "Sound" and "Misc" need more to keep clear of their edges.
+        ParseCase{"EditorTabs",
+                  "-1;Date Setup;-1;Hours Setup;-1;Message;-1;Sound;-1;Misc",
+                  {{0, 80}, {81, 88}, {170, 56}, {227, 42}, {270, 33}}},
+        ParseCase{"FixedThenAuto", "120;Wide;-1;Calendar", {{0, 120}, {121, 64}}},
+        // A width the caller gives is kept, even where the caption needs more.
+        ParseCase{"FixedWidthNotGrown", "20;Hours Setup;-1;Calendar", {{0, 20}, {21, 64}}},
+        ParseCase{"WidthNotANumberIsZero", "abc;A;-1;Calendar", {{0, 0}, {1, 64}}},
+        ParseCase{"LeadingNumberAndHalfToEven", "12px;A;2.5;B", {{0, 12}, {13, 2}}},
+        ParseCase{"OtherNegativeWidthIsZero", "-5;A;-1;Calendar", {{0, 0}, {1, 64}}},
+        ParseCase{"UnpairedWidthIgnored", "-1;Calendar;30", {{0, 64}}}, ParseCase{"Empty", "", {}}),
     [](const ::testing::TestParamInfo<ParseCase>& i) { return std::string(i.param.name); });
+
+// A tab sized to its caption takes the strip's font as it changes.
+TEST(CoolTabFont, TabsSizedToTheirCaptionsFollowTheFont)
+{
+    testsupport::TestServices ts;
+    CoolTab strip;
+    strip.setFont(widgets::designFont());
+    strip.resize(324, 21);
+    strip.setTabs(QStringLiteral("-1;Sound;50;Misc"));
+    ASSERT_EQ(strip.tabWidth(0), 42);
+    strip.setFont(widgets::designFont(QStringLiteral("MS Sans Serif"), 14));
+    EXPECT_GE(strip.tabWidth(0), strip.fontMetrics().horizontalAdvance(QStringLiteral("Sound")) + 10);
+    EXPECT_GT(strip.tabWidth(0), 42);
+    EXPECT_EQ(strip.tabLeft(1), strip.tabWidth(0) + 1);
+    EXPECT_EQ(strip.tabWidth(1), 50);
+}
 
 TEST(CoolTabParse, AtMostThirtyOneTabs)
 {
@@ -101,6 +123,7 @@ class CoolTabTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        host.setFont(widgets::designFont());
         strip = new CoolTab(&host);
         strip->setGeometry(0, 0, 324, 21);
         strip->setTabs(kEditorTabs);
@@ -139,7 +162,7 @@ TEST_F(CoolTabTest, ClicksSelectByColumn)
     const Row rows[] = {
         {"caption of first tab", {10, 10}, 0},   {"above the captions", {40, 1}, 0},
         {"first tab's right edge", {80, 10}, 0}, {"one pixel further", {81, 2}, 1},
-        {"last tab's right edge", {300, 2}, 4},  {"right of the last tab", {301, 2}, -1},
+        {"last tab's right edge", {303, 2}, 4},  {"right of the last tab", {304, 2}, -1},
         {"caption of third tab", {200, 12}, 2},
     };
     for (const Row& r : rows) {

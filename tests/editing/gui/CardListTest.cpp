@@ -282,10 +282,10 @@ TEST_F(EditorTest, TheEnabledBoxSwitchesTheReminderAtOnce)
     const QPoint frame(227, 73 * 1 + 55);
     QTest::mousePress(e.Picture1, Qt::LeftButton, Qt::NoModifier, frame);
     EXPECT_EQ(e.PressedListBox, 1);
-    EXPECT_EQ(e.card(1).P1ChkShape->pos(), QPoint(225, 73 + 54));
+    EXPECT_EQ(e.card(1).P1ChkShape->pos(), QPoint(225, 73 + 55));
     QTest::mouseRelease(e.Picture1, Qt::LeftButton, Qt::NoModifier, frame);
     EXPECT_EQ(e.PressedListBox, -1);
-    EXPECT_EQ(e.card(1).P1ChkShape->pos(), QPoint(224, 73 + 53));
+    EXPECT_EQ(e.card(1).P1ChkShape->pos(), QPoint(224, 73 + 54));
     EXPECT_EQ(reminderAt(off).rs_Enabled, -1);
     EXPECT_EQ(reminderAt(off).rs_DisabledForToday, 0);
     EXPECT_TRUE(e.card(1).Label38->isHidden());

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -517,6 +518,15 @@ TEST_F(WizardWindow, EveryPageAndPanelHoldsItsCaptions)
             o.longestValues.push_back({box, "23:59"});
         // Only the shown page's boxes count.
         std::erase_if(o.longestValues, [&w](const auto& v) { return !v.first || !v.first->isVisibleTo(&w); });
+        // The preview of a message window shows whole lines, as the window does.
+        if (w.Text6->isVisibleTo(&w))
+            o.wholeLines = {w.Text6};
+        // The pictures beside "Normal:" and "Important:" reach under the lower edge of the options'
+        // faces, clear of their captions, as the page is designed.
+        for (QLabel* picture : w.PagesPicBox[3]->findChildren<QLabel*>())
+            if (!picture->pixmap().isNull())
+                for (int i : {0, 1})
+                    o.overlapsByDesign.push_back({picture, w.Option3[size_t(i)]});
         EXPECT_GT(testsupport::sweepCaptions(&w, o), 0);
     };
     sweep("type page");
@@ -549,6 +559,9 @@ TEST_F(WizardWindow, EveryPageAndPanelHoldsItsCaptions)
         click(w.Option3[size_t(mode)]);
         next(w);
         ASSERT_EQ(shownPage(w), 4);
+        // A message of more lines than the window preview holds, longer than the toolbar line.
+        w.Text5->setPlainText(QStringLiteral("Take the washing out of the machine\nbefore it gets dark\nand "
+                                             "hang it up\nin the garden"));
         sweep("message page");
         back(w);
     }

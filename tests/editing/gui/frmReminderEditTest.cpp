@@ -414,6 +414,13 @@ TEST_F(EditorTest, NoFixedSizeLabelClipsItsTextInTheDesignFont)
 {
     add({QStringLiteral("A title"), QStringLiteral("Work"), {}});
     reminderAt(0).rs_DisabledForToday = TimeRoutines::GetTodayDayNumber();
+    // Three lines of text with letters that reach below the line, the last one running over the
+    // Enabled box, and a fourth that the box leaves out.
+    reminderAt(0).rs_Text = QStringLiteral(
+        "Buy eggs, grapes\r\nand yoghurt\r\nPick up a bag of jelly beans, pgqy pgqy pgqy\r\nand a jug");
+    add({QStringLiteral("Ticked"), QStringLiteral("Work"), {}});
+    reminderAt(1).rs_Text =
+        QStringLiteral("gjpqy gjpqy\r\ngjpqy gjpqy\r\ngjpqy gjpqy gjpqy gjpqy gjpqy gjpqy gjpqy");
     // Hour rows of every kind, so that every kind of row box is shown.
     reminderAt(0).AddNewHourSetup(-1, 600, 0, 0);
     reminderAt(0).AddNewHourSetup(-1, 600, 1380, 90);
@@ -435,6 +442,7 @@ TEST_F(EditorTest, NoFixedSizeLabelClipsItsTextInTheDesignFont)
     // Titles of reminders may be longer than their place; their labels cut them with an ellipsis
     // (the card list's tests) under the next-run label.
     o.skip = [](const QWidget* w) { return w->property("userText").toBool(); };
+    o.wholeLines = {e.card(0).Text12, e.card(1).Text12};
     EXPECT_GT(testsupport::sweepCaptions(&e, o), 0);
     // Labels sized to their text stay clear of the control beside them.
     EXPECT_LT(e.Label11->geometry().right(), e.Combo2->x());

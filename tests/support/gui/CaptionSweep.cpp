@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAbstractTextDocumentLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +14,10 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +140,45 @@ int widestItem(const QComboBox* c)
     return widest;
 }
 
+// The part of a picture label that its picture inks (pixels not wholly transparent), in its parent's
+// pixels; empty for a picture with no ink.
+QRect pictureInk(const QLabel* l)
+{
+    const QImage image = l->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    QRect inked;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(row[x]) != 0)
+                inked |= QRect(x, y, 1, 1);
+    }
+    if (inked.isEmpty())
+        return inked;
+    const QSize size = l->pixmap().deviceIndependentSize().toSize();
+    const QRect room = l->contentsRect();
+    const QRect placed = QStyle::alignedRect(l->layoutDirection(), l->alignment(), size, room);
+    return inked.translated(placed.topLeft() + l->pos()).intersected(l->geometry());
+}
+
+// Reports a line of `box`'s text that the box's bottom edge cuts, with the text at the top.
+void checkWholeLines(const QPlainTextEdit* box)
+{
+    const int bottom = box->viewport()->height();
+    qreal top = box->document()->documentMargin();
+    const QAbstractTextDocumentLayout* layout = box->document()->documentLayout();
+    for (QTextBlock b = box->document()->firstBlock(); b.isValid() && top < bottom; b = b.next()) {
+        const QTextLayout* lines = b.layout();
+        for (int i = 0; lines && i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            const qreal lineTop = top + line.y();
+            if (lineTop < bottom && lineTop + line.height() > bottom)
+                ADD_FAILURE() << "a line cut by the bottom of " << describe(box) << ": rows " << lineTop
+                              << " to " << lineTop + line.height() << " of a text area " << bottom << " high";
+        }
+        top += layout->blockBoundingRect(b).height();
+    }
+}
+
 bool overlapsByDesign(const CaptionSweepOptions& o, const QWidget* a, const QWidget* b)
 {
     for (const auto& [x, y] : o.overlapsByDesign)
@@ -160,7 +203,14 @@ int sweepCaptions(QWidget* window, const CaptionSweepOptions& options)
             continue;
         QRect ink;
         if (auto* l = qobject_cast<QLabel*>(w)) {
-            if (l->text().isEmpty() || !l->pixmap().isNull())
+            if (!l->pixmap().isNull()) {
+                // A picture takes the part it inks, which no other control may cover.
+                ink = pictureInk(l);
+                if (!ink.isEmpty())
+                    placed[w->parentWidget()].push_back({w, ink});
+                continue;
+            }
+            if (l->text().isEmpty())
                 continue;
             ++measured;
             if (l->wordWrap()) {
@@ -188,9 +238,12 @@ int sweepCaptions(QWidget* window, const CaptionSweepOptions& options)
             const auto tabs = CoolTab::parseTabs(t->Tabs());
             for (int i = 0; i < t->tabCount() && i < int(tabs.size()); ++i) {
                 ++measured;
-                EXPECT_LE(t->fontMetrics().horizontalAdvance(tabs[size_t(i)].Caption) + 2, t->tabWidth(i))
-                    << "tab caption cut: \"" << tabs[size_t(i)].Caption.toStdString() << "\" on "
-                    << describe(t);
+                // Centred between the tab's edge lines at its left and at its left + width, with 4
+                // clear pixels on each side.
+                EXPECT_LE(t->fontMetrics().horizontalAdvance(tabs[size_t(i)].Caption) + 2 * (4 + 1),
+                          t->tabWidth(i))
+                    << "tab caption cut or touching its edges: \"" << tabs[size_t(i)].Caption.toStdString()
+                    << "\" on " << describe(t);
             }
             ink = t->geometry();
         } else if (auto* c = qobject_cast<QComboBox*>(w); c && !c->isEditable()) {
@@ -212,6 +265,11 @@ int sweepCaptions(QWidget* window, const CaptionSweepOptions& options)
         EXPECT_LE(box->fontMetrics().horizontalAdvance(value), textRoom(box))
             << "\"" << value.toStdString() << "\" does not fit " << describe(box) << " (the text area is "
             << textRoom(box) << " pixels)";
+    }
+
+    for (const QPlainTextEdit* box : options.wholeLines) {
+        ++measured;
+        checkWholeLines(box);
     }
 
     for (const auto& [parent, controls] : placed) {

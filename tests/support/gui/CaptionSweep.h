@@ -7,6 +7,7 @@
 #include <vector>
 
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 namespace testsupport {
@@ -21,13 +22,18 @@ struct CaptionSweepOptions
     std::function<bool(const QWidget*)> skip;
     // Pairs of sibling controls that lie over each other by design (either order).
     std::vector<std::pair<const QWidget*, const QWidget*>> overlapsByDesign;
+    // Multi-line boxes that show whole lines only: with their text at the top, no line of it is
+    // cut by the box's bottom edge.
+    std::vector<const QPlainTextEdit*> wholeLines = {};
 };
 
 // Checks every control shown in `window` (widgets visible to it): each label's text (one line,
-// or wrapped within its width), each option and check box caption, each flat button's and tab
-// strip's drawn caption and the widest item of each fixed choice list fits its control; each box holds its
-// longest value; and no two shown sibling controls lie over each other or out of their parent. A label counts
-// with the part its text takes, other controls with their whole face. Failures are reported as test failures
+// or wrapped within its width), each option and check box caption, each flat button's drawn caption
+// and the widest item of each fixed choice list fits its control; each tab strip's caption keeps 4 clear
+// pixels between it and each edge line of its tab; each box holds its longest value; each box of
+// `wholeLines` shows whole lines; and no two shown sibling controls lie over each other or out of their
+// parent. A label counts with the part its text takes (a picture label with the part its picture inks),
+// other controls with their whole face. Failures are reported as test failures
 // that name the control, its text and its place. Returns how many controls were measured, so that a caller
 // can tell the sweep looked at something.
 int sweepCaptions(QWidget* window, const CaptionSweepOptions& options = {});
