@@ -388,8 +388,12 @@ TEST_F(ProgramRun, AFileSizeLimitFailsOnlyTheSaveThatPassesIt)
     stop(first);
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit) << "not ended by SIGXFSZ";
     EXPECT_EQ(first.exitCode(), 0);
-    EXPECT_TRUE(
-        first.readAllStandardError().contains("Tolvane message: Error saving reminders\r\nFile too large"));
+    // With the file's path, and no word of an earlier version: there was none.
+    const QByteArray said = first.readAllStandardError();
+    EXPECT_TRUE(said.contains("Tolvane message: Error saving reminders\r\n" + QFile::encodeName(user) +
+                              "reminders.dat:\r\nFile too large"))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains("earlier version"));
     EXPECT_FALSE(QFileInfo::exists(user + "reminders.dat"));
     EXPECT_EQ(QDir(user).entryList({".reminders.dat.*"}, QDir::Files | QDir::Hidden), QStringList{})
         << "nothing half written";
