@@ -15,6 +15,7 @@
 #include "shell/MessageWinRoutines_RemindAgain.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -22,6 +23,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -479,21 +481,33 @@ TEST_F(AutoSave, ANewDayIsAChangeOnlyWhenThePassWritesAField)
     }
 }
 
-// A write that waits for the disk holds nothing of the table: its reminders were read into the
-// file's bytes before it touched the file. The check runs once at each tick, asks for no retry,
-// and a reminder falls due and is delivered at its minute while the write still waits.
+// A write that waits for the disk holds nothing of the table, also while another file's write
+// waits before it: its reminders are read into the file's bytes as soon as it is asked for, before
+// its turn to touch the file comes. The check runs once at each tick, asks for no retry, and a
+// reminder falls due and is delivered at its minute while both writes still wait.
 TEST_F(AutoSave, ADeliveryDoesNotWaitForAWriteStalledOnTheDisk)
 {
     StalledDisk disk;
-    RemindersModule::commitReminder(1, [](ReminderClass& r) { r.rs_Title = "Committed"; });
+    storeNote("Stored first");
     DataFiles::autoSaveTimer()->fire();
     disk.waitUntilAWriteWaits();
+    RemindersModule::commitReminder(1, [](ReminderClass& r) { r.rs_Title = "Committed"; });
+    ASSERT_TRUE(armed());
+    DataFiles::autoSaveTimer()->fire();
+    // Read on its own thread within moments; held through the notes' write, it never would be.
+    QElapsedTimer waited;
+    waited.start();
+    while (RemindersModule::aStateIsBeingRead() && waited.elapsed() < 20000)
+        std::this_thread::yield();
+    ASSERT_FALSE(RemindersModule::aStateIsBeingRead()) << "the reminders are held while the notes wait";
     EXPECT_EQ(checkFiveTicksAroundTen(), 1);
     ASSERT_EQ(linesInUse(), 1);
     EXPECT_EQ(entry(0).rs_ID, 1) << "the reminder due at ten";
-    EXPECT_FALSE(QFile::exists(user("reminders.dat"))) << "still waiting for the disk";
+    EXPECT_FALSE(QFile::exists(user("notes.dat"))) << "still waiting for the disk";
+    EXPECT_FALSE(QFile::exists(user("reminders.dat"))) << "waiting behind the notes";
     disk.release();
     DataFiles::finishWrites();
+    EXPECT_TRUE(read("notes.dat").value_or("").contains("Stored first"));
     EXPECT_TRUE(read("reminders.dat").value_or("").contains("Committed"));
 }
 
