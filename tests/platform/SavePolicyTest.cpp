@@ -3,6 +3,7 @@
 // not on disk, or no longer as last read or written, side by side.
 #include "platform/SavePolicy.h"
 
+#include "Gate.h"
 #include "QtPrinters.h"
 #include "TempEnv.h"
 #include "TestServices.h"
@@ -24,35 +25,7 @@
 
 namespace {
 
-// A point that writes wait at until the test lets them go.
-struct Gate
-{
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool entered = false;
-    bool open = false;
-
-    void pass()
-    {
-        std::unique_lock lock(mutex);
-        entered = true;
-        changed.notify_all();
-        changed.wait(lock, [this] { return open; });
-    }
-    // False when no write came within `seconds` (a write that never comes fails the test, and
-    // does not hang it).
-    bool waitEntered(int seconds = 20)
-    {
-        std::unique_lock lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(seconds), [this] { return entered; });
-    }
-    void release()
-    {
-        const std::lock_guard lock(mutex);
-        open = true;
-        changed.notify_all();
-    }
-};
+using testsupport::Gate;
 
 class SavePolicyTest : public ::testing::Test
 {
