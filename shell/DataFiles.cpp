@@ -5,7 +5,6 @@
 #include "links/Module1_Links.h"
 #include "notes/Module1_Notes.h"
 #include "platform/AfterFirstPicture.h"
-#include "platform/BackgroundWriter.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
@@ -16,12 +15,9 @@
 #include "platform/WriteFailures.h"
 #include "shell/MessageWinRoutines_RemindAgain.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QMetaObject>
 #include <QStringList>
 
-#include <algorithm>
 #include <array>
 #include <future>
 #include <iterator>
