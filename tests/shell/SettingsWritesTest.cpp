@@ -199,4 +199,28 @@ TEST_F(SettingsWrites, TheExitWritesTheLastSettingsAfterAFailedWrite)
     EXPECT_TRUE(text.contains("\"First Time\"=dword:00000000"));
 }
 
+// A settings hive removed while the program runs is written back at the exit with the settings it
+// held; the autostart entry, which the desktop's own settings may remove to stop the start, is
+// left as the desktop left it.
+TEST_F(SettingsWrites, TheExitWritesBackARemovedHiveAndLeavesARemovedAutostartEntryAlone)
+{
+    const QString entry = platform::XdgAutostart().entryPath();
+    ASSERT_TRUE(okWithWait(25));
+    exitSave();
+    const QByteArray written = hkcuText();
+    ASSERT_TRUE(written.contains(waitLine(25)));
+    ASSERT_TRUE(QFileInfo::exists(entry));
+
+    // The next run reads both, and both go while it runs.
+    platform::SettingsFiles::reset();
+    ts.services().registry = std::make_unique<platform::FileRegistryStore>(platform::configDir());
+    ASSERT_EQ(platform::XdgAutostart().command(), Settings::startupCommand());
+    ASSERT_TRUE(QFile::remove(hkcu()));
+    ASSERT_TRUE(QFile::remove(entry));
+    exitSave();
+    EXPECT_EQ(hkcuText(), written) << "the same settings, written back";
+    EXPECT_FALSE(QFileInfo::exists(entry)) << "the desktop's removal stands";
+    EXPECT_TRUE(ts.dialogs.prompts().isEmpty());
+}
+
 } // namespace
