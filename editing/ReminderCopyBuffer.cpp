@@ -1,16 +1,14 @@
 #include "editing/ReminderCopyBuffer.h"
 
 #include "engine/ReminderRecord.h"
-#include "platform/BackgroundWriter.h"
 #include "platform/BinaryStream.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
+#include "platform/SavePolicy.h"
 #include "platform/Timer.h"
 #include "platform/WriteFailures.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QMetaObject>
 
 #include <memory>
 
@@ -19,31 +17,6 @@ namespace ReminderCopyBuffer {
 bool ReminderCopied = false;
 
 namespace {
-
-// The copy of this run and what became of its write. Made at the first Copy, so a run that
-// copies nothing starts no thread.
-struct Buffer
-{
-    Buffer();
-
-    QByteArray record; // the last copy's record, as the file holds it
-    quint64 tag = 0;   // of the last copy's write
-    bool onDisk = false;
-    bool failed = false;   // the last copy's write failed and is to be tried again
-    bool finished = false; // the exit is done: a copy is written where it is asked for
-    platform::WriteFailureNotice notice;
-    platform::Timer retry{platform::kFailedWriteRetryMs, false};
-    std::unique_ptr<platform::BackgroundWriter> writer;
-};
-
-std::unique_ptr<Buffer> s_buffer;
-
-Buffer& buffer()
-{
-    if (!s_buffer)
-        s_buffer = std::make_unique<Buffer>();
-    return *s_buffer;
-}
 
 // Puts `record` into the buffer file at `path`, making the data folder `folder` first when it is
 // missing; a folder that cannot be made fails the write with the system's reason. Any thread.
@@ -55,66 +28,49 @@ platform::WriteResult replaceBuffer(const QString& folder, const QString& path, 
     return result;
 }
 
-// What the writer finished. A result of a copy that a newer one has replaced since tells
-// nothing: the newer one's write tells.
-void takeResults(Buffer& b, bool tell = true)
+// The copy of this run and its writes, which go as every file of the user's does: the newest copy
+// wins, a failure is said once and tried again, the exit writes it beside the other files. Made at
+// the first Copy, so a run that copies nothing starts no thread.
+struct Buffer
 {
-    if (b.writer) {
-        for (const platform::BackgroundWriter::Result& r : b.writer->takeResults()) {
-            if (r.tag != b.tag)
-                continue;
-            b.onDisk = r.written;
-            b.failed = !r.written;
-            if (r.written)
-                b.notice.written();
-            else if (tell)
-                b.notice.failed(QLatin1String(kHolds), bufferPath(), r.reason);
-        }
-    }
-    const bool retry = b.failed && !b.finished;
-    if (retry != b.retry.isEnabled())
-        b.retry.setEnabled(retry);
-}
+    Buffer();
 
-// Hands the writer the last copy; after the exit, writes it here.
-void send(Buffer& b)
-{
-    b.failed = false;
-    const QString folder = platform::dataDir();
-    const QString path = bufferPath();
-    if (b.finished) {
-        b.onDisk = replaceBuffer(folder, path, b.record).written;
-        return;
+    // The write of the last copy, taken where it is asked for.
+    platform::DataFileWrite take() const
+    {
+        return [folder = platform::dataDir(), path = bufferPath(), record = record] {
+            return platform::DataFileReplace(
+                [folder, path, record] { return replaceBuffer(folder, path, record); });
+        };
     }
-    if (!b.writer) {
-        // The results are taken on this thread, by whichever buffer there is when the call
-        // arrives, so nothing posted outlives what it reaches.
-        b.writer = std::make_unique<platform::BackgroundWriter>([] {
-            if (QCoreApplication* app = QCoreApplication::instance())
-                QMetaObject::invokeMethod(
-                    app,
-                    [] {
-                        if (s_buffer)
-                            takeResults(*s_buffer);
-                    },
-                    Qt::QueuedConnection);
-        });
+    void write()
+    {
+        policy.write(file, tag, [this] { return take(); });
     }
-    b.writer->post(0, b.tag, [folder, path, record = b.record] {
-        return platform::DataFileReplace(
-            [folder, path, record] { return replaceBuffer(folder, path, record); });
-    });
-}
+
+    QByteArray record; // the last copy's record, as the file holds it
+    quint64 tag = 0;   // of the last copy
+    bool finished = false;
+    platform::SavePolicy policy;
+    size_t file = 0;
+};
+
+std::unique_ptr<Buffer> s_buffer;
 
 Buffer::Buffer()
+    : policy([] {
+          if (s_buffer)
+              s_buffer->write();
+      })
 {
-    retry.setHandler([] {
-        if (!s_buffer)
-            return;
-        takeResults(*s_buffer);
-        if (s_buffer->failed)
-            send(*s_buffer);
-    });
+    file = policy.add({bufferPath(), QLatin1String(kHolds), {}});
+}
+
+Buffer& buffer()
+{
+    if (!s_buffer)
+        s_buffer = std::make_unique<Buffer>();
+    return *s_buffer;
 }
 
 } // namespace
@@ -127,12 +83,11 @@ QString bufferPath()
 void Copy(const ReminderClass& reminder)
 {
     Buffer& b = buffer();
-    takeResults(b);
+    b.policy.takeResults();
     b.record = ReminderRecord::recordBytes(reminder);
     ++b.tag;
-    b.onDisk = false;
     ReminderCopied = true;
-    send(b);
+    b.write();
 }
 
 bool HasCopy()
@@ -148,42 +103,43 @@ qint32 Read(ReminderClass& into)
     return ReminderRecord::LoadData_From_File(into, in);
 }
 
-void finish()
+void finish(platform::ExitWrites& exit)
 {
     if (!s_buffer || s_buffer->finished)
         return;
     Buffer& b = *s_buffer;
     b.finished = true;
-    b.retry.setEnabled(false);
-    if (b.writer) {
-        b.writer->waitIdle();
-        takeResults(b, false);
-        b.writer.reset();
-    }
-    if (!b.onDisk && !b.record.isEmpty())
-        send(b);
+    b.policy.beginExit();
+    b.policy.writeAtExit(
+        b.file, b.tag, [&b] { return b.take(); }, exit, platform::SavePolicy::ExitCheck::StateOnly);
+}
+
+void finish()
+{
+    platform::ExitWrites exit;
+    finish(exit);
+    exit.run();
 }
 
 void finishWrites()
 {
     if (!s_buffer)
         return;
-    if (s_buffer->writer)
-        s_buffer->writer->waitIdle();
-    takeResults(*s_buffer);
+    s_buffer->policy.waitIdle();
+    s_buffer->policy.takeResults();
     platform::tellFailedWritesNow();
 }
 
 platform::Timer* retryTimer()
 {
-    return s_buffer ? &s_buffer->retry : nullptr;
+    return s_buffer ? &s_buffer->policy.retryTimer() : nullptr;
 }
 
 void resetCopyBuffer()
 {
     ReminderCopied = false;
-    if (s_buffer && s_buffer->writer)
-        s_buffer->writer->cancelAndWait();
+    if (s_buffer)
+        s_buffer->policy.stop();
     s_buffer.reset();
 }
 

@@ -5,16 +5,17 @@
 #include <QString>
 
 namespace platform {
+class ExitWrites;
 class Timer;
-}
+} // namespace platform
 
 // The reminder editor's copy buffer. Copy keeps the reminder's record in memory, which Paste
 // reads at once, and hands it to be written into "temp.dat" in the user's data folder (never a
 // folder that other users share) by a writer of its own, off the caller's thread, so no click
 // waits for the disk. The file is written whole or not at all, the newest copy winning over one
 // whose write has not begun. A write that fails is said once, with the system's reason, and tried
-// again quietly with the next Copy and every minute until one succeeds; the exit waits for the
-// write under way and writes the newest copy if it is not on disk yet.
+// again quietly with the next Copy and every minute until one succeeds; the exit writes the
+// newest copy beside the other files if it is not on disk yet (platform::SavePolicy).
 namespace ReminderCopyBuffer {
 
 inline constexpr auto kFileName = "temp.dat";
@@ -40,9 +41,11 @@ bool HasCopy();
 // (also when there is no copy), and `into` is then left exactly as it was.
 qint32 Read(ReminderClass& into);
 
-// The exit: waits for the buffer's write under way and writes the newest copy here when it is
-// not on disk yet, saying nothing (the reminder itself is in the reminders file). Later copies are
-// written where they are asked for. Safe to call twice.
+// The exit: adds to `exit` a write that waits for the buffer's write under way and writes the
+// newest copy when it is not on disk yet, saying nothing (the reminder itself is in the reminders
+// file). Later copies are
+// written where they are asked for. Safe to call twice; without `exit`, all of it here.
+void finish(platform::ExitWrites& exit);
 void finish();
 
 // For tests: waits for the writes handed to the writer, takes what they gave and shows what they

@@ -190,7 +190,8 @@ platform::DataFileWrite remindersFileWrite(const QString& FileName)
 
 bool Save_Reminders(const QString& FileName, bool tellFailure)
 {
-    return platform::saveNow(remindersFileWrite(FileName), QLatin1String(kSaveRemindersError), tellFailure);
+    return platform::saveNow(remindersFileWrite(FileName), FileName, QLatin1String(kSaveRemindersError),
+                             tellFailure);
 }
 
 bool remindersLoadedAsStored()

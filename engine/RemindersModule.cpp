@@ -105,6 +105,11 @@ void SavedReminders::release()
     s_statesBeingRead.fetch_sub(1, std::memory_order_release);
 }
 
+bool aStateIsBeingRead()
+{
+    return stateBeingRead();
+}
+
 SavedReminders savedReminders()
 {
     SavedReminders state;

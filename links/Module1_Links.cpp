@@ -209,7 +209,8 @@ platform::DataFileWrite savedLinksFileWrite(const QString& path)
 bool Save_Links(const QString& path, bool tellFailure)
 {
     // The list as it stands: the links editor commits what was typed into it before the exit.
-    return platform::saveNow(linksFileWriteAsItStands(path), QLatin1String(kSaveLinksError), tellFailure);
+    return platform::saveNow(linksFileWriteAsItStands(path), path, QLatin1String(kSaveLinksError),
+                             tellFailure);
 }
 
 QString systemTextEditor()

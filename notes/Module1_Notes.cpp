@@ -181,7 +181,7 @@ platform::DataFileWrite notesFileWrite(const QString& FileName)
 
 bool Save_Notes(const QString& FileName, bool tellFailure)
 {
-    return platform::saveNow(notesFileWrite(FileName), QLatin1String(kSaveNotesError), tellFailure);
+    return platform::saveNow(notesFileWrite(FileName), FileName, QLatin1String(kSaveNotesError), tellFailure);
 }
 
 void loadNotesAtStartUp(const QString& userDataPath, const QString& programDir,

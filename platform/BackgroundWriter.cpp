@@ -94,19 +94,27 @@ void BackgroundWriter::waitIdle()
 
 void BackgroundWriter::cancelAndWait()
 {
+    cancelNotBegun();
+    waitIdle();
+}
+
+std::optional<int> BackgroundWriter::cancelNotBegun()
+{
+    std::optional<int> underWay;
     std::deque<ToRead> droppedReads;
     std::deque<ToReplace> droppedReplaces;
     {
         std::unique_lock lock(m_mutex);
         droppedReads.swap(m_toRead);
+        m_changed.wait(lock, [this] { return !m_reading; });
+        // What was read and not yet replaced, a read under way's included.
         droppedReplaces.swap(m_toReplace);
-        m_changed.wait(lock, [this] { return !m_reading && !m_replacing; });
-        // What a read under way handed on meanwhile.
-        for (ToReplace& job : m_toReplace)
-            droppedReplaces.push_back(std::move(job));
-        m_toReplace.clear();
+        if (m_replacing)
+            underWay = m_replacingFile;
     }
+    m_changed.notify_all();
     // What the dropped writes hold is given back here, outside the lock.
+    return underWay;
 }
 
 void BackgroundWriter::finish(std::unique_lock<std::mutex>& lock, Result result)
@@ -174,6 +182,7 @@ void BackgroundWriter::replaceLoop()
 {
     std::unique_lock lock(m_mutex);
     while (std::optional<ToReplace> job = next(lock, m_toReplace, m_replacing)) {
+        m_replacingFile = job->file;
         lock.unlock();
         Result result = replace(*job);
         job.reset();

@@ -65,6 +65,10 @@ public:
     void waitIdle();
     // Drops the writes not begun and waits for those under way.
     void cancelAndWait();
+    // Drops the writes not begun, waiting only for a state being read: afterwards at most one
+    // replace is under way, whose result comes as any (waitIdle waits for it). The file of that
+    // replace, when there is one.
+    std::optional<int> cancelNotBegun();
 
 private:
     template <typename Step>
@@ -102,6 +106,7 @@ private:
     std::vector<Result> m_results;
     bool m_reading = false;   // a read is under way
     bool m_replacing = false; // a replace is under way
+    int m_replacingFile = 0;  // and its file
     bool m_stop = false;
     std::thread m_reader;
     std::thread m_replacer;

@@ -52,8 +52,7 @@ void FileRegistryStore::load(const QString& hive)
 SettingsFiles::File FileRegistryStore::fileOf(const QString& hive) const
 {
     const QString path = hivePath(hive);
-    return {path, QStringLiteral("your settings"),
-            QStringLiteral("Error saving settings (") + QFileInfo(path).fileName() + QLatin1Char(')'),
+    return {path, QStringLiteral("your settings"), QStringLiteral("Error saving settings"),
             [folder = m_folder, path](const SettingsFiles::Content& text) {
                 WriteResult result;
                 // The temporary file is the user's alone from the start (writeFileSafely).

@@ -10,6 +10,7 @@
 
 namespace platform {
 
+class ExitWrites;
 class Timer;
 
 // The writes of the settings files (the registry's hive files, the autostart entry), which the
@@ -19,8 +20,9 @@ class Timer;
 // writes), one write at a time, the newest content of a file replacing one not begun. A content
 // is written as one safe replace, so a kill leaves the old file or the new one. A write that
 // fails keeps the content asked for, says so once (platform::WriteFailureNotice) and is tried
-// again quietly at the next write asked for and every minute, until it succeeds; the exit waits
-// for the writes under way and writes each file whose content is not on disk yet.
+// again quietly at the next write asked for and every minute, until it succeeds; the exit writes
+// each file whose content is not on disk yet, after the write of it under way (platform::SavePolicy
+// holds these rules for the data files too).
 namespace SettingsFiles {
 
 // What a settings file is to hold: its bytes, or nothing when there is to be no file.
@@ -28,14 +30,17 @@ using Content = std::optional<QByteArray>;
 
 // One settings file: where it is, what the messages call what it holds ("your settings"), what
 // the exit says when it cannot write it, and how it is made to hold a content. `replace` runs on
-// the writing thread (or at the exit where it is asked for) and may wait for the disk as long as
-// the disk takes; it shows nothing.
+// a writing thread and may wait for the disk as long as the disk takes; it shows nothing. With
+// `restoredAtExit`, the exit also writes the file when its bytes on disk are no longer those last
+// read or written (removed, replaced, cut); without, it trusts what it knows (a file the desktop's
+// own settings may remove on purpose).
 struct File
 {
     QString path;
     QString holds;
     QString saveError;
     std::function<WriteResult(const Content&)> replace;
+    bool restoredAtExit = true;
 };
 
 // Says what `path` holds as it was just read, so that asking for the same content writes
@@ -51,10 +56,13 @@ void write(const File& file, const Content& content);
 // written, or failed and to be tried again); nothing when there is none.
 std::optional<Content> waiting(const QString& path);
 
-// The exit: waits for the writes under way, takes the last contents that `lastChanges` asks
-// for (none of them written yet), then writes here, once, each file whose content is not on
-// disk, saying with tellExitFailure those it cannot write. From then on every write is made
-// where it is asked for. Safe to call twice: a second call does nothing.
+// The exit: drops the writes not begun, takes the last contents that `lastChanges` asks for
+// (none of them written yet), then adds to `exit`, to be written beside the exit's other writes,
+// once, each file whose content is not on disk (after its write under way, if any) or whose
+// bytes moved, saying with tellExitFailure those it cannot write. From then on every write is
+// made where it is asked for. Safe to call twice: a second call does nothing.
+void finish(const std::function<void()>& lastChanges, ExitWrites& exit);
+// The same, written here.
 void finish(const std::function<void()>& lastChanges = {});
 
 // For tests: waits for the writes handed to the writer, takes what they gave and shows what

@@ -4,6 +4,7 @@
 #include "platform/Services.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QStringList>
 
@@ -25,16 +26,40 @@ void tellLater(const QString& text)
         QMetaObject::invokeMethod(QCoreApplication::instance(), &tellFailedWritesNow, Qt::QueuedConnection);
 }
 
+// What both messages say of a failure: the path, the reason and, when there is one, that the
+// earlier version is kept.
+QString whatFailed(const FailedWrite& failure)
+{
+    QString text = failure.path + QStringLiteral(":\r\n") + failure.reason;
+    if (failure.earlierKept)
+        text += QStringLiteral("\r\nThe earlier version of the file is kept.");
+    return text;
+}
+
 } // namespace
 
-void WriteFailureNotice::failed(const QString& holds, const QString& path, const QString& reason)
+bool earlierVersionKept(const QString& path)
+{
+    return QFileInfo(path).isFile();
+}
+
+QString runningFailureText(const QString& holds, const FailedWrite& failure)
+{
+    return QStringLiteral("Tolvane could not save ") + holds + QStringLiteral(" to ") + whatFailed(failure) +
+           (failure.earlierKept ? QStringLiteral(" ") : QStringLiteral("\r\n")) +
+           QStringLiteral("Tolvane keeps trying to save it.");
+}
+
+QString exitFailureText(const QString& saveError, const FailedWrite& failure)
+{
+    return saveError + QStringLiteral("\r\n") + whatFailed(failure);
+}
+
+void WriteFailureNotice::failed(const QString& holds, const FailedWrite& failure)
 {
     if (std::exchange(m_told, true))
         return;
-    tellLater(
-        QStringLiteral("Tolvane could not save ") + holds + QStringLiteral(" to ") + path +
-        QStringLiteral(":\r\n") + reason +
-        QStringLiteral("\r\nThe earlier version of the file is kept. Tolvane keeps trying to save it."));
+    tellLater(runningFailureText(holds, failure));
 }
 
 void tellFailedWritesNow()
@@ -49,16 +74,16 @@ void forgetFailedWrites()
     s_toTell.clear();
 }
 
-void tellExitFailure(const QString& saveError, const QString& reason)
+void tellExitFailure(const QString& saveError, const FailedWrite& failure)
 {
-    services().dialogs->msgBox(saveError + QStringLiteral("\r\n") + reason, vbCritical + vbOKOnly);
+    services().dialogs->msgBox(exitFailureText(saveError, failure), vbCritical + vbOKOnly);
 }
 
-bool saveNow(const DataFileWrite& write, const QString& saveError, bool tellFailure)
+bool saveNow(const DataFileWrite& write, const QString& path, const QString& saveError, bool tellFailure)
 {
     const WriteResult result = writeNow(write);
     if (!result.written && tellFailure)
-        tellExitFailure(saveError, result.reason);
+        tellExitFailure(saveError, {path, result.reason, earlierVersionKept(path)});
     return result.written;
 }
 

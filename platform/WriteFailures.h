@@ -9,16 +9,37 @@ namespace platform {
 // How often a file whose write failed is tried again while nothing else asks for a write.
 inline constexpr int kFailedWriteRetryMs = 60 * 1000;
 
+// One write of a file of the user's that failed, as its messages say it: the file, the system's
+// reason, and whether an earlier version of the file is still in its place (none when the file
+// did not exist, or something that is not a file stands there).
+struct FailedWrite
+{
+    QString path;
+    QString reason;
+    bool earlierKept = true;
+};
+
+// Whether an earlier version stands at `path` after a write of it failed (the safe write leaves
+// the old file whole): a file is there.
+bool earlierVersionKept(const QString& path);
+
+// The message of a failed write while the program runs: what the file holds ("your notes"), its
+// path, the reason, that the earlier version is kept (when there is one) and that the program
+// keeps trying.
+QString runningFailureText(const QString& holds, const FailedWrite& failure);
+// The message of a failed write at the exit: `saveError` ("Error saving notes"), then the path,
+// the reason and that the earlier version is kept (when there is one).
+QString exitFailureText(const QString& saveError, const FailedWrite& failure);
+
 // What the user has been told of the writes of one file of theirs (a data file, a settings file):
 // the first failure since a write of it last succeeded is said once, with the system's reason;
 // the retries are quiet until one succeeds, and a failure after that is said again.
 class WriteFailureNotice
 {
 public:
-    // A write of `path`, which holds `holds` ("your notes"), failed for `reason`: the first time,
-    // one message says so, from the event loop (never inside a write's own steps): the file, the
-    // reason, that the earlier version is kept and that the program keeps trying.
-    void failed(const QString& holds, const QString& path, const QString& reason);
+    // A write of a file that holds `holds` failed: the first time, one message says so
+    // (runningFailureText), from the event loop (never inside a write's own steps).
+    void failed(const QString& holds, const FailedWrite& failure);
     // A write of the file succeeded: its next failure is said again.
     void written() { m_told = false; }
     // The user knows already that the file cannot be written (the start-up named it).
@@ -34,12 +55,12 @@ void tellFailedWritesNow();
 // Drops what failed writes have to tell: the exit says itself what it could not write.
 void forgetFailedWrites();
 
-// What the exit says of a file of the user's that it could not write: `saveError` ("Error saving
-// notes") and the system's reason, in one critical message.
-void tellExitFailure(const QString& saveError, const QString& reason);
+// What the exit says of a file of the user's that it could not write (exitFailureText), in one
+// critical message.
+void tellExitFailure(const QString& saveError, const FailedWrite& failure);
 
-// Both steps of `write`, here (writeNow); with `tellFailure`, a write that fails is said as the
-// exit says it (tellExitFailure with `saveError`). True when the file was written.
-bool saveNow(const DataFileWrite& write, const QString& saveError, bool tellFailure);
+// Both steps of `write` of `path`, here (writeNow); with `tellFailure`, a write that fails is said
+// as the exit says it (tellExitFailure with `saveError`). True when the file was written.
+bool saveNow(const DataFileWrite& write, const QString& path, const QString& saveError, bool tellFailure);
 
 } // namespace platform

@@ -162,8 +162,7 @@ SettingsFiles::File XdgAutostart::file() const
 {
     const QString path = entryPath();
     return {path, QStringLiteral("your \"Run at start up\" choice"),
-            QStringLiteral("Error saving the \"Run at start up\" choice (") + QFileInfo(path).fileName() +
-                QLatin1Char(')'),
+            QStringLiteral("Error saving the \"Run at start up\" choice"),
             [folder = m_folder, path](const SettingsFiles::Content& entry) {
                 WriteResult result;
                 if (entry) {
@@ -175,7 +174,9 @@ SettingsFiles::File XdgAutostart::file() const
                     result.reason = qt_error_string(errno);
                 }
                 return result;
-            }};
+            },
+            // The desktop's own settings may remove it to stop the start: that choice stands.
+            false};
 }
 
 bool XdgAutostart::enable(const QString& programPath)

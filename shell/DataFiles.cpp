@@ -5,22 +5,19 @@
 #include "links/Module1_Links.h"
 #include "notes/Module1_Notes.h"
 #include "platform/AfterFirstPicture.h"
-#include "platform/BackgroundWriter.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
+#include "platform/SavePolicy.h"
 #include "platform/Services.h"
 #include "platform/ThreadHeap.h"
 #include "platform/Timer.h"
 #include "platform/WriteFailures.h"
 #include "shell/MessageWinRoutines_RemindAgain.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QMetaObject>
 #include <QStringList>
 
-#include <algorithm>
 #include <array>
 #include <future>
 #include <iterator>
@@ -71,10 +68,9 @@ constexpr DataFile kFiles[] = {
      &RemindersModule::reminderTableChanges, &Module1::remindersFileWrite, &Module1::remindersFileWrite,
      &Module1::remindersLoadedAsStored, nullptr},
     {MessageWinRoutines::kRemindAgainQueueFile, "the reminders to remind again",
-     "Error saving the reminders to remind again (rareminders.dat)",
-     &MessageWinRoutines::remindAgainQueueChanges, &MessageWinRoutines::remindAgainQueueWrite,
-     &MessageWinRoutines::remindAgainQueueWrite, &MessageWinRoutines::remindAgainQueueLoadedAsStored,
-     nullptr},
+     "Error saving the reminders to remind again", &MessageWinRoutines::remindAgainQueueChanges,
+     &MessageWinRoutines::remindAgainQueueWrite, &MessageWinRoutines::remindAgainQueueWrite,
+     &MessageWinRoutines::remindAgainQueueLoadedAsStored, nullptr},
     // The writes after a change take the list as last saved: an edit the links editor has not
     // saved, or that its "No" undid, is not in the file. The exit takes it as it stands, with
     // what the editor committed for it.
@@ -83,10 +79,9 @@ constexpr DataFile kFiles[] = {
      &Module1::linkListIsAsSaved},
     {Module1::kNotesFileName, "your notes", Module1::kSaveNotesError, &NotesModule::archiveChanges,
      &Module1::notesFileWrite, &Module1::notesFileWrite, &Module1::notesLoadedAsStored, nullptr},
-    {RemindersModule::kCategoriesFileName, "the reminder categories",
-     "Error saving categories (rcategories.txt)", &RemindersModule::categoryTableChanges,
-     &RemindersModule::categoriesFileWrite, &RemindersModule::categoriesFileWrite,
-     &RemindersModule::categoriesLoadedAsStored, nullptr},
+    {RemindersModule::kCategoriesFileName, "the reminder categories", "Error saving categories",
+     &RemindersModule::categoryTableChanges, &RemindersModule::categoriesFileWrite,
+     &RemindersModule::categoriesFileWrite, &RemindersModule::categoriesLoadedAsStored, nullptr},
 };
 constexpr size_t kFileCount = std::size(kFiles);
 static_assert(kFiles[Reminders].name == Module1::kRemindersFileName &&
@@ -101,29 +96,45 @@ QString pathOf(const QString& folder, FileIndex file)
     return platform::joinPath(folder, QString::fromLatin1(kFiles[file].name));
 }
 
-// Where each file stands on disk against its table, from its load to the exit: the change count
-// of what its table held when the file last held it (after a good load or a write that
-// succeeded), whether its last write failed, and what the user has been told of its failures.
-struct Standing
+// Where each file stands on disk against its table, from its load to the exit (the change count of
+// what its table held when the file last held it, its failures and what the user was told of
+// them), and the writes after a change: one save policy for the five files, in kFiles' order.
+void writeNow();
+std::unique_ptr<platform::SavePolicy> s_policy;
+
+platform::SavePolicy& policyFor(const QString& folder)
 {
-    std::optional<quint64> onDisk;
-    bool failed = false;
-    platform::WriteFailureNotice notice;
-};
-std::array<Standing, kFileCount> s_standing;
+    if (!s_policy) {
+        // Each write leaves free pages between blocks that live on, in the toolbar's heap (the
+        // copy of the table it took there) and in the writing threads' (the file they made); the
+        // C library keeps them. Given back once a burst of writes is done, they stop adding up
+        // over a day of use: 0.3 MB after a write at 10,000 reminders and 1 MB at 100,000, for 0.1
+        // and 0.2 ms of the writing thread (bench/AutoSaveBench.cpp).
+        s_policy = std::make_unique<platform::SavePolicy>(&writeNow, platform::giveBackFreeMemory);
+        for (size_t i = 0; i < kFileCount; ++i)
+            s_policy->add({});
+    }
+    for (size_t i = 0; i < kFileCount; ++i)
+        s_policy->setFile(i, {pathOf(folder, FileIndex(i)), QLatin1String(kFiles[i].holds),
+                              QLatin1String(kFiles[i].saveError)});
+    return *s_policy;
+}
 
 // The change counts of what each file held right after its load, or nothing (not loaded since
 // the writes last stopped): what the start-up changes after the load is a change.
 std::array<std::optional<quint64>, kFileCount> s_asLoaded;
+QString s_loadFolder;
 
 // Called after a file's load: what its table holds now is what the file holds when it read well.
 void loaded(FileIndex file)
 {
     const quint64 count = kFiles[file].changes().value();
     s_asLoaded[file] = count;
-    Standing& standing = s_standing[file];
-    standing.onDisk = kFiles[file].loadedAsStored() ? std::optional<quint64>(count) : std::nullopt;
-    standing.failed = false;
+    platform::SavePolicy& policy = policyFor(s_loadFolder);
+    if (kFiles[file].loadedAsStored())
+        policy.known(file, count);
+    else
+        policy.unknown(file, count);
 }
 
 // Starts `read` on a thread of its own, its heap made ready for about `heapBytes` first (else the
@@ -219,7 +230,7 @@ void tellFilesThatCannotBeWritten(const QString& userFolder)
         if (why.isEmpty())
             continue;
         lines << path + QStringLiteral(": ") + why;
-        s_standing[i].notice.told();
+        policyFor(userFolder).told(i);
     }
     if (lines.isEmpty())
         return;
@@ -237,8 +248,9 @@ void loadDataFiles(const QString& userFolder, const QString& programFolder, Modu
     platform::AfterFirstPicture::forget(Module1::kLinksFileWaiting);
     platform::AfterFirstPicture::forget(NotesModule::kNotesFileWaiting);
     platform::AfterFirstPicture::forget(kNotesReadAhead);
-    s_standing = {};
+    s_policy.reset();
     s_asLoaded = {};
+    s_loadFolder = userFolder;
     // Nothing on the toolbar's first picture shows the links or the notes, and a file read
     // beside the reminders holds their reading threads up: a start-up that draws the toolbar
     // first reads them afterwards.
@@ -277,55 +289,14 @@ namespace {
 
 // How long after the first change of a burst its files are written.
 constexpr int kAutoSaveDelayMs = 2000;
-// The writes after a change, from startAutoSave to stopAutoSave: for each file the change count
-// last written (or as loaded) and that of the write under way (or waiting on the writing side),
-// and the two timers.
+// The writes after a change, from startAutoSave to stopAutoSave: the folder and the timer.
 struct AutoSave
 {
-    struct Writing
-    {
-        quint64 written = 0;
-        std::optional<quint64> writing;
-    };
-
     QString userFolder;
-    std::array<Writing, kFileCount> files;
     platform::Timer timer{kAutoSaveDelayMs, false};
-    platform::Timer retry{platform::kFailedWriteRetryMs, false};
-    std::unique_ptr<platform::BackgroundWriter> writer;
 };
 
 std::unique_ptr<AutoSave> s_autoSave;
-
-// What the writing side finished: each file's count as written, or tried again later. The first
-// failure of a file since it was last written is told once (with `tell`); the others are quiet.
-void takeResults(AutoSave& a, bool tell = true)
-{
-    for (const platform::BackgroundWriter::Result& r : a.writer->takeResults()) {
-        const auto file = static_cast<FileIndex>(r.file);
-        AutoSave::Writing& w = a.files[file];
-        Standing& standing = s_standing[file];
-        if (w.writing == r.tag)
-            w.writing.reset();
-        if (r.written) {
-            w.written = std::max(w.written, r.tag);
-            standing.onDisk = r.tag;
-            standing.failed = false;
-            standing.notice.written();
-            continue;
-        }
-        standing.failed = true;
-        if (tell)
-            standing.notice.failed(QLatin1String(kFiles[file].holds), pathOf(a.userFolder, file), r.reason);
-    }
-    const bool anyFailed =
-        std::any_of(s_standing.begin(), s_standing.end(), [](const Standing& f) { return f.failed; });
-    // Tried again at the next change of any table, and every minute until it succeeds.
-    if (anyFailed && !a.retry.isEnabled())
-        a.retry.setEnabled(true);
-    else if (!anyFailed)
-        a.retry.setEnabled(false);
-}
 
 // Hands the writing side the write of each file whose table changed since its last write, and of
 // each whose last write failed. A file whose write of the same state is under way is left to it.
@@ -333,15 +304,14 @@ void takeResults(AutoSave& a, bool tell = true)
 // are taken as moved afterwards and the timer stopped.
 void writeNow()
 {
+    if (!s_autoSave)
+        return;
     AutoSave& a = *s_autoSave;
-    takeResults(a);
+    platform::SavePolicy& policy = *s_policy;
+    policy.takeResults();
     for (size_t i = 0; i < kFileCount; ++i) {
-        AutoSave::Writing& w = a.files[i];
-        const quint64 count = kFiles[i].changes().value();
-        if (w.writing == count || (count == w.written && !s_standing[i].failed))
-            continue;
-        w.writing = count;
-        a.writer->post(static_cast<int>(i), count, kFiles[i].take(pathOf(a.userFolder, FileIndex(i))));
+        const QString path = pathOf(a.userFolder, FileIndex(i));
+        policy.write(i, kFiles[i].changes().value(), [&] { return kFiles[i].take(path); });
     }
     platform::ChangeCount::takeMoved();
     a.timer.setEnabled(false);
@@ -355,30 +325,12 @@ void startAutoSave(const QString& userFolder)
     s_autoSave = std::make_unique<AutoSave>();
     AutoSave& a = *s_autoSave;
     a.userFolder = userFolder;
-    // Each write leaves free pages between blocks that live on, in the toolbar's heap (the copy
-    // of the table it took there) and in the writing threads' (the file they made); the C library
-    // keeps them. Given back once a burst of writes is done, they stop adding up over a day of
-    // use: 0.3 MB after a write at 10,000 reminders and 1 MB at 100,000, for 0.1 and 0.2 ms of
-    // the writing thread (bench/AutoSaveBench.cpp). The results are taken on the toolbar's
-    // thread by whichever writes run then, so nothing posted outlives what it reaches.
-    a.writer = std::make_unique<platform::BackgroundWriter>(
-        [] {
-            if (QCoreApplication* app = QCoreApplication::instance())
-                QMetaObject::invokeMethod(
-                    app,
-                    [] {
-                        if (s_autoSave)
-                            takeResults(*s_autoSave);
-                    },
-                    Qt::QueuedConnection);
-        },
-        platform::giveBackFreeMemory);
+    platform::SavePolicy& policy = policyFor(userFolder);
     // A file not loaded since the writes last started holds what its table holds now.
     for (size_t i = 0; i < kFileCount; ++i)
-        a.files[i].written = s_asLoaded[i].value_or(kFiles[i].changes().value());
+        policy.settled(i, s_asLoaded[i].value_or(kFiles[i].changes().value()));
     s_asLoaded = {};
     a.timer.setHandler(writeNow);
-    a.retry.setHandler(writeNow);
     platform::ChangeCount::setMovedHandler([] {
         if (s_autoSave)
             s_autoSave->timer.setEnabled(true);
@@ -386,7 +338,7 @@ void startAutoSave(const QString& userFolder)
     platform::ChangeCount::takeMoved();
     // What the start-up changed after the loads is written as any change.
     for (size_t i = 0; i < kFileCount; ++i) {
-        if (a.files[i].written != kFiles[i].changes().value())
+        if (policy.needsWrite(i, kFiles[i].changes().value()))
             a.timer.setEnabled(true);
     }
 }
@@ -397,8 +349,7 @@ void stopAutoSave()
     if (!s_autoSave)
         return;
     // The writes under way end first, and what they gave is known; those not begun are dropped.
-    s_autoSave->writer->cancelAndWait();
-    takeResults(*s_autoSave, false);
+    s_policy->stop();
     s_autoSave.reset();
 }
 
@@ -409,23 +360,26 @@ platform::Timer* autoSaveTimer()
 
 platform::Timer* autoSaveRetryTimer()
 {
-    return s_autoSave ? &s_autoSave->retry : nullptr;
+    return s_autoSave ? &s_policy->retryTimer() : nullptr;
 }
 
 void finishWrites()
 {
     if (!s_autoSave)
         return;
-    s_autoSave->writer->waitIdle();
-    takeResults(*s_autoSave);
+    s_policy->waitIdle();
+    s_policy->takeResults();
     platform::tellFailedWritesNow();
 }
 
-void saveDataFiles(const QString& userFolder)
+void saveDataFiles(const QString& userFolder, platform::ExitWrites& exit)
 {
-    // Everything is written here, after the writes under way; the exit says what it could not
-    // write itself.
-    stopAutoSave();
+    // Everything is written here, beside the exit's other writes; a write under way is waited
+    // for by the exit's write of its file. The exit says what it could not write itself.
+    platform::ChangeCount::setMovedHandler({});
+    s_autoSave.reset();
+    platform::SavePolicy& policy = policyFor(userFolder);
+    policy.beginExit();
     platform::forgetFailedWrites();
     // A links or notes file still waiting is read first: the files are written with what they
     // hold, never with the empty tables of the start-up.
@@ -434,24 +388,29 @@ void saveDataFiles(const QString& userFolder)
     for (size_t i = 0; i < kFileCount; ++i) {
         const DataFile& file = kFiles[i];
         const QString path = pathOf(userFolder, FileIndex(i));
-        Standing& standing = s_standing[i];
-        // A file on disk as its table stands is not written again, also not to fail; the copy of
-        // it that loaded well is made all the same.
-        if (!standing.failed && standing.onDisk == file.changes().value() &&
-            (!file.asItStands || file.asItStands())) {
-            platform::FailedLoadGuard::makeWaitingCopy(path);
-            continue;
-        }
-        if (!platform::saveNow(file.takeAtExit(path), QLatin1String(file.saveError), true))
-            standing.failed = true;
+        // A file on disk as its table stands, and as the program last read or wrote it, is not
+        // written again, also not to fail; the copy of it that loaded well is made all the same
+        // (the take begins it).
+        const bool asItStands = !file.asItStands || file.asItStands();
+        policy.writeAtExit(
+            i, file.changes().value(), [&] { return file.takeAtExit(path); }, exit,
+            asItStands ? platform::SavePolicy::ExitCheck::StateAndFile
+                       : platform::SavePolicy::ExitCheck::Always);
     }
-    platform::FailedLoadGuard::finishLastGoodCopies();
+    exit.add({}, [](const platform::WriteResult&) { platform::FailedLoadGuard::finishLastGoodCopies(); });
+}
+
+void saveDataFiles(const QString& userFolder)
+{
+    platform::ExitWrites exit;
+    saveDataFiles(userFolder, exit);
+    exit.run();
 }
 
 void resetDataFiles()
 {
     stopAutoSave();
-    s_standing = {};
+    s_policy.reset();
     s_asLoaded = {};
     platform::forgetFailedWrites();
 }

@@ -6,8 +6,9 @@
 #include <QString>
 
 namespace platform {
+class ExitWrites;
 class Timer;
-}
+} // namespace platform
 
 // The user's data files as start-up reads them, the writes after a change and the exit write
 // them: the reminders, the remind-again queue, the links, the notes and the categories, each with
@@ -51,11 +52,15 @@ platform::Timer* autoSaveRetryTimer();
 // tell (tests, measures).
 void finishWrites();
 
-// The five data saves of the exit, in order: reminders, remind-again queue, links, notes and
-// categories (a links or notes file still waiting is read first), after the writes under way. A
-// file that holds its table as it stands (read well at start-up or written since, and unchanged)
-// is not written again. A save that fails says so with a message that names the file and gives
-// the system's reason; it does not stop the next one.
+// The five data saves of the exit, added to `exit` to be written side by side with its other
+// writes: reminders, remind-again queue, links, notes and categories (a links or notes file still
+// waiting is read first), each after its write under way. A file that holds its table as it
+// stands (read well at start-up or written since, and unchanged) and whose bytes are still those
+// the program read or wrote (not removed, replaced or cut since) is not written again. A save
+// that fails says so, in that order, with a message that names the file and gives the system's
+// reason; it does not stop the others.
+void saveDataFiles(const QString& userFolder, platform::ExitWrites& exit);
+// The same, written here.
 void saveDataFiles(const QString& userFolder);
 
 // For tests: the writes stopped and nothing known of the files, as before the first load.

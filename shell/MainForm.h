@@ -20,6 +20,10 @@
 
 class QLabel;
 class wbButton;
+
+namespace platform {
+class ExitWrites;
+}
 class MCIClass;
 class LinksHost;
 
@@ -87,7 +91,8 @@ public:
     // A stop signal (SIGTERM, SIGHUP, SIGINT): from now on no message box waits for an answer (an
     // open one closes without one), then the unload. A further one finds the unload begun.
     void endOnStopSignal();
-    // Saves every data file and the settings, in order; safe to call twice.
+    // Saves every data file and the settings, side by side, once every window has left the screen
+    // (the toolbar's place taken first); safe to call twice.
     void CloseProgram();
 
     // Places the toolbar from stored geometry in twips. A width under MinimumWidth is raised to
@@ -325,7 +330,7 @@ private:
     // Start-up steps (MainForm_Startup.cpp).
     void Init_Program();
     void Load_Configuration(Module1::StartupBackup backup);
-    void Save_Configuration();
+    void Save_Configuration(platform::ExitWrites& exit);
 
     QRect m_place;
     QElapsedTimer m_sinceShow;

@@ -13,8 +13,10 @@
 #include "platform/Geometry.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
+#include "platform/SavePolicy.h"
 #include "platform/Services.h"
 #include "platform/ThreadHeap.h"
+#include "platform/gui/WindowSystem.h"
 #include "shell/DataFiles.h"
 #include "shell/LinksEditorHost_Shell.h"
 #include "shell/MCIClass.h"
@@ -172,15 +174,21 @@ void MainForm::CloseProgram()
     frmReminderEdit::CommitOnExit();
     NotesEditorShell::storeOpenNote();
     commitOpenLinksEditor();
-    DataFiles::saveDataFiles(Settings::UserDataPath);
-    Save_Configuration();
-    // The copy buffer's write runs on its own thread meanwhile; it ends before the program does.
-    ReminderCopyBuffer::finish();
+    // Every file is written side by side, so a disk that stalls costs the exit about one stall.
+    // What they are to hold is taken first, the toolbar's place while it is still where the user
+    // left it; then every window goes from the screen, so nothing stands there unanswering while
+    // the files are written, and the exit's messages come after.
+    platform::ExitWrites exit;
+    DataFiles::saveDataFiles(Settings::UserDataPath, exit);
+    Save_Configuration(exit);
+    ReminderCopyBuffer::finish(exit);
     if (!isVisible() && CurrentHideMode == 4)
         mdlTray::Tray_RemoveIcon();
+    platform::hideEveryWindowNow();
+    exit.run();
 }
 
-void MainForm::Save_Configuration()
+void MainForm::Save_Configuration(platform::ExitWrites& exit)
 {
-    Settings::Save_Configuration(placedGeometry(), frmTextbox::settingsTopLeft());
+    Settings::Save_Configuration(placedGeometry(), frmTextbox::settingsTopLeft(), exit);
 }

@@ -4,6 +4,7 @@
 #include "platform/Geometry.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
+#include "platform/SavePolicy.h"
 #include "platform/Services.h"
 #include "platform/SettingsFiles.h"
 #include "shell/Module1_Settings.h"
@@ -290,11 +291,18 @@ void writeEverySetting(const QRect& toolbar, const QPoint& textboxTopLeft)
 
 } // namespace
 
+void Save_Configuration(const QRect& toolbar, const QPoint& textboxTopLeft, platform::ExitWrites& exit)
+{
+    // The exit writes, once each, the files not on disk yet, after a write of them under way:
+    // with these values and any earlier choice whose write stalled or failed.
+    platform::SettingsFiles::finish([&] { writeEverySetting(toolbar, textboxTopLeft); }, exit);
+}
+
 void Save_Configuration(const QRect& toolbar, const QPoint& textboxTopLeft)
 {
-    // The exit waits for the settings writes under way and writes here, once each, the files
-    // not on disk yet: with these values and any earlier choice whose write stalled or failed.
-    platform::SettingsFiles::finish([&] { writeEverySetting(toolbar, textboxTopLeft); });
+    platform::ExitWrites exit;
+    Save_Configuration(toolbar, textboxTopLeft, exit);
+    exit.run();
 }
 
 void resetSettings()

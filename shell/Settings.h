@@ -7,6 +7,10 @@
 
 #include <functional>
 
+namespace platform {
+class ExitWrites;
+}
+
 // The program's settings: read from the registry once at start-up into these globals (named
 // after their registry values), changed by the setup dialog and the setup wizard (which write
 // what they commit at once), written back at exit. Geometry is in twips (15 per pixel). The
@@ -66,9 +70,12 @@ void saveChosenSettings();
 void saveFinishedWizard(const QRect& toolbar);
 
 // The toolbar's Save_Configuration, called at exit: writes every setting, with the toolbar's
-// and the text box window's current geometry in pixels, and "First Time" as 0, then waits for
-// the settings writes (platform::SettingsFiles::finish): what the exit cannot write it says.
-// Besides the wizard's Finish, the geometry and "First Time" are written only here.
+// and the text box window's current geometry in pixels, and "First Time" as 0, adding each
+// settings file not on disk to `exit`, beside the exit's other writes
+// (platform::SettingsFiles::finish): what the exit cannot write it says. Besides the wizard's
+// Finish, the geometry and "First Time" are written only here.
+void Save_Configuration(const QRect& toolbar, const QPoint& textboxTopLeft, platform::ExitWrites& exit);
+// The same, written here.
 void Save_Configuration(const QRect& toolbar, const QPoint& textboxTopLeft);
 
 // For tests: the globals as before Load_Configuration, holding the defaults that need no screen.

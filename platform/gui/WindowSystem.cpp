@@ -2,6 +2,7 @@
 
 #include "platform/gui/X11Requests.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPixmapCache>
 #include <QPointer>
@@ -590,6 +591,16 @@ void setWindowOpacityNow(QWidget* window, double opacity)
     if (!window)
         return;
     window->setWindowOpacity(opacity);
+    if (xcb_connection_t* c = x11::connection())
+        xcb_flush(c);
+}
+
+void hideEveryWindowNow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            window->hide();
+    }
     if (xcb_connection_t* c = x11::connection())
         xcb_flush(c);
 }

@@ -98,4 +98,9 @@ void setHeldGeometry(QWidget* window, const QRect& place);
 void refuseImposedGeometry(QWidget* window, std::function<QRect()> place = {},
                            std::function<void(const QPoint&)> moved = {});
 
+// Hides every shown top-level window of the application and sends that to the display server at
+// once, so that none stays on the screen, frozen, while the thread that draws them waits (the
+// exit's writes).
+void hideEveryWindowNow();
+
 } // namespace platform

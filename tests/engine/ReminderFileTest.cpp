@@ -214,12 +214,17 @@ TEST_F(RemindersFile, AFailedSaveIsReportedAndKeepsThePreviousFile)
         }
         ASSERT_EQ(services.dialogs.calls().size(), 1);
         // With the system's reason.
-        EXPECT_EQ(services.dialogs.calls()[0].prompt, "Error saving reminders\r\nFile too large");
+        EXPECT_EQ(services.dialogs.calls()[0].prompt,
+                  "Error saving reminders\r\n" + path() +
+                      ":\r\nFile too large\r\nThe earlier version of the file is kept.");
         EXPECT_EQ(services.dialogs.calls()[0].style, platform::vbCritical + platform::vbOKOnly);
         EXPECT_EQ(readFile(path()), previous);
     }
+    // No file there before: no earlier version is said to be kept.
     EXPECT_FALSE(Module1::Save_Reminders(folder + "/no/such/folder/reminders.dat"));
-    EXPECT_EQ(services.dialogs.prompts().last(), "Error saving reminders\r\nNo such file or directory");
+    EXPECT_EQ(services.dialogs.prompts().last(),
+              "Error saving reminders\r\n" + folder +
+                  "/no/such/folder/reminders.dat:\r\nNo such file or directory");
 }
 
 TEST_F(RemindersFile, AGoodStartUpLoadRefreshesTheBackup)

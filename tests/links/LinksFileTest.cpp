@@ -257,7 +257,8 @@ TEST_F(LinksFile, FailedSaveIsReported)
     Global_LinkArray()[0] = link("0a", "a");
     Module1::Save_Links(path("no/such/folder/links.dat"));
     ASSERT_EQ(services.dialogs.calls().size(), 1);
-    EXPECT_EQ(services.dialogs.calls()[0].prompt, "Error saving links\r\nNo such file or directory");
+    EXPECT_EQ(services.dialogs.calls()[0].prompt,
+              "Error saving links\r\n" + path("no/such/folder/links.dat") + ":\r\nNo such file or directory");
     EXPECT_EQ(services.dialogs.calls()[0].style, platform::vbCritical + platform::vbOKOnly);
 }
 
@@ -347,9 +348,11 @@ TEST_F(LinksFile, UnreadableFileIsNotReplacedBeforeACopyExists)
     EXPECT_EQ(read(), damaged);
     EXPECT_EQ(
         services.dialogs.prompts(),
-        (QStringList{noCopy,
-                     "Error saving links\r\nIt could not be read at the start, and no copy of it could be "
-                     "kept (links.dat.unreadable: File exists), so it is not written over."}));
+        (QStringList{
+            noCopy, "Error saving links\r\n" + path() +
+                        ":\r\nIt could not be read at the start, and no copy of it could be "
+                        "kept (links.dat.unreadable: File exists), so it is not written over.\r\nThe earlier "
+                        "version of the file is kept."}));
 
     // Once the copy can be made, the save goes ahead.
     ASSERT_TRUE(QDir(dir.path()).rmdir("links.dat.unreadable"));

@@ -289,7 +289,8 @@ TEST_F(NotesFile, FailedSaveIsReported)
     NotesModule::archive().Notes[0] = note("a");
     Module1::Save_Notes(path("no/such/folder/notes.dat"));
     ASSERT_EQ(services.dialogs.calls().size(), 1);
-    EXPECT_EQ(services.dialogs.calls()[0].prompt, "Error saving notes\r\nNo such file or directory");
+    EXPECT_EQ(services.dialogs.calls()[0].prompt,
+              "Error saving notes\r\n" + path("no/such/folder/notes.dat") + ":\r\nNo such file or directory");
     EXPECT_EQ(services.dialogs.calls()[0].style, platform::vbCritical + platform::vbOKOnly);
 
     const std::vector<NoteRecord> notes{note("a", "b"), note("c")};
@@ -397,12 +398,14 @@ TEST_F(NotesFile, UnreadableFileIsNotReplacedBeforeACopyExists)
     Module1::loadNotesAtStartUp(dir.path(), programDir.path());
     Module1::Save_Notes(path());
     EXPECT_EQ(read(), damaged);
-    EXPECT_EQ(
-        services.dialogs.prompts(),
-        (QStringList{"Error loading notes\r\nInvalid file: the example notes are used.\r\nNo copy of it "
-                     "could be kept, so it is not written over.",
-                     "Error saving notes\r\nIt could not be read at the start, and no copy of it could be "
-                     "kept (notes.dat.unreadable: File exists), so it is not written over."}));
+    EXPECT_EQ(services.dialogs.prompts(),
+              (QStringList{
+                  "Error loading notes\r\nInvalid file: the example notes are used.\r\nNo copy of it could "
+                  "be kept, so it is not written over.",
+                  "Error saving notes\r\n" + path() +
+                      ":\r\nIt could not be read at the start, and no copy of it could be "
+                      "kept (notes.dat.unreadable: File exists), so it is not written over.\r\nThe earlier "
+                      "version of the file is kept."}));
 
     ASSERT_TRUE(QDir(dir.path()).rmdir("notes.dat.unreadable"));
     Module1::Save_Notes(path());

@@ -3,6 +3,8 @@
 // that has not begun.
 #include "platform/BackgroundWriter.h"
 
+#include "Gate.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -23,34 +25,7 @@ platform::DataFileWrite replacing(std::function<bool()> replace)
     };
 }
 
-// A write that waits until the test lets it go.
-struct Gate
-{
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool entered = false;
-    bool open = false;
-
-    bool pass()
-    {
-        std::unique_lock lock(mutex);
-        entered = true;
-        changed.notify_all();
-        changed.wait(lock, [this] { return open; });
-        return true;
-    }
-    void waitEntered()
-    {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [this] { return entered; });
-    }
-    void release()
-    {
-        const std::lock_guard lock(mutex);
-        open = true;
-        changed.notify_all();
-    }
-};
+using testsupport::Gate;
 
 TEST(BackgroundWriter, WritesOffTheCallersThreadAndTheNewestStateOfAFileWins)
 {

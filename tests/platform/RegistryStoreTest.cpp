@@ -321,10 +321,9 @@ TEST_F(FileRegistryStoreTest, AFailedWriteKeepsTheChangeAndIsTriedAgainUntilItSu
         store.setValue(QStringLiteral("HKCU"), QStringLiteral("Software"), {"v", platform::RegSz, "x"}));
     EXPECT_TRUE(store.value(QStringLiteral("HKCU"), QStringLiteral("Software"), QStringLiteral("v")));
     written();
-    EXPECT_EQ(ts.dialogs.prompts(),
-              QStringList{"Tolvane could not save your settings to " + hkcu() +
-                          ":\r\nNot a directory\r\nThe earlier version of the file is kept. Tolvane keeps "
-                          "trying to save it."});
+    // The folder went with the hive: no earlier version is said to be kept.
+    EXPECT_EQ(ts.dialogs.prompts(), QStringList{"Tolvane could not save your settings to " + hkcu() +
+                                                ":\r\nNot a directory\r\nTolvane keeps trying to save it."});
     ASSERT_TRUE(platform::SettingsFiles::retryTimer()->isEnabled());
     ASSERT_TRUE(
         store.setValue(QStringLiteral("HKCU"), QStringLiteral("Software"), {"w", platform::RegSz, "y"}));

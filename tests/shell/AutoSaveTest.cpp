@@ -15,12 +15,15 @@
 #include "shell/MessageWinRoutines_RemindAgain.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -267,7 +270,8 @@ TEST_F(AutoSave, AWriteThatFailedIsSaidOnceAndTriedAgainUntilItSucceeds)
                                          [&](const QString& p) { return p.contains(user(name) + ":"); });
             ASSERT_NE(it, said.end()) << name;
             EXPECT_TRUE(it->contains("Is a directory")) << it->toStdString();
-            EXPECT_TRUE(it->contains("The earlier version of the file is kept")) << it->toStdString();
+            // A folder stands in its place: there is no earlier version of the file to keep.
+            EXPECT_FALSE(it->contains("earlier version")) << it->toStdString();
         }
         fireRetry();
         EXPECT_EQ(ts.dialogs.prompts().size(), 3) << "the retries are quiet";
@@ -285,47 +289,93 @@ TEST_F(AutoSave, AWriteThatFailedIsSaidOnceAndTriedAgainUntilItSucceeds)
     }
 }
 
-// The first failure's message gives the system's own words for what went wrong.
+// The first failure's message gives the system's own words for what went wrong, and says that the
+// earlier version of the file is kept only when there was one.
 TEST_F(AutoSave, AFailedWriteGivesTheSystemsReason)
 {
     const struct
     {
         int error;
         const char* said;
-    } rows[] = {
+    } reasons[] = {
         {ENOSPC, "No space left on device"},
         {EACCES, "Permission denied"},
         {EROFS, "Read-only file system"},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.said);
-        ts.dialogs.clear();
-        platform::WriteHooks failing;
-        failing.beforeSync = [&row](const QString&) { return row.error; };
-        platform::setWriteHooks(failing);
-        storeNote(QString::fromLatin1(row.said));
-        fire();
-        platform::setWriteHooks({});
-        ASSERT_EQ(ts.dialogs.prompts().size(), 1);
-        EXPECT_EQ(ts.dialogs.prompts()[0],
-                  "Tolvane could not save your notes to " + user("notes.dat") + ":\r\n" + row.said +
-                      "\r\nThe earlier version of the file is kept. Tolvane keeps trying to save it.");
-        fireRetry();
-        EXPECT_TRUE(read("notes.dat").value_or("").contains(row.said));
+    for (const bool earlier : {false, true}) {
+        for (const auto& row : reasons) {
+            SCOPED_TRACE(std::string(row.said) + (earlier ? ", over an earlier file" : ", no file yet"));
+            ts.dialogs.clear();
+            QFile::remove(user("notes.dat"));
+            if (earlier) {
+                ASSERT_TRUE(platform::writeFileSafely(user("notes.dat"), "earlier"));
+            }
+            platform::WriteHooks failing;
+            failing.beforeSync = [&row](const QString&) { return row.error; };
+            platform::setWriteHooks(failing);
+            storeNote(QString::fromLatin1(row.said) + (earlier ? "+" : "-"));
+            fire();
+            platform::setWriteHooks({});
+            ASSERT_EQ(ts.dialogs.prompts().size(), 1);
+            EXPECT_EQ(ts.dialogs.prompts()[0],
+                      "Tolvane could not save your notes to " + user("notes.dat") + ":\r\n" + row.said +
+                          (earlier ? "\r\nThe earlier version of the file is kept. " : "\r\n") +
+                          "Tolvane keeps trying to save it.");
+            EXPECT_EQ(read("notes.dat"), earlier ? std::optional<QByteArray>("earlier") : std::nullopt);
+            fireRetry();
+            EXPECT_TRUE(read("notes.dat").value_or("").contains(row.said));
+        }
     }
 }
 
-// The exit says what it could not write, with the system's reason, one message per file.
+// The exit says what it could not write, one message per file in the order of the files, each
+// with the file's path and the system's reason, and that the earlier version is kept when there
+// is one.
 TEST_F(AutoSave, TheExitNamesEveryFileItCouldNotWrite)
 {
-    for (const char* name : {"reminders.dat", "rareminders.dat", "links.dat", "notes.dat", "rcategories.txt"})
-        block(name);
-    DataFiles::saveDataFiles(folder);
-    EXPECT_EQ(ts.dialogs.prompts(),
-              (QStringList{"Error saving reminders\r\nIs a directory",
-                           "Error saving the reminders to remind again (rareminders.dat)\r\nIs a directory",
-                           "Error saving links\r\nIs a directory", "Error saving notes\r\nIs a directory",
-                           "Error saving categories (rcategories.txt)\r\nIs a directory"}));
+    const char* const names[] = {"reminders.dat", "rareminders.dat", "links.dat", "notes.dat",
+                                 "rcategories.txt"};
+    const struct
+    {
+        const char* name;
+        bool earlier;
+        const char* reason;
+    } rows[] = {
+        {"a folder in each file's place", false, "Is a directory"},
+        {"a full disk over each earlier file", true, "No space left on device"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ts.dialogs.clear();
+        for (const char* name : names) {
+            if (row.earlier) {
+                ASSERT_TRUE(platform::writeFileSafely(user(name), "earlier"));
+            } else {
+                block(name);
+            }
+        }
+        platform::WriteHooks full;
+        full.beforeSync = [](const QString&) { return ENOSPC; };
+        if (row.earlier)
+            platform::setWriteHooks(full);
+        DataFiles::saveDataFiles(folder);
+        platform::setWriteHooks({});
+        const QString tail = QString(":\r\n") + row.reason +
+                             (row.earlier ? "\r\nThe earlier version of the file is kept." : "");
+        EXPECT_EQ(
+            ts.dialogs.prompts(),
+            (QStringList{"Error saving reminders\r\n" + user("reminders.dat") + tail,
+                         "Error saving the reminders to remind again\r\n" + user("rareminders.dat") + tail,
+                         "Error saving links\r\n" + user("links.dat") + tail,
+                         "Error saving notes\r\n" + user("notes.dat") + tail,
+                         "Error saving categories\r\n" + user("rcategories.txt") + tail}));
+        for (const char* name : names) {
+            if (row.earlier)
+                EXPECT_EQ(read(name), QByteArray("earlier")) << name;
+            else
+                unblock(name);
+        }
+    }
 }
 
 // At the exit only the files whose table is not on disk as it stands are written: a file read
@@ -349,16 +399,21 @@ TEST_F(AutoSave, TheExitWritesOnlyWhatIsNotOnDisk)
     storeNote("Written");
     fire();
     RemindersModule::reminderForChange(1)->rs_Text = "Not yet written";
+    // The exit writes its files side by side: the names come from several threads.
+    std::mutex mutex;
     QStringList replaced;
     platform::WriteHooks full;
-    full.beforeSync = [&replaced](const QString& target) {
+    full.beforeSync = [&](const QString& target) {
+        const std::lock_guard lock(mutex);
         replaced << QFileInfo(target).fileName();
         return ENOSPC;
     };
     platform::setWriteHooks(full);
     DataFiles::saveDataFiles(folder);
     EXPECT_EQ(replaced, QStringList{"reminders.dat"});
-    EXPECT_EQ(ts.dialogs.prompts(), QStringList{"Error saving reminders\r\nNo space left on device"});
+    EXPECT_EQ(ts.dialogs.prompts(),
+              QStringList{"Error saving reminders\r\n" + user("reminders.dat") +
+                          ":\r\nNo space left on device\r\nThe earlier version of the file is kept."});
 
     // An edit of the list in place, not saved, is written by the exit.
     replaced.clear();
@@ -366,7 +421,8 @@ TEST_F(AutoSave, TheExitWritesOnlyWhatIsNotOnDisk)
     Module1::Global_LinkArray()[0] = {"0https://www.example.com/", "Edited in place", "", 0, 0};
     DataFiles::saveDataFiles(folder);
     platform::setWriteHooks({});
-    EXPECT_EQ(replaced, (QStringList{"reminders.dat", "links.dat"}));
+    replaced.sort();
+    EXPECT_EQ(replaced, (QStringList{"links.dat", "reminders.dat"}));
     EXPECT_EQ(ts.dialogs.prompts().size(), 2);
 }
 
@@ -425,21 +481,33 @@ TEST_F(AutoSave, ANewDayIsAChangeOnlyWhenThePassWritesAField)
     }
 }
 
-// A write that waits for the disk holds nothing of the table: its reminders were read into the
-// file's bytes before it touched the file. The check runs once at each tick, asks for no retry,
-// and a reminder falls due and is delivered at its minute while the write still waits.
+// A write that waits for the disk holds nothing of the table, also while another file's write
+// waits before it: its reminders are read into the file's bytes as soon as it is asked for, before
+// its turn to touch the file comes. The check runs once at each tick, asks for no retry, and a
+// reminder falls due and is delivered at its minute while both writes still wait.
 TEST_F(AutoSave, ADeliveryDoesNotWaitForAWriteStalledOnTheDisk)
 {
     StalledDisk disk;
-    RemindersModule::commitReminder(1, [](ReminderClass& r) { r.rs_Title = "Committed"; });
+    storeNote("Stored first");
     DataFiles::autoSaveTimer()->fire();
     disk.waitUntilAWriteWaits();
+    RemindersModule::commitReminder(1, [](ReminderClass& r) { r.rs_Title = "Committed"; });
+    ASSERT_TRUE(armed());
+    DataFiles::autoSaveTimer()->fire();
+    // Read on its own thread within moments; held through the notes' write, it never would be.
+    QElapsedTimer waited;
+    waited.start();
+    while (RemindersModule::aStateIsBeingRead() && waited.elapsed() < 20000)
+        std::this_thread::yield();
+    ASSERT_FALSE(RemindersModule::aStateIsBeingRead()) << "the reminders are held while the notes wait";
     EXPECT_EQ(checkFiveTicksAroundTen(), 1);
     ASSERT_EQ(linesInUse(), 1);
     EXPECT_EQ(entry(0).rs_ID, 1) << "the reminder due at ten";
-    EXPECT_FALSE(QFile::exists(user("reminders.dat"))) << "still waiting for the disk";
+    EXPECT_FALSE(QFile::exists(user("notes.dat"))) << "still waiting for the disk";
+    EXPECT_FALSE(QFile::exists(user("reminders.dat"))) << "waiting behind the notes";
     disk.release();
     DataFiles::finishWrites();
+    EXPECT_TRUE(read("notes.dat").value_or("").contains("Stored first"));
     EXPECT_TRUE(read("reminders.dat").value_or("").contains("Committed"));
 }
 

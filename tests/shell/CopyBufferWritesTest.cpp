@@ -86,10 +86,11 @@ protected:
         names.removeAll(QLatin1String(ReminderCopyBuffer::kFileName));
         return names;
     }
+    // The first copy's write: no earlier buffer is there to keep.
     static QString failureMessage(const QString& reason)
     {
         return "Tolvane could not save the copied reminder to " + ReminderCopyBuffer::bufferPath() + ":\r\n" +
-               reason + "\r\nThe earlier version of the file is kept. Tolvane keeps trying to save it.";
+               reason + "\r\nTolvane keeps trying to save it.";
     }
 
     frmReminderEdit* editor = nullptr;

@@ -250,10 +250,11 @@ QByteArray putReminders(int count, int textLength)
     return platform::readWholeFile(user + "reminders.dat").value_or(QByteArray());
 }
 
-// True while the process has a file of `folder` open: at the exit, a file being written.
-bool hasFileOpenIn(pid_t pid, const QString& folder)
+// True while the process has a file of `folder` whose name starts with `name` open: at the exit, a
+// file being written (its temporary, ".NAME.tolvane-unsaved-...").
+bool hasFileOpenIn(pid_t pid, const QString& folder, const QByteArray& name = {})
 {
-    const QByteArray prefix = QFile::encodeName(folder) + '/';
+    const QByteArray prefix = QFile::encodeName(folder) + '/' + name;
     const QByteArray fds = "/proc/" + QByteArray::number(pid) + "/fd/";
     DIR* dir = ::opendir(fds.constData());
     if (!dir)
@@ -295,6 +296,29 @@ ino_t inodeOf(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
+// Sends SIGTERM, then holds the process still each time it is looked at until it is caught with
+// the temporary of `name` in `folder` open (between two looks it runs for a millisecond), and
+// sends `second` there; then lets it go on. False when it was not caught writing.
+bool stopTwiceWhileWriting(pid_t pid, const QString& folder, const QByteArray& name, int second)
+{
+    if (::kill(pid, SIGTERM) != 0)
+        return false;
+    QElapsedTimer waited;
+    waited.start();
+    bool writing = false;
+    while (!writing && waited.elapsed() < 60000 && holdStill(pid)) {
+        writing = hasFileOpenIn(pid, folder, name);
+        if (!writing) {
+            ::kill(pid, SIGCONT);
+            QThread::usleep(1000);
+        }
+    }
+    if (writing)
+        ::kill(pid, second);
+    ::kill(pid, SIGCONT);
+    return writing;
+}
+
 // A second stop signal while the exit writes the files (a session manager or `timeout` sends
 // one to the process and one to its group) waits for the writes: every file is written and the
 // run ends as after one.
@@ -316,27 +340,12 @@ TEST_P(ProgramRunSecondSignal, LeavesEveryFileWritten)
     start(first);
     ASSERT_TRUE(waitUntilRunning());
     const auto pid = static_cast<pid_t>(first.processId());
-    QElapsedTimer waited;
-    waited.start();
     const ino_t before = inodeOf(user + "/reminders.dat");
 
-    ASSERT_EQ(::kill(pid, SIGTERM), 0);
-    // Held still each time it is looked at, until it is caught writing a file of the user folder;
-    // between two looks it runs for a millisecond.
-    bool writing = false;
-    waited.restart();
-    while (!writing && waited.elapsed() < 30000 && holdStill(pid)) {
-        writing = hasFileOpenIn(pid, user);
-        if (!writing) {
-            ASSERT_EQ(::kill(pid, SIGCONT), 0);
-            QThread::usleep(1000);
-        }
-    }
-    ASSERT_TRUE(writing) << "the exit was not caught writing";
-    ASSERT_FALSE(QFile::exists(platform::configDir() + "/hkcu.reg"))
-        << "the settings, written last, are to come";
-    ASSERT_EQ(::kill(pid, GetParam()), 0);
-    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    // The other files are written beside it, the settings too: the reminders' file is the one
+    // still being written when the second signal comes.
+    ASSERT_TRUE(stopTwiceWhileWriting(pid, user, ".reminders.dat.", GetParam()))
+        << "the exit was not caught writing";
     ASSERT_TRUE(first.waitForFinished(60000));
 
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit) << "not ended by the second signal";
@@ -388,8 +397,12 @@ TEST_F(ProgramRun, AFileSizeLimitFailsOnlyTheSaveThatPassesIt)
     stop(first);
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit) << "not ended by SIGXFSZ";
     EXPECT_EQ(first.exitCode(), 0);
-    EXPECT_TRUE(
-        first.readAllStandardError().contains("Tolvane message: Error saving reminders\r\nFile too large"));
+    // With the file's path, and no word of an earlier version: there was none.
+    const QByteArray said = first.readAllStandardError();
+    EXPECT_TRUE(said.contains("Tolvane message: Error saving reminders\r\n" + QFile::encodeName(user) +
+                              "reminders.dat:\r\nFile too large"))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains("earlier version"));
     EXPECT_FALSE(QFileInfo::exists(user + "reminders.dat"));
     EXPECT_EQ(QDir(user).entryList({".reminders.dat.*"}, QDir::Files | QDir::Hidden), QStringList{})
         << "nothing half written";
@@ -471,6 +484,61 @@ TEST_F(ProgramRun, EveryFileIsPrivateAndStaleTemporariesGo)
     expectPrivate("after the exit");
     expectCopiesKept("after the exit");
     EXPECT_EQ(platform::readWholeFile(keep), QByteArray("kept"));
+}
+
+// A data file removed while the program runs, its table unchanged, is on disk again after the
+// exit with what the program holds, for each of the five files; the others are not written.
+TEST_F(ProgramRun, ADataFileRemovedWhileRunningIsWrittenAtTheExit)
+{
+    const QString user = platform::dataDir() + "/User-1/";
+    // A first run writes every file, as the program makes them.
+    start(first);
+    ASSERT_TRUE(waitUntilRunning());
+    stop(first);
+    expectEveryDataFileWritten();
+    const char* const files[] = {"reminders.dat", "rareminders.dat", "links.dat", "notes.dat",
+                                 "rcategories.txt"};
+    for (const char* removed : files) {
+        SCOPED_TRACE(removed);
+        start(first);
+        ASSERT_TRUE(waitUntilRunning());
+        QMap<QString, QByteArray> held;
+        QMap<QString, ino_t> inodes;
+        for (const char* name : files) {
+            held[name] = platform::readWholeFile(user + name).value_or("(none)");
+            inodes[name] = inodeOf(user + name);
+        }
+        ASSERT_TRUE(QFile::remove(user + removed));
+        stop(first);
+        EXPECT_EQ(first.exitCode(), 0);
+        for (const char* name : files) {
+            EXPECT_EQ(platform::readWholeFile(user + name).value_or("(none)"), held[name]) << name;
+            if (QLatin1String(name) != QLatin1String(removed)) {
+                EXPECT_EQ(inodeOf(user + name), inodes[name]) << name << " was not written again";
+            }
+        }
+    }
+    expectEveryDataFileWritten();
+}
+
+// With 100,000 reminders in the user's file, the file removed while the program runs, and a
+// second stop signal while the exit writes it, the file is on disk whole after the exit.
+TEST_F(ProgramRun, ALargeRemindersFileRemovedWhileRunningSurvivesTwoStopSignals)
+{
+    constexpr int kReminders = 100000;
+    const QString user = platform::dataDir() + "/User-1";
+    const QByteArray held = putReminders(kReminders, 40);
+    start(first);
+    ASSERT_TRUE(waitUntilRunning());
+    ASSERT_TRUE(QFile::remove(user + "/reminders.dat"));
+    ASSERT_TRUE(
+        stopTwiceWhileWriting(static_cast<pid_t>(first.processId()), user, ".reminders.dat.", SIGTERM))
+        << "the exit was not caught writing";
+    ASSERT_TRUE(first.waitForFinished(120000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit) << "not ended by the second signal";
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_EQ(platform::readWholeFile(user + "/reminders.dat").value_or("(none)"), held);
+    expectEveryDataFileWritten(kReminders);
 }
 
 } // namespace

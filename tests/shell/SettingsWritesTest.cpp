@@ -20,6 +20,7 @@
 #include <QLineEdit>
 
 #include <cerrno>
+#include <mutex>
 
 namespace {
 
@@ -101,13 +102,12 @@ TEST_F(SettingsWrites, AFailedWriteIsSaidOnceAndTriedAgainQuietly)
     platform::SettingsFiles::finishWrites();
     const QStringList said = ts.dialogs.prompts();
     ASSERT_EQ(said.size(), 2) << said.join(" | ").toStdString();
+    // Neither file was there before: no earlier version is said to be kept.
     EXPECT_EQ(said[1], "Tolvane could not save your settings to " + hkcu() +
-                           ":\r\nNo space left on device\r\nThe earlier version of the file is kept. Tolvane "
-                           "keeps trying to save it.");
+                           ":\r\nNo space left on device\r\nTolvane keeps trying to save it.");
     EXPECT_EQ(said[0], "Tolvane could not save your \"Run at start up\" choice to " +
                            platform::XdgAutostart().entryPath() +
-                           ":\r\nNo space left on device\r\nThe earlier version of the file is kept. Tolvane "
-                           "keeps trying to save it.");
+                           ":\r\nNo space left on device\r\nTolvane keeps trying to save it.");
     EXPECT_EQ(Settings::Global_Autohide_WaitTime, 25000);
 
     ASSERT_TRUE(okWithWait(30));
@@ -162,7 +162,8 @@ TEST_F(SettingsWrites, TheExitWritesTheLastSettingsAfterAFailedWrite)
          35,
          ENOSPC,
          {"hkcu.reg"},
-         {"Error saving settings (hkcu.reg)\r\nNo space left on device"}},
+         {"Error saving settings\r\n" + hkcu() +
+          ":\r\nNo space left on device\r\nThe earlier version of the file is kept."}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -177,9 +178,12 @@ TEST_F(SettingsWrites, TheExitWritesTheLastSettingsAfterAFailedWrite)
         ASSERT_FALSE(ts.dialogs.prompts().isEmpty()) << "the failure was said";
         ts.dialogs.clear();
 
+        // The exit writes the files side by side: the names come from several threads.
+        std::mutex mutex;
         QStringList replaced;
         platform::WriteHooks atExit;
-        atExit.beforeSync = [&replaced, &row](const QString& target) {
+        atExit.beforeSync = [&](const QString& target) {
+            const std::lock_guard lock(mutex);
             replaced << QFileInfo(target).fileName();
             return row.atExit;
         };
@@ -193,6 +197,30 @@ TEST_F(SettingsWrites, TheExitWritesTheLastSettingsAfterAFailedWrite)
     const QByteArray text = hkcuText();
     EXPECT_TRUE(text.contains(waitLine(30))) << "the first row's exit: " << text.toStdString();
     EXPECT_TRUE(text.contains("\"First Time\"=dword:00000000"));
+}
+
+// A settings hive removed while the program runs is written back at the exit with the settings it
+// held; the autostart entry, which the desktop's own settings may remove to stop the start, is
+// left as the desktop left it.
+TEST_F(SettingsWrites, TheExitWritesBackARemovedHiveAndLeavesARemovedAutostartEntryAlone)
+{
+    const QString entry = platform::XdgAutostart().entryPath();
+    ASSERT_TRUE(okWithWait(25));
+    exitSave();
+    const QByteArray written = hkcuText();
+    ASSERT_TRUE(written.contains(waitLine(25)));
+    ASSERT_TRUE(QFileInfo::exists(entry));
+
+    // The next run reads both, and both go while it runs.
+    platform::SettingsFiles::reset();
+    ts.services().registry = std::make_unique<platform::FileRegistryStore>(platform::configDir());
+    ASSERT_EQ(platform::XdgAutostart().command(), Settings::startupCommand());
+    ASSERT_TRUE(QFile::remove(hkcu()));
+    ASSERT_TRUE(QFile::remove(entry));
+    exitSave();
+    EXPECT_EQ(hkcuText(), written) << "the same settings, written back";
+    EXPECT_FALSE(QFileInfo::exists(entry)) << "the desktop's removal stands";
+    EXPECT_TRUE(ts.dialogs.prompts().isEmpty());
 }
 
 } // namespace

@@ -825,7 +825,8 @@ TEST_F(Startup, AFailedSaveDoesNotStopTheOthers)
     // reminders.dat cannot be replaced by a file when a folder of that name is in the way.
     ASSERT_TRUE(QDir().mkpath(user("reminders.dat")));
     form->Form_Unload();
-    EXPECT_EQ(services.dialogs.prompts(), QStringList{"Error saving reminders\r\nIs a directory"});
+    EXPECT_EQ(services.dialogs.prompts(),
+              QStringList{"Error saving reminders\r\n" + user("reminders.dat") + ":\r\nIs a directory"});
     for (const char* f : {"rareminders.dat", "links.dat", "notes.dat", "rcategories.txt"})
         EXPECT_TRUE(QFileInfo(user(f)).isFile()) << f;
     EXPECT_EQ(clsRegistryAccess().ReadDWORD(Settings::kUserKey, "First Time", 7), 0);
@@ -890,10 +891,11 @@ TEST_F(Startup, AFileThatCouldNotBeKeptAsideIsNotWrittenOver)
     load();
     services.dialogs.clear();
     form->Form_Unload();
-    const auto refused = [](const char* error, const char* file) {
-        return QString::fromLatin1(error) +
-               "\r\nIt could not be read at the start, and no copy of it could be kept (" + file +
-               ".unreadable: File exists), so it is not written over.";
+    const auto refused = [this](const char* error, const char* file) {
+        return QString::fromLatin1(error) + "\r\n" + user(file) +
+               ":\r\nIt could not be read at the start, and no copy of it could be kept (" + file +
+               ".unreadable: File exists), so it is not written over.\r\nThe earlier version of the file is "
+               "kept.";
     };
     EXPECT_EQ(services.dialogs.prompts(), QStringList({refused("Error saving reminders", "reminders.dat"),
                                                        refused("Error saving links", "links.dat"),

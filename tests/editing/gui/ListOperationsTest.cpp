@@ -235,8 +235,7 @@ TEST_F(EditorTest, ACopyThatCannotBeWrittenIsSaidOnceAndPastedAllTheSame)
     ASSERT_EQ(ts.dialogs.calls().size(), 1);
     EXPECT_EQ(ts.dialogs.calls()[0].prompt, "Tolvane could not save the copied reminder to " +
                                                 ReminderCopyBuffer::bufferPath() +
-                                                ":\r\nNot a directory\r\nThe earlier version of the file is "
-                                                "kept. Tolvane keeps trying to save it.");
+                                                ":\r\nNot a directory\r\nTolvane keeps trying to save it.");
     EXPECT_EQ(ts.dialogs.calls()[0].style, platform::vbExclamation + platform::vbOKOnly);
     e.wbButton9_Click();
     EXPECT_EQ(usedSlots(), 7);

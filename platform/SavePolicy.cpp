@@ -1,0 +1,270 @@
+#include "platform/SavePolicy.h"
+
+#include "platform/BackgroundWriter.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <algorithm>
+#include <future>
+#include <system_error>
+#include <utility>
+
+namespace platform {
+
+SavePolicy::SavePolicy(std::function<void()> retry, std::function<void()> idle)
+    : m_idle(std::move(idle)), m_retry(kFailedWriteRetryMs, false),
+      m_self(std::make_shared<SavePolicy*>(this))
+{
+    m_retry.setHandler([this, retry = std::move(retry)] {
+        takeResults();
+        if (retry)
+            retry();
+    });
+}
+
+SavePolicy::~SavePolicy()
+{
+    m_writer.reset();
+}
+
+size_t SavePolicy::add(File file)
+{
+    m_entries.push_back({});
+    m_entries.back().file = std::move(file);
+    return m_entries.size() - 1;
+}
+
+void SavePolicy::known(size_t file, quint64 tag)
+{
+    Entry& e = m_entries[file];
+    e.newest = tag;
+    e.onDisk = tag;
+    e.stamp = fileStamp(e.file.path);
+    e.failed = false;
+}
+
+void SavePolicy::unknown(size_t file, quint64 tag)
+{
+    Entry& e = m_entries[file];
+    e.newest = tag;
+    e.onDisk.reset();
+    e.failed = false;
+}
+
+bool SavePolicy::isOnDisk(size_t file, quint64 tag) const
+{
+    const Entry& e = m_entries[file];
+    return !e.failed && e.onDisk == tag;
+}
+
+bool SavePolicy::anyFailed() const
+{
+    return std::any_of(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.failed; });
+}
+
+DataFileWrite SavePolicy::noting(const QString& path, DataFileWrite write, std::shared_ptr<Outcome> outcome)
+{
+    return [path, write = std::move(write), outcome]() -> DataFileReplace {
+        DataFileReplace replace = write ? write() : DataFileReplace();
+        return [path, replace = std::move(replace), outcome] {
+            WriteResult result = replace ? replace() : WriteResult();
+            if (result.written)
+                outcome->stamp = fileStamp(path);
+            else
+                outcome->earlierKept = earlierVersionKept(path);
+            return result;
+        };
+    };
+}
+
+void SavePolicy::write(size_t file, quint64 tag, const std::function<DataFileWrite()>& take)
+{
+    if (!needsWrite(file, tag))
+        return;
+    Entry& e = m_entries[file];
+    e.newest = tag;
+    e.failed = false;
+    e.writing = tag;
+    m_exiting = false;
+    e.outcome = std::make_shared<Outcome>();
+    if (!m_writer) {
+        // The results are taken on this thread by whichever writes run when the call arrives;
+        // a policy gone by then takes nothing.
+        m_writer = std::make_unique<BackgroundWriter>(
+            [self = std::weak_ptr<SavePolicy*>(m_self)] {
+                if (QCoreApplication* app = QCoreApplication::instance())
+                    QMetaObject::invokeMethod(
+                        app,
+                        [self] {
+                            if (const std::shared_ptr<SavePolicy*> policy = self.lock())
+                                (*policy)->takeResults();
+                        },
+                        Qt::QueuedConnection);
+            },
+            m_idle);
+    }
+    m_writer->post(static_cast<int>(file), tag, noting(e.file.path, take(), e.outcome));
+}
+
+void SavePolicy::take(Entry& e, quint64 tag, bool written, const QString& reason, const Outcome& outcome,
+                      bool tell)
+{
+    if (written) {
+        e.onDisk = tag;
+        e.stamp = outcome.stamp;
+        e.failed = false;
+        e.notice.written();
+        return;
+    }
+    e.failed = true;
+    if (tell)
+        e.notice.failed(e.file.holds, {e.file.path, reason, outcome.earlierKept});
+}
+
+void SavePolicy::takeResults(bool tell)
+{
+    if (m_writer) {
+        for (const BackgroundWriter::Result& r : m_writer->takeResults()) {
+            Entry& e = m_entries[static_cast<size_t>(r.file)];
+            // A newer state was asked for since: its write tells.
+            if (e.writing != r.tag)
+                continue;
+            e.writing.reset();
+            take(e, r.tag, r.written, r.reason, *e.outcome, tell);
+        }
+    }
+    armRetry();
+}
+
+void SavePolicy::armRetry()
+{
+    // Tried again while the writes run, at the next write asked for and every minute.
+    const bool retry = m_writer && !m_exiting && anyFailed();
+    if (retry != m_retry.isEnabled())
+        m_retry.setEnabled(retry);
+}
+
+void SavePolicy::waitIdle()
+{
+    if (m_writer)
+        m_writer->waitIdle();
+}
+
+void SavePolicy::stop()
+{
+    if (m_writer) {
+        m_writer->cancelAndWait();
+        takeResults(false);
+        m_writer.reset();
+    }
+    for (Entry& e : m_entries)
+        e.writing.reset();
+    m_retry.setEnabled(false);
+}
+
+void SavePolicy::beginExit()
+{
+    m_exiting = true;
+    m_retry.setEnabled(false);
+    if (!m_writer)
+        return;
+    const std::optional<int> underWay = m_writer->cancelNotBegun();
+    takeResults(false);
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (!underWay || size_t(*underWay) != i)
+            m_entries[i].writing.reset();
+    }
+}
+
+void SavePolicy::writeAtExit(size_t file, quint64 tag, const std::function<DataFileWrite()>& take,
+                             ExitWrites& exit, ExitCheck check)
+{
+    Entry& e = m_entries[file];
+    // Written here, on this thread, while the other writes of the exit are under way: the state
+    // is read into the file's bytes on the write's own thread (nothing changes it meanwhile).
+    const bool onDisk = check != ExitCheck::Always && isOnDisk(file, tag);
+    const bool checkFile = check == ExitCheck::StateAndFile;
+    const FileStamp stamp = e.stamp;
+    // A write of this file under way (at most one) is waited for first; when it puts this state
+    // on disk, it is the exit's write.
+    BackgroundWriter* writer = e.writing ? m_writer.get() : nullptr;
+    const bool underWayIsThisState = e.writing == tag && check != ExitCheck::Always;
+    auto earlier = std::make_shared<std::vector<BackgroundWriter::Result>>();
+    auto outcome = std::make_shared<Outcome>();
+    auto skipped = std::make_shared<bool>(false);
+    const QString path = e.file.path;
+    DataFileWrite write = noting(path, take(), outcome);
+    e.newest = tag;
+    exit.add(
+        [=]() mutable {
+            if (writer) {
+                writer->waitIdle();
+                *earlier = writer->takeResults();
+                for (const BackgroundWriter::Result& r : *earlier) {
+                    if (size_t(r.file) == file && r.tag == tag && r.written && underWayIsThisState)
+                        *skipped = true;
+                }
+            } else if (onDisk) {
+                *skipped = !checkFile || fileStamp(path) == stamp;
+            }
+            if (*skipped) {
+                write = nullptr;
+                return WriteResult{true, {}};
+            }
+            const WriteResult result = writeNow(write);
+            write = nullptr;
+            return result;
+        },
+        [this, file, tag, earlier, outcome, skipped](const WriteResult& result) {
+            for (const BackgroundWriter::Result& r : *earlier) {
+                Entry& under = m_entries[static_cast<size_t>(r.file)];
+                if (under.writing != r.tag)
+                    continue;
+                under.writing.reset();
+                this->take(under, r.tag, r.written, r.reason, *under.outcome, false);
+            }
+            if (*skipped)
+                return;
+            Entry& done = m_entries[file];
+            this->take(done, tag, result.written, result.reason, *outcome, false);
+            if (!result.written && !done.file.saveError.isEmpty())
+                tellExitFailure(done.file.saveError, {done.file.path, result.reason, outcome->earlierKept});
+        });
+}
+
+void ExitWrites::add(std::function<WriteResult()> run, std::function<void(const WriteResult&)> done)
+{
+    m_jobs.push_back({std::move(run), std::move(done)});
+}
+
+void ExitWrites::run()
+{
+    std::vector<Job> jobs = std::exchange(m_jobs, {});
+    std::vector<std::future<WriteResult>> running(jobs.size());
+    std::vector<WriteResult> results(jobs.size());
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        if (!jobs[i].run)
+            continue;
+        try {
+            running[i] = std::async(std::launch::async, jobs[i].run);
+        } catch (const std::system_error&) {
+            // No thread: written here once those begun are under way.
+        }
+    }
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        if (running[i].valid())
+            results[i] = running[i].get();
+        else if (jobs[i].run)
+            results[i] = jobs[i].run();
+    }
+    for (size_t i = 0; i < jobs.size(); ++i)
+        jobs[i].done(results[i]);
+}
+
+ExitWrites::~ExitWrites()
+{
+    run();
+}
+
+} // namespace platform

@@ -1,0 +1,175 @@
+#pragma once
+
+#include "platform/DataFileWrite.h"
+#include "platform/SafeFile.h"
+#include "platform/Timer.h"
+#include "platform/WriteFailures.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+class BackgroundWriter;
+class ExitWrites;
+
+// How the writes of a set of the user's files go, from their load to the exit, whatever the files
+// hold (the data files, the settings files). Each file is to hold a state, named by a tag that
+// grows with each new state (a table's change count, a content's number). A state asked for is
+// handed to a BackgroundWriter (made at the first write, so a run that writes nothing starts no
+// thread): the newest state of a file wins, and the result of a write whose state a newer one has
+// replaced since is dropped, told nothing and marks nothing. The first failure of a file is said
+// once (WriteFailureNotice); the owner is asked to write the failed files again each minute until
+// they are written. The exit writes each file whose state is not on disk, or whose bytes on disk
+// are no longer those last read or written (removed, replaced, cut), beside the other files'
+// writes (ExitWrites).
+class SavePolicy
+{
+public:
+    // One file: where it is, what the messages call what it holds ("your notes") and what the exit
+    // says first when it cannot write it ("Error saving notes"; empty: the exit says nothing of a
+    // file that holds nothing the user would lose, such as a copy kept elsewhere too).
+    struct File
+    {
+        QString path;
+        QString holds;
+        QString saveError;
+    };
+    // What the exit checks before it writes a file.
+    enum class ExitCheck {
+        // Written unless its state is on disk and the file is as last read or written.
+        StateAndFile,
+        // Written unless its state is on disk, whatever became of the file since (a file that
+        // is to be absent, which another program may have made since).
+        StateOnly,
+        // Always written.
+        Always,
+    };
+
+    // `retry`, called each minute while a write has failed, asks again (write) for what the
+    // failed files are to hold. `idle` is the writer's (BackgroundWriter).
+    explicit SavePolicy(std::function<void()> retry, std::function<void()> idle = {});
+    ~SavePolicy();
+    SavePolicy(const SavePolicy&) = delete;
+    SavePolicy& operator=(const SavePolicy&) = delete;
+
+    // Adds a file; its number.
+    size_t add(File file);
+    size_t size() const { return m_entries.size(); }
+    const File& file(size_t file) const { return m_entries[file].file; }
+    void setFile(size_t file, File f) { m_entries[file].file = std::move(f); }
+
+    // The file holds state `tag`, as just read: the state needs no write, and the exit leaves the
+    // file alone while its bytes stay as they are now.
+    void known(size_t file, quint64 tag);
+    // Nothing is known of what the file holds (missing, not read as it stands); state `tag`
+    // needs no write until it changes, but the exit writes it.
+    void unknown(size_t file, quint64 tag);
+    // State `tag` needs no write until it changes; what is known of the disk stays.
+    void settled(size_t file, quint64 tag) { m_entries[file].newest = tag; }
+    // Whether write would hand state `tag` to the writer.
+    bool needsWrite(size_t file, quint64 tag) const
+    {
+        return m_entries[file].newest != tag || m_entries[file].failed;
+    }
+    // The user knows already that the file cannot be written: its first failure is not said.
+    void told(size_t file) { m_entries[file].notice.told(); }
+
+    // Whether the file holds state `tag` on disk as far as its reads and writes know.
+    bool isOnDisk(size_t file, quint64 tag) const;
+    // Whether the file's last write failed (it is tried again).
+    bool failed(size_t file) const { return m_entries[file].failed; }
+    bool anyFailed() const;
+
+    // Asks for the file to hold state `tag`, and returns at once: `take`'s write is handed to
+    // the writer, unless `tag` is the newest state asked for already and the file's last write
+    // did not fail (then `take` is not called). `take` is called here.
+    void write(size_t file, quint64 tag, const std::function<DataFileWrite()>& take);
+
+    // What the writer finished, taken: a file on disk, or its failure said (with `tell`) and the
+    // retry armed. Called by the writes and, posted, after each of them.
+    void takeResults(bool tell = true);
+    // Waits for the writes handed to the writer (tests).
+    void waitIdle();
+    // Ends the writes: those under way are waited for and what they gave is taken quietly; the
+    // others are dropped; nothing is tried again until the next write.
+    void stop();
+    Timer& retryTimer() { return m_retry; }
+
+    // The exit, first: the writes not begun are dropped, what finished is taken quietly and
+    // nothing is tried again. A write under way goes on; the exit's write of its file waits for
+    // it.
+    void beginExit();
+    // The exit's write of the file to hold state `tag`, added to `exit`, as `check` says; `take`
+    // is called here. A failure is said, once the exit's writes have ended, with
+    // tellExitFailure.
+    void writeAtExit(size_t file, quint64 tag, const std::function<DataFileWrite()>& take, ExitWrites& exit,
+                     ExitCheck check = ExitCheck::StateAndFile);
+
+private:
+    // What a write found on the thread that ran it: the file's stamp after it was written, or
+    // whether its earlier version was kept after it failed.
+    struct Outcome
+    {
+        FileStamp stamp;
+        bool earlierKept = true;
+    };
+    struct Entry
+    {
+        File file;
+        // The newest state asked for or known, and the state the file holds with its stamp then.
+        std::optional<quint64> newest;
+        std::optional<quint64> onDisk;
+        FileStamp stamp;
+        // The state handed to the writer and not finished, with what its write finds.
+        std::optional<quint64> writing;
+        std::shared_ptr<Outcome> outcome;
+        bool failed = false;
+        WriteFailureNotice notice;
+    };
+
+    // `write` of `path` that notes in `outcome` what it found.
+    static DataFileWrite noting(const QString& path, DataFileWrite write, std::shared_ptr<Outcome> outcome);
+    void take(Entry& e, quint64 tag, bool written, const QString& reason, const Outcome& outcome, bool tell);
+    void armRetry();
+
+    std::vector<Entry> m_entries;
+    std::function<void()> m_idle;
+    Timer m_retry;
+    // From the exit's beginning to the next write asked for: nothing is tried again.
+    bool m_exiting = false;
+    // Whether the writer's results are taken from the event loop (see the .cpp).
+    std::shared_ptr<SavePolicy*> m_self;
+    std::unique_ptr<BackgroundWriter> m_writer;
+};
+
+// The writes of the exit, side by side: each on a thread of its own, so a disk that stalls costs
+// the exit about one stall, whatever the number of files. When run returns every write has ended,
+// and what each gave has been taken on the caller's thread, in the order they were added (the
+// failures said there, each in its message).
+class ExitWrites
+{
+public:
+    // `run` runs on a thread of its own (or here, when none can be started); `done` gets its
+    // result here once every write has ended (an empty `run`: `done` only, after the others).
+    void add(std::function<WriteResult()> run, std::function<void(const WriteResult&)> done);
+    // Runs every write added since the last call; safe to call twice.
+    void run();
+    // Runs what was added and not run yet.
+    ~ExitWrites();
+
+private:
+    struct Job
+    {
+        std::function<WriteResult()> run;
+        std::function<void(const WriteResult&)> done;
+    };
+    std::vector<Job> m_jobs;
+};
+
+} // namespace platform

@@ -1,0 +1,311 @@
+// The one save policy of the user's files: the newest state wins, an older write's result after a
+// newer request tells nothing, a failure is said once and tried again, and the exit writes what is
+// not on disk, or no longer as last read or written, side by side.
+#include "platform/SavePolicy.h"
+
+#include "Gate.h"
+#include "QtPrinters.h"
+#include "TempEnv.h"
+#include "TestServices.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using testsupport::Gate;
+
+class SavePolicyTest : public ::testing::Test
+{
+protected:
+    SavePolicyTest()
+    {
+        file = policy.add({path, QStringLiteral("your things"), QStringLiteral("Error saving things")});
+    }
+
+    // A write that passes `gate` (when given), then writes `bytes` to the file, or fails with
+    // "No space left on device" for empty bytes, leaving the file as it was.
+    std::function<platform::DataFileWrite()> writing(QByteArray bytes, Gate* gate = nullptr)
+    {
+        return [this, bytes, gate] {
+            return platform::DataFileWrite([this, bytes, gate] {
+                return platform::DataFileReplace([this, bytes, gate] {
+                    if (gate)
+                        gate->pass();
+                    ++replaces;
+                    if (bytes.isEmpty())
+                        return platform::WriteResult{false, QStringLiteral("No space left on device")};
+                    platform::WriteResult result;
+                    result.written = platform::writeFileSafely(path, bytes, &result.reason);
+                    return result;
+                });
+            });
+        };
+    }
+    QByteArray onDisk() const { return platform::readWholeFile(path).value_or("(none)"); }
+    void finish()
+    {
+        policy.waitIdle();
+        policy.takeResults();
+        platform::tellFailedWritesNow();
+    }
+
+    testsupport::TempEnv env;
+    testsupport::TestServices ts;
+    const QString path = env.root() + QStringLiteral("/things.dat");
+    int retries = 0;
+    std::atomic<int> replaces{0};
+    std::function<void()> onRetry;
+    platform::SavePolicy policy{[this] {
+        ++retries;
+        if (onRetry)
+            onRetry();
+    }};
+    size_t file = 0;
+};
+
+// A write of an older state whose result comes after a newer state was handed over tells nothing
+// and marks nothing, whether it failed or not: what the newer write gives is what counts.
+TEST_F(SavePolicyTest, AnOlderWritesResultAfterANewerRequestTellsNothing)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray older;
+        QByteArray newer;
+    } rows[] = {
+        {"both fail", {}, {}},
+        {"the older fails, the newer is written", {}, "newer"},
+        // Said, since a write succeeded since the first row's failure was said.
+        {"the older is written, the newer fails", "older", {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ts.dialogs.clear();
+        QFile::remove(path);
+        policy.known(file, 1);
+        Gate olderGate, newerGate;
+        policy.write(file, 2, writing(row.older, &olderGate));
+        ASSERT_TRUE(olderGate.waitEntered());
+        policy.write(file, 3, writing(row.newer, &newerGate));
+        olderGate.release();
+        // The older write has ended once the newer one is under way.
+        ASSERT_TRUE(newerGate.waitEntered());
+        policy.takeResults();
+        platform::tellFailedWritesNow();
+        EXPECT_TRUE(ts.dialogs.prompts().isEmpty()) << "nothing said of the older write";
+        EXPECT_FALSE(policy.failed(file));
+        EXPECT_FALSE(policy.retryTimer().isEnabled());
+        EXPECT_FALSE(policy.isOnDisk(file, 2));
+
+        newerGate.release();
+        finish();
+        const bool newerWritten = !row.newer.isEmpty();
+        EXPECT_EQ(policy.isOnDisk(file, 3), newerWritten);
+        EXPECT_EQ(policy.failed(file), !newerWritten);
+        EXPECT_EQ(ts.dialogs.prompts().size(), newerWritten ? 0 : 1);
+        EXPECT_EQ(policy.retryTimer().isEnabled(), !newerWritten);
+        policy.stop();
+    }
+}
+
+// The first failure is said once, with the path and the reason (and no earlier version where
+// there was none); the owner is asked each minute to write again, quietly, until a write
+// succeeds; a failure after that is said again, with the earlier version kept.
+TEST_F(SavePolicyTest, AFailureIsSaidOnceAndTriedAgainEachMinuteUntilWritten)
+{
+    QByteArray retryWith;
+    onRetry = [&] { policy.write(file, 1, writing(retryWith)); };
+    policy.write(file, 1, writing({}));
+    finish();
+    EXPECT_EQ(ts.dialogs.prompts(),
+              QStringList{"Tolvane could not save your things to " + path +
+                          ":\r\nNo space left on device\r\nTolvane keeps trying to save it."});
+    ASSERT_TRUE(policy.retryTimer().isEnabled());
+    EXPECT_EQ(policy.retryTimer().interval(), 60 * 1000);
+
+    policy.retryTimer().fire();
+    finish();
+    EXPECT_EQ(retries, 1);
+    EXPECT_EQ(replaces, 2);
+    EXPECT_EQ(ts.dialogs.prompts().size(), 1) << "the retries are quiet";
+
+    retryWith = "written";
+    policy.retryTimer().fire();
+    finish();
+    EXPECT_EQ(onDisk(), "written");
+    EXPECT_TRUE(policy.isOnDisk(file, 1));
+    EXPECT_FALSE(policy.retryTimer().isEnabled()) << "nothing left to try again";
+
+    policy.write(file, 1, writing("same state"));
+    finish();
+    EXPECT_EQ(replaces, 3) << "a state on disk is not written again";
+
+    policy.write(file, 2, writing({}));
+    finish();
+    ASSERT_EQ(ts.dialogs.prompts().size(), 2);
+    EXPECT_EQ(ts.dialogs.prompts()[1],
+              "Tolvane could not save your things to " + path +
+                  ":\r\nNo space left on device\r\nThe earlier version of the file is "
+                  "kept. Tolvane keeps trying to save it.");
+    EXPECT_EQ(onDisk(), "written");
+}
+
+// The exit writes a file unless its state is on disk and the file is as the program last read or
+// wrote it; a file to be absent is trusted as known, and a file written always is written.
+TEST_F(SavePolicyTest, TheExitWritesWhatIsNotOnDiskOrNoLongerAsKnown)
+{
+    using Check = platform::SavePolicy::ExitCheck;
+    const struct
+    {
+        const char* name;
+        std::function<void(const QString&)> meanwhile;
+        quint64 state;
+        Check check;
+        bool written;
+    } rows[] = {
+        {"unchanged", [](const QString&) {}, 1, Check::StateAndFile, false},
+        {"a newer state", [](const QString&) {}, 2, Check::StateAndFile, true},
+        {"removed", [](const QString& p) { QFile::remove(p); }, 1, Check::StateAndFile, true},
+        {"replaced by a file of the same size",
+         [](const QString& p) { ASSERT_TRUE(platform::writeFileSafely(p, "other")); }, 1, Check::StateAndFile,
+         true},
+        {"cut", [](const QString& p) { ASSERT_TRUE(QFile::resize(p, 2)); }, 1, Check::StateAndFile, true},
+        {"written over in place",
+         [](const QString& p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.write("KNOWN");
+         },
+         1, Check::StateAndFile, true},
+        {"removed, trusted as known", [](const QString& p) { QFile::remove(p); }, 1, Check::StateOnly, false},
+        {"unchanged, written always", [](const QString&) {}, 1, Check::Always, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(platform::writeFileSafely(path, "known"));
+        policy.known(file, 1);
+        row.meanwhile(path);
+        platform::ExitWrites exit;
+        policy.beginExit();
+        policy.writeAtExit(file, row.state, writing("exit!"), exit, row.check);
+        exit.run();
+        EXPECT_EQ(onDisk() == "exit!", row.written) << onDisk().toStdString();
+        EXPECT_TRUE(policy.isOnDisk(file, row.state) || !row.written);
+    }
+    EXPECT_TRUE(ts.dialogs.calls().isEmpty());
+}
+
+// The exit's write of a file whose write is under way waits for it; when that write puts the
+// exit's state on disk the file is not written again, otherwise it is written after it. The exit's
+// other writes do not wait for it.
+TEST_F(SavePolicyTest, TheExitWaitsForTheWriteUnderWayOfItsFileOnly)
+{
+    const struct
+    {
+        const char* name;
+        quint64 underWay;
+        int replaces;
+    } rows[] = {
+        {"the write under way holds the exit's state", 2, 1},
+        {"the write under way holds an older state", 1, 2},
+    };
+    const QString otherPath = env.root() + QStringLiteral("/other.dat");
+    const size_t other =
+        policy.add({otherPath, QStringLiteral("your others"), QStringLiteral("Error saving others")});
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        replaces = 0;
+        policy.known(file, 0);
+        policy.known(other, 0);
+        QFile::remove(otherPath);
+        Gate underWay;
+        policy.write(file, row.underWay, writing("under way", &underWay));
+        ASSERT_TRUE(underWay.waitEntered());
+
+        platform::ExitWrites exit;
+        policy.beginExit();
+        policy.writeAtExit(file, 2, writing("exit"), exit);
+        Gate otherWritten;
+        policy.writeAtExit(
+            other, 1,
+            [&] {
+                return platform::DataFileWrite([&] {
+                    return platform::DataFileReplace([&] {
+                        platform::WriteResult r;
+                        r.written = platform::writeFileSafely(otherPath, "other", &r.reason);
+                        otherWritten.release();
+                        otherWritten.pass();
+                        return r;
+                    });
+                });
+            },
+            exit);
+        // Lets the write under way go once the other file is written, or after a while when the
+        // exit wrote one file after another.
+        bool otherFirst = false;
+        std::thread letGo([&] {
+            std::unique_lock lock(otherWritten.mutex);
+            otherFirst = otherWritten.changed.wait_for(lock, std::chrono::seconds(20),
+                                                       [&] { return otherWritten.entered; });
+            lock.unlock();
+            underWay.release();
+        });
+        exit.run();
+        letGo.join();
+        EXPECT_TRUE(otherFirst) << "the other file was written while the write under way waited";
+        EXPECT_EQ(onDisk(), row.underWay == 2 ? "under way" : "exit");
+        EXPECT_EQ(replaces, row.replaces);
+        EXPECT_TRUE(policy.isOnDisk(file, 2));
+        EXPECT_TRUE(policy.isOnDisk(other, 1));
+        policy.stop();
+    }
+    EXPECT_TRUE(ts.dialogs.calls().isEmpty());
+}
+
+// The exit's writes run side by side: every one of them is under way at the same time.
+TEST(ExitWrites, RunsEveryWriteAtOnceAndTakesTheResultsInOrder)
+{
+    constexpr int kWrites = 8;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int waiting = 0;
+    int mostAtOnce = 0;
+    std::vector<int> done;
+    {
+        platform::ExitWrites exit;
+        for (int i = 0; i < kWrites; ++i) {
+            exit.add(
+                [&] {
+                    std::unique_lock lock(mutex);
+                    mostAtOnce = std::max(mostAtOnce, ++waiting);
+                    changed.notify_all();
+                    // Bounded, so that writes made one after another fail the test.
+                    changed.wait_for(lock, std::chrono::seconds(10), [&] { return waiting == kWrites; });
+                    return platform::WriteResult{true, {}};
+                },
+                [&done, i](const platform::WriteResult& r) {
+                    EXPECT_TRUE(r.written);
+                    done.push_back(i);
+                });
+        }
+        exit.run();
+        exit.run();
+    }
+    EXPECT_EQ(mostAtOnce, kWrites);
+    EXPECT_EQ(done, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7})) << "each once, in the order added";
+}
+
+} // namespace

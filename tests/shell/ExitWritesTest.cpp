@@ -1,0 +1,247 @@
+// The exit's writes as the toolbar makes them: every data file and settings file side by side, so a
+// stalled disk costs about one stall, with the windows off the screen meanwhile; and a file removed,
+// replaced or cut while the program ran gets the program's state back.
+#include "AlertFixture.h"
+#include "QtPrinters.h"
+
+#include "engine/ReminderFile.h"
+#include "links/Module1_Links.h"
+#include "notes/Module1_Notes.h"
+#include "notes/NotesModule.h"
+#include "platform/FileRegistryStore.h"
+#include "platform/Paths.h"
+#include "platform/SettingsFiles.h"
+#include "platform/XdgAutostart.h"
+#include "shell/DataFiles.h"
+#include "shell/MessageWinRoutines_RemindAgain.h"
+#include "shell/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+#include <sys/stat.h>
+
+namespace {
+
+using alerttest::AlertFixture;
+
+const char* const kDataFiles[] = {"reminders.dat", "rareminders.dat", "links.dat", "notes.dat",
+                                  "rcategories.txt"};
+
+// A disk on which every write waits in its sync until `files` different files wait there at once,
+// as on a disk that stalls each of them for as long: written one after another, the first would
+// wait for the others for good, so each wait gives up after 20 seconds, and the test sees how many
+// waited at once. From the moment they all waited, writes go through.
+class StallUntilAllWait
+{
+public:
+    explicit StallUntilAllWait(int files) : m_files(files)
+    {
+        platform::WriteHooks hooks;
+        hooks.beforeSync = [this](const QString& target) {
+            std::unique_lock lock(m_mutex);
+            m_waiting.insert(QFileInfo(target).fileName());
+            m_mostAtOnce = std::max(m_mostAtOnce, int(m_waiting.size()));
+            m_seen.insert(QFileInfo(target).fileName());
+            if (m_onEachWrite)
+                m_onEachWrite();
+            m_changed.notify_all();
+            m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_free || full(); });
+            m_free = true;
+            m_waiting.remove(QFileInfo(target).fileName());
+            return 0;
+        };
+        platform::setWriteHooks(hooks);
+    }
+    ~StallUntilAllWait()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_free = true;
+            m_changed.notify_all();
+        }
+        DataFiles::finishWrites();
+        platform::SettingsFiles::finishWrites();
+        platform::setWriteHooks({});
+    }
+    StallUntilAllWait(const StallUntilAllWait&) = delete;
+    StallUntilAllWait& operator=(const StallUntilAllWait&) = delete;
+
+    // The disk's own lock: what the writes look at is changed under it.
+    std::unique_lock<std::mutex> hold() { return std::unique_lock(m_mutex); }
+    // Called in each write's wait, on its thread, under the disk's lock.
+    void onEachWrite(std::function<void()> look) { m_onEachWrite = std::move(look); }
+    bool waitUntilWaiting(const QString& name)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return m_waiting.contains(name); });
+    }
+    int mostAtOnce() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_mostAtOnce;
+    }
+    QStringList seen() const
+    {
+        const std::lock_guard lock(m_mutex);
+        QStringList names = m_seen.values();
+        names.sort();
+        return names;
+    }
+
+private:
+    bool full() const { return int(m_waiting.size()) >= m_files; }
+
+    const int m_files;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    QSet<QString> m_waiting;
+    QSet<QString> m_seen;
+    int m_mostAtOnce = 0;
+    bool m_free = false;
+    std::function<void()> m_onEachWrite;
+};
+
+// A toolbar over the real data files of User-1 and the real settings files and autostart entry.
+class ExitWrites : public AlertFixture
+{
+protected:
+    ExitWrites()
+    {
+        QDir().mkpath(folder);
+        Settings::resetSettings();
+        Settings::UserDataPath = folder;
+        Module1::resetLinkGlobals();
+        NotesModule::resetNotesGlobals();
+        RemindersModule::resetCategoryTable();
+        MessageWinRoutines::resetRemindAgain();
+        ts.services().registry = std::make_unique<platform::FileRegistryStore>(platform::configDir());
+        ts.services().autostart = std::make_unique<platform::XdgAutostart>();
+        place(0, 1, "At ten").AddNewHourSetup(-1, 10 * 60, 0, 0);
+    }
+    ~ExitWrites() override
+    {
+        DataFiles::resetDataFiles();
+        Module1::resetLinkGlobals();
+        NotesModule::resetNotesGlobals();
+        RemindersModule::resetCategoryTable();
+        MessageWinRoutines::resetRemindAgain();
+        Settings::resetSettings();
+    }
+
+    QString user(const char* name) const { return platform::joinPath(folder, QString::fromLatin1(name)); }
+    QByteArray read(const char* name) const { return platform::readWholeFile(user(name)).value_or("(none)"); }
+    // Each data file written from the tables as they stand, then read back as a start-up does.
+    void writeAndLoadEveryDataFile()
+    {
+        ASSERT_TRUE(Module1::Save_Reminders(user("reminders.dat")));
+        ASSERT_TRUE(MessageWinRoutines::SaveRemindAgainQueue(user("rareminders.dat")));
+        ASSERT_TRUE(Module1::Save_Links(user("links.dat")));
+        ASSERT_TRUE(Module1::Save_Notes(user("notes.dat")));
+        ASSERT_TRUE(RemindersModule::SaveCategories(folder));
+        RemindersModule::LoadCategories(folder);
+        DataFiles::loadDataFiles(folder, env.root() + "/no resources");
+    }
+    static ino_t inodeOf(const QString& path)
+    {
+        struct stat st;
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+    }
+
+    const QString folder = env.root() + "/User-1";
+};
+
+// With every file's write stalled, the exit has all of them under way at once: the five data files
+// and both settings hives, with the autostart entry whose write was under way when the exit began.
+// Every file holds the last state afterwards, and while the writes wait no window of the program
+// is on the screen.
+TEST_F(ExitWrites, EveryFileIsWrittenSideBySideWithinOneStall)
+{
+    form->show();
+    RemindersModule::CategoryTable[0] = {"Work", "Write"};
+    MessageWinRoutines::AddRemindAgainEntry(1, 7, 9000, 600);
+    NotesModule::archive().Notes[0].InUse = -1;
+    NotesModule::archive().Notes[0].NoteTitle = "A note";
+    Module1::Global_LinkArray()[0] = {"0https://www.example.com/", "A link", "", 0, 0};
+
+    StallUntilAllWait disk(8);
+    bool exiting = false;
+    bool shownWhileWriting = false;
+    disk.onEachWrite([&] { shownWhileWriting = shownWhileWriting || (exiting && form->isVisible()); });
+    ASSERT_TRUE(ts.services().autostart->enable(QStringLiteral("/usr/bin/tolvane")));
+    ASSERT_TRUE(disk.waitUntilWaiting("tolvane.desktop")) << "the write under way at the exit";
+    {
+        std::unique_lock lock = disk.hold();
+        exiting = true;
+    }
+    form->CloseProgram();
+
+    EXPECT_EQ(disk.mostAtOnce(), 8) << "every file's write waited at the same time";
+    EXPECT_EQ(disk.seen(), (QStringList{"hkcu.reg", "hklm.reg", "links.dat", "notes.dat", "rareminders.dat",
+                                        "rcategories.txt", "reminders.dat", "tolvane.desktop"}));
+    EXPECT_FALSE(shownWhileWriting) << "the toolbar left the screen before the writes";
+    EXPECT_FALSE(form->isVisible());
+
+    RemindersModule::resetReminderTable();
+    EXPECT_EQ(Module1::Load_Reminders(user("reminders.dat")), 0);
+    EXPECT_EQ(RemindersModule::ReminderTable[0].Reminder->rs_Text, "At ten");
+    EXPECT_TRUE(read("links.dat").contains("A link"));
+    EXPECT_TRUE(read("notes.dat").contains("A note"));
+    EXPECT_TRUE(read("rcategories.txt").contains("Work"));
+    EXPECT_EQ(read("rareminders.dat").size(), 12 + 4 + 16);
+    EXPECT_TRUE(platform::readWholeFile(platform::configDir() + "/hkcu.reg")
+                    .value_or("")
+                    .contains("\"First Time\"=dword:00000000"));
+    EXPECT_TRUE(platform::readWholeFile(platform::configDir() + "/hklm.reg").has_value());
+    EXPECT_TRUE(platform::XdgAutostart().command().has_value());
+    EXPECT_TRUE(ts.dialogs.calls().isEmpty());
+}
+
+// A data file removed, replaced or cut while the program runs, its table unchanged, is written
+// again at the exit with what the program holds; one left alone is not written.
+TEST_F(ExitWrites, AFileRemovedReplacedOrCutGetsTheProgramsStateBack)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(const QString&)> meanwhile;
+        bool written;
+    } rows[] = {
+        {"left alone", [](const QString&) {}, false},
+        {"removed", [](const QString& p) { ASSERT_TRUE(QFile::remove(p)); }, true},
+        {"replaced by another file",
+         [](const QString& p) { ASSERT_TRUE(platform::writeFileSafely(p, "another program's bytes")); },
+         true},
+        {"cut", [](const QString& p) { ASSERT_TRUE(QFile::resize(p, QFileInfo(p).size() / 2)); }, true},
+    };
+    RemindersModule::CategoryTable[0] = {"Work", "Write"};
+    MessageWinRoutines::AddRemindAgainEntry(1, 7, 9000, 600);
+    NotesModule::archive().Notes[0].InUse = -1;
+    NotesModule::archive().Notes[0].NoteTitle = "A note";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        writeAndLoadEveryDataFile();
+        QMap<QString, QByteArray> held;
+        QMap<QString, ino_t> inodes;
+        for (const char* name : kDataFiles) {
+            held[name] = read(name);
+            row.meanwhile(user(name));
+            inodes[name] = inodeOf(user(name));
+        }
+        DataFiles::saveDataFiles(folder);
+        for (const char* name : kDataFiles) {
+            EXPECT_EQ(read(name), held[name]) << name;
+            EXPECT_EQ(inodeOf(user(name)) != inodes[name], row.written) << name;
+        }
+    }
+    EXPECT_TRUE(ts.dialogs.calls().isEmpty());
+}
+
+} // namespace
