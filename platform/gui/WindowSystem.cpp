@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -347,6 +348,61 @@ void endTakenOverStates(QWidget* window)
     xcb_flush(c);
 }
 
+// The client area of a window of ours as the X server has it now (its place in root coordinates
+// and its size), which Qt hears of only when the window manager tells; Qt's own idea of it off
+// X11 or when the server does not answer.
+QRect clientRectOnServer(QWidget* window)
+{
+    xcb_connection_t* c = x11::connection();
+    if (!c || !window->testAttribute(Qt::WA_WState_Created))
+        return window->geometry();
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_get_geometry_cookie_t geometryAsked = xcb_get_geometry(c, id);
+    const xcb_translate_coordinates_cookie_t placeAsked =
+        xcb_translate_coordinates(c, id, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root, 0, 0);
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, geometryAsked, nullptr);
+    xcb_translate_coordinates_reply_t* place = xcb_translate_coordinates_reply(c, placeAsked, nullptr);
+    const QRect onServer = geometry && place
+                               ? QRect(place->dst_x, place->dst_y, geometry->width, geometry->height)
+                               : window->geometry();
+    std::free(geometry);
+    std::free(place);
+    return onServer;
+}
+
+// Asks the X server (and so the window manager) for a window's client area at `rect`, whatever
+// Qt last heard of the window: a move through Qt asks for nothing when Qt takes the window to
+// stand there already. The place asked for goes by the window's gravity, as the ICCCM says: the
+// client's own place for the static gravity Qt gives a window placed by its client area, the
+// frame's corner otherwise.
+void configureOnServer(QWidget* window, const QRect& rect)
+{
+    xcb_connection_t* c = x11::connection();
+    if (!c || !window->testAttribute(Qt::WA_WState_Created)) {
+        window->setGeometry(rect);
+        return;
+    }
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    // WM_NORMAL_HINTS: flags, then the window's gravity as its eighteenth item.
+    constexpr uint32_t kGravityGiven = 1u << 9;
+    constexpr uint32_t kStaticGravity = 10;
+    const std::array<uint32_t, 18> hints =
+        firstItems<18>(c, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS);
+    QPoint at = rect.topLeft();
+    if (!(hints[0] & kGravityGiven) || hints[17] != kStaticGravity) {
+        static const xcb_atom_t extents = x11::atom(c, "_NET_FRAME_EXTENTS");
+        // left, right, top, bottom
+        const std::array<uint32_t, 4> frame = firstItems<4>(c, id, extents, XCB_ATOM_CARDINAL);
+        at -= QPoint(int(frame[0]), int(frame[2]));
+    }
+    const uint32_t values[] = {uint32_t(at.x()), uint32_t(at.y()), uint32_t(rect.width()),
+                               uint32_t(rect.height())};
+    xcb_configure_window(
+        c, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+        values);
+    xcb_flush(c);
+}
+
 // Undoes what the window system imposes on a window held to one size (refuseImposedGeometry).
 // One lives with each window that asked.
 class ImposedGeometry : public QObject
@@ -364,7 +420,6 @@ public:
     }
 
     std::function<QRect()> place;
-    std::function<void(const QPoint&)> moved;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -375,6 +430,8 @@ protected:
         case QEvent::Show:
             m_undoing = false;
             m_tries = 0;
+            // The window manager places it anew.
+            m_ownPlace.reset();
             break;
         // What the window system reports (a new place and size come as a resize and a move, the
         // window's geometry holding both already) is looked at once the events of the moment
@@ -387,6 +444,9 @@ protected:
         case QEvent::Move:
             if ((event->spontaneous() && held()) || m_undoing)
                 queueLook();
+            else if (event->type() == QEvent::Move && !place && m_window->isVisible())
+                // The program moved it: its place from now on.
+                m_ownPlace = m_window->geometry().topLeft();
             break;
         default:
             break;
@@ -405,6 +465,14 @@ private:
         return m_window->minimumSize() == m_window->maximumSize() && !m_window->minimumSize().isEmpty();
     }
     QSize ownSize() const { return place ? place().size() : m_window->minimumSize(); }
+    // Where the window belongs: the program's place for it, or the place it last had at its own
+    // size; nothing while that is not known yet.
+    std::optional<QPoint> ownPlace() const
+    {
+        if (place)
+            return place().topLeft();
+        return m_ownPlace;
+    }
 
     void queueLook()
     {
@@ -420,25 +488,25 @@ private:
             m_undoing = false;
             return;
         }
-        // The client area's place: the frame around it may be gone for a while (full screen).
-        const QPoint at = m_window->geometry().topLeft();
-        const bool ownSizeNow = m_window->size() == ownSize() &&
+        // The client area as the server has it: the frame around it may be gone for a while
+        // (full screen), and Qt may not have heard of a move.
+        const QRect now = clientRectOnServer(m_window);
+        const bool ownSizeNow = now.size() == ownSize() && m_window->size() == ownSize() &&
                                 !(m_window->windowState() & kTakenOverStates) && !takenOverOnServer(m_window);
-        if (!ownSizeNow) {
+        const std::optional<QPoint> belongs = ownPlace();
+        const bool elsewhere = belongs && now.topLeft() != *belongs;
+        if (!ownSizeNow || (elsewhere && (m_undoing || place))) {
+            // Sized or moved by the window system: a window the program keeps the place of goes
+            // back there, and any other one back to its place from before, once its size is
+            // given back.
             m_undoing = true;
             undo();
         } else if (m_undoing) {
-            // A window the program keeps the place of is back at that place; any other one
-            // stands where the window manager put it back (where it was, as a rule).
-            if (place && at != place().topLeft()) {
-                undo();
-                return;
-            }
             m_undoing = false;
             m_tries = 0;
-        } else if (place && moved && at != place().topLeft()) {
-            // Moved at its own size, by itself: the window manager or a pager moved it.
-            moved(at);
+        } else if (!place) {
+            // Moved at its own size, by itself: the user or the window manager moved it.
+            m_ownPlace = now.topLeft();
         }
     }
 
@@ -448,14 +516,14 @@ private:
             return;
         ++m_tries;
         endTakenOverStates(m_window);
-        if (place)
-            m_window->setGeometry(place());
+        if (const std::optional<QPoint> belongs = ownPlace())
+            configureOnServer(m_window, QRect(*belongs, ownSize()));
         else
             resizeOnly(ownSize());
     }
 
-    // Asks for the size alone. The window manager gives a window back the place it had before a
-    // state when the state ends, and a pager's resize leaves it where it stands; a resize through
+    // Asks for the size alone, for a window whose place is not known yet. The window manager
+    // gives a window back the place it had before a state when the state ends; a resize through
     // Qt would ask for the place Qt last heard of too (the full screen's corner).
     void resizeOnly(const QSize& size)
     {
@@ -471,6 +539,7 @@ private:
     }
 
     QWidget* m_window;
+    std::optional<QPoint> m_ownPlace;
     bool m_undoing = false;
     bool m_queued = false;
     int m_tries = 0;
@@ -478,14 +547,11 @@ private:
 
 } // namespace
 
-void refuseImposedGeometry(QWidget* window, std::function<QRect()> place,
-                           std::function<void(const QPoint&)> moved)
+void refuseImposedGeometry(QWidget* window, std::function<QRect()> place)
 {
     ImposedGeometry& kept = ImposedGeometry::of(window);
-    if (place) {
+    if (place)
         kept.place = std::move(place);
-        kept.moved = std::move(moved);
-    }
 }
 
 bool windowManagerKeepsAbove()

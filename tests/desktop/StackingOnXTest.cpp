@@ -45,6 +45,12 @@ const Imposition kImpositions[] = {
     {"a pager's resize", [](desktoptest::XServer& xs, uint32_t w) { xs.requestResize(w, QSize(700, 200)); }},
     {"another program's configure request",
      [](desktoptest::XServer& xs, uint32_t w) { xs.configureSize(w, QSize(700, 200)); }},
+    // A size that does not fit where the window stands: the window manager may move the window
+    // to fit it on the screen before it holds the window to its own size.
+    {"a pager's resize to the screen's size",
+     [](desktoptest::XServer& xs, uint32_t w) { xs.requestResize(w, kScreen.size()); }},
+    {"another program's configure request to the screen's size",
+     [](desktoptest::XServer& xs, uint32_t w) { xs.configureSize(w, kScreen.size()); }},
 };
 
 bool takenOver(desktoptest::XServer& xs, uint32_t window)

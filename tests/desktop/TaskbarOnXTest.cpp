@@ -232,3 +232,30 @@ TEST_F(TaskbarOnX, AToolbarHiddenInAStatusNotifierAreaComesBack)
 }
 
 } // namespace
+
+namespace {
+
+// Eight times started, hidden in the notification area by Shift + click on the close button and
+// ended there, as a session's end does: each time the place the exit saves is the toolbar's own,
+// whatever the window system last told of the hidden window.
+TEST_F(TaskbarOnX, TheToolbarEndedInTheNotificationAreaKeepsItsPlace)
+{
+    services.tray.available = true;
+    for (int cycle = 0; cycle < 8; ++cycle) {
+        SCOPED_TRACE(cycle);
+        startToolbar();
+        if (HasFailure())
+            return;
+        hideInTray();
+        if (HasFailure())
+            return;
+        // What the exit saves.
+        EXPECT_EQ(desktoptest::describe(form->placedGeometry()), desktoptest::describe(desktoptest::kPlace))
+            << "Qt at " << desktoptest::describe(form->geometry());
+        MessageWinRoutines::setToolbar(nullptr);
+        form.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace
