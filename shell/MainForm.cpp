@@ -141,7 +141,15 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
     platform::showWithoutTakingFocus(this);
     // Its size and place are the program's alone: what the window manager or another program
     // imposes (full screen, maximised, a pager's resize or move) is undone.
-    platform::refuseImposedGeometry(this, [this] { return m_place; });
+    // A window manager that insists on a place of its own for it (icewm keeps it off its
+    // taskbar) has its way: the toolbar's place is where it stands.
+    platform::refuseImposedGeometry(
+        this, [this] { return m_place; },
+        [this](const QPoint& at) {
+            m_place.moveTopLeft(at);
+            if (!HidingNow)
+                Update_ToolbarRect();
+        });
     createControls();
     createButtons();
     connectTimers();

@@ -2,6 +2,9 @@
 
 #include "platform/gui/X11Requests.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPixmapCache>
 #include <QPointer>
@@ -371,14 +374,13 @@ QRect clientRectOnServer(QWidget* window)
 }
 
 // Asks the X server (and so the window manager) for a window's client area at `rect`, whatever
-// Qt last heard of the window: a move through Qt asks for nothing when Qt takes the window to
-// stand there already. The place asked for goes by the window's gravity, as the ICCCM says: the
-// client's own place for the static gravity Qt gives a window placed by its client area, the
-// frame's corner otherwise.
+// Qt last heard of the window: through Qt, which asks for nothing when it takes the window to
+// stand there already; then directly, the place asked for going by the window's gravity, as the
+// ICCCM says (the client's own place for the static gravity, the frame's corner otherwise).
 void configureOnServer(QWidget* window, const QRect& rect)
 {
     xcb_connection_t* c = x11::connection();
-    if (!c || !window->testAttribute(Qt::WA_WState_Created)) {
+    if (!c || !window->testAttribute(Qt::WA_WState_Created) || window->geometry() != rect) {
         window->setGeometry(rect);
         return;
     }
@@ -405,13 +407,22 @@ void configureOnServer(QWidget* window, const QRect& rect)
 
 // Undoes what the window system imposes on a window held to one size (refuseImposedGeometry).
 // One lives with each window that asked.
-class ImposedGeometry : public QObject
+class ImposedGeometry : public QObject, public QAbstractNativeEventFilter
 {
 public:
     explicit ImposedGeometry(QWidget* window) : QObject(window), m_window(window)
     {
         window->installEventFilter(this);
+        if (x11::connection())
+            QCoreApplication::instance()->installNativeEventFilter(this);
     }
+    ~ImposedGeometry() override
+    {
+        if (x11::connection() && QCoreApplication::instance())
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+    ImposedGeometry(const ImposedGeometry&) = delete;
+    ImposedGeometry& operator=(const ImposedGeometry&) = delete;
 
     static ImposedGeometry& of(QWidget* window)
     {
@@ -420,6 +431,21 @@ public:
     }
 
     std::function<QRect()> place;
+    std::function<void(const QPoint&)> insisted;
+
+    // A move of the frame the window manager put the window in, which the window itself may not
+    // be told of (openbox answers a pager's resize with a move of the frame alone, at times
+    // without a word to the window): looked at as a move of the window.
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (!m_frame || eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY &&
+            reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == m_frame && held())
+            queueLook();
+        return false;
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -428,10 +454,13 @@ protected:
             return false;
         switch (event->type()) {
         case QEvent::Show:
+            m_frame = 0;
+            m_frameLooked = false;
             m_undoing = false;
             m_tries = 0;
-            // The window manager places it anew.
-            m_ownPlace.reset();
+            // Where the program showed it, as the window manager answers.
+            m_ownPlace = m_window->geometry().topLeft();
+            m_sinceProgramPlace.start();
             break;
         // What the window system reports (a new place and size come as a resize and a move, the
         // window's geometry holding both already) is looked at once the events of the moment
@@ -440,13 +469,20 @@ protected:
             if (held())
                 queueLook();
             break;
+        // Painted, it is framed by now.
+        case QEvent::Paint:
+            if (!std::exchange(m_frameLooked, true))
+                watchFrame();
+            break;
         case QEvent::Resize:
         case QEvent::Move:
             if ((event->spontaneous() && held()) || m_undoing)
                 queueLook();
-            else if (event->type() == QEvent::Move && !place && m_window->isVisible())
-                // The program moved it: its place from now on.
+            else if (event->type() == QEvent::Move && !place && m_window->isVisible()) {
+                // The program moved it: its place from now on, as the window manager answers.
                 m_ownPlace = m_window->geometry().topLeft();
+                m_sinceProgramPlace.start();
+            }
             break;
         default:
             break;
@@ -488,6 +524,7 @@ private:
             m_undoing = false;
             return;
         }
+        watchFrame();
         // The client area as the server has it: the frame around it may be gone for a while
         // (full screen), and Qt may not have heard of a move.
         const QRect now = clientRectOnServer(m_window);
@@ -495,7 +532,18 @@ private:
                                 !(m_window->windowState() & kTakenOverStates) && !takenOverOnServer(m_window);
         const std::optional<QPoint> belongs = ownPlace();
         const bool elsewhere = belongs && now.topLeft() != *belongs;
-        if (!ownSizeNow || (elsewhere && (m_undoing || place))) {
+        constexpr qint64 kAnswerMs = 1000;
+        const bool answer = m_sinceProgramPlace.isValid() && m_sinceProgramPlace.elapsed() < kAnswerMs;
+        m_sinceProgramPlace.invalidate();
+        if (ownSizeNow && elsewhere && m_undoing && m_tries >= kMostTries) {
+            // The window manager insists on a place of its own (one that keeps the window off
+            // its panel): it has its way, and the window's place is where it stands.
+            m_ownPlace = now.topLeft();
+            if (place && insisted)
+                insisted(now.topLeft());
+            m_undoing = false;
+            m_tries = 0;
+        } else if (!ownSizeNow || (elsewhere && (m_undoing || place || (!answer && !movedByUser(now))))) {
             // Sized or moved by the window system: a window the program keeps the place of goes
             // back there, and any other one back to its place from before, once its size is
             // given back.
@@ -505,9 +553,62 @@ private:
             m_undoing = false;
             m_tries = 0;
         } else if (!place) {
-            // Moved at its own size, by itself: the user or the window manager moved it.
+            // Moved at its own size by the user, or placed by the window manager where the
+            // program asked.
             m_ownPlace = now.topLeft();
         }
+    }
+
+    // Asks the X server for the moves of the frame the window manager made for the window (the
+    // window's outermost ancestor below the root), once per frame; none without a frame.
+    void watchFrame()
+    {
+        xcb_connection_t* c = x11::connection();
+        if (!c || m_frame || !place || !m_window->testAttribute(Qt::WA_WState_Created))
+            return;
+        xcb_window_t window = static_cast<xcb_window_t>(m_window->winId());
+        for (int depth = 0; depth < 8; ++depth) {
+            xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+            if (!tree)
+                return;
+            const xcb_window_t parent = tree->parent;
+            const xcb_window_t root = tree->root;
+            std::free(tree);
+            if (parent == root || parent == XCB_WINDOW_NONE)
+                break;
+            window = parent;
+        }
+        if (window == static_cast<xcb_window_t>(m_window->winId()))
+            return;
+        m_frame = window;
+        const uint32_t events[] = {XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+        xcb_change_window_attributes(c, m_frame, XCB_CW_EVENT_MASK, events);
+        xcb_flush(c);
+    }
+
+    // Whether a move of a window of ours at its own size was the user's, by its title bar or
+    // the window manager's keys: the pointer is on the window's frame, or a button is held.
+    // A window manager can answer a size it refuses with a move alone, as a size that would
+    // pass the screen's edge there; nothing else tells such a move from the user's.
+    bool movedByUser(const QRect& client) const
+    {
+        xcb_connection_t* c = x11::connection();
+        if (!c)
+            return true;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr);
+        if (!pointer)
+            return true;
+        const QPoint at(pointer->root_x, pointer->root_y);
+        constexpr uint16_t kButtons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
+        const bool held = pointer->mask & kButtons;
+        std::free(pointer);
+        static const xcb_atom_t extents = x11::atom(c, "_NET_FRAME_EXTENTS");
+        // left, right, top, bottom
+        const std::array<uint32_t, 4> frame =
+            firstItems<4>(c, static_cast<xcb_window_t>(m_window->winId()), extents, XCB_ATOM_CARDINAL);
+        const QRect framed = client.adjusted(-int(frame[0]), -int(frame[2]), int(frame[1]), int(frame[3]));
+        return held || framed.contains(at);
     }
 
     void undo()
@@ -515,6 +616,10 @@ private:
         if (m_tries >= kMostTries)
             return;
         ++m_tries;
+        // Looked at again a moment later whether the window manager tells anything or not: one
+        // that keeps the window where it is may send nothing Qt reports.
+        constexpr int kAnswerWaitMs = 150;
+        QTimer::singleShot(kAnswerWaitMs, this, [this] { queueLook(); });
         endTakenOverStates(m_window);
         if (const std::optional<QPoint> belongs = ownPlace())
             configureOnServer(m_window, QRect(*belongs, ownSize()));
@@ -539,7 +644,13 @@ private:
     }
 
     QWidget* m_window;
+    // The frame of the window's current map whose moves are watched; 0 while none is.
+    xcb_window_t m_frame = 0;
+    bool m_frameLooked = false;
     std::optional<QPoint> m_ownPlace;
+    // Since the program showed or moved the window: the window manager's next report at its own
+    // size, in the moment after, is its answer, taken as the window's place.
+    QElapsedTimer m_sinceProgramPlace;
     bool m_undoing = false;
     bool m_queued = false;
     int m_tries = 0;
@@ -547,11 +658,14 @@ private:
 
 } // namespace
 
-void refuseImposedGeometry(QWidget* window, std::function<QRect()> place)
+void refuseImposedGeometry(QWidget* window, std::function<QRect()> place,
+                           std::function<void(const QPoint&)> insisted)
 {
     ImposedGeometry& kept = ImposedGeometry::of(window);
-    if (place)
+    if (place) {
         kept.place = std::move(place);
+        kept.insisted = std::move(insisted);
+    }
 }
 
 bool windowManagerKeepsAbove()

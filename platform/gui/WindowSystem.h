@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class QPoint;
 class QRect;
 class QWidget;
 
@@ -93,7 +94,9 @@ void setHeldGeometry(QWidget* window, const QRect& place);
 // and the state the X server holds, since a window manager can resize a window before it names
 // the state that made it do so, and can move a window without Qt hearing of it. A window manager
 // that insists has its way after a few tries, until the window is seen at its own size and place
-// again. A window of no one size is left alone.
-void refuseImposedGeometry(QWidget* window, std::function<QRect()> place = {});
+// again; one that insists on a place (icewm keeps windows off its taskbar) makes it the window's
+// own, and `insisted` tells the program of it. A window of no one size is left alone.
+void refuseImposedGeometry(QWidget* window, std::function<QRect()> place = {},
+                           std::function<void(const QPoint&)> insisted = {});
 
 } // namespace platform

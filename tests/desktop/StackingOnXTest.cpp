@@ -4,6 +4,9 @@
 // active one, and a box of ours is not covered by the toolbar. What another program asks of the
 // toolbar or of a window of one size (full screen, a resize) leaves it at its size.
 #include "ToolbarOnXFixture.h"
+#include "links/Module1_LinksMenus.h"
+#include "links/Module1_LinksTree.h"
+#include "links/gui/LinksMenuV2.h"
 #include "links/gui/frmLinksEdit.h"
 #include "platform/gui/QtDialogs.h"
 #include "shell/LinksEditorHost_Shell.h"
@@ -378,6 +381,10 @@ TEST_F(StackingOnX, AWindowOfOneSizeKeepsItWhateverOthersAsk)
     TimeRoutines::InitTimeRoutines();
     RemindersModule::resetReminderTable();
     startToolbar();
+    // The user's pointer rests away from the windows (on the pager, say): a move with the pointer
+    // on a window's frame counts as the user's own.
+    xdotool({QStringLiteral("mousemove"), QString::number(kScreen.right() - 5),
+             QString::number(kScreen.bottom() - 5)});
     const struct
     {
         const char* name;
@@ -486,6 +493,41 @@ TEST_F(StackingOnX, AQuestionIsNotCoveredByTheToolbar)
         EXPECT_TRUE(looked) << "the box was not shown";
     }
     frmLinksEdit::Unload();
+}
+
+// The toolbar at 300,0, 500 wide, asked by a pager for the screen's size: the window manager's
+// answer (openbox moves it to the corner, where that size would fit) is undone, and "My Links"
+// opens its menu under the button, where the toolbar stands on the screen.
+TEST_F(StackingOnX, APagersResizeLeavesTheToolbarWhereItsMenusOpen)
+{
+    Module1::resetLinksMenus();
+    Module1::Links_Root = std::make_shared<LinksData>();
+    Module1::Links_Root->Add_Link(QStringLiteral("https://example.com"), QStringLiteral("Example"), {}, 0, 0);
+    startToolbar(QRect(300, 0, 500, MainForm::DesignHeight));
+    const uint32_t toolbar = xid(form.get());
+    const auto state = [&] {
+        return "at " + desktoptest::describe(xs.clientRect(toolbar).value_or(QRect())) + ", placed at " +
+               desktoptest::describe(form->placedGeometry());
+    };
+    xs.requestResize(toolbar, kScreen.size());
+    ASSERT_TRUE(xs.syncWithWindowManager());
+    EXPECT_TRUE(waitFor([&] { return backInFull(); })) << state();
+    run(300); // the window manager's late answers change nothing
+    EXPECT_TRUE(backInFull()) << state();
+
+    QTest::mouseClick(form->wbButton2, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    LinksMenuV2* menu = LinksMenuV2::windowOf(Module1::Main_LinksMenu.data());
+    ASSERT_NE(menu, nullptr);
+    const QRect onScreen = xs.clientRect(toolbar).value_or(QRect());
+    EXPECT_TRUE(waitFor([&] {
+        return xs.isViewable(xid(menu)) &&
+               xs.clientRect(xid(menu)).value_or(QRect()).topLeft() == onScreen.bottomLeft() + QPoint(0, 1);
+    })) << "the menu at "
+        << desktoptest::describe(xs.clientRect(xid(menu)).value_or(QRect())) << ", the toolbar "
+        << desktoptest::describe(onScreen);
+    Module1::resetLinksMenus();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Module1::Links_Root.reset();
 }
 
 } // namespace
