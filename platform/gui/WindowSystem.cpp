@@ -455,11 +455,11 @@ protected:
         switch (event->type()) {
         case QEvent::Show:
             m_frame = 0;
-            m_frameLooked = false;
+            m_framedOnce = false;
             m_undoing = false;
             m_tries = 0;
-            // Where the program showed it, as the window manager answers.
-            m_ownPlace = m_window->geometry().topLeft();
+            // The window manager places it anew: its place is read once it is framed.
+            m_ownPlace.reset();
             m_sinceProgramPlace.start();
             break;
         // What the window system reports (a new place and size come as a resize and a move, the
@@ -471,17 +471,22 @@ protected:
             break;
         // Painted, it is framed by now.
         case QEvent::Paint:
-            if (!std::exchange(m_frameLooked, true))
+            if (!std::exchange(m_framedOnce, true)) {
                 watchFrame();
+                readOwnPlace();
+            }
             break;
         case QEvent::Resize:
         case QEvent::Move:
             if ((event->spontaneous() && held()) || m_undoing)
                 queueLook();
             else if (event->type() == QEvent::Move && !place && m_window->isVisible()) {
-                // The program moved it: its place from now on, as the window manager answers.
-                m_ownPlace = m_window->geometry().topLeft();
+                // The program moved it: its place from now on, read from the server once the
+                // window manager has answered (Qt's idea of a framed window's client area can
+                // lag behind). A report of the window manager in the moment after is its answer.
                 m_sinceProgramPlace.start();
+                constexpr int kAnsweredMs = 300;
+                QTimer::singleShot(kAnsweredMs, this, [this] { readOwnPlace(); });
             }
             break;
         default:
@@ -559,6 +564,18 @@ private:
         }
     }
 
+    // Takes where the window stands on the server as its place, when it is at its own size and
+    // nothing is being undone (a window of no place of the program's).
+    void readOwnPlace()
+    {
+        if (place || !m_window || !m_window->isVisible() || !held() || m_undoing || m_queued)
+            return;
+        const QRect now = clientRectOnServer(m_window);
+        if (now.size() == ownSize() && !(m_window->windowState() & kTakenOverStates) &&
+            !takenOverOnServer(m_window))
+            m_ownPlace = now.topLeft();
+    }
+
     // Asks the X server for the moves of the frame the window manager made for the window (the
     // window's outermost ancestor below the root), once per frame; none without a frame.
     void watchFrame()
@@ -620,16 +637,20 @@ private:
         // that keeps the window where it is may send nothing Qt reports.
         constexpr int kAnswerWaitMs = 150;
         QTimer::singleShot(kAnswerWaitMs, this, [this] { queueLook(); });
+        // A window full screen or maximised is given back its place by the window manager as
+        // the state ends, a framed one with the frame it had: asked for its size alone then, its
+        // place is looked at once it is back at that size.
+        const bool takenOver = (m_window->windowState() & kTakenOverStates) || takenOverOnServer(m_window);
         endTakenOverStates(m_window);
-        if (const std::optional<QPoint> belongs = ownPlace())
+        const std::optional<QPoint> belongs = ownPlace();
+        if (belongs && (place || !takenOver))
             configureOnServer(m_window, QRect(*belongs, ownSize()));
         else
             resizeOnly(ownSize());
     }
 
-    // Asks for the size alone, for a window whose place is not known yet. The window manager
-    // gives a window back the place it had before a state when the state ends; a resize through
-    // Qt would ask for the place Qt last heard of too (the full screen's corner).
+    // Asks for the size alone: a resize through Qt would ask for the place Qt last heard of too
+    // (the full screen's corner).
     void resizeOnly(const QSize& size)
     {
         xcb_connection_t* c = x11::connection();
@@ -646,7 +667,8 @@ private:
     QWidget* m_window;
     // The frame of the window's current map whose moves are watched; 0 while none is.
     xcb_window_t m_frame = 0;
-    bool m_frameLooked = false;
+    // Painted since its last show, and so framed.
+    bool m_framedOnce = false;
     std::optional<QPoint> m_ownPlace;
     // Since the program showed or moved the window: the window manager's next report at its own
     // size, in the moment after, is its answer, taken as the window's place.
