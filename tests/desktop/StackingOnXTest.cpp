@@ -9,7 +9,9 @@
 #include "links/gui/LinksMenuV2.h"
 #include "links/gui/frmLinksEdit.h"
 #include "platform/gui/QtDialogs.h"
+#include "platform/gui/WindowSystem.h"
 #include "shell/LinksEditorHost_Shell.h"
+#include "shell/Module1_Help.h"
 #include "shell/frmProgramSetup.h"
 #include "shell/frmWizard.h"
 
@@ -528,6 +530,82 @@ TEST_F(StackingOnX, APagersResizeLeavesTheToolbarWhereItsMenusOpen)
     Module1::resetLinksMenus();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Module1::Links_Root.reset();
+}
+
+// Our boxes stand by one rule, their whole frame on the screen, title bar included: with the
+// toolbar at the top edge active (the About box, the warning of the close button while a wizard
+// holds hiding) or another program active ("Could not open:"), a box stands in the middle of the
+// screen, never centred on the toolbar with its title bar above the screen.
+TEST_F(StackingOnX, BoxesStandInTheMiddleOfTheScreenWithTheirFrameOnIt)
+{
+    services.services().dialogs = platform::makeQtDialogs();
+    startToolbar(QRect(633, 0, MainForm::DesignWidth, MainForm::DesignHeight));
+    openOtherWindow();
+    const auto activateToolbar = [&] {
+        platform::requestActivation(form.get());
+        ASSERT_TRUE(waitFor([&] { return form->isActiveWindow(); }));
+    };
+    MainForm::HideLock lock;
+    const struct
+    {
+        const char* name;
+        std::function<void()> before;
+        std::function<void()> show;
+    } rows[] = {
+        {"the About box", activateToolbar, [] { Module1::Show_AboutBox(); }},
+        {"the warning of the close button while hiding is locked", activateToolbar,
+         [&] {
+             lock = form->lockAutoHide(QLatin1String(MainForm::HideLockedText));
+             clickCloseButton();
+         }},
+        {"a box with another program active",
+         [&] {
+             xs.raise(other);
+             xdotool({QStringLiteral("windowactivate"), QString::number(other)});
+             ASSERT_TRUE(waitFor([&] { return xs.activeWindow() == other; }));
+         },
+         [] {
+             platform::services().dialogs->msgBox(QStringLiteral("Could not open:\r\n/nowhere"),
+                                                  platform::vbOKOnly + platform::vbCritical);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.before();
+        if (HasFailure())
+            return;
+        bool looked = false;
+        // Looked at while the box waits for its answer, then answered.
+        QTimer::singleShot(0, [&] {
+            QWidget* box = nullptr;
+            const auto shown = [&] {
+                box = QApplication::activeModalWidget();
+                return box && xs.wmState(xid(box)) == 1 && xs.isViewable(xid(box)) &&
+                       xs.frameRect(xid(box)) != xs.clientRect(xid(box));
+            };
+            const auto inTheMiddle = [&] {
+                const QRect frame = xs.frameRect(xid(box)).value_or(QRect());
+                const QPoint off = frame.center() - kScreen.center();
+                return kScreen.contains(frame) && std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
+            };
+            const auto where = [&] {
+                return desktoptest::describe(xs.frameRect(xid(box)).value_or(QRect())) + ", Qt frame " +
+                       desktoptest::describe(box->frameGeometry()) + ", client " +
+                       desktoptest::describe(xs.clientRect(xid(box)).value_or(QRect()));
+            };
+            if (waitFor(shown)) {
+                EXPECT_TRUE(waitFor(inTheMiddle)) << "the box's frame at " << where();
+                run(300); // the window manager's late answers change nothing
+                EXPECT_TRUE(inTheMiddle()) << "the box's frame at " << where();
+                looked = true;
+            }
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* open = qobject_cast<QMessageBox*>(w); open && open->isVisible())
+                    open->done(0);
+        });
+        row.show();
+        EXPECT_TRUE(looked) << "the box was not shown";
+    }
 }
 
 } // namespace
