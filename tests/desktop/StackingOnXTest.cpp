@@ -608,4 +608,38 @@ TEST_F(StackingOnX, BoxesStandInTheMiddleOfTheScreenWithTheirFrameOnIt)
     }
 }
 
+// The setup dialog dragged by its title bar stands where the user left it: a pager's resize
+// afterwards, with the pointer gone from it, brings it back there, not where it first opened.
+TEST_F(StackingOnX, AWindowOfOneSizeMovedByTheUserKeepsThatPlace)
+{
+    startToolbar();
+    QWidget* w = frmProgramSetup::Show();
+    ASSERT_NE(w, nullptr);
+    const uint32_t id = xid(w);
+    ASSERT_TRUE(waitFor(
+        [&] { return xs.wmState(id) == 1 && xs.isViewable(id) && xs.frameRect(id) != xs.clientRect(id); }));
+    const QRect opened = xs.clientRect(id).value_or(QRect());
+    const QRect frame = xs.frameRect(id).value_or(QRect());
+    // On its title bar, between the left edge and the buttons.
+    const QPoint title(frame.left() + 60, frame.top() + (opened.top() - frame.top()) / 2);
+    const QPoint by(-150, 80);
+    run(1500); // a while after it opened
+    desktoptest::dragPointer(title, title + by, 5);
+    const QRect dragged = opened.translated(by);
+    EXPECT_TRUE(waitFor([&] { return xs.clientRect(id) == dragged; }))
+        << "at " << desktoptest::describe(xs.clientRect(id).value_or(QRect()));
+    run(300);
+    xdotool({QStringLiteral("mousemove"), QString::number(kScreen.right() - 5),
+             QString::number(kScreen.bottom() - 5)});
+    xs.requestResize(id, kScreen.size());
+    ASSERT_TRUE(xs.syncWithWindowManager());
+    EXPECT_TRUE(waitFor([&] { return xs.clientRect(id) == dragged; }))
+        << "at " << desktoptest::describe(xs.clientRect(id).value_or(QRect())) << ", dragged to "
+        << desktoptest::describe(dragged);
+    run(300);
+    EXPECT_EQ(xs.clientRect(id), dragged);
+    frmProgramSetup::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 } // namespace
