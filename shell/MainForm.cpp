@@ -140,9 +140,9 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
     // types until a click on the toolbar or a second start asks for it.
     platform::showWithoutTakingFocus(this);
     // Its size and place are the program's alone: what the window manager or another program
-    // imposes (full screen, maximised, a pager's resize or move) is undone.
-    // A window manager that insists on a place of its own for it (icewm keeps it off its
-    // taskbar) has its way: the toolbar's place is where it stands.
+    // imposes (full screen, maximised, a pager's resize or move) is undone; a window manager
+    // that insists on a place of its own for it (icewm keeps it off its taskbar) has its way,
+    // and the toolbar's place is where it stands.
     platform::refuseImposedGeometry(
         this, [this] { return m_place; },
         [this](const QPoint& at) {
