@@ -642,4 +642,27 @@ TEST_F(StackingOnX, AWindowOfOneSizeMovedByTheUserKeepsThatPlace)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The toolbar dragged by its message area in many small steps, as a hand does, stands where the
+// user left it, on the server and as the place the exit saves: the window manager's reports of the
+// steps it passed through are not taken for moves of its own.
+TEST_F(StackingOnX, TheToolbarDraggedByTheUserStandsWhereItWasLeft)
+{
+    services.services().pointer = platform::makeQtPointer();
+    startToolbar();
+    const uint32_t toolbar = xid(form.get());
+    const QPoint from = kPlace.topLeft() + form->Picture1->mapTo(form.get(), form->Picture1->rect().center());
+    const QPoint by(300, 200);
+    desktoptest::dragPointer(from, from + by, 30);
+    const QRect left = kPlace.translated(by);
+    const auto state = [&] {
+        return "at " + desktoptest::describe(xs.clientRect(toolbar).value_or(QRect())) + ", placed at " +
+               desktoptest::describe(form->placedGeometry());
+    };
+    EXPECT_TRUE(waitFor([&] { return xs.clientRect(toolbar) == left && form->placedGeometry() == left; }))
+        << state();
+    run(300); // the window manager's late answers change nothing
+    EXPECT_EQ(xs.clientRect(toolbar), left) << state();
+    EXPECT_EQ(form->placedGeometry(), left) << state();
+}
+
 } // namespace
