@@ -140,17 +140,12 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
     // types until a click on the toolbar or a second start asks for it.
     platform::showWithoutTakingFocus(this);
     // Its size and place are the program's alone: what the window manager or another program
-    // imposes (full screen, maximised, a pager's resize) is undone. A move at its own size counts
-    // (the window manager keeping it on a screen), but the window manager's passing report of
-    // 0, 0 just after a show.
+    // imposes (full screen, maximised, a pager's resize or move) is undone; a window manager
+    // that insists on a place of its own for it (icewm keeps it off its taskbar) has its way,
+    // and the toolbar's place is where it stands.
     platform::refuseImposedGeometry(
         this, [this] { return m_place; },
         [this](const QPoint& at) {
-            constexpr qint64 kShowSettleMs = 2000;
-            const bool passingZero = at.isNull() && !m_place.topLeft().isNull() && m_sinceShow.isValid() &&
-                                     m_sinceShow.elapsed() < kShowSettleMs;
-            if (passingZero || !m_place.isValid())
-                return;
             m_place.moveTopLeft(at);
             if (!HidingNow)
                 Update_ToolbarRect();
@@ -297,8 +292,11 @@ void MainForm::applyStartupGeometry(qint32 topTwips, qint32 leftTwips, qint32 wi
 
 QRect MainForm::placedGeometry() const
 {
-    // While hidden the window's own geometry is the one the program set.
-    return isVisible() && m_place.isValid() ? m_place : geometry();
+    // Moved or sized through Qt while hidden, which tells the window of it at its next show: the
+    // program's own place. The window system's reports never mark a move as waiting.
+    if (!isVisible() && (testAttribute(Qt::WA_PendingMoveEvent) || testAttribute(Qt::WA_PendingResizeEvent)))
+        return geometry();
+    return m_place.isValid() ? m_place : geometry();
 }
 
 void MainForm::keepInsideScreens()
@@ -393,16 +391,16 @@ void MainForm::showEvent(QShowEvent* event)
     // functions do for those that do not go by the type. Qt writes it onto the native window,
     // which exists by the first show, before it is mapped.
     setAttribute(Qt::WA_X11NetWmWindowTypeToolBar);
-    m_place = geometry();
-    m_sinceShow.start();
+    // Shown before the program placed it: where it stands is its place.
+    if (!m_place.isValid())
+        m_place = geometry();
     QWidget::showEvent(event);
 }
 
 void MainForm::moveEvent(QMoveEvent* event)
 {
     // The program's own moves (the setup wizard's, a test's) are the toolbar's place; the window
-    // system's reach it once they are known not to come with an imposed size or state
-    // (refuseImposedGeometry, in the constructor).
+    // system's are not, and are undone (refuseImposedGeometry, in the constructor).
     if (m_place.isValid() && !event->spontaneous())
         m_place.moveTopLeft(pos());
     // Moves made by code (showing the toolbar again, the setup wizard) refresh it too, so that

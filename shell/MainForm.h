@@ -8,7 +8,6 @@
 #include "platform/Tray.h"
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QLine>
 #include <QPointer>
 #include <QRect>
@@ -183,11 +182,11 @@ public:
     Rect32 ToolbarRect;
     void Update_ToolbarRect();
 
-    // The toolbar's place and size as the program last set them. Under a window manager that
-    // reparents, a window just shown again reports 0, 0 for a while although it stands at its
-    // place (and such a report can even come after the right one), so a report of 0, 0 in the
-    // first seconds after a show is not taken as the place. Everything that reads the toolbar's
-    // place reads this; placeToolbar sets it with the geometry.
+    // The toolbar's place and size as the program last set them, shown or hidden: never read back
+    // from the window system, which can report a place the window only passes through (0, 0
+    // just after a show, under a window manager that reparents) or one it was moved to by
+    // another program, which is undone. Everything that reads the toolbar's place reads this,
+    // the exit's save too; placeToolbar sets it with the geometry.
     QRect placedGeometry() const;
     void placeToolbar(const QRect& place);
 
@@ -333,7 +332,6 @@ private:
     void Save_Configuration(platform::ExitWrites& exit);
 
     QRect m_place;
-    QElapsedTimer m_sinceShow;
 
     bool Dragging = false;
     qint32 DragOffsetX = 0;

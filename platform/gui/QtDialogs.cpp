@@ -1,13 +1,21 @@
 #include "platform/gui/QtDialogs.h"
 
+#include "platform/FileDialogs.h"
+#include "platform/ScreenPlace.h"
+#include "platform/Services.h"
+#include "platform/gui/X11Requests.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QInputDialog>
+#include <QMargins>
 #include <QMessageBox>
 #include <QPointer>
 
 #include <cstdio>
+#include <utility>
 
 #include <vector>
 
@@ -136,11 +144,89 @@ private:
     int execOpen(QDialog& box)
     {
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        placeBox(box);
         m_open.emplace_back(&box);
         const int result = box.exec();
         m_open.pop_back();
         return result;
     }
+
+    // Every box stands by one rule: in the middle of the framed window of ours it belongs to
+    // (the active one), or of the primary screen when that is none (the toolbar, a link menu,
+    // another program), its whole frame inside the nearest screen, title bar included.
+    static void placeBox(QDialog& box) { new BoxPlace(box); }
+
+    // Places a box by that rule as it is shown, again once it is painted (framed by then: the
+    // window manager names its frame's size only once it has framed it) and at each size its
+    // text gives it.
+    class BoxPlace : public QObject
+    {
+    public:
+        explicit BoxPlace(QDialog& box) : QObject(&box), m_box(box) { box.installEventFilter(this); }
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (watched != &m_box)
+                return false;
+            switch (event->type()) {
+            case QEvent::Show:
+                m_painted = false;
+                place();
+                break;
+            case QEvent::Paint:
+                if (!std::exchange(m_painted, true))
+                    place();
+                break;
+            case QEvent::Resize:
+                if (m_box.isVisible())
+                    place();
+                break;
+            default:
+                break;
+            }
+            return false;
+        }
+
+    private:
+        void place()
+        {
+            QWidget* owner = m_box.parentWidget() ? m_box.parentWidget()->window() : nullptr;
+            const bool framedOwner = owner && owner->isVisible() && !owner->isMinimized() &&
+                                     !owner->windowFlags().testFlag(Qt::FramelessWindowHint);
+            const QRect over = framedOwner ? owner->frameGeometry() : services().screens->primaryGeometry();
+            const QMargins frame = frameOf(m_box);
+            const QRect outer = QRect(QPoint(), m_box.size()).marginsAdded(frame);
+            const QRect inside = insidePlace(QRect(centredTopLeft(over, outer.size()), outer.size()),
+                                             services().screens->geometries());
+            // By its client area: Qt's idea of the frame can lag behind the window manager's.
+            const QRect client(inside.topLeft() + QPoint(frame.left(), frame.top()), m_box.size());
+            if (m_box.geometry() != client)
+                m_box.setGeometry(client);
+        }
+
+        // The frame the window manager gives the box, as it names it (_NET_FRAME_EXTENTS); Qt's
+        // idea of it off X11 or while the window manager names none.
+        static QMargins frameOf(const QWidget& box)
+        {
+            xcb_connection_t* c = x11::connection();
+            if (c && box.testAttribute(Qt::WA_WState_Created)) {
+                static const xcb_atom_t extents = x11::atom(c, "_NET_FRAME_EXTENTS");
+                // left, right, top, bottom
+                const std::vector<uint32_t> sides =
+                    x11::property32(c, static_cast<xcb_window_t>(box.winId()), extents, XCB_ATOM_CARDINAL);
+                if (sides.size() == 4)
+                    return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
+            }
+            const QRect outer = box.frameGeometry();
+            const QRect inner = box.geometry();
+            return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                            outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        }
+
+        QDialog& m_box;
+        bool m_painted = false;
+    };
 
     const bool m_unattended = qEnvironmentVariableIntValue("TOLVANE_UNATTENDED") == 1;
     bool m_stopped = false;

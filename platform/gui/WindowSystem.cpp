@@ -2,7 +2,10 @@
 
 #include "platform/gui/X11Requests.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPixmapCache>
 #include <QPointer>
@@ -15,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -348,15 +352,78 @@ void endTakenOverStates(QWidget* window)
     xcb_flush(c);
 }
 
+// The client area of a window of ours as the X server has it now (its place in root coordinates
+// and its size), which Qt hears of only when the window manager tells; Qt's own idea of it off
+// X11 or when the server does not answer.
+QRect clientRectOnServer(QWidget* window)
+{
+    xcb_connection_t* c = x11::connection();
+    if (!c || !window->testAttribute(Qt::WA_WState_Created))
+        return window->geometry();
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_get_geometry_cookie_t geometryAsked = xcb_get_geometry(c, id);
+    const xcb_translate_coordinates_cookie_t placeAsked =
+        xcb_translate_coordinates(c, id, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root, 0, 0);
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, geometryAsked, nullptr);
+    xcb_translate_coordinates_reply_t* place = xcb_translate_coordinates_reply(c, placeAsked, nullptr);
+    const QRect onServer = geometry && place
+                               ? QRect(place->dst_x, place->dst_y, geometry->width, geometry->height)
+                               : window->geometry();
+    std::free(geometry);
+    std::free(place);
+    return onServer;
+}
+
+// Asks the X server (and so the window manager) for a window's client area at `rect`, whatever
+// Qt last heard of the window: through Qt, which asks for nothing when it takes the window to
+// stand there already; then directly, the place asked for going by the window's gravity, as the
+// ICCCM says (the client's own place for the static gravity, the frame's corner otherwise).
+void configureOnServer(QWidget* window, const QRect& rect)
+{
+    xcb_connection_t* c = x11::connection();
+    if (!c || !window->testAttribute(Qt::WA_WState_Created) || window->geometry() != rect) {
+        window->setGeometry(rect);
+        return;
+    }
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    // WM_NORMAL_HINTS: flags, then the window's gravity as its eighteenth item.
+    constexpr uint32_t kGravityGiven = 1u << 9;
+    constexpr uint32_t kStaticGravity = 10;
+    const std::array<uint32_t, 18> hints =
+        firstItems<18>(c, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS);
+    QPoint at = rect.topLeft();
+    if (!(hints[0] & kGravityGiven) || hints[17] != kStaticGravity) {
+        static const xcb_atom_t extents = x11::atom(c, "_NET_FRAME_EXTENTS");
+        // left, right, top, bottom
+        const std::array<uint32_t, 4> frame = firstItems<4>(c, id, extents, XCB_ATOM_CARDINAL);
+        at -= QPoint(int(frame[0]), int(frame[2]));
+    }
+    const uint32_t values[] = {uint32_t(at.x()), uint32_t(at.y()), uint32_t(rect.width()),
+                               uint32_t(rect.height())};
+    xcb_configure_window(
+        c, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+        values);
+    xcb_flush(c);
+}
+
 // Undoes what the window system imposes on a window held to one size (refuseImposedGeometry).
 // One lives with each window that asked.
-class ImposedGeometry : public QObject
+class ImposedGeometry : public QObject, public QAbstractNativeEventFilter
 {
 public:
     explicit ImposedGeometry(QWidget* window) : QObject(window), m_window(window)
     {
         window->installEventFilter(this);
+        if (x11::connection())
+            QCoreApplication::instance()->installNativeEventFilter(this);
     }
+    ~ImposedGeometry() override
+    {
+        if (x11::connection() && QCoreApplication::instance())
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+    ImposedGeometry(const ImposedGeometry&) = delete;
+    ImposedGeometry& operator=(const ImposedGeometry&) = delete;
 
     static ImposedGeometry& of(QWidget* window)
     {
@@ -365,7 +432,21 @@ public:
     }
 
     std::function<QRect()> place;
-    std::function<void(const QPoint&)> moved;
+    std::function<void(const QPoint&)> insisted;
+
+    // A move of the frame the window manager put the window in, which the window itself may not
+    // be told of (openbox answers a pager's resize with a move of the frame alone, at times
+    // without a word to the window): looked at as a move of the window.
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (!m_frame || eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY &&
+            reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == m_frame && held())
+            queueLook();
+        return false;
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -374,8 +455,13 @@ protected:
             return false;
         switch (event->type()) {
         case QEvent::Show:
+            m_frame = 0;
+            m_framedOnce = false;
             m_undoing = false;
             m_tries = 0;
+            // The window manager places it anew: its place is read once it is framed.
+            m_ownPlace.reset();
+            m_sinceProgramPlace.start();
             break;
         // What the window system reports (a new place and size come as a resize and a move, the
         // window's geometry holding both already) is looked at once the events of the moment
@@ -384,10 +470,25 @@ protected:
             if (held())
                 queueLook();
             break;
+        // Painted, it is framed by now.
+        case QEvent::Paint:
+            if (!std::exchange(m_framedOnce, true)) {
+                watchFrame();
+                readOwnPlace();
+            }
+            break;
         case QEvent::Resize:
         case QEvent::Move:
             if ((event->spontaneous() && held()) || m_undoing)
                 queueLook();
+            else if (event->type() == QEvent::Move && !place && m_window->isVisible()) {
+                // The program moved it: its place from now on, read from the server once the
+                // window manager has answered (Qt's idea of a framed window's client area can
+                // lag behind). A report of the window manager in the moment after is its answer.
+                m_sinceProgramPlace.start();
+                constexpr int kAnsweredMs = 300;
+                QTimer::singleShot(kAnsweredMs, this, [this] { readOwnPlace(); });
+            }
             break;
         default:
             break;
@@ -406,6 +507,14 @@ private:
         return m_window->minimumSize() == m_window->maximumSize() && !m_window->minimumSize().isEmpty();
     }
     QSize ownSize() const { return place ? place().size() : m_window->minimumSize(); }
+    // Where the window belongs: the program's place for it, or the place it last had at its own
+    // size; nothing while that is not known yet.
+    std::optional<QPoint> ownPlace() const
+    {
+        if (place)
+            return place().topLeft();
+        return m_ownPlace;
+    }
 
     void queueLook()
     {
@@ -421,26 +530,103 @@ private:
             m_undoing = false;
             return;
         }
-        // The client area's place: the frame around it may be gone for a while (full screen).
-        const QPoint at = m_window->geometry().topLeft();
-        const bool ownSizeNow = m_window->size() == ownSize() &&
+        watchFrame();
+        // The client area as the server has it: the frame around it may be gone for a while
+        // (full screen), and Qt may not have heard of a move.
+        const QRect now = clientRectOnServer(m_window);
+        const bool ownSizeNow = now.size() == ownSize() && m_window->size() == ownSize() &&
                                 !(m_window->windowState() & kTakenOverStates) && !takenOverOnServer(m_window);
-        if (!ownSizeNow) {
+        const std::optional<QPoint> belongs = ownPlace();
+        const bool elsewhere = belongs && now.topLeft() != *belongs;
+        constexpr qint64 kAnswerMs = 1000;
+        const bool answer = m_sinceProgramPlace.isValid() && m_sinceProgramPlace.elapsed() < kAnswerMs;
+        m_sinceProgramPlace.invalidate();
+        if (ownSizeNow && elsewhere && m_undoing && m_tries >= kMostTries) {
+            // The window manager insists on a place of its own (one that keeps the window off
+            // its panel): it has its way, and the window's place is where it stands.
+            m_ownPlace = now.topLeft();
+            if (place && insisted)
+                insisted(now.topLeft());
+            m_undoing = false;
+            m_tries = 0;
+        } else if (!ownSizeNow || (elsewhere && (m_undoing || place || (!answer && !movedByUser(now))))) {
+            // Sized or moved by the window system: a window the program keeps the place of goes
+            // back there, and any other one back to its place from before, once its size is
+            // given back.
             m_undoing = true;
             undo();
         } else if (m_undoing) {
-            // A window the program keeps the place of is back at that place; any other one
-            // stands where the window manager put it back (where it was, as a rule).
-            if (place && at != place().topLeft()) {
-                undo();
-                return;
-            }
             m_undoing = false;
             m_tries = 0;
-        } else if (place && moved && at != place().topLeft()) {
-            // Moved at its own size, by itself: the window manager or a pager moved it.
-            moved(at);
+        } else if (!place) {
+            // Moved at its own size by the user, or placed by the window manager where the
+            // program asked.
+            m_ownPlace = now.topLeft();
         }
+    }
+
+    // Takes where the window stands on the server as its place, when it is at its own size and
+    // nothing is being undone (a window of no place of the program's).
+    void readOwnPlace()
+    {
+        if (place || !m_window || !m_window->isVisible() || !held() || m_undoing || m_queued)
+            return;
+        const QRect now = clientRectOnServer(m_window);
+        if (now.size() == ownSize() && !(m_window->windowState() & kTakenOverStates) &&
+            !takenOverOnServer(m_window))
+            m_ownPlace = now.topLeft();
+    }
+
+    // Asks the X server for the moves of the frame the window manager made for the window (the
+    // window's outermost ancestor below the root), once per frame; none without a frame.
+    void watchFrame()
+    {
+        xcb_connection_t* c = x11::connection();
+        if (!c || m_frame || !place || !m_window->testAttribute(Qt::WA_WState_Created))
+            return;
+        xcb_window_t window = static_cast<xcb_window_t>(m_window->winId());
+        for (int depth = 0; depth < 8; ++depth) {
+            xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+            if (!tree)
+                return;
+            const xcb_window_t parent = tree->parent;
+            const xcb_window_t root = tree->root;
+            std::free(tree);
+            if (parent == root || parent == XCB_WINDOW_NONE)
+                break;
+            window = parent;
+        }
+        if (window == static_cast<xcb_window_t>(m_window->winId()))
+            return;
+        m_frame = window;
+        const uint32_t events[] = {XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+        xcb_change_window_attributes(c, m_frame, XCB_CW_EVENT_MASK, events);
+        xcb_flush(c);
+    }
+
+    // Whether a move of a window of ours at its own size was the user's, by its title bar or
+    // the window manager's keys: the pointer is on the window's frame, or a button is held.
+    // A window manager can answer a size it refuses with a move alone, as a size that would
+    // pass the screen's edge there; nothing else tells such a move from the user's.
+    bool movedByUser(const QRect& client) const
+    {
+        xcb_connection_t* c = x11::connection();
+        if (!c)
+            return true;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr);
+        if (!pointer)
+            return true;
+        const QPoint at(pointer->root_x, pointer->root_y);
+        constexpr uint16_t kButtons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
+        const bool held = pointer->mask & kButtons;
+        std::free(pointer);
+        static const xcb_atom_t extents = x11::atom(c, "_NET_FRAME_EXTENTS");
+        // left, right, top, bottom
+        const std::array<uint32_t, 4> frame =
+            firstItems<4>(c, static_cast<xcb_window_t>(m_window->winId()), extents, XCB_ATOM_CARDINAL);
+        const QRect framed = client.adjusted(-int(frame[0]), -int(frame[2]), int(frame[1]), int(frame[3]));
+        return held || framed.contains(at);
     }
 
     void undo()
@@ -448,16 +634,24 @@ private:
         if (m_tries >= kMostTries)
             return;
         ++m_tries;
+        // Looked at again a moment later whether the window manager tells anything or not: one
+        // that keeps the window where it is may send nothing Qt reports.
+        constexpr int kAnswerWaitMs = 150;
+        QTimer::singleShot(kAnswerWaitMs, this, [this] { queueLook(); });
+        // A window full screen or maximised is given back its place by the window manager as
+        // the state ends, a framed one with the frame it had: asked for its size alone then, its
+        // place is looked at once it is back at that size.
+        const bool takenOver = (m_window->windowState() & kTakenOverStates) || takenOverOnServer(m_window);
         endTakenOverStates(m_window);
-        if (place)
-            m_window->setGeometry(place());
+        const std::optional<QPoint> belongs = ownPlace();
+        if (belongs && (place || !takenOver))
+            configureOnServer(m_window, QRect(*belongs, ownSize()));
         else
             resizeOnly(ownSize());
     }
 
-    // Asks for the size alone. The window manager gives a window back the place it had before a
-    // state when the state ends, and a pager's resize leaves it where it stands; a resize through
-    // Qt would ask for the place Qt last heard of too (the full screen's corner).
+    // Asks for the size alone: a resize through Qt would ask for the place Qt last heard of too
+    // (the full screen's corner).
     void resizeOnly(const QSize& size)
     {
         xcb_connection_t* c = x11::connection();
@@ -472,6 +666,14 @@ private:
     }
 
     QWidget* m_window;
+    // The frame of the window's current map whose moves are watched; 0 while none is.
+    xcb_window_t m_frame = 0;
+    // Painted since its last show, and so framed.
+    bool m_framedOnce = false;
+    std::optional<QPoint> m_ownPlace;
+    // Since the program showed or moved the window: the window manager's next report at its own
+    // size, in the moment after, is its answer, taken as the window's place.
+    QElapsedTimer m_sinceProgramPlace;
     bool m_undoing = false;
     bool m_queued = false;
     int m_tries = 0;
@@ -480,12 +682,12 @@ private:
 } // namespace
 
 void refuseImposedGeometry(QWidget* window, std::function<QRect()> place,
-                           std::function<void(const QPoint&)> moved)
+                           std::function<void(const QPoint&)> insisted)
 {
     ImposedGeometry& kept = ImposedGeometry::of(window);
     if (place) {
         kept.place = std::move(place);
-        kept.moved = std::move(moved);
+        kept.insisted = std::move(insisted);
     }
 }
 

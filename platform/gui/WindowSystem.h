@@ -85,18 +85,19 @@ void setHeldGeometry(QWidget* window, const QRect& place);
 // From now on a window held to one size (its least and greatest size the same: a fixed size, or
 // setHeldGeometry) keeps that size whatever the window manager or another program (a pager, a
 // script) asks: a maximised or full-screen state is ended as soon as it is set, and a size that
-// the window system reports other than the window's own is undone. Without `place`, the window's
-// own size is its fixed size and the window manager gives it back its place (it does when a state
-// ends; a resize leaves the place alone). With it, the program holds the window's place and size:
-// the window goes back there, and `moved` is told of each move that the window system makes of it
-// at that size by itself (the window manager keeping it on a screen, a pager's move), which the
-// program may take as its new place. What the window system reports is judged once the events of
-// the moment are all in, with the state the X server holds, since a window manager can resize a
-// window before it names the state that made it do so. A window manager that insists has its way
-// after a few tries, until the window is seen at its own size again. A window of no one size is
-// left alone.
+// the window system reports other than the window's own is undone, the window going back to its
+// place from before. Without `place`, the window's own size is its fixed size and its place the
+// one it last had at that size (the user's and the window manager's moves at that size count).
+// With it, the program alone holds the window's place and size: whatever else moves or sizes it
+// (a pager, another program, the window manager), the window goes back there. What the window
+// system reports is judged once the events of the moment are all in, with the place, the size
+// and the state the X server holds, since a window manager can resize a window before it names
+// the state that made it do so, and can move a window without Qt hearing of it. A window manager
+// that insists has its way after a few tries, until the window is seen at its own size and place
+// again; one that insists on a place (icewm keeps windows off its taskbar) makes it the window's
+// own, and `insisted` tells the program of it. A window of no one size is left alone.
 void refuseImposedGeometry(QWidget* window, std::function<QRect()> place = {},
-                           std::function<void(const QPoint&)> moved = {});
+                           std::function<void(const QPoint&)> insisted = {});
 
 // Hides every shown top-level window of the application and sends that to the display server at
 // once, so that none stays on the screen, frozen, while the thread that draws them waits (the

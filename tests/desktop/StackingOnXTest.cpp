@@ -4,9 +4,14 @@
 // active one, and a box of ours is not covered by the toolbar. What another program asks of the
 // toolbar or of a window of one size (full screen, a resize) leaves it at its size.
 #include "ToolbarOnXFixture.h"
+#include "links/Module1_LinksMenus.h"
+#include "links/Module1_LinksTree.h"
+#include "links/gui/LinksMenuV2.h"
 #include "links/gui/frmLinksEdit.h"
 #include "platform/gui/QtDialogs.h"
+#include "platform/gui/WindowSystem.h"
 #include "shell/LinksEditorHost_Shell.h"
+#include "shell/Module1_Help.h"
 #include "shell/frmProgramSetup.h"
 #include "shell/frmWizard.h"
 
@@ -45,6 +50,12 @@ const Imposition kImpositions[] = {
     {"a pager's resize", [](desktoptest::XServer& xs, uint32_t w) { xs.requestResize(w, QSize(700, 200)); }},
     {"another program's configure request",
      [](desktoptest::XServer& xs, uint32_t w) { xs.configureSize(w, QSize(700, 200)); }},
+    // A size that does not fit where the window stands: the window manager may move the window
+    // to fit it on the screen before it holds the window to its own size.
+    {"a pager's resize to the screen's size",
+     [](desktoptest::XServer& xs, uint32_t w) { xs.requestResize(w, kScreen.size()); }},
+    {"another program's configure request to the screen's size",
+     [](desktoptest::XServer& xs, uint32_t w) { xs.configureSize(w, kScreen.size()); }},
 };
 
 bool takenOver(desktoptest::XServer& xs, uint32_t window)
@@ -372,6 +383,10 @@ TEST_F(StackingOnX, AWindowOfOneSizeKeepsItWhateverOthersAsk)
     TimeRoutines::InitTimeRoutines();
     RemindersModule::resetReminderTable();
     startToolbar();
+    // The user's pointer rests away from the windows (on the pager, say): a move with the pointer
+    // on a window's frame counts as the user's own.
+    xdotool({QStringLiteral("mousemove"), QString::number(kScreen.right() - 5),
+             QString::number(kScreen.bottom() - 5)});
     const struct
     {
         const char* name;
@@ -480,6 +495,174 @@ TEST_F(StackingOnX, AQuestionIsNotCoveredByTheToolbar)
         EXPECT_TRUE(looked) << "the box was not shown";
     }
     frmLinksEdit::Unload();
+}
+
+// The toolbar at 300,0, 500 wide, asked by a pager for the screen's size: the window manager's
+// answer (openbox moves it to the corner, where that size would fit) is undone, and "My Links"
+// opens its menu under the button, where the toolbar stands on the screen.
+TEST_F(StackingOnX, APagersResizeLeavesTheToolbarWhereItsMenusOpen)
+{
+    Module1::resetLinksMenus();
+    Module1::Links_Root = std::make_shared<LinksData>();
+    Module1::Links_Root->Add_Link(QStringLiteral("https://example.com"), QStringLiteral("Example"), {}, 0, 0);
+    startToolbar(QRect(300, 0, 500, MainForm::DesignHeight));
+    const uint32_t toolbar = xid(form.get());
+    const auto state = [&] {
+        return "at " + desktoptest::describe(xs.clientRect(toolbar).value_or(QRect())) + ", placed at " +
+               desktoptest::describe(form->placedGeometry());
+    };
+    xs.requestResize(toolbar, kScreen.size());
+    ASSERT_TRUE(xs.syncWithWindowManager());
+    EXPECT_TRUE(waitFor([&] { return backInFull(); })) << state();
+    run(300); // the window manager's late answers change nothing
+    EXPECT_TRUE(backInFull()) << state();
+
+    QTest::mouseClick(form->wbButton2, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    LinksMenuV2* menu = LinksMenuV2::windowOf(Module1::Main_LinksMenu.data());
+    ASSERT_NE(menu, nullptr);
+    const QRect onScreen = xs.clientRect(toolbar).value_or(QRect());
+    EXPECT_TRUE(waitFor([&] {
+        return xs.isViewable(xid(menu)) &&
+               xs.clientRect(xid(menu)).value_or(QRect()).topLeft() == onScreen.bottomLeft() + QPoint(0, 1);
+    })) << "the menu at "
+        << desktoptest::describe(xs.clientRect(xid(menu)).value_or(QRect())) << ", the toolbar "
+        << desktoptest::describe(onScreen);
+    Module1::resetLinksMenus();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Module1::Links_Root.reset();
+}
+
+// Our boxes stand by one rule, their whole frame on the screen, title bar included: with the
+// toolbar at the top edge active (the About box, the warning of the close button while a wizard
+// holds hiding) or another program active ("Could not open:"), a box stands in the middle of the
+// screen, never centred on the toolbar with its title bar above the screen.
+TEST_F(StackingOnX, BoxesStandInTheMiddleOfTheScreenWithTheirFrameOnIt)
+{
+    services.services().dialogs = platform::makeQtDialogs();
+    startToolbar(QRect(633, 0, MainForm::DesignWidth, MainForm::DesignHeight));
+    openOtherWindow();
+    const auto activateToolbar = [&] {
+        platform::requestActivation(form.get());
+        ASSERT_TRUE(waitFor([&] { return form->isActiveWindow(); }));
+    };
+    MainForm::HideLock lock;
+    const struct
+    {
+        const char* name;
+        std::function<void()> before;
+        std::function<void()> show;
+    } rows[] = {
+        {"the About box", activateToolbar, [] { Module1::Show_AboutBox(); }},
+        {"the warning of the close button while hiding is locked", activateToolbar,
+         [&] {
+             lock = form->lockAutoHide(QLatin1String(MainForm::HideLockedText));
+             clickCloseButton();
+         }},
+        {"a box with another program active",
+         [&] {
+             xs.raise(other);
+             xdotool({QStringLiteral("windowactivate"), QString::number(other)});
+             ASSERT_TRUE(waitFor([&] { return xs.activeWindow() == other; }));
+         },
+         [] {
+             platform::services().dialogs->msgBox(QStringLiteral("Could not open:\r\n/nowhere"),
+                                                  platform::vbOKOnly + platform::vbCritical);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.before();
+        if (HasFailure())
+            return;
+        bool looked = false;
+        // Looked at while the box waits for its answer, then answered.
+        QTimer::singleShot(0, [&] {
+            QWidget* box = nullptr;
+            const auto shown = [&] {
+                box = QApplication::activeModalWidget();
+                return box && xs.wmState(xid(box)) == 1 && xs.isViewable(xid(box)) &&
+                       xs.frameRect(xid(box)) != xs.clientRect(xid(box));
+            };
+            const auto inTheMiddle = [&] {
+                const QRect frame = xs.frameRect(xid(box)).value_or(QRect());
+                const QPoint off = frame.center() - kScreen.center();
+                return kScreen.contains(frame) && std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
+            };
+            const auto where = [&] {
+                return desktoptest::describe(xs.frameRect(xid(box)).value_or(QRect())) + ", Qt frame " +
+                       desktoptest::describe(box->frameGeometry()) + ", client " +
+                       desktoptest::describe(xs.clientRect(xid(box)).value_or(QRect()));
+            };
+            if (waitFor(shown)) {
+                EXPECT_TRUE(waitFor(inTheMiddle)) << "the box's frame at " << where();
+                run(300); // the window manager's late answers change nothing
+                EXPECT_TRUE(inTheMiddle()) << "the box's frame at " << where();
+                looked = true;
+            }
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* open = qobject_cast<QMessageBox*>(w); open && open->isVisible())
+                    open->done(0);
+        });
+        row.show();
+        EXPECT_TRUE(looked) << "the box was not shown";
+    }
+}
+
+// The setup dialog dragged by its title bar stands where the user left it: a pager's resize
+// afterwards, with the pointer gone from it, brings it back there, not where it first opened.
+TEST_F(StackingOnX, AWindowOfOneSizeMovedByTheUserKeepsThatPlace)
+{
+    startToolbar();
+    QWidget* w = frmProgramSetup::Show();
+    ASSERT_NE(w, nullptr);
+    const uint32_t id = xid(w);
+    ASSERT_TRUE(waitFor(
+        [&] { return xs.wmState(id) == 1 && xs.isViewable(id) && xs.frameRect(id) != xs.clientRect(id); }));
+    const QRect opened = xs.clientRect(id).value_or(QRect());
+    const QRect frame = xs.frameRect(id).value_or(QRect());
+    // On its title bar, between the left edge and the buttons.
+    const QPoint title(frame.left() + 60, frame.top() + (opened.top() - frame.top()) / 2);
+    const QPoint by(-150, 80);
+    run(1500); // a while after it opened
+    desktoptest::dragPointer(title, title + by, 5);
+    const QRect dragged = opened.translated(by);
+    EXPECT_TRUE(waitFor([&] { return xs.clientRect(id) == dragged; }))
+        << "at " << desktoptest::describe(xs.clientRect(id).value_or(QRect()));
+    run(300);
+    xdotool({QStringLiteral("mousemove"), QString::number(kScreen.right() - 5),
+             QString::number(kScreen.bottom() - 5)});
+    xs.requestResize(id, kScreen.size());
+    ASSERT_TRUE(xs.syncWithWindowManager());
+    EXPECT_TRUE(waitFor([&] { return xs.clientRect(id) == dragged; }))
+        << "at " << desktoptest::describe(xs.clientRect(id).value_or(QRect())) << ", dragged to "
+        << desktoptest::describe(dragged);
+    run(300);
+    EXPECT_EQ(xs.clientRect(id), dragged);
+    frmProgramSetup::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The toolbar dragged by its message area in many small steps, as a hand does, stands where the
+// user left it, on the server and as the place the exit saves: the window manager's reports of the
+// steps it passed through are not taken for moves of its own.
+TEST_F(StackingOnX, TheToolbarDraggedByTheUserStandsWhereItWasLeft)
+{
+    services.services().pointer = platform::makeQtPointer();
+    startToolbar();
+    const uint32_t toolbar = xid(form.get());
+    const QPoint from = kPlace.topLeft() + form->Picture1->mapTo(form.get(), form->Picture1->rect().center());
+    const QPoint by(300, 200);
+    desktoptest::dragPointer(from, from + by, 30);
+    const QRect left = kPlace.translated(by);
+    const auto state = [&] {
+        return "at " + desktoptest::describe(xs.clientRect(toolbar).value_or(QRect())) + ", placed at " +
+               desktoptest::describe(form->placedGeometry());
+    };
+    EXPECT_TRUE(waitFor([&] { return xs.clientRect(toolbar) == left && form->placedGeometry() == left; }))
+        << state();
+    run(300); // the window manager's late answers change nothing
+    EXPECT_EQ(xs.clientRect(toolbar), left) << state();
+    EXPECT_EQ(form->placedGeometry(), left) << state();
 }
 
 } // namespace

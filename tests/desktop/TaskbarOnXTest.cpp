@@ -232,3 +232,38 @@ TEST_F(TaskbarOnX, AToolbarHiddenInAStatusNotifierAreaComesBack)
 }
 
 } // namespace
+
+namespace {
+
+// Eight times started, hidden in the notification area (by Shift + click on the close button, or
+// by auto-hide, in turn) and ended there, as a session's end does: each time the place the exit
+// saves is the toolbar's own, whatever the window system last told of the hidden window.
+TEST_F(TaskbarOnX, TheToolbarEndedInTheNotificationAreaKeepsItsPlace)
+{
+    services.tray.available = true;
+    for (int cycle = 0; cycle < 8; ++cycle) {
+        SCOPED_TRACE(cycle);
+        Settings::Global_Autohide_SelectedHideMode = MainForm::HideMode_Tray;
+        startToolbar();
+        if (HasFailure())
+            return;
+        if (cycle % 2 == 0) {
+            hideInTray();
+        } else {
+            services.clock.advanceMs(Settings::Global_Autohide_WaitTime + 2000);
+            form->AutoHideTimer.fire();
+            ASSERT_TRUE(waitFor([&] { return !form->isVisible() && !xs.isViewable(xid(form.get())); }))
+                << "auto-hide did not put it away";
+        }
+        if (HasFailure())
+            return;
+        // What the exit saves.
+        EXPECT_EQ(desktoptest::describe(form->placedGeometry()), desktoptest::describe(desktoptest::kPlace))
+            << "Qt at " << desktoptest::describe(form->geometry());
+        MessageWinRoutines::setToolbar(nullptr);
+        form.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace

@@ -2,8 +2,11 @@
 // loops: the open ones close without an answer and no later one gives one.
 #include "platform/gui/QtDialogs.h"
 
+#include "TestServices.h"
+
 #include <QApplication>
 #include <QDialog>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -148,6 +151,64 @@ TEST_F(QtDialogsExit, TheCloseBoxAnswersAsBefore)
         });
         closer.start(0);
         EXPECT_EQ(dialogs->msgBox("Save new list ?", row.style), row.answer);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Where a box stands, whichever window of ours was active when it opened: in the middle of a
+// framed one, in the middle of the screen when none or a frameless one (the toolbar) was, and
+// wholly inside the screen even where the middle of its window is near the screen's edge.
+TEST(QtDialogsPlace, ABoxStandsInTheMiddleOfItsWindowOrOfTheScreenAndInsideIt)
+{
+    testsupport::TestServices services;
+    const QRect screen = services.screens.geometry;
+    const struct
+    {
+        const char* name;
+        QRect owner; // the window active when the box opens; none when empty
+        Qt::WindowFlags flags;
+        // The box's frame, of the given size, where it must stand.
+        std::function<bool(const QRect& frame)> placed;
+    } rows[] = {
+        {"no window of ours active", QRect(), Qt::Window,
+         [&](const QRect& f) { return (f.center() - screen.center()).manhattanLength() <= 2; }},
+        {"a framed window active", QRect(100, 100, 600, 400), Qt::Window,
+         [](const QRect& f) {
+             return (f.center() - QRect(100, 100, 600, 400).center()).manhattanLength() <= 2;
+         }},
+        {"a frameless strip at the top edge active", QRect(300, 0, 333, 20),
+         Qt::Tool | Qt::FramelessWindowHint,
+         [&](const QRect& f) { return (f.center() - screen.center()).manhattanLength() <= 2; }},
+        {"a framed window in the screen's corner active", QRect(0, 0, 120, 40), Qt::Window,
+         [&](const QRect& f) { return f.topLeft() == screen.topLeft(); }},
+    };
+    std::unique_ptr<platform::Dialogs> dialogs = platform::makeQtDialogs();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<QWidget> owner;
+        if (!row.owner.isEmpty()) {
+            owner = std::make_unique<QWidget>(nullptr, row.flags);
+            owner->setGeometry(row.owner);
+            owner->show();
+            owner->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(owner.get()));
+        }
+        QRect frame;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                frame = box->frameGeometry();
+                qobject_cast<QDialog*>(box)->done(0);
+            }
+        });
+        dialogs->msgBox(QStringLiteral("Could not open:\r\n/nowhere"),
+                        platform::vbOKOnly + platform::vbCritical);
+        ASSERT_FALSE(frame.isEmpty()) << "the box was not shown";
+        EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y();
+        EXPECT_TRUE(row.placed(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
     }
 }
 
