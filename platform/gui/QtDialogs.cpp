@@ -1,5 +1,7 @@
 #include "platform/gui/QtDialogs.h"
 
+#include "platform/gui/WindowSystem.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -136,6 +138,7 @@ private:
     int execOpen(QDialog& box)
     {
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        standAboveKeptWindow(&box);
         m_open.emplace_back(&box);
         const int result = box.exec();
         m_open.pop_back();

@@ -6,6 +6,7 @@
 #include "shell/clsRegistryAccess.h"
 #include "shell/frmImportantRWin.h"
 #include "shell/frmMissedReminders.h"
+#include "shell/frmProgramSetup.h"
 #include "shell/frmTextbox.h"
 
 #include <QApplication>
@@ -256,6 +257,48 @@ TEST_F(KeyboardOnX, AMessageWindowThatAppearsLeavesTheKeyboardWhereItIs)
     EXPECT_TRUE(isActive(frmReminderEdit::instance())) << "active " << std::hex << xs.activeWindow();
     xdotool({QStringLiteral("type"), QStringLiteral("abc")});
     EXPECT_TRUE(waitFor([&] { return keys.count >= 3; }, 1000)) << keys.count << " of 3 keys";
+}
+
+// A window of ours opened from the toolbar while another program had the keyboard, and closed by
+// the window manager, gives the keyboard back to the other program, not to the toolbar, which
+// takes it only when asked: what the user types next reaches the other program.
+TEST_F(KeyboardOnX, AWindowClosedGivesTheKeyboardBackToTheOtherProgram)
+{
+    startToolbar();
+    openOtherWindow();
+    const struct
+    {
+        const char* name;
+        std::function<void()> open;
+        std::function<QWidget*()> window;
+    } rows[] = {
+        {"the reminder editor", [&] { clickAt(kPlace.topLeft() + form->wbButton5->geometry().center()); },
+         [] { return frmReminderEdit::instance(); }},
+        // Its entry in the notification area's menu.
+        {"the setup dialog", [&] { form->mnuTrayIcon_Click(7); }, [] { return frmProgramSetup::instance(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (int cycle = 0; cycle < 2; ++cycle) {
+            SCOPED_TRACE(cycle);
+            clickIntoOther();
+            ASSERT_TRUE(waitFor([&] { return xs.stackedAbove(xid(form.get()), other); }));
+            row.open();
+            ASSERT_TRUE(waitFor([&] { return isActive(row.window()); }))
+                << "active " << std::hex << xs.activeWindow();
+            xs.requestClose(xid(row.window()));
+            ASSERT_TRUE(waitFor([&] { return !row.window() || !row.window()->isVisible(); }))
+                << "the window manager did not close it";
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(waitFor([&] { return otherHasKeyboard(); }))
+                << "active " << std::hex << xs.activeWindow() << ", focus " << xs.inputFocus() << ", toolbar "
+                << xid(form.get());
+            expectOtherKeepsKeyboard();
+            EXPECT_FALSE(form->isActiveWindow());
+            if (HasFailure())
+                return;
+        }
+    }
 }
 
 } // namespace

@@ -4,15 +4,20 @@
 // active one, and a box of ours is not covered by the toolbar. What another program asks of the
 // toolbar or of a window of one size (full screen, a resize) leaves it at its size.
 #include "ToolbarOnXFixture.h"
+#include "editing/gui/frmAddReminderWizard.h"
 #include "links/gui/frmLinksEdit.h"
 #include "platform/gui/QtDialogs.h"
 #include "shell/LinksEditorHost_Shell.h"
+#include "shell/Module1_Help.h"
+#include "shell/WizardHost_Shell.h"
+#include "shell/frmHTMLview.h"
 #include "shell/frmProgramSetup.h"
 #include "shell/frmWizard.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -480,6 +485,209 @@ TEST_F(StackingOnX, AQuestionIsNotCoveredByTheToolbar)
         EXPECT_TRUE(looked) << "the box was not shown";
     }
     frmLinksEdit::Unload();
+}
+
+} // namespace
+
+namespace {
+
+// Runs `look` with each message box of ours once it is shown, from inside the box's own wait,
+// then closes the box unanswered.
+class LookAtEachBox : public QObject
+{
+public:
+    explicit LookAtEachBox(std::function<void(QMessageBox*)> look) : m_look(std::move(look))
+    {
+        qApp->installEventFilter(this);
+    }
+    int looked = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box && event->type() == QEvent::Show && !m_busy) {
+            QPointer<QMessageBox> shown(box);
+            QTimer::singleShot(0, this, [this, shown] {
+                if (!shown)
+                    return;
+                m_busy = true;
+                m_look(shown);
+                ++looked;
+                m_busy = false;
+                if (shown)
+                    shown->done(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QMessageBox*)> m_look;
+    bool m_busy = false;
+};
+
+// A box of ours stands above the toolbar, however it was opened: by a click on the toolbar
+// itself (the close button refused while the add-reminder wizard is open), or by a button of the
+// reminder editor. It stays there a while, and after a click on its title bar.
+TEST_F(StackingOnX, ABoxStandsAboveTheToolbarWhateverOpenedIt)
+{
+    TimeRoutines::InitTimeRoutines();
+    RemindersModule::resetReminderTable();
+    services.services().pointer = platform::makeQtPointer();
+    services.services().dialogs = platform::makeQtDialogs();
+    const QRect middle(kScreen.center().x() - MainForm::DesignWidth / 2, kScreen.center().y() - 30,
+                       MainForm::DesignWidth, MainForm::DesignHeight);
+    // Away from where the toolbar comes, wherever an earlier test left it.
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("5"), QStringLiteral("880")});
+    startToolbar(middle);
+    openOtherWindow();
+    const uint32_t toolbar = xid(form.get());
+    // A click on a button of ours once the button shows its hover look, as the user clicks it.
+    const auto clickOn = [&](wbButton* button) {
+        // Where the server has its window: Qt's idea of it can lag.
+        QWidget* window = button->window();
+        const QPoint at = xs.clientRect(xid(window)).value_or(QRect()).topLeft() +
+                          button->mapTo(window, button->rect().center());
+        // From outside it: a pointer left on it by an earlier test moves nowhere.
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y() + 40)});
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+        ASSERT_TRUE(waitFor([&] { return button->isHovering(); }));
+        xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    };
+    const auto stacking = [&](QWidget* box) {
+        std::string order;
+        for (uint32_t w : xs.stacking())
+            order += QStringLiteral(" %1%2%3")
+                         .arg(w, 0, 16)
+                         .arg(w == toolbar           ? "(toolbar)"
+                              : box && w == xid(box) ? "(box)"
+                                                     : "")
+                         .arg(xs.hasNetWmState(w, "_NET_WM_STATE_ABOVE") ? "(above)" : "")
+                         .toStdString();
+        return order;
+    };
+    LookAtEachBox looker([&](QMessageBox* box) {
+        const uint32_t id = xid(box);
+        ASSERT_TRUE(waitFor([&] {
+            return xs.wmState(id) == 1 && xs.isViewable(id) && xs.frameRect(id) != xs.clientRect(id);
+        }));
+        EXPECT_TRUE(waitFor([&] { return xs.stackedAbove(id, toolbar); })) << stacking(box);
+        run(600); // a late restacking changes nothing
+        EXPECT_TRUE(xs.stackedAbove(id, toolbar)) << stacking(box);
+        // Raised as a click on its title bar raises it.
+        xs.raise(id);
+        ASSERT_TRUE(xs.syncWithWindowManager());
+        run(300);
+        EXPECT_TRUE(xs.stackedAbove(id, toolbar)) << "raised:" << stacking(box);
+    });
+    const struct
+    {
+        const char* name;
+        std::function<void()> open;
+        std::function<void()> close;
+    } rows[] = {
+        {"the wizard's refusal, by a click on the toolbar",
+         [&] {
+             WizardHost_Shell::showAddReminderWizard(form.get());
+             ASSERT_TRUE(waitFor([&] {
+                 return frmAddReminderWizard::instance() &&
+                        frmAddReminderWizard::instance()->isActiveWindow();
+             }));
+             clickOn(form->wbButton1);
+         },
+         [] { frmAddReminderWizard::Unload(); }},
+        {"the editor's question, by its button",
+         [&] {
+             QTest::mouseClick(form->wbButton5, Qt::LeftButton);
+             frmReminderEdit* editor = frmReminderEdit::instance();
+             ASSERT_TRUE(editor);
+             ASSERT_TRUE(waitFor([&] { return editor->isActiveWindow(); }));
+             auto r = std::make_shared<ReminderClass>();
+             r->SetDefaultValues();
+             r->rs_ID = 1;
+             r->rs_Title = QStringLiteral("Water the plants");
+             RemindersModule::ReminderTable[0] = {-1, 0, r};
+             editor->UpdateReminderView();
+             editor->SelectReminder_Using_RListIndex(0);
+             ASSERT_NE(editor->State.SelectedRow, -1);
+             editor->wbButton6_Click();
+         },
+         [] { frmReminderEdit::Unload(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int before = looker.looked;
+        row.open();
+        EXPECT_TRUE(waitFor([&] { return looker.looked > before; }, 5000)) << "no box was shown";
+        row.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (HasFailure())
+            return;
+    }
+}
+
+// The toolbar stays above every window of ours that is not a box, each moved over it and
+// clicked on its title bar, as the user brings a window forward.
+TEST_F(StackingOnX, TheToolbarStaysAboveOurOtherWindows)
+{
+    TimeRoutines::InitTimeRoutines();
+    RemindersModule::resetReminderTable();
+    NotesModule::resetNotesGlobals();
+    // High on the screen, so that the tallest window fits below its top.
+    const QRect high(500, 100, MainForm::DesignWidth, MainForm::DesignHeight);
+    startToolbar(high);
+    const uint32_t toolbar = xid(form.get());
+    const struct
+    {
+        const char* name;
+        std::function<QWidget*()> show;
+        std::function<void()> unload;
+    } windows[] = {
+        {"the help viewer",
+         [] {
+             Module1::showHelpPage(QStringLiteral("index.html"), false);
+             return frmHTMLview::loaded();
+         },
+         [] { frmHTMLview::Unload(); }},
+        {"the setup dialog", [] { return frmProgramSetup::Show(); }, [] { frmProgramSetup::Unload(); }},
+        {"the reminder editor",
+         [this] {
+             QTest::mouseClick(form->wbButton5, Qt::LeftButton);
+             return frmReminderEdit::instance();
+         },
+         [] { frmReminderEdit::Unload(); }},
+        {"the links editor", [] { return frmLinksEdit::showEditor(shellLinksEditorHost()); },
+         [] { frmLinksEdit::Unload(); }},
+    };
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.name);
+        QWidget* w = window.show();
+        ASSERT_NE(w, nullptr);
+        const uint32_t id = xid(w);
+        ASSERT_TRUE(waitFor([&] {
+            return w->isVisible() && xs.wmState(id) == 1 && xs.isViewable(id) &&
+                   w->frameGeometry().size() != w->size();
+        }));
+        // Its title bar just over the toolbar's middle, where the user drags it.
+        const int titleHeight = w->geometry().top() - w->frameGeometry().top();
+        w->setGeometry(QRect(QPoint(high.center().x() - w->width() / 2, high.top() + 4), w->size()));
+        ASSERT_TRUE(waitFor([&] { return xs.clientRect(id).value_or(QRect()).top() == high.top() + 4; }))
+            << "at " << desktoptest::describe(xs.clientRect(id).value_or(QRect()));
+        const QRect frame = xs.frameRect(id).value_or(QRect());
+        // A click on its title bar, above the toolbar.
+        const QPoint onFrame(frame.center().x(), frame.top() + (titleHeight - 4) / 2);
+        xdotool({QStringLiteral("mousemove"), QString::number(onFrame.x()), QString::number(onFrame.y()),
+                 QStringLiteral("click"), QStringLiteral("1")});
+        run(300);
+        EXPECT_TRUE(waitFor([&] { return xs.stackedAbove(toolbar, id); })) << "the window covers the toolbar";
+        run(300); // a late restacking changes nothing
+        EXPECT_TRUE(xs.stackedAbove(toolbar, id)) << "the window covers the toolbar";
+        window.unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (HasFailure())
+            return;
+    }
 }
 
 } // namespace
