@@ -306,7 +306,7 @@ void loadLinksAtStartup(const QString& userDataPath, platform::StartupBackup bac
     const QString kept = s_failedLoad.failedToLoad(path, found);
     if (result != 0)
         Load_Default_Links();
-    platform::services().dialogs->msgBox(
+    platform::services().dialogs->noticeBox(
         result == 0    ? QStringLiteral("Error loading links\r\n") + platform::bytesAfterRecordsReason(kept)
         : result == -2 ? QStringLiteral("Error loading links (file version not supported)")
                        : QStringLiteral("Error loading links"),

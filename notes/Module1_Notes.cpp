@@ -210,7 +210,7 @@ void loadNotesAtStartUp(const QString& userDataPath, const QString& programDir,
     const QString kept = s_failedLoad.failedToLoad(userFile, found);
     if (result != 0)
         loadExampleNotes(programDir);
-    platform::services().dialogs->msgBox(
+    platform::services().dialogs->noticeBox(
         result == 0    ? QStringLiteral("Error loading notes\r\n") + platform::bytesAfterRecordsReason(kept)
         : result == -2 ? QStringLiteral("Error loading notes (file version not supported)")
                        : QStringLiteral("Error loading notes"),

@@ -491,42 +491,6 @@ TEST_F(StackingOnX, AQuestionIsNotCoveredByTheToolbar)
 
 namespace {
 
-// Runs `look` with each message box of ours once it is shown, from inside the box's own wait,
-// then closes the box unanswered.
-class LookAtEachBox : public QObject
-{
-public:
-    explicit LookAtEachBox(std::function<void(QMessageBox*)> look) : m_look(std::move(look))
-    {
-        qApp->installEventFilter(this);
-    }
-    int looked = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* box = qobject_cast<QMessageBox*>(watched);
-        if (box && event->type() == QEvent::Show && !m_busy) {
-            QPointer<QMessageBox> shown(box);
-            QTimer::singleShot(0, this, [this, shown] {
-                if (!shown)
-                    return;
-                m_busy = true;
-                m_look(shown);
-                ++looked;
-                m_busy = false;
-                if (shown)
-                    shown->done(0);
-            });
-        }
-        return false;
-    }
-
-private:
-    std::function<void(QMessageBox*)> m_look;
-    bool m_busy = false;
-};
-
 // A box of ours stands above the toolbar, however it was opened: by a click on the toolbar
 // itself (the close button refused while the add-reminder wizard is open), or by a button of the
 // reminder editor. It stays there a while, and after a click on its title bar.
@@ -567,7 +531,7 @@ TEST_F(StackingOnX, ABoxStandsAboveTheToolbarWhateverOpenedIt)
                          .toStdString();
         return order;
     };
-    LookAtEachBox looker([&](QMessageBox* box) {
+    desktoptest::LookAtEachBox looker([&](QMessageBox* box) {
         const uint32_t id = xid(box);
         ASSERT_TRUE(waitFor([&] {
             return xs.wmState(id) == 1 && xs.isViewable(id) && xs.frameRect(id) != xs.clientRect(id);
@@ -634,6 +598,8 @@ TEST_F(StackingOnX, TheToolbarStaysAboveOurOtherWindows)
     TimeRoutines::InitTimeRoutines();
     RemindersModule::resetReminderTable();
     NotesModule::resetNotesGlobals();
+    // The toolbar stays whole for the whole test.
+    Settings::Global_Autohide_Enabled = false;
     // High on the screen, so that the tallest window fits below its top.
     const QRect high(500, 100, MainForm::DesignWidth, MainForm::DesignHeight);
     startToolbar(high);
@@ -669,6 +635,7 @@ TEST_F(StackingOnX, TheToolbarStaysAboveOurOtherWindows)
             return w->isVisible() && xs.wmState(id) == 1 && xs.isViewable(id) &&
                    w->frameGeometry().size() != w->size();
         }));
+        run(300); // placed again once framed, by itself
         // Its title bar just over the toolbar's middle, where the user drags it.
         const int titleHeight = w->geometry().top() - w->frameGeometry().top();
         w->setGeometry(QRect(QPoint(high.center().x() - w->width() / 2, high.top() + 4), w->size()));

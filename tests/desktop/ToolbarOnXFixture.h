@@ -19,7 +19,10 @@
 #include "widgets/wbButton.h"
 #include <QApplication>
 #include <QCursor>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
@@ -181,6 +184,42 @@ protected:
     // Where startToolbar placed the toolbar.
     QRect place = kPlace;
     xcb_window_t other = 0;
+};
+
+// Runs `look` with each message box of ours once it is shown, from inside the box's own wait,
+// then closes the box unanswered.
+class LookAtEachBox : public QObject
+{
+public:
+    explicit LookAtEachBox(std::function<void(QMessageBox*)> look) : m_look(std::move(look))
+    {
+        qApp->installEventFilter(this);
+    }
+    int looked = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box && event->type() == QEvent::Show && !m_busy) {
+            QPointer<QMessageBox> shown(box);
+            QTimer::singleShot(0, this, [this, shown] {
+                if (!shown)
+                    return;
+                m_busy = true;
+                m_look(shown);
+                ++looked;
+                m_busy = false;
+                if (shown)
+                    shown->done(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QMessageBox*)> m_look;
+    bool m_busy = false;
 };
 
 } // namespace desktoptest

@@ -285,7 +285,8 @@ TEST_F(AutoSave, AWriteThatFailedIsSaidOnceAndTriedAgainUntilItSucceeds)
     }
 }
 
-// The first failure's message gives the system's own words for what went wrong.
+// The first failure's message gives the system's own words for what went wrong; it is a box the
+// program shows by itself.
 TEST_F(AutoSave, AFailedWriteGivesTheSystemsReason)
 {
     const struct
@@ -310,6 +311,7 @@ TEST_F(AutoSave, AFailedWriteGivesTheSystemsReason)
         EXPECT_EQ(ts.dialogs.prompts()[0],
                   "Tolvane could not save your notes to " + user("notes.dat") + ":\r\n" + row.said +
                       "\r\nThe earlier version of the file is kept. Tolvane keeps trying to save it.");
+        EXPECT_TRUE(ts.dialogs.calls()[0].byItself) << "it leaves the keyboard where the user types";
         fireRetry();
         EXPECT_TRUE(read("notes.dat").value_or("").contains(row.said));
     }
