@@ -493,7 +493,8 @@ namespace {
 
 // A box of ours stands above the toolbar, however it was opened: by a click on the toolbar
 // itself (the close button refused while the add-reminder wizard is open), or by a button of the
-// reminder editor. It stays there a while, and after a click on its title bar.
+// reminder editor. It stays there a while, and after a raise as a click on its title bar makes;
+// answered, it gives the keyboard back to the window it opened over.
 TEST_F(StackingOnX, ABoxStandsAboveTheToolbarWhateverOpenedIt)
 {
     TimeRoutines::InitTimeRoutines();
@@ -549,6 +550,8 @@ TEST_F(StackingOnX, ABoxStandsAboveTheToolbarWhateverOpenedIt)
     {
         const char* name;
         std::function<void()> open;
+        // The window the user worked in when the box came.
+        std::function<QWidget*()> window;
         std::function<void()> close;
     } rows[] = {
         {"the wizard's refusal, by a click on the toolbar",
@@ -560,7 +563,7 @@ TEST_F(StackingOnX, ABoxStandsAboveTheToolbarWhateverOpenedIt)
              }));
              clickOn(form->wbButton1);
          },
-         [] { frmAddReminderWizard::Unload(); }},
+         [] { return frmAddReminderWizard::instance(); }, [] { frmAddReminderWizard::Unload(); }},
         {"the editor's question, by its button",
          [&] {
              QTest::mouseClick(form->wbButton5, Qt::LeftButton);
@@ -577,13 +580,16 @@ TEST_F(StackingOnX, ABoxStandsAboveTheToolbarWhateverOpenedIt)
              ASSERT_NE(editor->State.SelectedRow, -1);
              editor->wbButton6_Click();
          },
-         [] { frmReminderEdit::Unload(); }},
+         [] { return frmReminderEdit::instance(); }, [] { frmReminderEdit::Unload(); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const int before = looker.looked;
         row.open();
         EXPECT_TRUE(waitFor([&] { return looker.looked > before; }, 5000)) << "no box was shown";
+        // Answered, the box gives the keyboard back to that window, not to the toolbar.
+        EXPECT_TRUE(waitFor([&] { return row.window() && xs.activeWindow() == xid(row.window()); }))
+            << "active " << std::hex << xs.activeWindow() << ", toolbar " << toolbar;
         row.close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (HasFailure())
