@@ -339,7 +339,7 @@ TEST_F(KeyboardOnX, ABoxShownByItselfLeavesTheKeyboardWhereItIs)
                            QStringLiteral("No space left on device"));
          }},
     };
-    desktoptest::LookAtEachBox looker([&](QMessageBox* box) {
+    desktoptest::LookAtEachBox looker([&](QDialog* box) {
         const uint32_t id = xid(box);
         ASSERT_TRUE(waitFor([&] { return xs.wmState(id) == 1 && xs.isViewable(id); }));
         EXPECT_TRUE(waitFor([&] { return xs.stackedAbove(id, other); }))

@@ -7,6 +7,7 @@
 #include "editing/gui/frmAddReminderWizard.h"
 #include "links/gui/frmLinksEdit.h"
 #include "platform/gui/QtDialogs.h"
+#include "platform/gui/QtFileDialogs.h"
 #include "shell/LinksEditorHost_Shell.h"
 #include "shell/Module1_Help.h"
 #include "shell/WizardHost_Shell.h"
@@ -532,7 +533,7 @@ TEST_F(StackingOnX, ABoxStandsAboveTheToolbarWhateverOpenedIt)
                          .toStdString();
         return order;
     };
-    desktoptest::LookAtEachBox looker([&](QMessageBox* box) {
+    desktoptest::LookAtEachBox looker([&](QDialog* box) {
         const uint32_t id = xid(box);
         ASSERT_TRUE(waitFor([&] {
             return xs.wmState(id) == 1 && xs.isViewable(id) && xs.frameRect(id) != xs.clientRect(id);
@@ -581,6 +582,16 @@ TEST_F(StackingOnX, ABoxStandsAboveTheToolbarWhateverOpenedIt)
              editor->wbButton6_Click();
          },
          [] { return frmReminderEdit::instance(); }, [] { frmReminderEdit::Unload(); }},
+        {"a file dialog of the links editor",
+         [&] {
+             frmLinksEdit* editor = frmLinksEdit::showEditor(shellLinksEditorHost());
+             ASSERT_TRUE(waitFor([&] { return editor->isActiveWindow(); }));
+             platform::FileOpenRequest request;
+             request.owner = editor;
+             request.title = QStringLiteral("Open");
+             platform::makeQtFileDialogs()->getOpenFile(request);
+         },
+         [] { return frmLinksEdit::loaded(); }, [] { frmLinksEdit::Unload(); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

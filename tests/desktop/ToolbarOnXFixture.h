@@ -19,6 +19,7 @@
 #include "widgets/wbButton.h"
 #include <QApplication>
 #include <QCursor>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -186,12 +187,12 @@ protected:
     xcb_window_t other = 0;
 };
 
-// Runs `look` with each message box of ours once it is shown, from inside the box's own wait,
-// then closes the box unanswered.
+// Runs `look` with each box of ours (a message box, a file dialog) once it is shown, from inside
+// the box's own wait, then closes the box unanswered.
 class LookAtEachBox : public QObject
 {
 public:
-    explicit LookAtEachBox(std::function<void(QMessageBox*)> look) : m_look(std::move(look))
+    explicit LookAtEachBox(std::function<void(QDialog*)> look) : m_look(std::move(look))
     {
         qApp->installEventFilter(this);
     }
@@ -200,9 +201,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        auto* box = qobject_cast<QMessageBox*>(watched);
+        auto* box = qobject_cast<QDialog*>(watched);
+        if (box && !qobject_cast<QMessageBox*>(box) && !qobject_cast<QFileDialog*>(box))
+            box = nullptr;
         if (box && event->type() == QEvent::Show && !m_busy) {
-            QPointer<QMessageBox> shown(box);
+            QPointer<QDialog> shown(box);
             QTimer::singleShot(0, this, [this, shown] {
                 if (!shown)
                     return;
@@ -218,7 +221,7 @@ protected:
     }
 
 private:
-    std::function<void(QMessageBox*)> m_look;
+    std::function<void(QDialog*)> m_look;
     bool m_busy = false;
 };
 
