@@ -8,6 +8,7 @@
 #include "links/gui/frmLinksEdit.h"
 #include "platform/gui/QtDialogs.h"
 #include "platform/gui/QtFileDialogs.h"
+#include "platform/gui/WindowSystem.h"
 #include "shell/LinksEditorHost_Shell.h"
 #include "shell/Module1_Help.h"
 #include "shell/WizardHost_Shell.h"
@@ -494,7 +495,8 @@ namespace {
 
 // A box of ours stands above the toolbar, however it was opened: by a click on the toolbar
 // itself (the close button refused while the add-reminder wizard is open), or by a button of the
-// reminder editor. It stays there a while, and after a raise as a click on its title bar makes;
+// reminder editor, or a file dialog of the links editor. It stays there a while, after a raise as
+// a click on its title bar makes, and after the toolbar is put on top of its layer again;
 // answered, it gives the keyboard back to the window it opened over.
 TEST_F(StackingOnX, ABoxStandsAboveTheToolbarWhateverOpenedIt)
 {
@@ -546,6 +548,11 @@ TEST_F(StackingOnX, ABoxStandsAboveTheToolbarWhateverOpenedIt)
         ASSERT_TRUE(xs.syncWithWindowManager());
         run(300);
         EXPECT_TRUE(xs.stackedAbove(id, toolbar)) << "raised:" << stacking(box);
+        // The toolbar put on top of its layer again, as its return from its strip does.
+        platform::raiseWithoutFocus(form.get());
+        ASSERT_TRUE(xs.syncWithWindowManager());
+        run(300);
+        EXPECT_TRUE(xs.stackedAbove(id, toolbar)) << "after the toolbar's restack:" << stacking(box);
     });
     const struct
     {
