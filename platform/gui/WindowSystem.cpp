@@ -168,9 +168,10 @@ void setInputHint(xcb_connection_t* c, xcb_window_t window, bool takesInput)
 }
 
 // Takes WM_TAKE_FOCUS out of a window's WM_PROTOCOLS, keeping the others Qt named: with its
-// input hint false, the window is then one the window manager never gives the keyboard to (a
-// window manager that falls back on a window that takes focus itself would leave the keyboard
-// with nobody, since Qt takes none at that message).
+// input hint false, the window is then one the window manager never counts as taking the
+// keyboard. Named, a window manager's focus fallback may pick the window and ask it to take the
+// keyboard, which Qt does not do for a window that no modal box blocks, so the keyboard would
+// stay with nobody.
 void offerNoFocusTaking(xcb_connection_t* c, xcb_window_t window)
 {
     static const xcb_atom_t protocols = x11::atom(c, "WM_PROTOCOLS");

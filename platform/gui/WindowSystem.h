@@ -100,9 +100,10 @@ void refuseImposedGeometry(QWidget* window, std::function<QRect()> place = {},
 
 // Names the window that every box of ours stands above (the toolbar, which stays above the other
 // windows): standAboveKeptWindow makes a box the window manager's transient of it, and a window
-// manager keeps a transient above the window it belongs to. Openbox keeps a window kept above that
-// is transient for the whole program (as Qt makes a tool window) over every window of the program
-// that is not, the boxes transient for another window among them. Until the named window goes.
+// manager keeps a transient above the window it belongs to. Kept above as the toolbar is, a box
+// stands over it only until the toolbar is put on top of its layer again (its return from its
+// strip), and a dialog that is not kept above (a file dialog) stands under it. Until the named
+// window goes.
 void keepBoxesAbove(QWidget* window);
 
 // Called for a box before it is shown: while the window keepBoxesAbove named is shown, the box is
