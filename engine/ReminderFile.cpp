@@ -292,9 +292,9 @@ qint32 loadRemindersAtStartup(const QString& userFolder, const QString& exampleF
         reason = (result == -2 ? QStringLiteral("Version not supported") : QStringLiteral("Invalid file")) +
                  QStringLiteral("\r\n") + platform::keptCopyReason(kept);
     }
-    platform::services().dialogs->msgBox(QStringLiteral("Error loading reminders configuration:\r\n") +
-                                             reason,
-                                         platform::vbCritical + platform::vbOKOnly);
+    platform::services().dialogs->noticeBox(QStringLiteral("Error loading reminders configuration:\r\n") +
+                                                reason,
+                                            platform::vbCritical + platform::vbOKOnly);
     return result;
 }
 

@@ -346,10 +346,10 @@ const CategoryEntry kDefaultCategories[] = {
 // its bytes were kept (`keptAs`, empty when they could not be).
 void tellDamagedCategories(const QString& what, const QString& keptAs)
 {
-    platform::services().dialogs->msgBox(QStringLiteral("Error loading categories (") +
-                                             QLatin1String(kCategoriesFileName) + QStringLiteral(")\r\n") +
-                                             what + QStringLiteral("\r\n") + platform::keptCopyReason(keptAs),
-                                         platform::vbCritical + platform::vbOKOnly);
+    platform::services().dialogs->noticeBox(
+        QStringLiteral("Error loading categories (") + QLatin1String(kCategoriesFileName) +
+            QStringLiteral(")\r\n") + what + QStringLiteral("\r\n") + platform::keptCopyReason(keptAs),
+        platform::vbCritical + platform::vbOKOnly);
 }
 
 void putDefaults()

@@ -307,7 +307,7 @@ void loadLinksAtStartup(const QString& userDataPath, platform::StartupBackup bac
     const QString kept = s_failedLoad.failedToLoad(path, found);
     if (result != 0)
         Load_Default_Links();
-    platform::services().dialogs->msgBox(
+    platform::services().dialogs->noticeBox(
         platform::failedLoadMessage(QStringLiteral("Error loading links"), result,
                                     QStringLiteral("the example links"), kept),
         platform::vbCritical + platform::vbOKOnly);

@@ -210,7 +210,7 @@ void loadNotesAtStartUp(const QString& userDataPath, const QString& programDir,
     const QString kept = s_failedLoad.failedToLoad(userFile, found);
     if (result != 0)
         loadExampleNotes(programDir);
-    platform::services().dialogs->msgBox(
+    platform::services().dialogs->noticeBox(
         platform::failedLoadMessage(QStringLiteral("Error loading notes"), result,
                                     QStringLiteral("the example notes"), kept),
         platform::vbCritical + platform::vbOKOnly);

@@ -59,6 +59,11 @@ public:
     // waits for an answer. The boxes that are open close, and later ones are not shown; each
     // gives kNoAnswer (an input box "", as cancelled).
     virtual void stopWaiting() = 0;
+    // A message box that the program shows by itself, not in answer to what the user did (a
+    // damaged file read at start-up, a write that failed): as msgBox, but it comes up above the
+    // other windows without taking the keyboard from where the user types, so that no key meant
+    // for another window answers it unread. A click on it gives it the keyboard.
+    virtual int noticeBox(const QString& prompt, int style = vbOKOnly, const QString& title = {}) = 0;
 };
 
 } // namespace platform

@@ -66,7 +66,7 @@ void tellFailedWritesNow()
 {
     const QStringList texts = std::exchange(s_toTell, {});
     for (const QString& text : texts)
-        services().dialogs->msgBox(text, vbExclamation + vbOKOnly);
+        services().dialogs->noticeBox(text, vbExclamation + vbOKOnly);
 }
 
 void forgetFailedWrites()

@@ -234,7 +234,7 @@ void tellFilesThatCannotBeWritten(const QString& userFolder)
     }
     if (lines.isEmpty())
         return;
-    platform::services().dialogs->msgBox(
+    platform::services().dialogs->noticeBox(
         QStringLiteral("Tolvane cannot save these files:\r\n") + lines.join(QStringLiteral("\r\n")) +
             QStringLiteral("\r\nThey stay as they are, and Tolvane keeps trying to save them."),
         platform::vbExclamation + platform::vbOKOnly);

@@ -136,9 +136,12 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
     widgets::setScreenKeeping(this, widgets::ScreenKeeping::OwnPlace);
     platform::keepOffTaskbar(this);
     platform::offerOnlyMoveAndClose(this);
-    // The toolbar is shown by the program, at start-up too: the keyboard stays where the user
-    // types until a click on the toolbar or a second start asks for it.
-    platform::showWithoutTakingFocus(this);
+    // The toolbar is shown by the program, at start-up too, and the window manager never gives it
+    // the keyboard, neither for a click on it nor when another window of ours closes: the keyboard
+    // stays where the user types until a second start asks for it.
+    platform::takeKeyboardOnlyWhenAsked(this);
+    // Every box of ours stands above it.
+    platform::keepBoxesAbove(this);
     // Its size and place are the program's alone: what the window manager or another program
     // imposes (full screen, maximised, a pager's resize or move) is undone; a window manager
     // that insists on a place of its own for it (icewm keeps it off its taskbar) has its way,

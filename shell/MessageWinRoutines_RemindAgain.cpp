@@ -299,10 +299,10 @@ bool LoadRemindAgainQueue(const QString& FileName, platform::StartupBackup backu
     // Said once, at the load, with where the bytes were kept: the reminders to remind again it
     // held that could not be read do not come again.
     const auto tell = [&FileName](const QString& reason) {
-        platform::services().dialogs->msgBox(QStringLiteral("Error loading the reminders to remind again (") +
-                                                 QFileInfo(FileName).fileName() + QStringLiteral(")\r\n") +
-                                                 reason,
-                                             platform::vbCritical + platform::vbOKOnly);
+        platform::services().dialogs->noticeBox(
+            QStringLiteral("Error loading the reminders to remind again (") + QFileInfo(FileName).fileName() +
+                QStringLiteral(")\r\n") + reason,
+            platform::vbCritical + platform::vbOKOnly);
     };
     if (!read.usable) {
         // A file that cannot be read is left as it is; one too large to read is moved aside.

@@ -143,7 +143,7 @@ void recoverFromDamagedSettings(const QStringList& damaged)
                                     "defaults. A copy of each damaged settings file was kept beside it:");
     for (const QString& file : damaged)
         prompt += QStringLiteral("\r\n") + file + QStringLiteral(".unreadable");
-    platform::services().dialogs->msgBox(prompt, platform::vbExclamation + platform::vbOKOnly);
+    platform::services().dialogs->noticeBox(prompt, platform::vbExclamation + platform::vbOKOnly);
 
     const QString dataFolder = platform::dataDir();
     if (Global_CurID == -1) {

@@ -3,6 +3,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/ScreenPlace.h"
 #include "platform/Services.h"
+#include "platform/gui/WindowSystem.h"
 #include "platform/gui/X11Requests.h"
 
 #include <QAbstractButton>
@@ -26,7 +27,10 @@ namespace {
 class QtDialogs : public Dialogs
 {
 public:
-    int msgBox(const QString& prompt, int style, const QString& title) override
+    // Whether a box answers what the user did, or the program shows it by itself.
+    enum class Road { Asked, ByItself };
+
+    int showBox(const QString& prompt, int style, const QString& title, Road road)
     {
         const std::vector<Choice> choices = choicesOf(style);
         if (m_unattended || m_stopped) {
@@ -58,7 +62,7 @@ public:
         for (const Choice& c : choices)
             buttons |= c.button;
         box.setStandardButtons(buttons);
-        execOpen(box);
+        execOpen(box, road);
         // The close box and Escape press the box's escape button (Cancel, No, Abort or the only
         // button), so a box that ends with no button pressed had its wait ended from outside:
         // stopWaiting, or the event loops ending with the program. Nobody answered it.
@@ -87,7 +91,7 @@ public:
         dialog.setLabelText(prompt);
         dialog.setInputMode(QInputDialog::TextInput);
         dialog.setTextValue(defaultText);
-        const bool ok = execOpen(dialog) == QDialog::Accepted && !m_stopped;
+        const bool ok = execOpen(dialog, Road::Asked) == QDialog::Accepted && !m_stopped;
         if (cancelled)
             *cancelled = !ok;
         return ok ? dialog.textValue() : QString();
@@ -100,6 +104,16 @@ public:
             if (box)
                 box->done(0);
         }
+    }
+
+    int msgBox(const QString& prompt, int style, const QString& title) override
+    {
+        return showBox(prompt, style, title, Road::Asked);
+    }
+
+    int noticeBox(const QString& prompt, int style, const QString& title) override
+    {
+        return showBox(prompt, style, title, Road::ByItself);
     }
 
 private:
@@ -141,9 +155,13 @@ private:
     // one another, so the last one opened is the first to end. A box stays above the other
     // windows as the toolbar does, so that the toolbar never covers it: it opens in the middle of
     // the window it belongs to, where the toolbar may stand.
-    int execOpen(QDialog& box)
+    // A box the program shows by itself leaves the keyboard where the user types.
+    int execOpen(QDialog& box, Road road)
     {
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        if (road == Road::ByItself)
+            showWithoutTakingFocus(&box);
+        standAboveKeptWindow(&box);
         placeBox(box);
         m_open.emplace_back(&box);
         const int result = box.exec();

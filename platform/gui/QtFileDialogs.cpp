@@ -1,5 +1,7 @@
 #include "platform/gui/QtFileDialogs.h"
 
+#include "platform/gui/WindowSystem.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -136,6 +138,8 @@ public:
             return {};
         });
 
+        // Above the toolbar, as the boxes stand, over whichever window asks.
+        standAboveKeptWindow(&dialog);
         FileOpenResult result;
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return result;

@@ -172,6 +172,24 @@ void setInputHint(xcb_connection_t* c, xcb_window_t window, bool takesInput)
                         words.size(), words.data());
 }
 
+// Takes WM_TAKE_FOCUS out of a window's WM_PROTOCOLS, keeping the others Qt named: with its
+// input hint false, the window is then one the window manager never counts as taking the
+// keyboard. Named, a window manager's focus fallback may pick the window and ask it to take the
+// keyboard, which Qt does not do for a window that no modal box blocks, so the keyboard would
+// stay with nobody.
+void offerNoFocusTaking(xcb_connection_t* c, xcb_window_t window)
+{
+    static const xcb_atom_t protocols = x11::atom(c, "WM_PROTOCOLS");
+    static const xcb_atom_t takeFocus = x11::atom(c, "WM_TAKE_FOCUS");
+    std::vector<xcb_atom_t> named = x11::property32(c, window, protocols, XCB_ATOM_ATOM);
+    const auto end = std::remove(named.begin(), named.end(), takeFocus);
+    if (end == named.end())
+        return;
+    named.erase(end, named.end());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, protocols, XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(named.size()), named.data());
+}
+
 // Whether the window manager manages the window (its WM_STATE names a state other than
 // withdrawn).
 bool managedByWindowManager(xcb_connection_t* c, xcb_window_t window)
@@ -214,12 +232,16 @@ public:
     bool offTaskbar = false;
     bool withoutFocus = false;
     bool onlyMoveAndClose = false;
+    // The window refuses the keyboard after its exposure too (takeKeyboardOnlyWhenAsked).
+    bool onlyWhenAsked = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == m_window && event->type() == QEvent::Show)
             beforeMap();
+        else if (watched == m_window && event->type() == QEvent::WindowDeactivate && onlyWhenAsked)
+            refuseFocusAgain();
         else if (watched == m_native && event->type() == QEvent::Expose && m_native->isExposed()) {
             // A window shown again just after it was hidden can be mapped before the window
             // manager has finished withdrawing it, which then clears the states it found: asked
@@ -228,7 +250,8 @@ protected:
                 if (xcb_connection_t* c = x11::connection())
                     requestSkipStates(c, static_cast<xcb_window_t>(m_native->winId()));
             // Taken up without the focus: from now on a click gives it the keyboard.
-            acceptFocus();
+            if (!onlyWhenAsked)
+                acceptFocus();
         }
         return false;
     }
@@ -247,6 +270,17 @@ public:
     }
 
 private:
+    // The keyboard it was given went elsewhere: refused again until the program asks.
+    void refuseFocusAgain()
+    {
+        xcb_connection_t* c = x11::connection();
+        if (!c || !m_native || m_focusRefused)
+            return;
+        setInputHint(c, static_cast<xcb_window_t>(m_native->winId()), false);
+        m_focusRefused = true;
+        xcb_flush(c);
+    }
+
     void beforeMap()
     {
         xcb_connection_t* c = x11::connection();
@@ -263,6 +297,8 @@ private:
             setInputHint(c, static_cast<xcb_window_t>(m_window->winId()), false);
             m_focusRefused = true;
         }
+        if (onlyWhenAsked)
+            offerNoFocusTaking(c, static_cast<xcb_window_t>(m_window->winId()));
         if (offTaskbar) {
             addSkipStatesBeforeMap(c, static_cast<xcb_window_t>(m_window->winId()));
             m_skipStatesToConfirm = true;
@@ -744,11 +780,25 @@ void reassertStayOnTop(QWidget* window)
     RequestsWhenExposed::of(window).above = true;
 }
 
+namespace {
+
+// Whether metacity would lift a parentless window of ours over the stay-on-top toolbar: a dialog,
+// or a tool window (Qt makes both transient for the program) that is not kept above itself.
+bool isLiftedAboveTheToolbar(const QWidget* window)
+{
+    const Qt::WindowType type = window->windowType();
+    return type == Qt::Dialog ||
+           (type == Qt::Tool && !window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
+            !window->windowFlags().testFlag(Qt::FramelessWindowHint));
+}
+
+} // namespace
+
 void makeOrdinaryWindow(QWidget* window)
 {
     xcb_connection_t* c = x11::connection();
     if (!c || !window || !window->isWindow() || window->parentWidget() || !window->isVisible() ||
-        window->windowType() != Qt::Dialog || !window->testAttribute(Qt::WA_WState_Created))
+        !isLiftedAboveTheToolbar(window) || !window->testAttribute(Qt::WA_WState_Created))
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());
     static const xcb_atom_t type = x11::atom(c, "_NET_WM_WINDOW_TYPE");
@@ -805,6 +855,58 @@ void hideEveryWindowNow()
     }
     if (xcb_connection_t* c = x11::connection())
         xcb_flush(c);
+}
+
+namespace {
+
+QPointer<QWidget>& boxesStandAbove()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+// Makes a box transient for the window keepBoxesAbove named each time the box is shown. Qt writes
+// the box's WM_TRANSIENT_FOR from its parent at each show: the box's native window is told its
+// transient parent at its show event, just before that. One lives with each box.
+class TransientOfKeptWindow : public QObject
+{
+public:
+    explicit TransientOfKeptWindow(QWidget* box) : QObject(box), m_box(box) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_box && event->type() == QEvent::Show) {
+            QWidget* kept = boxesStandAbove();
+            QWindow* native = m_box->windowHandle();
+            if (kept && kept != m_box && kept->isVisible() && kept->windowHandle() && native)
+                native->setTransientParent(kept->windowHandle());
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_box;
+};
+
+} // namespace
+
+void keepBoxesAbove(QWidget* window)
+{
+    boxesStandAbove() = window;
+}
+
+void standAboveKeptWindow(QWidget* box)
+{
+    if (!x11::connection() || !box || helperOf<TransientOfKeptWindow>(box))
+        return;
+    new TransientOfKeptWindow(box);
+}
+
+void takeKeyboardOnlyWhenAsked(QWidget* window)
+{
+    showWithoutTakingFocus(window);
+    ShowRequests::of(window).onlyWhenAsked = true;
 }
 
 } // namespace platform

@@ -104,4 +104,23 @@ void refuseImposedGeometry(QWidget* window, std::function<QRect()> place = {},
 // exit's writes).
 void hideEveryWindowNow();
 
+// Names the window that every box of ours stands above (the toolbar, which stays above the other
+// windows): standAboveKeptWindow makes a box the window manager's transient of it, and a window
+// manager keeps a transient above the window it belongs to. Kept above as the toolbar is, a box
+// stands over it only until the toolbar is put on top of its layer again (its return from its
+// strip), and a dialog that is not kept above (a file dialog) stands under it. Until the named
+// window goes.
+void keepBoxesAbove(QWidget* window);
+
+// Called for a box before it is shown: while the window keepBoxesAbove named is shown, the box is
+// its transient for the window manager, so that it stands above it, whichever window of ours it
+// opens over. Its Qt parent, which places it, stays. Does nothing off X11.
+void standAboveKeptWindow(QWidget* box);
+
+// As showWithoutTakingFocus, and the window goes on refusing the keyboard once it is exposed: the
+// window manager never gives it the keyboard (no input in WM_HINTS, no WM_TAKE_FOCUS), neither
+// for a click nor when another window closes, until the program asks for it with
+// requestActivation; once it loses the keyboard it refuses it again. A click works as ever.
+void takeKeyboardOnlyWhenAsked(QWidget* window);
+
 } // namespace platform

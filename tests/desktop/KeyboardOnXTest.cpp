@@ -3,13 +3,20 @@
 // window shown by its button takes it.
 #include "ToolbarOnXFixture.h"
 #include "editing/gui/frmReminderEdit.h"
+#include "platform/WriteFailures.h"
+#include "platform/gui/QtDialogs.h"
+#include "shell/MessageWinRoutines_RemindAgain.h"
 #include "shell/clsRegistryAccess.h"
 #include "shell/frmImportantRWin.h"
 #include "shell/frmMissedReminders.h"
+#include "shell/frmProgramSetup.h"
 #include "shell/frmTextbox.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -256,6 +263,115 @@ TEST_F(KeyboardOnX, AMessageWindowThatAppearsLeavesTheKeyboardWhereItIs)
     EXPECT_TRUE(isActive(frmReminderEdit::instance())) << "active " << std::hex << xs.activeWindow();
     xdotool({QStringLiteral("type"), QStringLiteral("abc")});
     EXPECT_TRUE(waitFor([&] { return keys.count >= 3; }, 1000)) << keys.count << " of 3 keys";
+}
+
+// A window of ours opened from the toolbar while another program had the keyboard, and closed by
+// the window manager, gives the keyboard back to the other program, not to the toolbar, which
+// takes it only when asked: what the user types next reaches the other program.
+TEST_F(KeyboardOnX, AWindowClosedGivesTheKeyboardBackToTheOtherProgram)
+{
+    startToolbar();
+    openOtherWindow();
+    const struct
+    {
+        const char* name;
+        std::function<void()> open;
+        std::function<QWidget*()> window;
+    } rows[] = {
+        {"the reminder editor", [&] { clickAt(kPlace.topLeft() + form->wbButton5->geometry().center()); },
+         [] { return frmReminderEdit::instance(); }},
+        // Its entry in the notification area's menu.
+        {"the setup dialog", [&] { form->mnuTrayIcon_Click(7); }, [] { return frmProgramSetup::instance(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (int cycle = 0; cycle < 2; ++cycle) {
+            SCOPED_TRACE(cycle);
+            clickIntoOther();
+            ASSERT_TRUE(waitFor([&] { return xs.stackedAbove(xid(form.get()), other); }));
+            row.open();
+            ASSERT_TRUE(waitFor([&] { return isActive(row.window()); }))
+                << "active " << std::hex << xs.activeWindow();
+            xs.requestClose(xid(row.window()));
+            ASSERT_TRUE(waitFor([&] { return !row.window() || !row.window()->isVisible(); }))
+                << "the window manager did not close it";
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(waitFor([&] { return otherHasKeyboard(); }))
+                << "active " << std::hex << xs.activeWindow() << ", focus " << xs.inputFocus() << ", toolbar "
+                << xid(form.get());
+            expectOtherKeepsKeyboard();
+            EXPECT_FALSE(form->isActiveWindow());
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+// A box the program shows by itself while another program has the keyboard (a damaged file read
+// at start-up, a write that failed) comes up above the others and leaves the keyboard there:
+// every key typed then reaches the other program, a Return and a space among them, and the box
+// waits, unread. A click on it gives it the keyboard.
+TEST_F(KeyboardOnX, ABoxShownByItselfLeavesTheKeyboardWhereItIs)
+{
+    services.services().dialogs = platform::makeQtDialogs();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString queue = folder.filePath(QStringLiteral("rareminders.dat"));
+    platform::WriteFailureNotice notice;
+    startToolbar();
+    openOtherWindow();
+    const struct
+    {
+        const char* name;
+        std::function<void()> show;
+    } rows[] = {
+        {"a damaged queue of reminders to remind again, read at start-up",
+         [&] {
+             QFile file(queue);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(QByteArray("XA_Reminders") + QByteArray(4, '\xFF'));
+             file.close();
+             MessageWinRoutines::LoadRemindAgainQueue(queue);
+         }},
+        {"a write that failed",
+         [&] {
+             notice.failed(QStringLiteral("your notes"), {folder.filePath(QStringLiteral("notes.dat")),
+                                                          QStringLiteral("No space left on device")});
+         }},
+    };
+    desktoptest::LookAtEachBox looker([&](QDialog* box) {
+        const uint32_t id = xid(box);
+        ASSERT_TRUE(waitFor([&] { return xs.wmState(id) == 1 && xs.isViewable(id); }));
+        EXPECT_TRUE(waitFor([&] { return xs.stackedAbove(id, other); }))
+            << "it stands above the other program";
+        run(300);
+        EXPECT_TRUE(otherHasKeyboard())
+            << "active " << std::hex << xs.activeWindow() << ", focus " << xs.inputFocus() << ", box " << id;
+        xs.keysPressedIn(other);
+        xdotool({QStringLiteral("key"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("space"),
+                 QStringLiteral("Return"), QStringLiteral("c")});
+        int keys = 0;
+        EXPECT_TRUE(waitFor([&] { return (keys += xs.keysPressedIn(other)) >= 5; }, 1000))
+            << keys << " of 5 keys reached the other program";
+        EXPECT_TRUE(box->isVisible()) << "a key typed into the other program answered the box";
+        EXPECT_TRUE(otherHasKeyboard()) << "active " << std::hex << xs.activeWindow();
+
+        // A click on its title bar gives it the keyboard.
+        const QRect frame = xs.frameRect(id).value_or(QRect());
+        const QRect client = xs.clientRect(id).value_or(QRect());
+        clickAt(QPoint(frame.center().x(), (frame.top() + client.top()) / 2));
+        EXPECT_TRUE(waitFor([&] { return isActive(box); })) << "active " << std::hex << xs.activeWindow();
+    });
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        clickIntoOther();
+        const int before = looker.looked;
+        row.show();
+        EXPECT_TRUE(waitFor([&] { return looker.looked > before; })) << "no box was shown";
+        if (HasFailure())
+            break;
+    }
+    MessageWinRoutines::resetRemindAgain();
 }
 
 } // namespace

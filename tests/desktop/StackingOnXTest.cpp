@@ -4,20 +4,25 @@
 // active one, and a box of ours is not covered by the toolbar. What another program asks of the
 // toolbar or of a window of one size (full screen, a resize) leaves it at its size.
 #include "ToolbarOnXFixture.h"
+#include "editing/gui/frmAddReminderWizard.h"
 #include "links/Module1_LinksMenus.h"
 #include "links/Module1_LinksTree.h"
 #include "links/gui/LinksMenuV2.h"
 #include "links/gui/frmLinksEdit.h"
 #include "platform/gui/QtDialogs.h"
+#include "platform/gui/QtFileDialogs.h"
 #include "platform/gui/WindowSystem.h"
 #include "shell/LinksEditorHost_Shell.h"
 #include "shell/Module1_Help.h"
+#include "shell/WizardHost_Shell.h"
+#include "shell/frmHTMLview.h"
 #include "shell/frmProgramSetup.h"
 #include "shell/frmWizard.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -663,6 +668,198 @@ TEST_F(StackingOnX, TheToolbarDraggedByTheUserStandsWhereItWasLeft)
     run(300); // the window manager's late answers change nothing
     EXPECT_EQ(xs.clientRect(toolbar), left) << state();
     EXPECT_EQ(form->placedGeometry(), left) << state();
+}
+
+} // namespace
+
+namespace {
+
+// A box of ours stands above the toolbar, however it was opened: by a click on the toolbar
+// itself (the close button refused while the add-reminder wizard is open), or by a button of the
+// reminder editor, or a file dialog of the links editor. It stays there a while, after a raise as
+// a click on its title bar makes, and after the toolbar is put on top of its layer again;
+// answered, it gives the keyboard back to the window it opened over.
+TEST_F(StackingOnX, ABoxStandsAboveTheToolbarWhateverOpenedIt)
+{
+    TimeRoutines::InitTimeRoutines();
+    RemindersModule::resetReminderTable();
+    services.services().pointer = platform::makeQtPointer();
+    services.services().dialogs = platform::makeQtDialogs();
+    const QRect middle(kScreen.center().x() - MainForm::DesignWidth / 2, kScreen.center().y() - 30,
+                       MainForm::DesignWidth, MainForm::DesignHeight);
+    // Away from where the toolbar comes, wherever an earlier test left it.
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("5"), QStringLiteral("880")});
+    startToolbar(middle);
+    openOtherWindow();
+    const uint32_t toolbar = xid(form.get());
+    // A click on a button of ours once the button shows its hover look, as the user clicks it.
+    const auto clickOn = [&](wbButton* button) {
+        // Where the server has its window: Qt's idea of it can lag.
+        QWidget* window = button->window();
+        const QPoint at = xs.clientRect(xid(window)).value_or(QRect()).topLeft() +
+                          button->mapTo(window, button->rect().center());
+        // From outside it: a pointer left on it by an earlier test moves nowhere.
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y() + 40)});
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+        ASSERT_TRUE(waitFor([&] { return button->isHovering(); }));
+        xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    };
+    const auto stacking = [&](QWidget* box) {
+        std::string order;
+        for (uint32_t w : xs.stacking())
+            order += QStringLiteral(" %1%2%3")
+                         .arg(w, 0, 16)
+                         .arg(w == toolbar           ? "(toolbar)"
+                              : box && w == xid(box) ? "(box)"
+                                                     : "")
+                         .arg(xs.hasNetWmState(w, "_NET_WM_STATE_ABOVE") ? "(above)" : "")
+                         .toStdString();
+        return order;
+    };
+    desktoptest::LookAtEachBox looker([&](QDialog* box) {
+        const uint32_t id = xid(box);
+        ASSERT_TRUE(waitFor([&] {
+            return xs.wmState(id) == 1 && xs.isViewable(id) && xs.frameRect(id) != xs.clientRect(id);
+        }));
+        EXPECT_TRUE(waitFor([&] { return xs.stackedAbove(id, toolbar); })) << stacking(box);
+        run(600); // a late restacking changes nothing
+        EXPECT_TRUE(xs.stackedAbove(id, toolbar)) << stacking(box);
+        // Raised as a click on its title bar raises it.
+        xs.raise(id);
+        ASSERT_TRUE(xs.syncWithWindowManager());
+        run(300);
+        EXPECT_TRUE(xs.stackedAbove(id, toolbar)) << "raised:" << stacking(box);
+        // The toolbar put on top of its layer again, as its return from its strip does.
+        platform::raiseWithoutFocus(form.get());
+        ASSERT_TRUE(xs.syncWithWindowManager());
+        run(300);
+        EXPECT_TRUE(xs.stackedAbove(id, toolbar)) << "after the toolbar's restack:" << stacking(box);
+    });
+    const struct
+    {
+        const char* name;
+        std::function<void()> open;
+        // The window the user worked in when the box came.
+        std::function<QWidget*()> window;
+        std::function<void()> close;
+    } rows[] = {
+        {"the wizard's refusal, by a click on the toolbar",
+         [&] {
+             WizardHost_Shell::showAddReminderWizard(form.get());
+             ASSERT_TRUE(waitFor([&] {
+                 return frmAddReminderWizard::instance() &&
+                        frmAddReminderWizard::instance()->isActiveWindow();
+             }));
+             clickOn(form->wbButton1);
+         },
+         [] { return frmAddReminderWizard::instance(); }, [] { frmAddReminderWizard::Unload(); }},
+        {"the editor's question, by its button",
+         [&] {
+             QTest::mouseClick(form->wbButton5, Qt::LeftButton);
+             frmReminderEdit* editor = frmReminderEdit::instance();
+             ASSERT_TRUE(editor);
+             ASSERT_TRUE(waitFor([&] { return editor->isActiveWindow(); }));
+             auto r = std::make_shared<ReminderClass>();
+             r->SetDefaultValues();
+             r->rs_ID = 1;
+             r->rs_Title = QStringLiteral("Water the plants");
+             RemindersModule::ReminderTable[0] = {-1, 0, r};
+             editor->UpdateReminderView();
+             editor->SelectReminder_Using_RListIndex(0);
+             ASSERT_NE(editor->State.SelectedRow, -1);
+             editor->wbButton6_Click();
+         },
+         [] { return frmReminderEdit::instance(); }, [] { frmReminderEdit::Unload(); }},
+        {"a file dialog of the links editor",
+         [&] {
+             frmLinksEdit* editor = frmLinksEdit::showEditor(shellLinksEditorHost());
+             ASSERT_TRUE(waitFor([&] { return editor->isActiveWindow(); }));
+             platform::FileOpenRequest request;
+             request.owner = editor;
+             request.title = QStringLiteral("Open");
+             platform::makeQtFileDialogs()->getOpenFile(request);
+         },
+         [] { return frmLinksEdit::loaded(); }, [] { frmLinksEdit::Unload(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int before = looker.looked;
+        row.open();
+        EXPECT_TRUE(waitFor([&] { return looker.looked > before; }, 5000)) << "no box was shown";
+        // Answered, the box gives the keyboard back to that window, not to the toolbar.
+        EXPECT_TRUE(waitFor([&] { return row.window() && xs.activeWindow() == xid(row.window()); }))
+            << "active " << std::hex << xs.activeWindow() << ", toolbar " << toolbar;
+        row.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (HasFailure())
+            return;
+    }
+}
+
+// The toolbar stays above every window of ours that is not a box, each moved over it and
+// clicked on its title bar, as the user brings a window forward.
+TEST_F(StackingOnX, TheToolbarStaysAboveOurOtherWindows)
+{
+    TimeRoutines::InitTimeRoutines();
+    RemindersModule::resetReminderTable();
+    NotesModule::resetNotesGlobals();
+    // The toolbar stays whole for the whole test.
+    Settings::Global_Autohide_Enabled = false;
+    // High on the screen, so that the tallest window fits below its top.
+    const QRect high(500, 100, MainForm::DesignWidth, MainForm::DesignHeight);
+    startToolbar(high);
+    const uint32_t toolbar = xid(form.get());
+    const struct
+    {
+        const char* name;
+        std::function<QWidget*()> show;
+        std::function<void()> unload;
+    } windows[] = {
+        {"the help viewer",
+         [] {
+             Module1::showHelpPage(QStringLiteral("index.html"), false);
+             return frmHTMLview::loaded();
+         },
+         [] { frmHTMLview::Unload(); }},
+        {"the setup dialog", [] { return frmProgramSetup::Show(); }, [] { frmProgramSetup::Unload(); }},
+        {"the reminder editor",
+         [this] {
+             QTest::mouseClick(form->wbButton5, Qt::LeftButton);
+             return frmReminderEdit::instance();
+         },
+         [] { frmReminderEdit::Unload(); }},
+        {"the links editor", [] { return frmLinksEdit::showEditor(shellLinksEditorHost()); },
+         [] { frmLinksEdit::Unload(); }},
+    };
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.name);
+        QWidget* w = window.show();
+        ASSERT_NE(w, nullptr);
+        const uint32_t id = xid(w);
+        ASSERT_TRUE(waitFor([&] {
+            return w->isVisible() && xs.wmState(id) == 1 && xs.isViewable(id) &&
+                   w->frameGeometry().size() != w->size();
+        }));
+        run(300); // placed again once framed, by itself
+        // Its title bar just over the toolbar's middle, where the user drags it.
+        const int titleHeight = w->geometry().top() - w->frameGeometry().top();
+        w->setGeometry(QRect(QPoint(high.center().x() - w->width() / 2, high.top() + 4), w->size()));
+        ASSERT_TRUE(waitFor([&] { return xs.clientRect(id).value_or(QRect()).top() == high.top() + 4; }))
+            << "at " << desktoptest::describe(xs.clientRect(id).value_or(QRect()));
+        const QRect frame = xs.frameRect(id).value_or(QRect());
+        // A click on its title bar, above the toolbar.
+        const QPoint onFrame(frame.center().x(), frame.top() + (titleHeight - 4) / 2);
+        xdotool({QStringLiteral("mousemove"), QString::number(onFrame.x()), QString::number(onFrame.y()),
+                 QStringLiteral("click"), QStringLiteral("1")});
+        run(300);
+        EXPECT_TRUE(waitFor([&] { return xs.stackedAbove(toolbar, id); })) << "the window covers the toolbar";
+        run(300); // a late restacking changes nothing
+        EXPECT_TRUE(xs.stackedAbove(toolbar, id)) << "the window covers the toolbar";
+        window.unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (HasFailure())
+            return;
+    }
 }
 
 } // namespace

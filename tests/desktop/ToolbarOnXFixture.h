@@ -19,7 +19,11 @@
 #include "widgets/wbButton.h"
 #include <QApplication>
 #include <QCursor>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
@@ -181,6 +185,44 @@ protected:
     // Where startToolbar placed the toolbar.
     QRect place = kPlace;
     xcb_window_t other = 0;
+};
+
+// Runs `look` with each box of ours (a message box, a file dialog) once it is shown, from inside
+// the box's own wait, then closes the box unanswered.
+class LookAtEachBox : public QObject
+{
+public:
+    explicit LookAtEachBox(std::function<void(QDialog*)> look) : m_look(std::move(look))
+    {
+        qApp->installEventFilter(this);
+    }
+    int looked = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QDialog*>(watched);
+        if (box && !qobject_cast<QMessageBox*>(box) && !qobject_cast<QFileDialog*>(box))
+            box = nullptr;
+        if (box && event->type() == QEvent::Show && !m_busy) {
+            QPointer<QDialog> shown(box);
+            QTimer::singleShot(0, this, [this, shown] {
+                if (!shown)
+                    return;
+                m_busy = true;
+                m_look(shown);
+                ++looked;
+                m_busy = false;
+                if (shown)
+                    shown->done(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QDialog*)> m_look;
+    bool m_busy = false;
 };
 
 } // namespace desktoptest

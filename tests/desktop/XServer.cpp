@@ -439,4 +439,10 @@ xcb_window_t XServer::startTray()
     return w;
 }
 
+void XServer::requestClose(uint32_t window)
+{
+    // From a pager, at no particular time.
+    sendToWindowManager(window, "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, 2});
+}
+
 } // namespace desktoptest

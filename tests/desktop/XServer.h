@@ -112,6 +112,9 @@ public:
     // A notification area of this connection: it owns the tray selection of the screen and
     // announces itself (it takes no icons in); ending it is destroying the window returned.
     xcb_window_t startTray();
+    // Asks the window manager to close the window, as its close button or a pager does
+    // (_NET_CLOSE_WINDOW); the window manager asks the window's program to close it.
+    void requestClose(uint32_t window);
 
 private:
     xcb_atom_t atom(const char* name);

@@ -290,7 +290,8 @@ TEST_F(AutoSave, AWriteThatFailedIsSaidOnceAndTriedAgainUntilItSucceeds)
 }
 
 // The first failure's message gives the system's own words for what went wrong, and says that the
-// earlier version of the file is kept only when there was one.
+// earlier version of the file is kept only when there was one; it is a box the program shows by
+// itself.
 TEST_F(AutoSave, AFailedWriteGivesTheSystemsReason)
 {
     const struct
@@ -321,6 +322,7 @@ TEST_F(AutoSave, AFailedWriteGivesTheSystemsReason)
                       "Tolvane could not save your notes to " + user("notes.dat") + ":\r\n" + row.said +
                           (earlier ? "\r\nThe earlier version of the file is kept. " : "\r\n") +
                           "Tolvane keeps trying to save it.");
+            EXPECT_TRUE(ts.dialogs.calls()[0].byItself) << "it leaves the keyboard where the user types";
             EXPECT_EQ(read("notes.dat"), earlier ? std::optional<QByteArray>("earlier") : std::nullopt);
             fireRetry();
             EXPECT_TRUE(read("notes.dat").value_or("").contains(row.said));

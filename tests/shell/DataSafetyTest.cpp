@@ -350,6 +350,8 @@ TEST_F(DataSafety, AFileLargerThanAnyTheProgramWritesIsMovedAsideUnread)
             "Error loading categories (rcategories.txt)\r\nInvalid file: the built-in categories are "
             "used." +
                 kept + "rcategories.txt.unreadable."}));
+    for (const auto& call : services.dialogs.calls())
+        EXPECT_TRUE(call.byItself) << "shown by itself: " << call.prompt.toStdString();
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(QFileInfo(user(name + ".unreadable")).size(), kHuge);
@@ -389,6 +391,7 @@ TEST_F(DataSafety, ADamagedSettingsFileKeepsTheReadableValuesAndTheUserFolder)
     EXPECT_EQ(Settings::Global_MaxAccountID, 3) << "a new user folder never takes an existing number";
     ASSERT_EQ(services.dialogs.calls().size(), 1);
     EXPECT_TRUE(services.dialogs.calls()[0].prompt.contains(config + "/hkcu.reg.unreadable"));
+    EXPECT_TRUE(services.dialogs.calls()[0].byItself);
     EXPECT_TRUE(QFile::exists(config + "/hkcu.reg.unreadable"));
 }
 

@@ -502,6 +502,7 @@ TEST_F(AutoHideFixture, LocksCountAndEachWizardReleasesOnlyItsOwn)
         ASSERT_EQ(services.dialogs.calls().size(), 1);
         EXPECT_EQ(services.dialogs.calls()[0].prompt, text);
         EXPECT_EQ(platform::msgBoxIcon(services.dialogs.calls()[0].style), platform::vbExclamation);
+        EXPECT_FALSE(services.dialogs.calls()[0].byItself) << "the answer to a click takes the keyboard";
         EXPECT_TRUE(form->Toolbar_Visible());
         EXPECT_FALSE(services.tray.isShown());
     }

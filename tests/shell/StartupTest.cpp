@@ -294,8 +294,10 @@ void StartupFiles::expectEachFileLoadsOrFallsBack(Module1::StartupBackup backup)
     }
 
     EXPECT_EQ(services.dialogs.prompts(), c.messages);
-    for (const auto& call : services.dialogs.calls())
+    for (const auto& call : services.dialogs.calls()) {
         EXPECT_EQ(call.style, platform::vbCritical + platform::vbOKOnly) << call.prompt.toStdString();
+        EXPECT_TRUE(call.byItself) << "shown by itself: " << call.prompt.toStdString();
+    }
 
     // Start-up reads the user's files and never changes them; one that failed is also kept aside.
     const struct
@@ -846,6 +848,7 @@ TEST_F(Startup, FilesThatCannotBeWrittenAreSaidAtStartUp)
         QStringList{"Tolvane cannot save these files:\r\n" + user("reminders.dat") + ": Is a directory\r\n" +
                     user("rcategories.txt") +
                     ": Is a directory\r\nThey stay as they are, and Tolvane keeps trying to save them."});
+    EXPECT_TRUE(services.dialogs.calls()[0].byItself);
     EXPECT_GT(remindersInUse(), 0) << "the example reminders";
     ASSERT_NE(DataFiles::autoSaveTimer(), nullptr) << "the writes after a change run";
     services.dialogs.clear();

@@ -6,11 +6,23 @@ namespace testsupport {
 
 int FakeDialogs::msgBox(const QString& prompt, int style, const QString& title)
 {
+    return answer({false, prompt, style, title, false});
+}
+
+int FakeDialogs::noticeBox(const QString& prompt, int style, const QString& title)
+{
+    return answer({false, prompt, style, title, true});
+}
+
+int FakeDialogs::answer(const Call& call)
+{
+    const QString& prompt = call.prompt;
+    const int style = call.style;
     if (m_stopped) {
         m_refused.append(prompt);
         return platform::kNoAnswer;
     }
-    m_calls.append({false, prompt, style, title});
+    m_calls.append(call);
     if (whileOpen)
         whileOpen(prompt);
     std::optional<int> scripted;
@@ -42,7 +54,7 @@ QString FakeDialogs::inputBox(const QString& prompt, const QString& title, const
             *cancelled = true;
         return {};
     }
-    m_calls.append({true, prompt, 0, title});
+    m_calls.append({true, prompt, 0, title, false});
     QString answer = defaultText;
     if (!m_inputs.isEmpty())
         answer = m_inputs.takeFirst();

@@ -22,12 +22,16 @@ public:
         QString prompt;
         int style = 0;
         QString title;
+        // Shown by the program by itself (noticeBox), not in answer to what the user did.
+        bool byItself = false;
     };
 
     int msgBox(const QString& prompt, int style, const QString& title) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
                      bool* cancelled) override;
     void stopWaiting() override { m_stopped = true; }
+    // Recorded and answered as msgBox, as a box shown by itself.
+    int noticeBox(const QString& prompt, int style, const QString& title) override;
 
     void nextAnswer(int result) { m_answers.append(result); }
     // Runs while each message box is open, before it answers (timers, signals, an exit).
@@ -42,6 +46,8 @@ public:
     void clear() { m_calls.clear(); }
 
 private:
+    int answer(const Call& call);
+
     QList<Call> m_calls;
     QList<int> m_answers;
     QList<QString> m_inputs;
