@@ -219,9 +219,11 @@ TEST_F(ScreensOnX, MessageWindowsAndAnOpenEditorComeBackAfterTheScreenShrinks)
             return near(form->placedGeometry()) && near(shown);
         })) << text(xs.clientRect(xid(form.get())).value_or(QRect()))
             << ", placed at " << text(form->placedGeometry());
-        // Nothing moves it again once the window manager has answered every request so far.
-        ASSERT_TRUE(xs.syncWithWindowManager());
-        EXPECT_EQ(xs.clientRect(xid(windows[0])), firstWindow());
+        // Nothing moves it again.
+        EXPECT_TRUE(desktoptest::staysOnceAnswered(
+            xs, [&] { return xs.clientRect(xid(windows[0])) == firstWindow(); },
+            [&] { return windows[0]->geometry() == firstWindow(); }))
+            << text(xs.clientRect(xid(windows[0])).value_or(QRect()));
     }
     EXPECT_TRUE(waitFor([] { return QGuiApplication::primaryScreen()->geometry() == kScreen; }))
         << "the screen's size is back";
@@ -246,14 +248,11 @@ TEST_F(ScreensOnX, ATextBoxSavedOffTheScreenOpensInsideIt)
     EXPECT_EQ(frame().top(), 300);
     EXPECT_TRUE(kScreen.contains(xs.clientRect(xid(&box)).value_or(QRect())))
         << text(xs.clientRect(xid(&box)).value_or(QRect()));
-    // Nothing moves it again: once the window manager has answered every request so far, and
-    // once more after the program has taken in those answers.
+    // Nothing moves it again.
     const QRect fitted = frame();
-    for (int round = 0; round < 2; ++round) {
-        ASSERT_TRUE(xs.syncWithWindowManager());
-        EXPECT_EQ(frame(), fitted) << text(frame());
-        EXPECT_TRUE(waitFor(seenAsItIs)) << text(box.frameGeometry());
-    }
+    EXPECT_TRUE(desktoptest::staysOnceAnswered(
+        xs, [&] { return frame() == fitted; }, seenAsItIs))
+        << text(frame()) << ", seen at " << text(box.frameGeometry());
 }
 
 // With the toolbar 505 pixels wide at x 847, the window of an "Important" reminder stands in the

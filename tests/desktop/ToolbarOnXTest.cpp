@@ -312,9 +312,16 @@ TEST_F(ToolbarOnX, TheTextBoxFrameStaysOnTheScreen)
     box.move(kScreen.width() - box.outerWidth(), 30);
     frmTextbox::toggleVisible();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-    run(500);
-    EXPECT_GT(box.frameGeometry().width(), box.width()) << "the window manager frames it";
-    EXPECT_EQ(box.frameGeometry().right(), kScreen.right());
+    // Its frame as the window manager has it, and the same as the program sees it.
+    const auto frame = [&] { return xs.frameRect(static_cast<uint32_t>(box.winId())).value_or(QRect()); };
+    const auto seenAsItIs = [&] { return box.frameGeometry() == frame(); };
+    const auto onTheScreen = [&] {
+        return frame().width() > box.width() && frame().right() == kScreen.right();
+    };
+    EXPECT_TRUE(desktoptest::waitFor([&] { return onTheScreen() && seenAsItIs(); }))
+        << "frame " << frame().x() << " to " << frame().right();
+    EXPECT_TRUE(desktoptest::staysOnceAnswered(xs, onTheScreen, seenAsItIs))
+        << "frame " << frame().x() << " to " << frame().right();
     frmTextbox::toggleVisible();
 }
 

@@ -56,6 +56,20 @@ void dragPointer(XServer& xs, const QPoint& from, const QPoint& to, int steps)
     button("mouseup", false);
 }
 
+bool staysOnceAnswered(XServer& xs, const std::function<bool()>& onServer,
+                       const std::function<bool()>& seenByProgram)
+{
+    for (int round = 0; round < 2; ++round) {
+        if (!xs.syncWithWindowManager()) {
+            ADD_FAILURE() << "the window manager does not answer";
+            return false;
+        }
+        if (!onServer() || !waitFor(seenByProgram))
+            return false;
+    }
+    return true;
+}
+
 namespace {
 
 // The X server's own tool for screen changes, with an argument vector.

@@ -36,6 +36,13 @@ void dragPointer(XServer& xs, const QPoint& from, const QPoint& to, int steps);
 QString windowManager();
 void setWindowManager(const char* name);
 
+// Whether `onServer` still holds once the window manager has answered every request made so far,
+// and again once the program has taken in those answers (`seenByProgram`, waited for) and the
+// window manager has answered what the program asked then: neither the window manager's late
+// answers nor the program's answers to them change what the server shows. Both hold on entry.
+bool staysOnceAnswered(XServer& xs, const std::function<bool()>& onServer,
+                       const std::function<bool()>& seenByProgram);
+
 // A connection of its own to the X server, to read what the server (not Qt) holds about a
 // window, and to make windows of "another program".
 class XServer
