@@ -135,6 +135,10 @@ protected:
         wizard->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_EQ(frmAddReminderWizard::instance(), nullptr);
+        // Its frame is gone from the screen once the window manager has answered: a window
+        // manager slow to take it away leaves it for a while over the toolbar's buttons, where
+        // the next click would land.
+        ASSERT_TRUE(xs.syncWithWindowManager());
     }
 
     XServer xs;
