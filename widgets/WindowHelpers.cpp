@@ -76,7 +76,14 @@ void keepPlainColours(QWidget* control)
 
 QSize frameExtra(const QWidget* window)
 {
-    return window->frameGeometry().size() - window->size();
+    return frameExtra(window->frameGeometry(), window->geometry());
+}
+
+QSize frameExtra(const QRect& outer, const QRect& client)
+{
+    if (!outer.contains(client))
+        return QSize(0, 0);
+    return outer.size() - client.size();
 }
 
 PlaceWhenFramed::PlaceWhenFramed(QWidget* window, std::function<void()> place)

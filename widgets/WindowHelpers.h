@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 
 #include <functional>
@@ -40,6 +41,11 @@ void keepPlainColours(QWidget* control);
 // The width and height that a window's frame adds to its client area; nothing until the window
 // manager has framed it.
 QSize frameExtra(const QWidget* window);
+// The same from a window's outer rectangle and its client area: nothing while the outer one does
+// not surround the client. While the window manager reparents a window, Qt may for a moment
+// measure it against a frame window not yet given its size (a pixel square at the client's
+// corner), which is no frame.
+QSize frameExtra(const QRect& outer, const QRect& client);
 
 // Places a window whose place is worked out from its outer size: `place` runs at once and runs
 // again when the window manager frames the window with a frame other than the one it was placed

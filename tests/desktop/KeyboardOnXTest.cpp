@@ -56,6 +56,10 @@ class KeyboardOnX : public desktoptest::ToolbarOnXFixture
 protected:
     KeyboardOnX()
     {
+        // No auto-hide: the program's clock runs on while a test waits for the window manager,
+        // and a slow one lets it pass the wait after which the toolbar hides, in the middle of a
+        // test of where the keyboard goes.
+        Settings::Global_Autohide_Enabled = false;
         TimeRoutines::InitTimeRoutines();
         RemindersModule::resetReminderTable();
         MessageWinRoutines::resetMessageWindows();
@@ -169,7 +173,7 @@ TEST_F(KeyboardOnX, AWindowShownByItsButtonTakesTypedText)
         clickIntoOther();
         // xfwm4 raises the clicked window over the toolbar for a moment before it puts the
         // toolbar back above it: the user clicks the button once it shows.
-        ASSERT_TRUE(waitFor([&] { return xs.stackedAbove(xid(form.get()), other); }));
+        ASSERT_TRUE(waitFor([&] { return xs.stackedAbove(xid(form.get()), other); })) << stackingOrder();
         KeysInto keys(row.window);
         clickAt(kPlace.topLeft() + row.button->geometry().center());
         ASSERT_TRUE(waitFor([&] { return isActive(row.window()); }))
@@ -178,9 +182,11 @@ TEST_F(KeyboardOnX, AWindowShownByItsButtonTakesTypedText)
         EXPECT_TRUE(isActive(row.window())) << "active " << std::hex << xs.activeWindow();
         xdotool({QStringLiteral("type"), QStringLiteral("abc")});
         EXPECT_TRUE(waitFor([&] { return keys.count >= 3; }, 1000)) << keys.count << " of 3 keys";
-        // Out of the way of the next click into the other program.
+        // Out of the way of the next click into the other program, once the window manager has
+        // taken it away and given the keyboard where it gives it then.
         row.unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(xs.syncWithWindowManager());
     }
 }
 

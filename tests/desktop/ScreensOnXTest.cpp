@@ -137,6 +137,11 @@ TEST_F(ScreensOnX, MessageWindowsAndAnOpenEditorComeBackAfterTheScreenShrinks)
     ASSERT_TRUE(waitFor([&] {
         return xs.isViewable(xid(editor)) && editor->frameGeometry().size() != editor->size();
     })) << "the window manager frames it";
+    // Where the window manager has placed it, once it has answered, and the program sees it
+    // there too: Qt may report a frame for a moment inside the frame window.
+    ASSERT_TRUE(xs.syncWithWindowManager());
+    ASSERT_TRUE(waitFor([&] { return xs.frameRect(xid(editor)) == editor->frameGeometry(); }))
+        << text(editor->frameGeometry()) << " " << text(xs.frameRect(xid(editor)).value_or(QRect()));
     // Dragged by its title bar as a user does, to where its title bar shows only on the right of
     // a larger screen (metacity keeps a window that a program moves wholly on the screen), its
     // foot away from the screen's (metacity holds a dragged window at an edge for a while).
@@ -144,7 +149,7 @@ TEST_F(ScreensOnX, MessageWindowsAndAnOpenEditorComeBackAfterTheScreenShrinks)
     const QRect frame = editor->frameGeometry();
     const QPoint border = editor->geometry().topLeft() - frame.topLeft();
     const QPoint grip(frame.x() + frame.width() / 2, frame.y() + border.y() / 2);
-    desktoptest::dragPointer(grip, grip + (target - frame.topLeft()), 4);
+    desktoptest::dragPointer(xs, grip, grip + (target - frame.topLeft()), 4);
     ASSERT_TRUE(waitFor([&] {
         return editor->frameGeometry().topLeft() == target &&
                xs.clientRect(xid(editor)).value_or(QRect()).topLeft() == target + border;
@@ -214,8 +219,11 @@ TEST_F(ScreensOnX, MessageWindowsAndAnOpenEditorComeBackAfterTheScreenShrinks)
             return near(form->placedGeometry()) && near(shown);
         })) << text(xs.clientRect(xid(form.get())).value_or(QRect()))
             << ", placed at " << text(form->placedGeometry());
-        QTest::qWait(300); // the window manager's late moves change nothing
-        EXPECT_EQ(xs.clientRect(xid(windows[0])), firstWindow());
+        // Nothing moves it again.
+        EXPECT_TRUE(desktoptest::staysOnceAnswered(
+            xs, [&] { return xs.clientRect(xid(windows[0])) == firstWindow(); },
+            [&] { return windows[0]->geometry() == firstWindow(); }))
+            << text(xs.clientRect(xid(windows[0])).value_or(QRect()));
     }
     EXPECT_TRUE(waitFor([] { return QGuiApplication::primaryScreen()->geometry() == kScreen; }))
         << "the screen's size is back";
@@ -232,14 +240,19 @@ TEST_F(ScreensOnX, ATextBoxSavedOffTheScreenOpensInsideIt)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     ASSERT_TRUE(waitFor([&] { return box.frameGeometry().size() != box.size(); }))
         << "the window manager frames it";
-    EXPECT_TRUE(waitFor([&] { return box.frameGeometry().right() == kScreen.right(); }))
-        << text(box.frameGeometry());
-    EXPECT_EQ(box.frameGeometry().top(), 300);
-    EXPECT_TRUE(waitFor([&] { return kScreen.contains(xs.clientRect(xid(&box)).value_or(QRect())); }))
+    // The frame as the window manager has it, and the same as the program sees it.
+    const auto frame = [&] { return xs.frameRect(xid(&box)).value_or(QRect()); };
+    const auto seenAsItIs = [&] { return box.frameGeometry() == frame(); };
+    EXPECT_TRUE(waitFor([&] { return frame().right() == kScreen.right() && seenAsItIs(); }))
+        << text(frame()) << ", seen at " << text(box.frameGeometry());
+    EXPECT_EQ(frame().top(), 300);
+    EXPECT_TRUE(kScreen.contains(xs.clientRect(xid(&box)).value_or(QRect())))
         << text(xs.clientRect(xid(&box)).value_or(QRect()));
-    QTest::qWait(300); // the window manager's late moves change nothing
-    EXPECT_EQ(box.frameGeometry().right(), kScreen.right()) << text(box.frameGeometry());
-    EXPECT_TRUE(kScreen.contains(xs.clientRect(xid(&box)).value_or(QRect())));
+    // Nothing moves it again.
+    const QRect fitted = frame();
+    EXPECT_TRUE(desktoptest::staysOnceAnswered(
+        xs, [&] { return frame() == fitted; }, seenAsItIs))
+        << text(frame()) << ", seen at " << text(box.frameGeometry());
 }
 
 // With the toolbar 505 pixels wide at x 847, the window of an "Important" reminder stands in the

@@ -292,7 +292,7 @@ TEST_F(StackingOnX, TheToolbarHoldsTheWindowManagerToItsSize)
 
     // Sixty pixels wider by its grip on the right, as the user drags it.
     const QPoint grip(kPlace.right() - 1, kPlace.center().y());
-    desktoptest::dragPointer(grip, grip + QPoint(60, 0), 3);
+    desktoptest::dragPointer(xs, grip, grip + QPoint(60, 0), 3);
     const QRect wider(kPlace.topLeft(), kPlace.size() + QSize(60, 0));
     EXPECT_TRUE(waitFor([&] {
         return xs.clientRect(toolbar) == wider && form->placedGeometry() == wider && heldAt(wider.size());

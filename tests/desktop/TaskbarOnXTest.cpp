@@ -125,8 +125,9 @@ protected:
         ASSERT_TRUE(waitFor([&] { return backInFull(); })) << "the toolbar did not come back";
         EXPECT_TRUE(waitFor([&] { return xs.hasNetWmState(xid(form.get()), "_NET_WM_STATE_ABOVE"); }));
         xs.raise(other);
-        run(200);
-        EXPECT_TRUE(xs.stackedAbove(xid(form.get()), other)) << "the other window covers the toolbar";
+        ASSERT_TRUE(xs.syncWithWindowManager());
+        EXPECT_TRUE(waitFor([&] { return xs.stackedAbove(xid(form.get()), other); }))
+            << "the other window covers the toolbar";
     }
 
     xcb_window_t tray = 0;

@@ -125,16 +125,21 @@ protected:
             return std::all_of(at + 1, order.end(),
                                [&](uint32_t w) { return xs.hasNetWmState(w, "_NET_WM_STATE_ABOVE"); });
         };
-        EXPECT_TRUE(waitFor(raised)) << "the other window was not raised: " << [&] {
-            std::string order;
-            for (uint32_t w : xs.stacking())
-                order += QStringLiteral(" %1%2%3")
-                             .arg(w, 0, 16)
-                             .arg(w == other ? "(other)" : "")
-                             .arg(xs.hasNetWmState(w, "_NET_WM_STATE_ABOVE") ? "(above)" : "")
-                             .toStdString();
-            return order;
-        }();
+        EXPECT_TRUE(waitFor(raised)) << "the other window was not raised:" << stackingOrder();
+    }
+
+    // The managed windows from the bottom up, as the window manager lists them, for a message.
+    std::string stackingOrder()
+    {
+        std::string order;
+        for (uint32_t w : xs.stacking())
+            order += QStringLiteral(" %1%2%3%4")
+                         .arg(w, 0, 16)
+                         .arg(w == other ? "(other)" : "")
+                         .arg(form && w == xid(form.get()) ? "(toolbar)" : "")
+                         .arg(xs.hasNetWmState(w, "_NET_WM_STATE_ABOVE") ? "(above)" : "")
+                         .toStdString();
+        return order;
     }
 
     // The toolbar is back in full, the window manager keeps it above the others, and it stands
@@ -148,7 +153,10 @@ protected:
         EXPECT_TRUE(waitFor([&] { return xs.hasNetWmState(xid(form.get()), "_NET_WM_STATE_ABOVE"); }, 1000))
             << "the toolbar came back without _NET_WM_STATE_ABOVE";
         raiseOther();
-        EXPECT_TRUE(xs.stackedAbove(xid(form.get()), other)) << "the other window covers the toolbar";
+        // As the window manager stacks them once it has answered every request so far.
+        ASSERT_TRUE(xs.syncWithWindowManager());
+        EXPECT_TRUE(xs.stackedAbove(xid(form.get()), other))
+            << "the other window covers the toolbar:" << stackingOrder();
     }
 
     void clickCloseButton(Qt::KeyboardModifiers modifiers = Qt::NoModifier)

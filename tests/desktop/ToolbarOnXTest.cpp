@@ -204,19 +204,29 @@ TEST_F(ToolbarOnX, MessageWindowsStandBesideTheToolbar)
         RemindersModule::ReminderTable[static_cast<size_t>(i)] = {-1, 0, r};
         MessageWinRoutines::ShowReminder(i);
     }
-    run(300);
-    std::vector<QRect> places;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w != form.get() && w->isVisible() && w->inherits("frmImportantRWin"))
-            places.push_back(xs.clientRect(static_cast<uint32_t>(w->winId())).value_or(QRect()));
-    }
-    ASSERT_EQ(places.size(), 2u);
-    std::sort(places.begin(), places.end(), [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
+    // Where the server shows them, from the left.
+    const auto places = [&] {
+        std::vector<QRect> shown;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            const auto id = static_cast<uint32_t>(w->winId());
+            if (w != form.get() && w->isVisible() && w->inherits("frmImportantRWin") && xs.isViewable(id))
+                shown.push_back(xs.clientRect(id).value_or(QRect()));
+        }
+        std::sort(shown.begin(), shown.end(), [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
+        return shown;
+    };
     // The first column on the right of the toolbar, the second on its left, both at its top.
-    EXPECT_EQ(places[1].x(), kPlace.right() + 1);
-    EXPECT_EQ(places[0].x(), kPlace.x() - 254);
-    for (const QRect& p : places)
-        EXPECT_EQ(p.y(), kPlace.y());
+    const auto inTheirColumns = [&] {
+        const std::vector<QRect> shown = places();
+        return shown.size() == 2 && shown[0].topLeft() == QPoint(kPlace.x() - 254, kPlace.y()) &&
+               shown[1].topLeft() == QPoint(kPlace.right() + 1, kPlace.y());
+    };
+    EXPECT_TRUE(desktoptest::waitFor(inTheirColumns, 3000, [this] { run(10); })) << [&] {
+        std::string at;
+        for (const QRect& p : places())
+            at += QStringLiteral(" %1,%2").arg(p.x()).arg(p.y()).toStdString();
+        return at;
+    }();
     MessageWinRoutines::resetMessageWindows();
 }
 
@@ -244,7 +254,8 @@ TEST_F(ToolbarOnX, MinimisingForACentredReminderLeavesOurWindows)
     for (int i = 0; i < 200 && xs.wmState(other) != 3; ++i)
         run(10);
     EXPECT_EQ(xs.wmState(other), 3) << "the other program's window is minimised";
-    run(300);
+    // Every request the program made with that one has been answered too.
+    ASSERT_TRUE(xs.syncWithWindowManager());
     for (QWidget* w : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(&frmTextbox::instance()),
                        static_cast<QWidget*>(MessageWinRoutines::centeredWindow())}) {
         ASSERT_TRUE(w);
@@ -275,11 +286,17 @@ TEST_F(ToolbarOnX, TheToolbarLineShowsItsTextOnHover)
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other, 3000));
     ASSERT_FALSE(form->isActiveWindow());
-    // The real pointer, moved by the server, as a user's hand moves it.
-    run(3000); // the line comes in from the right, a pixel a step
-    // Where the server shows the area (Qt's own idea of a reparented window's place can lag).
+    // The real pointer, moved by the server, as a user's hand moves it, once the line has come in
+    // from the right, a pixel a step, 20 pixels past it.
     const QPoint inArea(form->Picture1->width() - 10, form->Picture1->height() / 2);
-    ASSERT_TRUE(form->Label1->geometry().contains(inArea));
+    ASSERT_TRUE(desktoptest::waitFor(
+        [&] {
+            const QRect line = form->Label1->geometry();
+            return line.contains(inArea) && line.x() <= inArea.x() - 20;
+        },
+        10000, [this] { run(10); }))
+        << "the line at " << form->Label1->x();
+    // Where the server shows the area (Qt's own idea of a reparented window's place can lag).
     const QPoint inside = serverPlace().topLeft() + form->Picture1->mapTo(form.get(), inArea);
     QCursor::setPos(inside);
     QTest::qWait(50);
@@ -312,9 +329,16 @@ TEST_F(ToolbarOnX, TheTextBoxFrameStaysOnTheScreen)
     box.move(kScreen.width() - box.outerWidth(), 30);
     frmTextbox::toggleVisible();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-    run(500);
-    EXPECT_GT(box.frameGeometry().width(), box.width()) << "the window manager frames it";
-    EXPECT_EQ(box.frameGeometry().right(), kScreen.right());
+    // Its frame as the window manager has it, and the same as the program sees it.
+    const auto frame = [&] { return xs.frameRect(static_cast<uint32_t>(box.winId())).value_or(QRect()); };
+    const auto seenAsItIs = [&] { return box.frameGeometry() == frame(); };
+    const auto onTheScreen = [&] {
+        return frame().width() > box.width() && frame().right() == kScreen.right();
+    };
+    EXPECT_TRUE(desktoptest::waitFor([&] { return onTheScreen() && seenAsItIs(); }))
+        << "frame " << frame().x() << " to " << frame().right();
+    EXPECT_TRUE(desktoptest::staysOnceAnswered(xs, onTheScreen, seenAsItIs))
+        << "frame " << frame().x() << " to " << frame().right();
     frmTextbox::toggleVisible();
 }
 

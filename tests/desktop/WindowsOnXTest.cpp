@@ -135,6 +135,10 @@ protected:
         wizard->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_EQ(frmAddReminderWizard::instance(), nullptr);
+        // Its frame is gone from the screen once the window manager has answered: a window
+        // manager slow to take it away leaves it for a while over the toolbar's buttons, where
+        // the next click would land.
+        ASSERT_TRUE(xs.syncWithWindowManager());
     }
 
     XServer xs;
@@ -236,9 +240,11 @@ TEST_F(WindowsOnX, MinimisedWindowsComeBackByTheirButtons)
             EXPECT_EQ(limits->first, before.size());
             EXPECT_EQ(limits->second, before.size());
             xs.requestMaximise(xid(w));
-            QTest::qWait(200);
-            EXPECT_EQ(xs.clientRect(xid(w)).value_or(QRect()).size(), before.size());
-            EXPECT_EQ(w->size(), before.size());
+            EXPECT_TRUE(desktoptest::staysOnceAnswered(
+                xs, [&] { return xs.clientRect(xid(w)).value_or(QRect()).size() == before.size(); },
+                [&] { return w->size() == before.size(); }))
+                << "size " << xs.clientRect(xid(w)).value_or(QRect()).width() << "x"
+                << xs.clientRect(xid(w)).value_or(QRect()).height();
         }
 
         // As the window manager's own minimise button does. A window manager still settling a
@@ -343,13 +349,18 @@ TEST_F(WindowsOnX, TheHelpViewerStandsAboveAToolbarAtTheBottom)
     ASSERT_TRUE(waitFor([&] { return viewer->isVisible() && xs.isViewable(xid(viewer)); }));
     ASSERT_TRUE(waitFor([&] { return viewer->frameGeometry().height() > viewer->height(); }))
         << "the window manager frames it";
-    EXPECT_TRUE(waitFor([&] { return viewer->frameGeometry().bottom() + 1 == toolbar.top() - 10; }))
-        << "frame bottom " << viewer->frameGeometry().bottom() + 1 << ", toolbar top " << toolbar.top();
-    EXPECT_EQ(viewer->frameGeometry().left(), toolbar.left());
-    QTest::qWait(300); // the window manager's late reports change nothing
-    EXPECT_EQ(viewer->frameGeometry().bottom() + 1, toolbar.top() - 10);
-    EXPECT_EQ(xs.clientRect(xid(viewer)).value_or(QRect()).bottom() + 1,
-              toolbar.top() - 10 - (viewer->frameGeometry().bottom() - viewer->geometry().bottom()));
+    // Its frame as the window manager has it, and the same as the program sees it.
+    const auto frame = [&] { return xs.frameRect(xid(viewer)).value_or(QRect()); };
+    const auto seenAsItIs = [&] { return viewer->frameGeometry() == frame(); };
+    const auto aboveTheToolbar = [&] {
+        return frame().bottom() + 1 == toolbar.top() - 10 && frame().left() == toolbar.left();
+    };
+    EXPECT_TRUE(waitFor([&] { return aboveTheToolbar() && seenAsItIs(); }))
+        << "frame bottom " << frame().bottom() + 1 << ", toolbar top " << toolbar.top() << ", seen bottom "
+        << viewer->frameGeometry().bottom() + 1;
+    // The window manager's late reports change nothing.
+    EXPECT_TRUE(desktoptest::staysOnceAnswered(xs, aboveTheToolbar, seenAsItIs))
+        << "frame bottom " << frame().bottom() + 1 << ", toolbar top " << toolbar.top();
 }
 
 class NoLinksHost : public LinksEditorHost
@@ -374,8 +385,15 @@ TEST_F(WindowsOnX, TheLinksEditorsOuterHeightIsCountedWithItsFrame)
         << editor->frameGeometry().height();
     EXPECT_TRUE(waitFor([&] { return editor->frameGeometry().top() == (kScreen.height() - outer) / 2; }))
         << "frame top " << editor->frameGeometry().top();
-    QTest::qWait(300);
-    EXPECT_EQ(editor->frameGeometry().height(), outer);
+    // As the window manager has it, and nothing changes it again.
+    const auto frame = [&] { return xs.frameRect(xid(editor)).value_or(QRect()); };
+    const auto placed = [&] {
+        return frame().height() == outer && frame().top() == (kScreen.height() - outer) / 2;
+    };
+    EXPECT_TRUE(waitFor(placed)) << "outer height " << frame().height() << ", top " << frame().top();
+    EXPECT_TRUE(
+        desktoptest::staysOnceAnswered(xs, placed, [&] { return editor->frameGeometry() == frame(); }))
+        << "outer height " << frame().height() << ", top " << frame().top();
 }
 
 } // namespace

@@ -35,17 +35,39 @@ bool waitFor(const std::function<bool()>& done, int ms, const std::function<void
     }
 }
 
-void dragPointer(const QPoint& from, const QPoint& to, int steps)
+void dragPointer(XServer& xs, const QPoint& from, const QPoint& to, int steps)
 {
-    const auto moveTo = [](const QPoint& at) {
+    const auto moveTo = [&](const QPoint& at) {
         xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
                  QString::number(at.y())});
+        ASSERT_TRUE(xs.syncWithWindowManager()) << "the window manager does not answer";
+    };
+    // A button is taken in once the server holds it as it was asked; only then can the window
+    // manager have its event before the question that follows.
+    const auto button = [&](const char* action, bool down) {
+        xdotool({QLatin1String(action), QStringLiteral("1")});
+        ASSERT_TRUE(waitFor([&] { return xs.firstButtonDown() == down; })) << action;
+        ASSERT_TRUE(xs.syncWithWindowManager()) << "the window manager does not answer";
     };
     moveTo(from);
-    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    button("mousedown", true);
     for (int step = 1; step <= steps; ++step)
         moveTo(from + (to - from) * step / steps);
-    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    button("mouseup", false);
+}
+
+bool staysOnceAnswered(XServer& xs, const std::function<bool()>& onServer,
+                       const std::function<bool()>& seenByProgram)
+{
+    for (int round = 0; round < 2; ++round) {
+        if (!xs.syncWithWindowManager()) {
+            ADD_FAILURE() << "the window manager does not answer";
+            return false;
+        }
+        if (!onServer() || !waitFor(seenByProgram))
+            return false;
+    }
+    return true;
 }
 
 namespace {
@@ -415,6 +437,15 @@ uint32_t XServer::inputFocus()
     const uint32_t focus = f ? f->focus : 0;
     std::free(f);
     return focus;
+}
+
+bool XServer::firstButtonDown()
+{
+    xcb_query_pointer_reply_t* p =
+        xcb_query_pointer_reply(m_conn, xcb_query_pointer(m_conn, m_root), nullptr);
+    const bool down = p && (p->mask & XCB_BUTTON_MASK_1) != 0;
+    std::free(p);
+    return down;
 }
 
 xcb_window_t XServer::startTray()

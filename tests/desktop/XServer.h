@@ -25,13 +25,23 @@ void xdotool(const QStringList& args);
 // so a state that holds for a moment (a window manager's next configure may follow at once) is
 // not asked for twice with different answers.
 bool waitFor(const std::function<bool()>& done, int ms = 3000, const std::function<void()>& step = {});
-// Drags with the first pointer button held from `from` to `to` in `steps` moves, each waited for
-// until the server has the pointer there.
-void dragPointer(const QPoint& from, const QPoint& to, int steps);
+class XServer;
+// Drags with the first pointer button held from `from` to `to` in `steps` moves, as a hand does:
+// the press, each move and the release waited for until the server has them and the window
+// manager has taken them in, so that a window manager slow to start a move by a title bar
+// misses none of it.
+void dragPointer(XServer& xs, const QPoint& from, const QPoint& to, int steps);
 
 // The window manager the tests run under ("openbox" unless the command line names another).
 QString windowManager();
 void setWindowManager(const char* name);
+
+// Whether `onServer` still holds once the window manager has answered every request made so far,
+// and again once the program has taken in those answers (`seenByProgram`, waited for) and the
+// window manager has answered what the program asked then: neither the window manager's late
+// answers nor the program's answers to them change what the server shows. Both hold on entry.
+bool staysOnceAnswered(XServer& xs, const std::function<bool()>& onServer,
+                       const std::function<bool()>& seenByProgram);
 
 // A connection of its own to the X server, to read what the server (not Qt) holds about a
 // window, and to make windows of "another program".
@@ -109,6 +119,8 @@ public:
     int keysPressedIn(xcb_window_t window);
     // The window that has the keyboard, as the server has it.
     uint32_t inputFocus();
+    // Whether the server holds the first pointer button down.
+    bool firstButtonDown();
     // A notification area of this connection: it owns the tray selection of the screen and
     // announces itself (it takes no icons in); ending it is destroying the window returned.
     xcb_window_t startTray();
