@@ -629,7 +629,7 @@ TEST_F(StackingOnX, AWindowOfOneSizeMovedByTheUserKeepsThatPlace)
     const QPoint title(frame.left() + 60, frame.top() + (opened.top() - frame.top()) / 2);
     const QPoint by(-150, 80);
     run(1500); // a while after it opened
-    desktoptest::dragPointer(title, title + by, 5);
+    desktoptest::dragPointer(xs, title, title + by, 5);
     const QRect dragged = opened.translated(by);
     EXPECT_TRUE(waitFor([&] { return xs.clientRect(id) == dragged; }))
         << "at " << desktoptest::describe(xs.clientRect(id).value_or(QRect()));
@@ -657,7 +657,7 @@ TEST_F(StackingOnX, TheToolbarDraggedByTheUserStandsWhereItWasLeft)
     const uint32_t toolbar = xid(form.get());
     const QPoint from = kPlace.topLeft() + form->Picture1->mapTo(form.get(), form->Picture1->rect().center());
     const QPoint by(300, 200);
-    desktoptest::dragPointer(from, from + by, 30);
+    desktoptest::dragPointer(xs, from, from + by, 30);
     const QRect left = kPlace.translated(by);
     const auto state = [&] {
         return "at " + desktoptest::describe(xs.clientRect(toolbar).value_or(QRect())) + ", placed at " +
