@@ -464,40 +464,27 @@ TEST_F(StackingOnX, AQuestionIsNotCoveredByTheToolbar)
          }},
     };
     const uint32_t toolbar = xid(form.get());
+    // Looked at while the box waits for its answer, then answered.
+    desktoptest::LookAtEachBox looker([&](QDialog* box) {
+        const uint32_t id = xid(box);
+        ASSERT_TRUE(waitFor([&] { return xs.isFramed(id); }));
+        const auto uncovered = [&] {
+            return xs.stackedAbove(id, toolbar) || !xs.frameRect(id).value_or(QRect()).intersects(middle);
+        };
+        const auto where = [&] { return desktoptest::describe(xs.frameRect(id).value_or(QRect())); };
+        EXPECT_TRUE(waitFor(uncovered)) << "the box at " << where();
+        run(300); // a late restacking changes nothing
+        EXPECT_TRUE(uncovered()) << "the box at " << where();
+    });
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         row.before();
         if (HasFailure())
             return;
-        bool looked = false;
-        // Looked at while the box waits for its answer, then answered.
-        QTimer::singleShot(0, [&] {
-            QWidget* box = nullptr;
-            const auto shown = [&] {
-                box = QApplication::activeModalWidget();
-                return box && xs.wmState(xid(box)) == 1 && xs.isViewable(xid(box)) &&
-                       xs.frameRect(xid(box)) != xs.clientRect(xid(box));
-            };
-            const auto uncovered = [&] {
-                const QRect frame = xs.frameRect(xid(box)).value_or(QRect());
-                return xs.stackedAbove(xid(box), toolbar) || !frame.intersects(middle);
-            };
-            const auto where = [&] {
-                return desktoptest::describe(xs.frameRect(xid(box)).value_or(QRect()));
-            };
-            if (waitFor(shown)) {
-                EXPECT_TRUE(waitFor(uncovered)) << "the box at " << where();
-                run(300); // a late restacking changes nothing
-                EXPECT_TRUE(uncovered()) << "the box at " << where();
-                looked = true;
-            }
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* open = qobject_cast<QMessageBox*>(w); open && open->isVisible())
-                    open->done(0);
-        });
+        const int looked = looker.looked;
         platform::services().dialogs->msgBox(QStringLiteral("Save new list ?"),
                                              platform::vbYesNo + platform::vbQuestion);
-        EXPECT_TRUE(looked) << "the box was not shown";
+        EXPECT_EQ(looker.looked, looked + 1) << "the box was not shown";
     }
     frmLinksEdit::Unload();
 }
@@ -574,42 +561,32 @@ TEST_F(StackingOnX, BoxesStandInTheMiddleOfTheScreenWithTheirFrameOnIt)
                                                   platform::vbOKOnly + platform::vbCritical);
          }},
     };
+    // Looked at while the box waits for its answer, then answered.
+    desktoptest::LookAtEachBox looker([&](QDialog* box) {
+        const uint32_t id = xid(box);
+        ASSERT_TRUE(waitFor([&] { return xs.isFramed(id); }));
+        const auto inTheMiddle = [&] {
+            const QRect frame = xs.frameRect(id).value_or(QRect());
+            const QPoint off = frame.center() - kScreen.center();
+            return kScreen.contains(frame) && std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
+        };
+        const auto where = [&] {
+            return desktoptest::describe(xs.frameRect(id).value_or(QRect())) + ", Qt frame " +
+                   desktoptest::describe(box->frameGeometry()) + ", client " +
+                   desktoptest::describe(xs.clientRect(id).value_or(QRect()));
+        };
+        EXPECT_TRUE(waitFor(inTheMiddle)) << "the box's frame at " << where();
+        run(300); // the window manager's late answers change nothing
+        EXPECT_TRUE(inTheMiddle()) << "the box's frame at " << where();
+    });
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         row.before();
         if (HasFailure())
             return;
-        bool looked = false;
-        // Looked at while the box waits for its answer, then answered.
-        QTimer::singleShot(0, [&] {
-            QWidget* box = nullptr;
-            const auto shown = [&] {
-                box = QApplication::activeModalWidget();
-                return box && xs.wmState(xid(box)) == 1 && xs.isViewable(xid(box)) &&
-                       xs.frameRect(xid(box)) != xs.clientRect(xid(box));
-            };
-            const auto inTheMiddle = [&] {
-                const QRect frame = xs.frameRect(xid(box)).value_or(QRect());
-                const QPoint off = frame.center() - kScreen.center();
-                return kScreen.contains(frame) && std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
-            };
-            const auto where = [&] {
-                return desktoptest::describe(xs.frameRect(xid(box)).value_or(QRect())) + ", Qt frame " +
-                       desktoptest::describe(box->frameGeometry()) + ", client " +
-                       desktoptest::describe(xs.clientRect(xid(box)).value_or(QRect()));
-            };
-            if (waitFor(shown)) {
-                EXPECT_TRUE(waitFor(inTheMiddle)) << "the box's frame at " << where();
-                run(300); // the window manager's late answers change nothing
-                EXPECT_TRUE(inTheMiddle()) << "the box's frame at " << where();
-                looked = true;
-            }
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* open = qobject_cast<QMessageBox*>(w); open && open->isVisible())
-                    open->done(0);
-        });
+        const int looked = looker.looked;
         row.show();
-        EXPECT_TRUE(looked) << "the box was not shown";
+        EXPECT_EQ(looker.looked, looked + 1) << "the box was not shown";
     }
 }
 
@@ -621,8 +598,7 @@ TEST_F(StackingOnX, AWindowOfOneSizeMovedByTheUserKeepsThatPlace)
     QWidget* w = frmProgramSetup::Show();
     ASSERT_NE(w, nullptr);
     const uint32_t id = xid(w);
-    ASSERT_TRUE(waitFor(
-        [&] { return xs.wmState(id) == 1 && xs.isViewable(id) && xs.frameRect(id) != xs.clientRect(id); }));
+    ASSERT_TRUE(waitFor([&] { return xs.isFramed(id); }));
     const QRect opened = xs.clientRect(id).value_or(QRect());
     const QRect frame = xs.frameRect(id).value_or(QRect());
     // On its title bar, between the left edge and the buttons.
@@ -718,9 +694,7 @@ TEST_F(StackingOnX, ABoxStandsAboveTheToolbarWhateverOpenedIt)
     };
     desktoptest::LookAtEachBox looker([&](QDialog* box) {
         const uint32_t id = xid(box);
-        ASSERT_TRUE(waitFor([&] {
-            return xs.wmState(id) == 1 && xs.isViewable(id) && xs.frameRect(id) != xs.clientRect(id);
-        }));
+        ASSERT_TRUE(waitFor([&] { return xs.isFramed(id); }));
         EXPECT_TRUE(waitFor([&] { return xs.stackedAbove(id, toolbar); })) << stacking(box);
         run(600); // a late restacking changes nothing
         EXPECT_TRUE(xs.stackedAbove(id, toolbar)) << stacking(box);

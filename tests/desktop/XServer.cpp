@@ -254,6 +254,11 @@ bool XServer::isViewable(uint32_t window)
     return viewable;
 }
 
+bool XServer::isFramed(uint32_t window)
+{
+    return wmState(window) == 1 && isViewable(window) && frameRect(window) != clientRect(window);
+}
+
 void XServer::sendToWindowManager(uint32_t window, const char* type, std::initializer_list<uint32_t> data)
 {
     xcb_client_message_event_t e{};

@@ -66,6 +66,9 @@ public:
     // The first item of the window's WM_STATE: 1 normal, 3 iconic; -1 when it has none.
     int wmState(uint32_t window);
     bool isViewable(uint32_t window);
+    // Whether the window manager has taken the window up and framed it: normal, viewable, and
+    // with a frame around it.
+    bool isFramed(uint32_t window);
     // The functions word of the window's _MOTIF_WM_HINTS (what it asks the window manager to
     // offer); nothing when it sets none.
     std::optional<uint32_t> motifFunctions(uint32_t window);
