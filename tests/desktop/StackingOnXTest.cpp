@@ -458,9 +458,7 @@ TEST_F(StackingOnX, AQuestionIsNotCoveredByTheToolbar)
          [&] {
              frmLinksEdit::Unload();
              QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-             xs.raise(other);
-             xdotool({QStringLiteral("windowactivate"), QString::number(other)});
-             ASSERT_TRUE(waitFor([&] { return xs.activeWindow() == other; }));
+             activateOther();
          }},
     };
     const uint32_t toolbar = xid(form.get());
@@ -550,12 +548,7 @@ TEST_F(StackingOnX, BoxesStandInTheMiddleOfTheScreenWithTheirFrameOnIt)
              lock = form->lockAutoHide(QLatin1String(MainForm::HideLockedText));
              clickCloseButton();
          }},
-        {"a box with another program active",
-         [&] {
-             xs.raise(other);
-             xdotool({QStringLiteral("windowactivate"), QString::number(other)});
-             ASSERT_TRUE(waitFor([&] { return xs.activeWindow() == other; }));
-         },
+        {"a box with another program active", [&] { activateOther(); },
          [] {
              platform::services().dialogs->msgBox(QStringLiteral("Could not open:\r\n/nowhere"),
                                                   platform::vbOKOnly + platform::vbCritical);

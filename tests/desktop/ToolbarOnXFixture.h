@@ -128,6 +128,14 @@ protected:
         EXPECT_TRUE(waitFor(raised)) << "the other window was not raised:" << stackingOrder();
     }
 
+    // Makes the other program's window the active one, as a pager does, and waits until it is.
+    void activateOther()
+    {
+        xs.raise(other);
+        xdotool({QStringLiteral("windowactivate"), QString::number(other)});
+        ASSERT_TRUE(waitFor([&] { return xs.activeWindow() == other; }));
+    }
+
     // The managed windows from the bottom up, as the window manager lists them, for a message.
     std::string stackingOrder()
     {
