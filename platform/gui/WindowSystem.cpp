@@ -515,6 +515,8 @@ protected:
             break;
         case QEvent::Resize:
         case QEvent::Move:
+            if (event->type() == QEvent::Move && !event->spontaneous() && place && m_window->isVisible())
+                askedFor(m_window->pos());
             if ((event->spontaneous() && held()) || m_undoing)
                 queueLook();
             else if (event->type() == QEvent::Move && !place && m_window->isVisible()) {
@@ -577,6 +579,13 @@ private:
         constexpr qint64 kAnswerMs = 1000;
         const bool answer = m_sinceProgramPlace.isValid() && m_sinceProgramPlace.elapsed() < kAnswerMs;
         m_sinceProgramPlace.invalidate();
+        if (place && ownSizeNow && elsewhere && !m_undoing && passedThrough(now.topLeft())) {
+            // A place the program asked for on the way to where it is now (a drag), reported by a
+            // window manager that has not answered the program's last request yet: no one else's
+            // move. Looked at again once it has had time to.
+            QTimer::singleShot(kAnswerWaitMs, this, [this] { queueLook(); });
+            return;
+        }
         if (ownSizeNow && elsewhere && m_undoing && m_tries >= kMostTries) {
             // The window manager insists on a place of its own (one that keeps the window off
             // its panel): it has its way, and the window's place is where it stands.
@@ -599,6 +608,28 @@ private:
             // program asked.
             m_ownPlace = now.topLeft();
         }
+    }
+
+    // How long the places the program asked for of a window it keeps the place of are taken for
+    // its own, while a window manager catches up with them.
+    static constexpr qint64 kAskedMs = 2000;
+    // Looked at again this long after an undo, or after a report of a place passed through.
+    static constexpr int kAnswerWaitMs = 150;
+
+    // The program asked for the window at `at` (a step of a drag, say).
+    void askedFor(const QPoint& at)
+    {
+        constexpr size_t kMostAsked = 256;
+        if (!m_sinceAsked.isValid() || m_sinceAsked.elapsed() > kAskedMs || m_asked.size() >= kMostAsked)
+            m_asked.clear();
+        m_asked.push_back(at);
+        m_sinceAsked.start();
+    }
+    // Whether `at` is a place the program asked for a moment ago.
+    bool passedThrough(const QPoint& at) const
+    {
+        return m_sinceAsked.isValid() && m_sinceAsked.elapsed() < kAskedMs &&
+               std::find(m_asked.begin(), m_asked.end(), at) != m_asked.end();
     }
 
     // Takes where the window stands on the server as its place, when it is at its own size and
@@ -672,7 +703,6 @@ private:
         ++m_tries;
         // Looked at again a moment later whether the window manager tells anything or not: one
         // that keeps the window where it is may send nothing Qt reports.
-        constexpr int kAnswerWaitMs = 150;
         QTimer::singleShot(kAnswerWaitMs, this, [this] { queueLook(); });
         // A window full screen or maximised is given back its place by the window manager as
         // the state ends, a framed one with the frame it had: asked for its size alone then, its
@@ -710,6 +740,10 @@ private:
     // Since the program showed or moved the window: the window manager's next report at its own
     // size, in the moment after, is its answer, taken as the window's place.
     QElapsedTimer m_sinceProgramPlace;
+    // The places the program asked for in its last run of moves (each within kAskedMs of the one
+    // before), and the time since the last of them.
+    std::vector<QPoint> m_asked;
+    QElapsedTimer m_sinceAsked;
     bool m_undoing = false;
     bool m_queued = false;
     int m_tries = 0;
