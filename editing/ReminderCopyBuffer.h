@@ -11,11 +11,12 @@ class Timer;
 
 // The reminder editor's copy buffer. Copy keeps the reminder's record in memory, which Paste
 // reads at once, and hands it to be written into "temp.dat" in the user's data folder (never a
-// folder that other users share) by a writer of its own, off the caller's thread, so no click
-// waits for the disk. The file is written whole or not at all, the newest copy winning over one
-// whose write has not begun. A write that fails is said once, with the system's reason, and tried
-// again quietly with the next Copy and every minute until one succeeds; the exit writes the
-// newest copy beside the other files if it is not on disk yet (platform::SavePolicy).
+// folder that other users share) off the caller's thread, by the save policy every file of the
+// user's goes through (platform::SavePolicy), so no click waits for the disk. The file is written
+// whole or not at all, the newest copy winning over one whose write has not begun. A write that
+// fails is said once, with the system's reason, and tried again quietly with the next Copy and
+// every minute until one succeeds; the exit writes the newest copy beside the other files if it
+// is not on disk yet.
 namespace ReminderCopyBuffer {
 
 inline constexpr auto kFileName = "temp.dat";
