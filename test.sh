@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs every test headless, in parallel.
+# and runs every test headless, in parallel. Arguments go to ctest (./test.sh -R ExitWrites runs
+# those tests alone, with the X servers of the desktop tests).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/deps.sh
@@ -94,4 +95,4 @@ export TOLVANE_TEST_DISPLAY_openbox=$openbox_display TOLVANE_TEST_DISPLAY_xfwm4=
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-test -j"$jobs" --output-on-failure --timeout 300
+ctest --test-dir build-test -j"$jobs" --output-on-failure --timeout 300 "$@"
