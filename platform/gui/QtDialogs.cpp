@@ -16,6 +16,7 @@
 #include <QPointer>
 
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 #include <vector>
@@ -228,14 +229,10 @@ private:
         static QMargins frameOf(const QWidget& box)
         {
             xcb_connection_t* c = x11::connection();
-            if (c && box.testAttribute(Qt::WA_WState_Created)) {
-                static const xcb_atom_t extents = x11::atom(c, "_NET_FRAME_EXTENTS");
-                // left, right, top, bottom
-                const std::vector<uint32_t> sides =
-                    x11::property32(c, static_cast<xcb_window_t>(box.winId()), extents, XCB_ATOM_CARDINAL);
-                if (sides.size() == 4)
-                    return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
-            }
+            if (c && box.testAttribute(Qt::WA_WState_Created))
+                if (const std::optional<QMargins> named =
+                        x11::frameExtents(c, static_cast<xcb_window_t>(box.winId())))
+                    return *named;
             const QRect outer = box.frameGeometry();
             const QRect inner = box.geometry();
             return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),

@@ -429,10 +429,8 @@ void configureOnServer(QWidget* window, const QRect& rect)
         firstItems<18>(c, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS);
     QPoint at = rect.topLeft();
     if (!(hints[0] & kGravityGiven) || hints[17] != kStaticGravity) {
-        static const xcb_atom_t extents = x11::atom(c, "_NET_FRAME_EXTENTS");
-        // left, right, top, bottom
-        const std::array<uint32_t, 4> frame = firstItems<4>(c, id, extents, XCB_ATOM_CARDINAL);
-        at -= QPoint(int(frame[0]), int(frame[2]));
+        const QMargins frame = x11::frameExtents(c, id).value_or(QMargins());
+        at -= QPoint(frame.left(), frame.top());
     }
     const uint32_t values[] = {uint32_t(at.x()), uint32_t(at.y()), uint32_t(rect.width()),
                                uint32_t(rect.height())};
@@ -688,11 +686,8 @@ private:
         constexpr uint16_t kButtons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
         const bool held = pointer->mask & kButtons;
         std::free(pointer);
-        static const xcb_atom_t extents = x11::atom(c, "_NET_FRAME_EXTENTS");
-        // left, right, top, bottom
-        const std::array<uint32_t, 4> frame =
-            firstItems<4>(c, static_cast<xcb_window_t>(m_window->winId()), extents, XCB_ATOM_CARDINAL);
-        const QRect framed = client.adjusted(-int(frame[0]), -int(frame[2]), int(frame[1]), int(frame[3]));
+        const QRect framed = client.marginsAdded(
+            x11::frameExtents(c, static_cast<xcb_window_t>(m_window->winId())).value_or(QMargins()));
         return held || framed.contains(at);
     }
 

@@ -41,6 +41,16 @@ std::vector<uint32_t> property32(xcb_connection_t* conn, xcb_window_t window, xc
     return items;
 }
 
+std::optional<QMargins> frameExtents(xcb_connection_t* conn, xcb_window_t window)
+{
+    static const xcb_atom_t extents = atom(conn, "_NET_FRAME_EXTENTS");
+    // left, right, top, bottom
+    const std::vector<uint32_t> sides = property32(conn, window, extents, XCB_ATOM_CARDINAL);
+    if (sides.size() != 4)
+        return std::nullopt;
+    return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
+}
+
 void sendToWindowManager(xcb_connection_t* conn, xcb_window_t window, xcb_atom_t type,
                          std::initializer_list<uint32_t> data)
 {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QMargins>
+
 #include <xcb/xcb.h>
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 // What the program asks of an X11 server and its window manager directly, where Qt offers no
@@ -21,6 +24,10 @@ xcb_atom_t atom(xcb_connection_t* conn, const char* name);
 // none, or none of that type and format.
 std::vector<uint32_t> property32(xcb_connection_t* conn, xcb_window_t window, xcb_atom_t name,
                                  xcb_atom_t type);
+
+// The frame the window manager gives a window of ours, as it names it (_NET_FRAME_EXTENTS);
+// nothing while it names none.
+std::optional<QMargins> frameExtents(xcb_connection_t* conn, xcb_window_t window);
 
 // Sends the window manager a 32-bit client message of `type` about `window` (through the root
 // window, as the EWMH and the ICCCM say). The caller flushes the connection.
