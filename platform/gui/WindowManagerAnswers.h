@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <xcb/xcb.h>
+
+#include <functional>
+
+class QObject;
+
+// What the window manager has answered, told as it answers: the program waits for the answer
+// itself, however long the window manager takes, never for a time.
+namespace platform::x11 {
+
+// Calls `then` from the event loop once the window manager has dealt with every request the
+// program made of it before this call (a move, a size, a map, a state of a window of ours),
+// unless `receiver` has gone by then. The window manager is asked to name the frame it would
+// give a window that is never shown (_NET_REQUEST_FRAME_EXTENTS), which it does in turn, after
+// what came before. Without a window manager that answers that question, `then` is called once
+// the X server has dealt with the requests. Does nothing off X11.
+void whenWindowManagerAnswers(QObject* receiver, std::function<void()> then);
+
+// From now on `told` is called whenever another program (a pager, a script) asks the window
+// manager to move `window` or to give it a size (_NET_MOVERESIZE_WINDOW, or a _NET_WM_MOVERESIZE
+// by the pointer or the keys), until `receiver` goes. A window manager can answer a size asked
+// of a window held to one size with a move alone (openbox moves it to where that size would
+// fit), which only the request tells from a move of its own.
+void watchOtherProgramsRequests(QObject* receiver, xcb_window_t window, std::function<void()> told);
+
+// The number of other programs' requests about watched windows heard so far, counting every one
+// the X server had passed on by this call. Asked just before whenWindowManagerAnswers, it names
+// the requests that the window manager will have dealt with by its answer.
+quint64 otherProgramsRequestsSoFar();
+
+// What another program asked of `window` (watchOtherProgramsRequests) in the last of the first
+// `upTo` requests heard (otherProgramsRequestsSoFar); each request is told once. The window
+// manager's answer to the last request is where the window stands.
+struct OtherProgramsAsked
+{
+    bool size = false;
+    bool place = false;
+};
+OtherProgramsAsked otherProgramsAskedOf(xcb_window_t window, quint64 upTo);
+
+// Whether another program's request about `window` was heard after the first `upTo`, counting
+// every one the X server had passed on by this call: what the window shows may already be the
+// window manager's answer to it, which a later answer judges.
+bool otherProgramsAskedSince(xcb_window_t window, quint64 upTo);
+
+} // namespace platform::x11
