@@ -142,14 +142,20 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
     platform::takeKeyboardOnlyWhenAsked(this);
     // Every box of ours stands above it.
     platform::keepBoxesAbove(this);
-    // Its size and place are the program's alone: what the window manager or another program
-    // imposes (full screen, maximised, a pager's resize or move) is undone; a window manager
-    // that insists on a place of its own for it (icewm keeps it off its taskbar) has its way,
-    // and the toolbar's place is where it stands.
+    // Its size is the program's alone: what the window manager or another program imposes
+    // (full screen, maximised, a pager's resize) is undone. A move is the user's (by the window
+    // manager, a pager) or the window manager's (icewm keeps it off its taskbar): the toolbar's
+    // place is where it stands.
     platform::refuseImposedGeometry(
         this, [this] { return m_place; },
-        [this](const QPoint& at) {
+        [this](const QPoint& at, bool askedFor) {
+            const QPoint by = at - m_place.topLeft();
             m_place.moveTopLeft(at);
+            // Its strip moved by the user: it comes back as far from where it was.
+            if (!askedFor && isVisible() && !Picture2->isHidden() && !HidingNow) {
+                SavedLeft += by.x() * kTwipsPerPixel;
+                SavedTop += by.y() * kTwipsPerPixel;
+            }
             if (!HidingNow)
                 Update_ToolbarRect();
         });
@@ -403,7 +409,8 @@ void MainForm::showEvent(QShowEvent* event)
 void MainForm::moveEvent(QMoveEvent* event)
 {
     // The program's own moves (the setup wizard's, a test's) are the toolbar's place; the window
-    // system's are not, and are undone (refuseImposedGeometry, in the constructor).
+    // system's reports become it once the window manager has answered (refuseImposedGeometry, in
+    // the constructor), never a place passed through on the way.
     if (m_place.isValid() && !event->spontaneous())
         m_place.moveTopLeft(pos());
     // Moves made by code (showing the toolbar again, the setup wizard) refresh it too, so that
@@ -517,15 +524,7 @@ void MainForm::Form_MouseMove(int Button, int, double X, double)
         return;
     }
     if (Dragging) {
-        const QRect screen = screenGeometry();
-        int newLeft = std::max(0, pointer.x() - DragOffsetX);
-        int newTop = std::max(0, pointer.y() - DragOffsetY);
-        if (newTop + height() > screen.height())
-            newTop = screen.height() - height();
-        if (newLeft + width() > screen.width())
-            newLeft = screen.width() - width();
-        placeToolbar(QRect(QPoint(newLeft, newTop), placedGeometry().size()));
-        Update_ToolbarRect();
+        dragTo(pointer);
     } else if (Resizing) {
         const qint32 newWidth = (pointer.x() - ResizeStartX) * kTwipsPerPixel + ResizeStartWidth;
         if (newWidth >= MinimumWidth * kTwipsPerPixel)
@@ -534,12 +533,28 @@ void MainForm::Form_MouseMove(int Button, int, double X, double)
     }
 }
 
+void MainForm::dragTo(const QPoint& pointer)
+{
+    const QRect screen = screenGeometry();
+    int newLeft = std::max(0, pointer.x() - DragOffsetX);
+    int newTop = std::max(0, pointer.y() - DragOffsetY);
+    if (newTop + height() > screen.height())
+        newTop = screen.height() - height();
+    if (newLeft + width() > screen.width())
+        newLeft = screen.width() - width();
+    placeToolbar(QRect(QPoint(newLeft, newTop), placedGeometry().size()));
+    Update_ToolbarRect();
+}
+
 void MainForm::Form_MouseUp(int Button, int, double, double)
 {
     if (Button != 1)
         return;
     if (Dragging) {
         Dragging = false;
+        // Asked once more with the button up: a window manager that keeps a window it is moving
+        // off the screen's edges takes the place then (platform::refuseImposedGeometry).
+        dragTo(pointerPos());
     } else if (Resizing) {
         Resizing = false;
         unsetCursor();

@@ -173,6 +173,9 @@ public:
     void Form_MouseDown(int Button, int Shift, double X, double Y);
     void Form_MouseMove(int Button, int Shift, double X, double Y);
     void Form_MouseUp(int Button, int Shift, double X, double Y);
+    // One step of a drag by the toolbar's surface: the toolbar where the pointer takes it, kept on
+    // the screen.
+    void dragTo(const QPoint& pointer);
     // Resize event: lays the controls out for the current width.
     void Form_Resize();
 
@@ -182,11 +185,13 @@ public:
     Rect32 ToolbarRect;
     void Update_ToolbarRect();
 
-    // The toolbar's place and size as the program last set them, shown or hidden: never read back
-    // from the window system, which can report a place the window only passes through (0, 0
-    // just after a show, under a window manager that reparents) or one it was moved to by
-    // another program, which is undone. Everything that reads the toolbar's place reads this,
-    // the exit's save too; placeToolbar sets it with the geometry.
+    // The toolbar's place and size, shown or hidden: as the program last set them, or where the
+    // window stands once the window manager has answered a move at the toolbar's own size (the
+    // user's, or a place of the window manager's own). Never read back from the window system at
+    // other times, which can report a place the window only passes through (0, 0 just after a
+    // show, under a window manager that reparents) or a size imposed on it, which is undone.
+    // Everything that reads the toolbar's place reads this, the exit's save too; placeToolbar
+    // sets it with the geometry.
     QRect placedGeometry() const;
     void placeToolbar(const QRect& place);
 

@@ -1,14 +1,16 @@
 #include "platform/gui/WindowSystem.h"
 
+#include "platform/gui/WindowManagerAnswers.h"
 #include "platform/gui/X11Requests.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPixmapCache>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -440,8 +442,21 @@ void configureOnServer(QWidget* window, const QRect& rect)
     xcb_flush(c);
 }
 
+// Whether `rect` lies wholly inside the part of a screen that the desktop's panels leave.
+bool insideWorkArea(const QRect& rect)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(),
+                       [&](const QScreen* s) { return s->availableGeometry().contains(rect); });
+}
+
 // Undoes what the window system imposes on a window held to one size (refuseImposedGeometry).
-// One lives with each window that asked.
+// What the window system reports is judged once the window manager has answered every request
+// made before the report (the program's, another program's), with the place, the size and the
+// state the X server holds then: a window manager can resize a window before it names the state
+// that made it do so, reports the places of a run of the program's moves after the program has
+// asked for the next ones, and can move a window without Qt hearing of it. One lives with each
+// window that asked.
 class ImposedGeometry : public QObject, public QAbstractNativeEventFilter
 {
 public:
@@ -466,19 +481,21 @@ public:
     }
 
     std::function<QRect()> place;
-    std::function<void(const QPoint&)> insisted;
+    std::function<void(const QPoint&, bool)> taken;
 
     // A move of the frame the window manager put the window in, which the window itself may not
-    // be told of (openbox answers a pager's resize with a move of the frame alone, at times
-    // without a word to the window): looked at as a move of the window.
+    // be told of (openbox moves the frame alone while the user drags the window, and answers a
+    // pager's resize with a move of the frame alone, at times without a word to the window):
+    // judged as a move of the window.
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
         if (!m_frame || eventType != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         if ((event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY &&
-            reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == m_frame && held())
-            queueLook();
+            reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == m_frame && held()) {
+            judgeOnceAnswered();
+        }
         return false;
     }
 
@@ -491,39 +508,33 @@ protected:
         case QEvent::Show:
             m_frame = 0;
             m_framedOnce = false;
-            m_undoing = false;
             m_tries = 0;
-            // The window manager places it anew: its place is read once it is framed.
+            m_mappedAgainAt.reset();
+            // The window manager places it anew: its place is where its answer leaves it.
             m_ownPlace.reset();
-            m_sinceProgramPlace.start();
+            programAsked(Asked::Show);
             break;
-        // What the window system reports (a new place and size come as a resize and a move, the
-        // window's geometry holding both already) is looked at once the events of the moment
-        // are all in: the state that caused a change may come just after it.
         case QEvent::WindowStateChange:
             if (held())
-                queueLook();
+                judgeOnceAnswered();
             break;
         // Painted, it is framed by now.
         case QEvent::Paint:
             if (!std::exchange(m_framedOnce, true)) {
                 watchFrame();
-                readOwnPlace();
+                x11::watchOtherProgramsRequests(this, static_cast<xcb_window_t>(m_window->winId()),
+                                                [this] { judgeOnceAnswered(); });
             }
             break;
+        // What the window system reports comes as a resize and a move, the window's geometry
+        // holding both already; the program's own ones are requests of the window manager.
         case QEvent::Resize:
         case QEvent::Move:
-            if (event->type() == QEvent::Move && !event->spontaneous() && place && m_window->isVisible())
-                askedFor(m_window->pos());
-            if ((event->spontaneous() && held()) || m_undoing)
-                queueLook();
-            else if (event->type() == QEvent::Move && !place && m_window->isVisible()) {
-                // The program moved it: its place from now on, read from the server once the
-                // window manager has answered (Qt's idea of a framed window's client area can
-                // lag behind). A report of the window manager in the moment after is its answer.
-                m_sinceProgramPlace.start();
-                constexpr int kAnsweredMs = 300;
-                QTimer::singleShot(kAnsweredMs, this, [this] { readOwnPlace(); });
+            if (event->spontaneous()) {
+                if (held())
+                    judgeOnceAnswered();
+            } else if (m_window->isVisible()) {
+                programAsked(event->type() == QEvent::Resize ? Asked::Size : Asked::Place);
             }
             break;
         default:
@@ -533,8 +544,11 @@ protected:
     }
 
 private:
-    // As many undos in a row as a window manager gets before it has its way.
-    static constexpr int kMostTries = 3;
+    // As many undos in a row as a window manager gets before it has its way. Measured over the
+    // desktop tests, each of the four window managers gave the size back at the first undo
+    // (some fifty impositions); the second undoes another program's request that came while the
+    // first was under way.
+    static constexpr int kMostTries = 2;
 
     bool held() const
     {
@@ -552,102 +566,160 @@ private:
         return m_ownPlace;
     }
 
-    void queueLook()
+    enum class Asked { Show, Place, Size };
+    // The program asked the window manager to show the window, or for a place or a size of it:
+    // the window manager's answer is judged once it has dealt with it.
+    void programAsked(Asked what)
     {
-        if (std::exchange(m_queued, true))
-            return;
-        QMetaObject::invokeMethod(this, &ImposedGeometry::look, Qt::QueuedConnection);
+        m_programAsked = true;
+        m_programMoved = m_programMoved || what == Asked::Place;
+        m_programResized = m_programResized || what == Asked::Size;
+        judgeOnceAnswered();
     }
 
-    void look()
+    // Only the last question asked is waited for: its answer comes after the others'. Other
+    // programs' requests heard by then have been dealt with by the window manager when it
+    // answers; those heard later are judged with a later answer.
+    void judgeOnceAnswered()
     {
-        m_queued = false;
+        const quint64 question = ++m_questions;
+        const quint64 heard = x11::otherProgramsRequestsSoFar();
+        x11::whenWindowManagerAnswers(this, [this, question, heard] {
+            if (question == m_questions)
+                judge(heard);
+        });
+    }
+
+    void judge(quint64 heard)
+    {
+        const bool asked = std::exchange(m_programAsked, false);
+        const bool moved = std::exchange(m_programMoved, false);
+        const bool resized = std::exchange(m_programResized, false);
+        // Withdrawn on its way to a place the window manager takes (mapAgainAt).
+        if (m_mappingAgain)
+            return;
         if (!m_window || !m_window->isVisible() || !held()) {
-            m_undoing = false;
+            m_tries = 0;
+            return;
+        }
+        xcb_connection_t* c = x11::connection();
+        const auto id = static_cast<xcb_window_t>(m_window->winId());
+        // Judged later: while the window manager is still taking the window up or letting it go
+        // (shown again just after a hide, it can pass through the screen's corner), with a report
+        // once it is; or with the answer to another program's request that came in meanwhile,
+        // which is asked for already.
+        if (!managedByWindowManager(c, id) || !isMapped(c, id) || x11::otherProgramsAskedSince(id, heard)) {
+            m_programAsked = asked;
+            m_programMoved = moved;
+            m_programResized = resized;
             return;
         }
         watchFrame();
         // The client area as the server has it: the frame around it may be gone for a while
         // (full screen), and Qt may not have heard of a move.
         const QRect now = clientRectOnServer(m_window);
-        const bool ownSizeNow = now.size() == ownSize() && m_window->size() == ownSize() &&
-                                !(m_window->windowState() & kTakenOverStates) && !takenOverOnServer(m_window);
+        const bool takenOver = (m_window->windowState() & kTakenOverStates) || takenOverOnServer(m_window);
         const std::optional<QPoint> belongs = ownPlace();
         const bool elsewhere = belongs && now.topLeft() != *belongs;
-        constexpr qint64 kAnswerMs = 1000;
-        const bool answer = m_sinceProgramPlace.isValid() && m_sinceProgramPlace.elapsed() < kAnswerMs;
-        m_sinceProgramPlace.invalidate();
-        if (place && ownSizeNow && elsewhere && !m_undoing && passedThrough(now.topLeft())) {
-            // A place the program asked for on the way to where it is now (a drag), reported by a
-            // window manager that has not answered the program's last request yet: no one else's
-            // move. Looked at again once it has had time to.
-            QTimer::singleShot(kAnswerWaitMs, this, [this] { queueLook(); });
+        const x11::OtherProgramsAsked others = x11::otherProgramsAskedOf(id, heard);
+        if (now.size() != ownSize() || takenOver || (elsewhere && others.size)) {
+            // Sized by the window system, or moved in answer to a size another program asked:
+            // the window goes back to its size and its place from before. A window manager that
+            // insists has its way, and that is never the window's own.
+            if (m_tries < kMostTries) {
+                ++m_tries;
+                undo(takenOver);
+            }
             return;
         }
-        if (ownSizeNow && elsewhere && m_undoing && m_tries >= kMostTries) {
-            // The window manager insists on a place of its own (one that keeps the window off
-            // its panel): it has its way, and the window's place is where it stands.
+        m_tries = 0;
+        if (!belongs) {
             m_ownPlace = now.topLeft();
-            if (place && insisted)
-                insisted(now.topLeft());
-            m_undoing = false;
-            m_tries = 0;
-        } else if (!ownSizeNow || (elsewhere && (m_undoing || place || (!answer && !movedByUser(now))))) {
-            // Sized or moved by the window system: a window the program keeps the place of goes
-            // back there, and any other one back to its place from before, once its size is
-            // given back.
-            m_undoing = true;
-            undo();
-        } else if (m_undoing) {
-            m_undoing = false;
-            m_tries = 0;
-        } else if (!place) {
-            // Moved at its own size by the user, or placed by the window manager where the
-            // program asked.
+            return;
+        }
+        if (!elsewhere) {
+            m_mappedAgainAt.reset();
+            return;
+        }
+        if (place && moved && !resized && !others.place && mapAgainAt(*belongs))
+            return;
+        // Moved at its own size: by the user (a drag of its own, or the window manager's move by
+        // the pointer or the keys, a pager's), or placed by the window manager elsewhere than
+        // the program asked (icewm keeps windows off its taskbar). Where it stands is its place.
+        if (place) {
+            if (taken)
+                taken(now.topLeft(), asked);
+        } else {
             m_ownPlace = now.topLeft();
         }
     }
 
-    // How long the places the program asked for of a window it keeps the place of are taken for
-    // its own, while a window manager catches up with them.
-    static constexpr qint64 kAskedMs = 2000;
-    // Looked at again this long after an undo, or after a report of a place passed through.
-    static constexpr int kAnswerWaitMs = 150;
-
-    // The program asked for the window at `at` (a step of a drag, say).
-    void askedFor(const QPoint& at)
+    // A place of the program's own, inside the area the panels leave, that the window manager
+    // answered with another one at the window's own size: xfwm4 keeps a window lower than its
+    // title bars that many rows from the screen's top and bottom edges when it is moved, but
+    // takes the window where it asks when it takes it up. The window is withdrawn and, once the
+    // window manager has let it go, mapped again there (behind Qt's back: for the program it stays
+    // shown); once for each place, and once no drag of the program's own holds the pointer, which
+    // the unmap would take from it. A window manager that answers that too has its way.
+    bool mapAgainAt(const QPoint& at)
     {
-        constexpr size_t kMostAsked = 256;
-        if (!m_sinceAsked.isValid() || m_sinceAsked.elapsed() > kAskedMs || m_asked.size() >= kMostAsked)
-            m_asked.clear();
-        m_asked.push_back(at);
-        m_sinceAsked.start();
+        xcb_connection_t* c = x11::connection();
+        if (!c || m_mappedAgainAt == at || QGuiApplication::mouseButtons() != Qt::NoButton ||
+            !insideWorkArea(QRect(at, ownSize())))
+            return false;
+        m_mappedAgainAt = at;
+        m_mappingAgain = true;
+        const auto id = static_cast<xcb_window_t>(m_window->winId());
+        static const xcb_atom_t state = x11::atom(c, "_NET_WM_STATE");
+        // The window manager drops the window's states as it lets it go.
+        m_statesToKeep = x11::property32(c, id, state, XCB_ATOM_ATOM);
+        xcb_unmap_window(c, id);
+        // Withdrawn, as the ICCCM asks of a window that the program takes back.
+        xcb_unmap_notify_event_t withdrawn{};
+        withdrawn.response_type = XCB_UNMAP_NOTIFY;
+        withdrawn.event = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        withdrawn.window = id;
+        xcb_send_event(c, 0, withdrawn.event,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&withdrawn));
+        xcb_flush(c);
+        x11::whenWindowManagerAnswers(this, [this, at] { mapAgain(at); });
+        return true;
     }
-    // Whether `at` is a place the program asked for a moment ago.
-    bool passedThrough(const QPoint& at) const
-    {
-        return m_sinceAsked.isValid() && m_sinceAsked.elapsed() < kAskedMs &&
-               std::find(m_asked.begin(), m_asked.end(), at) != m_asked.end();
-    }
 
-    // Takes where the window stands on the server as its place, when it is at its own size and
-    // nothing is being undone (a window of no place of the program's).
-    void readOwnPlace()
+    // The second half of mapAgainAt, once the window manager has let the window go. Nothing when
+    // the program hid the window or placed it elsewhere meanwhile.
+    void mapAgain(const QPoint& at)
     {
-        if (place || !m_window || !m_window->isVisible() || !held() || m_undoing || m_queued)
+        m_mappingAgain = false;
+        xcb_connection_t* c = x11::connection();
+        if (!c || !m_window || !m_window->isVisible() || ownPlace() != at) {
+            m_mappedAgainAt.reset();
             return;
-        const QRect now = clientRectOnServer(m_window);
-        if (now.size() == ownSize() && !(m_window->windowState() & kTakenOverStates) &&
-            !takenOverOnServer(m_window))
-            m_ownPlace = now.topLeft();
+        }
+        const auto id = static_cast<xcb_window_t>(m_window->winId());
+        const uint32_t values[] = {uint32_t(at.x()), uint32_t(at.y()), uint32_t(ownSize().width()),
+                                   uint32_t(ownSize().height())};
+        xcb_configure_window(c, id,
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                                 XCB_CONFIG_WINDOW_HEIGHT,
+                             values);
+        static const xcb_atom_t state = x11::atom(c, "_NET_WM_STATE");
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
+                            static_cast<uint32_t>(m_statesToKeep.size()), m_statesToKeep.data());
+        xcb_map_window(c, id);
+        xcb_flush(c);
+        m_frame = 0;
+        programAsked(Asked::Show);
     }
 
     // Asks the X server for the moves of the frame the window manager made for the window (the
-    // window's outermost ancestor below the root), once per frame; none without a frame.
+    // window's outermost ancestor below the root), once per frame, the one it is in now; none
+    // without a frame.
     void watchFrame()
     {
         xcb_connection_t* c = x11::connection();
-        if (!c || m_frame || !place || !m_window->testAttribute(Qt::WA_WState_Created))
+        if (!c || !m_window->testAttribute(Qt::WA_WState_Created))
             return;
         xcb_window_t window = static_cast<xcb_window_t>(m_window->winId());
         for (int depth = 0; depth < 8; ++depth) {
@@ -661,7 +733,7 @@ private:
                 break;
             window = parent;
         }
-        if (window == static_cast<xcb_window_t>(m_window->winId()))
+        if (window == static_cast<xcb_window_t>(m_window->winId()) || window == m_frame)
             return;
         m_frame = window;
         const uint32_t events[] = {XCB_EVENT_MASK_STRUCTURE_NOTIFY};
@@ -669,46 +741,18 @@ private:
         xcb_flush(c);
     }
 
-    // Whether a move of a window of ours at its own size was the user's, by its title bar or
-    // the window manager's keys: the pointer is on the window's frame, or a button is held.
-    // A window manager can answer a size it refuses with a move alone, as a size that would
-    // pass the screen's edge there; nothing else tells such a move from the user's.
-    bool movedByUser(const QRect& client) const
+    void undo(bool takenOver)
     {
-        xcb_connection_t* c = x11::connection();
-        if (!c)
-            return true;
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr);
-        if (!pointer)
-            return true;
-        const QPoint at(pointer->root_x, pointer->root_y);
-        constexpr uint16_t kButtons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
-        const bool held = pointer->mask & kButtons;
-        std::free(pointer);
-        const QRect framed = client.marginsAdded(
-            x11::frameExtents(c, static_cast<xcb_window_t>(m_window->winId())).value_or(QMargins()));
-        return held || framed.contains(at);
-    }
-
-    void undo()
-    {
-        if (m_tries >= kMostTries)
-            return;
-        ++m_tries;
-        // Looked at again a moment later whether the window manager tells anything or not: one
-        // that keeps the window where it is may send nothing Qt reports.
-        QTimer::singleShot(kAnswerWaitMs, this, [this] { queueLook(); });
         // A window full screen or maximised is given back its place by the window manager as
         // the state ends, a framed one with the frame it had: asked for its size alone then, its
         // place is looked at once it is back at that size.
-        const bool takenOver = (m_window->windowState() & kTakenOverStates) || takenOverOnServer(m_window);
         endTakenOverStates(m_window);
         const std::optional<QPoint> belongs = ownPlace();
         if (belongs && (place || !takenOver))
             configureOnServer(m_window, QRect(*belongs, ownSize()));
         else
             resizeOnly(ownSize());
+        programAsked(Asked::Size);
     }
 
     // Asks for the size alone: a resize through Qt would ask for the place Qt last heard of too
@@ -732,27 +776,30 @@ private:
     // Painted since its last show, and so framed.
     bool m_framedOnce = false;
     std::optional<QPoint> m_ownPlace;
-    // Since the program showed or moved the window: the window manager's next report at its own
-    // size, in the moment after, is its answer, taken as the window's place.
-    QElapsedTimer m_sinceProgramPlace;
-    // The places the program asked for in its last run of moves (each within kAskedMs of the one
-    // before), and the time since the last of them.
-    std::vector<QPoint> m_asked;
-    QElapsedTimer m_sinceAsked;
-    bool m_undoing = false;
-    bool m_queued = false;
+    // The questions asked of the window manager so far; only the answer to the last one counts.
+    quint64 m_questions = 0;
+    // Since the last judgement the program asked to show the window or for a place or a size of
+    // it, and for a place or a size among them.
+    bool m_programAsked = false;
+    bool m_programMoved = false;
+    bool m_programResized = false;
+    // The place the window was last mapped again at (mapAgainAt), while it has not stood there,
+    // the states it keeps, and whether the window manager is letting it go now.
+    std::optional<QPoint> m_mappedAgainAt;
+    std::vector<xcb_atom_t> m_statesToKeep;
+    bool m_mappingAgain = false;
     int m_tries = 0;
 };
 
 } // namespace
 
 void refuseImposedGeometry(QWidget* window, std::function<QRect()> place,
-                           std::function<void(const QPoint&)> insisted)
+                           std::function<void(const QPoint&, bool)> taken)
 {
     ImposedGeometry& kept = ImposedGeometry::of(window);
     if (place) {
         kept.place = std::move(place);
-        kept.insisted = std::move(insisted);
+        kept.taken = std::move(taken);
     }
 }
 

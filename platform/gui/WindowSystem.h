@@ -86,18 +86,19 @@ void setHeldGeometry(QWidget* window, const QRect& place);
 // setHeldGeometry) keeps that size whatever the window manager or another program (a pager, a
 // script) asks: a maximised or full-screen state is ended as soon as it is set, and a size that
 // the window system reports other than the window's own is undone, the window going back to its
-// place from before. Without `place`, the window's own size is its fixed size and its place the
-// one it last had at that size (the user's and the window manager's moves at that size count).
-// With it, the program alone holds the window's place and size: whatever else moves or sizes it
-// (a pager, another program, the window manager), the window goes back there. What the window
-// system reports is judged once the events of the moment are all in, with the place, the size
-// and the state the X server holds, since a window manager can resize a window before it names
-// the state that made it do so, and can move a window without Qt hearing of it. A window manager
-// that insists has its way after a few tries, until the window is seen at its own size and place
-// again; one that insists on a place (icewm keeps windows off its taskbar) makes it the window's
-// own, and `insisted` tells the program of it. A window of no one size is left alone.
+// place from before, as is a move that answers a size another program asked. A move at its own
+// size is not undone: the user's (its own drag, the window manager's move by the pointer or the
+// keys, a pager's) and the window manager's own place for it are where it stands from then on.
+// Without `place`, the window's own size is its fixed size and its place the one it last had at
+// that size. With it, the program holds the window's size and asks for its places, and `taken`
+// tells it where the window stands when it stands elsewhere at its own size (`askedFor`: in
+// answer to a place the program asked for). What the window system reports is judged once the
+// window manager has answered every request made before, never after a time: a window manager
+// that lags behind is waited for. A window manager that insists on a size has its way after a
+// few tries, until the window is seen at its own size again. A window of no one size is left
+// alone.
 void refuseImposedGeometry(QWidget* window, std::function<QRect()> place = {},
-                           std::function<void(const QPoint&)> insisted = {});
+                           std::function<void(const QPoint& at, bool askedFor)> taken = {});
 
 // Hides every shown top-level window of the application and sends that to the display server at
 // once, so that none stays on the screen, frozen, while the thread that draws them waits (the
