@@ -72,18 +72,23 @@ start_xserver icewm
 icewm_display=$started_display
 DISPLAY=$openbox_display HOME="$scratch/home" openbox >"$scratch/openbox.log" 2>&1 &
 xpids+=($!)
+openbox_pid=$!
 # xfwm4 reads its settings through a session bus of its own, and keeps no compositor. It ends
 # with its X server, and its bus with it (not killed here: the bus would outlive it).
+# Its own process writes its number down, for the tests that hold the window manager back.
 DISPLAY=$xfwm4_display HOME="$scratch/home" NO_AT_BRIDGE=1 \
-    dbus-run-session -- xfwm4 --compositor=off >"$scratch/xfwm4.log" 2>&1 &
+    dbus-run-session -- sh -c 'echo $$ >"$0"; exec xfwm4 --compositor=off' "$scratch/xfwm4.pid" \
+    >"$scratch/xfwm4.log" 2>&1 &
 DISPLAY=$metacity_display HOME="$scratch/home" metacity --replace --sm-disable >"$scratch/metacity.log" 2>&1 &
 xpids+=($!)
+metacity_pid=$!
 # icewm as it comes, with its taskbar, but for the taskbar's clock, which would redraw it every
 # second for nothing the tests look at. Its settings folder is its own.
 mkdir -p "$scratch/icewm"
 echo 'TaskBarShowClock=0' >"$scratch/icewm/preferences"
 DISPLAY=$icewm_display HOME="$scratch/home" ICEWM_PRIVCFG="$scratch/icewm" icewm >"$scratch/icewm.log" 2>&1 &
 xpids+=($!)
+icewm_pid=$!
 wait_for_wm "$openbox_display" openbox
 wait_for_wm "$xfwm4_display" xfwm4
 wait_for_wm "$metacity_display" metacity
@@ -91,6 +96,8 @@ wait_for_wm "$icewm_display" icewm
 export DISPLAY=$openbox_display
 export TOLVANE_TEST_DISPLAY_openbox=$openbox_display TOLVANE_TEST_DISPLAY_xfwm4=$xfwm4_display \
        TOLVANE_TEST_DISPLAY_metacity=$metacity_display TOLVANE_TEST_DISPLAY_icewm=$icewm_display
+export TOLVANE_TEST_WM_PID_openbox=$openbox_pid TOLVANE_TEST_WM_PID_xfwm4=$(cat "$scratch/xfwm4.pid") \
+       TOLVANE_TEST_WM_PID_metacity=$metacity_pid TOLVANE_TEST_WM_PID_icewm=$icewm_pid
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 namespace desktoptest {
 
@@ -115,6 +118,23 @@ QString windowManager()
 void setWindowManager(const char* name)
 {
     currentWindowManager() = QString::fromLocal8Bit(name);
+}
+
+WindowManagerHeld::WindowManagerHeld()
+{
+    m_pid = qEnvironmentVariableIntValue(("TOLVANE_TEST_WM_PID_" + windowManager().toLatin1()).constData());
+    if (m_pid <= 0) {
+        ADD_FAILURE() << "./test.sh names no process of " << windowManager().toStdString();
+        return;
+    }
+    m_held = ::kill(static_cast<pid_t>(m_pid), SIGSTOP) == 0;
+    EXPECT_TRUE(m_held) << "the window manager could not be stopped";
+}
+
+void WindowManagerHeld::letGo()
+{
+    if (std::exchange(m_held, false))
+        ::kill(static_cast<pid_t>(m_pid), SIGCONT);
 }
 
 ScreenSize::ScreenSize(const QSize& size, const QSize& restore) : m_output(firstOutput()), m_restore(restore)
@@ -294,6 +314,23 @@ void XServer::requestResize(uint32_t window, const QSize& size)
     constexpr uint32_t kFromPager = 2u << 12;
     sendToWindowManager(window, "_NET_MOVERESIZE_WINDOW",
                         {kSizeGiven | kFromPager, 0, 0, uint32_t(size.width()), uint32_t(size.height())});
+}
+
+void XServer::requestMove(uint32_t window, const QPoint& at)
+{
+    // The window's own gravity, the place given (bits 8 and 9), from a pager (source 2).
+    constexpr uint32_t kPlaceGiven = 3u << 8;
+    constexpr uint32_t kFromPager = 2u << 12;
+    sendToWindowManager(window, "_NET_MOVERESIZE_WINDOW",
+                        {kPlaceGiven | kFromPager, uint32_t(at.x()), uint32_t(at.y()), 0, 0});
+}
+
+void XServer::requestKeyboardMove(uint32_t window)
+{
+    // Where the pointer is (none given), _NET_WM_MOVERESIZE_MOVE_KEYBOARD, no button, from a
+    // pager.
+    constexpr uint32_t kMoveByKeys = 10;
+    sendToWindowManager(window, "_NET_WM_MOVERESIZE", {0, 0, kMoveByKeys, 0, 2});
 }
 
 void XServer::configureSize(uint32_t window, const QSize& size)

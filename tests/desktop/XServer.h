@@ -85,6 +85,12 @@ public:
     // Asks the window manager, as a pager does, to give the window this size where it stands
     // (_NET_MOVERESIZE_WINDOW, which `wmctrl -e 0,-1,-1,W,H` sends).
     void requestResize(uint32_t window, const QSize& size);
+    // Asks the window manager, as a pager does, to move the window there (_NET_MOVERESIZE_WINDOW
+    // with a place alone, as `wmctrl -e 0,X,Y,-1,-1` sends it).
+    void requestMove(uint32_t window, const QPoint& at);
+    // Asks the window manager, as a pager does, to let the user move the window by the keys
+    // (_NET_WM_MOVERESIZE_MOVE_KEYBOARD); the arrow keys then move it and Return ends the move.
+    void requestKeyboardMove(uint32_t window);
     // Asks the X server for the window at this size, as another program may (ConfigureWindow, as
     // `wmctrl -e` does where the window manager takes no _NET_MOVERESIZE_WINDOW; the window
     // manager is asked in turn).
@@ -143,6 +149,26 @@ private:
     xcb_window_t m_root = 0;
     xcb_window_t m_syncWindow = 0;
     std::vector<xcb_window_t> m_keysPressed;
+};
+
+// Holds the window manager back for its lifetime, as a busy machine can: its process is stopped
+// (SIGSTOP) and goes on (SIGCONT) at the end, or at letGo. Meanwhile it answers nothing, and what
+// is asked of it waits. ./test.sh names each window manager's process
+// (TOLVANE_TEST_WM_PID_<name>); a test that finds none fails.
+class WindowManagerHeld
+{
+public:
+    WindowManagerHeld();
+    ~WindowManagerHeld() { letGo(); }
+    WindowManagerHeld(const WindowManagerHeld&) = delete;
+    WindowManagerHeld& operator=(const WindowManagerHeld&) = delete;
+
+    bool ok() const { return m_pid > 0; }
+    void letGo();
+
+private:
+    long m_pid = 0;
+    bool m_held = false;
 };
 
 // Switches the X server's first output to a mode of `size` for its lifetime, through the

@@ -1,0 +1,311 @@
+// Who moves the toolbar, on a real X server with a window manager: the user, by its own drag or
+// through the window manager (a drag with the window manager's modifier held, its move by the
+// keys), a pager, and the window manager itself. A move at the toolbar's own size is where the
+// toolbar stands from then on, the place the exit saves and the one its menus open from; a size
+// another program asks is undone with the move that comes with it; a window manager held back is
+// waited for, however long it takes.
+#include "ToolbarOnXFixture.h"
+#include "links/Module1_LinksMenus.h"
+#include "links/Module1_LinksTree.h"
+#include "links/gui/LinksMenuV2.h"
+#include "shell/frmWizard.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+using desktoptest::describe;
+using desktoptest::kPlace;
+using desktoptest::kScreen;
+using desktoptest::xdotool;
+using desktoptest::xid;
+
+class MovesOnX : public desktoptest::ToolbarOnXFixture
+{
+protected:
+    // The toolbar stays whole while the clock runs on through the waits.
+    MovesOnX() { Settings::Global_Autohide_Enabled = false; }
+    ~MovesOnX() override
+    {
+        frmWizard::Unload();
+        Module1::resetLinksMenus();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Module1::Links_Root.reset();
+    }
+
+    std::string state()
+    {
+        return "at " + describe(xs.clientRect(xid(form.get())).value_or(QRect())) + ", placed at " +
+               describe(form->placedGeometry());
+    }
+
+    // The toolbar stands at `at` on the server, and that is the place the exit saves, once the
+    // window manager has answered what was asked before, and still once the program and the
+    // window manager have answered each other.
+    void expectStandsAt(const QRect& at)
+    {
+        ASSERT_TRUE(xs.syncWithWindowManager());
+        const uint32_t toolbar = xid(form.get());
+        const auto onServer = [&] { return xs.clientRect(toolbar) == at; };
+        const auto placed = [&] { return form->placedGeometry() == at; };
+        ASSERT_TRUE(waitFor([&] { return onServer() && placed(); })) << state() << ", not " << describe(at);
+        EXPECT_TRUE(desktoptest::staysOnceAnswered(xs, onServer, placed))
+            << state() << ", not " << describe(at);
+    }
+
+    // "My Links" opens its menu just under the toolbar, where it stands on the screen.
+    void expectMenuUnderTheToolbar()
+    {
+        Module1::resetLinksMenus();
+        Module1::Links_Root = std::make_shared<LinksData>();
+        Module1::Links_Root->Add_Link(QStringLiteral("https://example.com"), QStringLiteral("Example"), {}, 0,
+                                      0);
+        QTest::mouseClick(form->wbButton2, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+        LinksMenuV2* menu = LinksMenuV2::windowOf(Module1::Main_LinksMenu.data());
+        ASSERT_NE(menu, nullptr);
+        const QRect toolbar = xs.clientRect(xid(form.get())).value_or(QRect());
+        EXPECT_TRUE(waitFor([&] {
+            return xs.isViewable(xid(menu)) && xs.clientRect(xid(menu)).value_or(QRect()).topLeft() ==
+                                                   toolbar.bottomLeft() + QPoint(0, 1);
+        })) << "the menu at "
+            << describe(xs.clientRect(xid(menu)).value_or(QRect())) << ", the toolbar " << describe(toolbar);
+        Module1::resetLinksMenus();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The point of the message area the user drags the toolbar by, where the toolbar stands.
+    QPoint onMessageArea()
+    {
+        const QRect at = xs.clientRect(xid(form.get())).value_or(QRect());
+        return at.topLeft() + form->Picture1->mapTo(form.get(), form->Picture1->rect().center());
+    }
+
+    // The first button pressed or let go through the server, once the server holds it so and the
+    // window manager has taken it in.
+    void button(const char* action, bool down)
+    {
+        xdotool({QLatin1String(action), QStringLiteral("1")});
+        ASSERT_TRUE(waitFor([&] { return xs.firstButtonDown() == down; })) << action;
+        ASSERT_TRUE(xs.syncWithWindowManager());
+    }
+};
+
+// A pager's request, with the window manager held back for a second once it has answered (the
+// program's own answer to it waits) or before it has seen the request: a move is where the
+// toolbar stands from then on, a resize is undone, and the toolbar stands where the place the exit
+// saves says, the window manager answered.
+TEST_F(MovesOnX, APagersRequestPastAWindowManagerHeldBackLeavesTheToolbarWhereItsPlaceIs)
+{
+    startToolbar();
+    const uint32_t toolbar = xid(form.get());
+    const struct
+    {
+        const char* name;
+        std::function<void()> ask;
+        // Where the toolbar goes; nothing for where it was.
+        std::optional<QPoint> to;
+    } requests[] = {
+        {"a pager's move", [&] { xs.requestMove(toolbar, QPoint(900, 600)); }, QPoint(900, 600)},
+        {"a pager's resize", [&] { xs.requestResize(toolbar, QSize(700, 200)); }, std::nullopt},
+        // Openbox answers a size that does not fit where the toolbar stands with a move alone.
+        {"a pager's resize to the screen's size", [&] { xs.requestResize(toolbar, kScreen.size()); },
+         std::nullopt},
+        {"a pager's move back", [&] { xs.requestMove(toolbar, QPoint(300, 500)); }, QPoint(300, 500)},
+    };
+    const struct
+    {
+        const char* name;
+        bool beforeTheRequest;
+    } holds[] = {{"held once it answered", false}, {"held before the request", true}};
+    for (const auto& hold : holds) {
+        SCOPED_TRACE(hold.name);
+        for (const auto& request : requests) {
+            SCOPED_TRACE(request.name);
+            const QRect before = form->placedGeometry();
+            const QRect expected = request.to ? QRect(*request.to, before.size()) : before;
+            {
+                std::optional<desktoptest::WindowManagerHeld> held;
+                if (hold.beforeTheRequest)
+                    held.emplace();
+                request.ask();
+                if (!hold.beforeTheRequest) {
+                    ASSERT_TRUE(xs.syncWithWindowManager());
+                    held.emplace();
+                }
+                ASSERT_TRUE(held->ok());
+                run(1000);
+            }
+            if (qEnvironmentVariableIsSet("TOLVANE_DEBUG_JUDGE")) {
+                const bool synced = xs.syncWithWindowManager();
+                qDebug() << "after letGo synced" << synced << xs.clientRect(toolbar).value_or(QRect());
+            }
+            expectStandsAt(expected);
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+// The toolbar moved through the window manager, by a drag with Alt held or by its move by the
+// keys: it follows at each step, without being put back, and where it is left is its place, the
+// one the exit saves and its menus open from. Metacity offers no move of a window of the
+// toolbar's type, by any road, whatever its Motif functions ask.
+TEST_F(MovesOnX, AMoveThroughTheWindowManagerIsTheUsers)
+{
+    startToolbar();
+    const uint32_t toolbar = xid(form.get());
+    if (desktoptest::windowManager() == QLatin1String("metacity")) {
+        ASSERT_TRUE(waitFor([&] { return xs.listsAllowedActions(toolbar); }));
+        EXPECT_FALSE(xs.allows(toolbar, "_NET_WM_ACTION_MOVE"))
+            << "metacity offers a move of the toolbar now";
+        return;
+    }
+    const QString modifier = QStringLiteral("alt");
+    const struct
+    {
+        const char* name;
+        std::function<void()> move;
+    } moves[] = {
+        {"a drag with the window manager's modifier held",
+         [&] {
+             const QPoint from = onMessageArea();
+             const QRect start = xs.clientRect(toolbar).value_or(QRect());
+             xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(from.x()),
+                      QString::number(from.y())});
+             xdotool({QStringLiteral("keydown"), modifier});
+             button("mousedown", true);
+             for (int step = 1; step <= 10; ++step) {
+                 const QPoint by(15 * step, 10 * step);
+                 xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                          QString::number(from.x() + by.x()), QString::number(from.y() + by.y())});
+                 ASSERT_TRUE(xs.syncWithWindowManager());
+                 // Once the program has had the window manager's report too.
+                 run(20);
+                 ASSERT_TRUE(xs.syncWithWindowManager());
+                 // The window manager starts a move once the pointer has gone a few pixels.
+                 if (step > 1) {
+                     EXPECT_EQ(xs.clientRect(toolbar), start.translated(by))
+                         << "step " << step << ", " << state();
+                 }
+             }
+             button("mouseup", false);
+             xdotool({QStringLiteral("keyup"), modifier});
+         }},
+        {"the window manager's move by the keys",
+         [&] {
+             xs.requestKeyboardMove(toolbar);
+             ASSERT_TRUE(xs.syncWithWindowManager());
+             for (const char* key : {"Right", "Right", "Down"}) {
+                 const QRect before = xs.clientRect(toolbar).value_or(QRect());
+                 xdotool({QStringLiteral("key"), QLatin1String(key)});
+                 EXPECT_TRUE(waitFor([&] { return xs.clientRect(toolbar) != before; }))
+                     << key << ", " << state();
+                 ASSERT_TRUE(xs.syncWithWindowManager());
+                 run(20);
+                 ASSERT_TRUE(xs.syncWithWindowManager());
+                 EXPECT_NE(xs.clientRect(toolbar), before) << key << " was undone: " << state();
+             }
+             xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+         }},
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.name);
+        const QRect start = xs.clientRect(toolbar).value_or(QRect());
+        move.move();
+        ASSERT_TRUE(xs.syncWithWindowManager());
+        const QRect left = xs.clientRect(toolbar).value_or(QRect());
+        EXPECT_NE(left, start) << "the toolbar did not move";
+        expectStandsAt(left);
+        expectMenuUnderTheToolbar();
+        if (HasFailure())
+            return;
+    }
+}
+
+// The toolbar dragged by its message area while the window manager is held back: the program
+// follows the pointer on its own, step after step, without waiting for the window manager's
+// reports of the places it passed through, which come in late and all at once when it goes on.
+// The toolbar stands where the user left it, on the server and as the place the exit saves.
+TEST_F(MovesOnX, TheToolbarDraggedPastAWindowManagerHeldBackStandsWhereItWasLeft)
+{
+    services.services().pointer = platform::makeQtPointer();
+    startToolbar();
+    const QPoint from = onMessageArea();
+    const QPoint by(300, 200);
+    constexpr int kSteps = 30;
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(from.x()),
+             QString::number(from.y())});
+    button("mousedown", true);
+    {
+        desktoptest::WindowManagerHeld held;
+        ASSERT_TRUE(held.ok());
+        for (int step = 1; step <= kSteps; ++step) {
+            const QPoint at = from + by * step / kSteps;
+            xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                     QString::number(at.y())});
+            // The program has taken the step in; the window manager has not.
+            const QPoint topLeft = kPlace.topLeft() + by * step / kSteps;
+            ASSERT_TRUE(waitFor([&] { return form->placedGeometry().topLeft() == topLeft; })) << state();
+        }
+        run(200);
+    }
+    button("mouseup", false);
+    expectStandsAt(kPlace.translated(by));
+}
+
+// Each place at the screen's top edge the program gives the toolbar stands there, top 0: the setup
+// wizard's three top places, and a drag by the message area up past the edge (xfwm4 keeps a
+// window as low as the toolbar nine rows from the edge when it is moved).
+TEST_F(MovesOnX, TheToolbarReachesTheTopEdge)
+{
+    services.services().pointer = platform::makeQtPointer();
+    startToolbar();
+    const int w = kPlace.width();
+    const auto byWizard = [&](int option) {
+        return [option] {
+            frmWizard* wizard = frmWizard::showWizard();
+            ASSERT_NE(wizard, nullptr);
+            wizard->Option1_Click(option);
+        };
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> place;
+        QPoint at;
+    } places[] = {
+        {"the wizard's Top-left", byWizard(0), QPoint(30, 0)},
+        {"the wizard's Top-center", byWizard(1), QPoint(kScreen.width() / 2 - w / 2, 0)},
+        {"the wizard's Top-right", byWizard(2), QPoint(kScreen.width() - w - 70, 0)},
+        {"a drag up past the edge",
+         [&] {
+             frmWizard::Unload();
+             form->placeToolbar(kPlace);
+             expectStandsAt(kPlace);
+             desktoptest::dragPointer(xs, onMessageArea(), onMessageArea() + QPoint(100, -400), 12);
+         },
+         QPoint(kPlace.x() + 100, 0)},
+    };
+    for (const auto& row : places) {
+        SCOPED_TRACE(row.name);
+        row.place();
+        expectStandsAt(QRect(row.at, kPlace.size()));
+        if (HasFailure())
+            return;
+    }
+    // Kept above the others and off the taskbar, however the window manager was asked.
+    const uint32_t toolbar = xid(form.get());
+    for (const char* kept : {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
+        EXPECT_TRUE(waitFor([&] { return xs.hasNetWmState(toolbar, kept); })) << kept;
+    // Its strip stands at the edge too.
+    clickCloseButton();
+    ASSERT_TRUE(waitFor([&] { return shrunk(); })) << state();
+    EXPECT_EQ(xs.clientRect(xid(form.get())).value_or(QRect()).top(), 0) << state();
+}
+
+} // namespace
