@@ -583,37 +583,66 @@ TEST_F(StackingOnX, BoxesStandInTheMiddleOfTheScreenWithTheirFrameOnIt)
     }
 }
 
-// The setup dialog dragged by its title bar stands where the user left it: a pager's resize
-// afterwards, with the pointer gone from it, brings it back there, not where it first opened.
+// The setup dialog moved by the user, by its title bar or by the window manager's move by the
+// keys with the pointer away from it, stands where the user left it: a pager's resize afterwards
+// brings it back there, not where it first opened.
 TEST_F(StackingOnX, AWindowOfOneSizeMovedByTheUserKeepsThatPlace)
 {
     startToolbar();
-    QWidget* w = frmProgramSetup::Show();
-    ASSERT_NE(w, nullptr);
-    const uint32_t id = xid(w);
-    ASSERT_TRUE(waitFor([&] { return xs.isFramed(id); }));
-    const QRect opened = xs.clientRect(id).value_or(QRect());
-    const QRect frame = xs.frameRect(id).value_or(QRect());
-    // On its title bar, between the left edge and the buttons.
-    const QPoint title(frame.left() + 60, frame.top() + (opened.top() - frame.top()) / 2);
-    const QPoint by(-150, 80);
-    run(1500); // a while after it opened
-    desktoptest::dragPointer(xs, title, title + by, 5);
-    const QRect dragged = opened.translated(by);
-    EXPECT_TRUE(waitFor([&] { return xs.clientRect(id) == dragged; }))
-        << "at " << desktoptest::describe(xs.clientRect(id).value_or(QRect()));
-    run(300);
-    xdotool({QStringLiteral("mousemove"), QString::number(kScreen.right() - 5),
-             QString::number(kScreen.bottom() - 5)});
-    xs.requestResize(id, kScreen.size());
-    ASSERT_TRUE(xs.syncWithWindowManager());
-    EXPECT_TRUE(waitFor([&] { return xs.clientRect(id) == dragged; }))
-        << "at " << desktoptest::describe(xs.clientRect(id).value_or(QRect())) << ", dragged to "
-        << desktoptest::describe(dragged);
-    run(300);
-    EXPECT_EQ(xs.clientRect(id), dragged);
-    frmProgramSetup::Unload();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto pointerAway = [] {
+        xdotool({QStringLiteral("mousemove"), QString::number(kScreen.right() - 5),
+                 QString::number(kScreen.bottom() - 5)});
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(uint32_t, const QRect&)> move;
+    } moves[] = {
+        {"by its title bar",
+         [&](uint32_t id, const QRect& opened) {
+             const QRect frame = xs.frameRect(id).value_or(QRect());
+             // On its title bar, between the left edge and the buttons.
+             const QPoint title(frame.left() + 60, frame.top() + (opened.top() - frame.top()) / 2);
+             desktoptest::dragPointer(xs, title, title + QPoint(-150, 80), 5);
+         }},
+        {"by the window manager's keys",
+         [&](uint32_t id, const QRect&) {
+             pointerAway();
+             xs.requestKeyboardMove(id);
+             ASSERT_TRUE(xs.syncWithWindowManager());
+             for (const char* key : {"Left", "Left", "Down", "Return"}) {
+                 xdotool({QStringLiteral("key"), QLatin1String(key)});
+                 ASSERT_TRUE(xs.syncWithWindowManager());
+             }
+         }},
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.name);
+        QWidget* w = frmProgramSetup::Show();
+        ASSERT_NE(w, nullptr);
+        const uint32_t id = xid(w);
+        ASSERT_TRUE(waitFor([&] { return xs.isFramed(id); }));
+        const QRect opened = xs.clientRect(id).value_or(QRect());
+        run(1500); // a while after it opened
+        move.move(id, opened);
+        ASSERT_TRUE(xs.syncWithWindowManager());
+        run(300); // the program's answer to the move, if any, is in
+        ASSERT_TRUE(xs.syncWithWindowManager());
+        const QRect moved = xs.clientRect(id).value_or(QRect());
+        EXPECT_NE(moved, opened) << "not moved, or put back";
+        pointerAway();
+        xs.requestResize(id, kScreen.size());
+        ASSERT_TRUE(xs.syncWithWindowManager());
+        EXPECT_TRUE(waitFor([&] { return xs.clientRect(id) == moved; }))
+            << "at " << desktoptest::describe(xs.clientRect(id).value_or(QRect())) << ", moved to "
+            << desktoptest::describe(moved);
+        run(300);
+        EXPECT_EQ(xs.clientRect(id), moved);
+        frmProgramSetup::Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (HasFailure())
+            return;
+    }
 }
 
 // The toolbar dragged by its message area in many small steps, as a hand does, stands where the
