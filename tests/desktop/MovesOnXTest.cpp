@@ -1,9 +1,9 @@
 // Who moves the toolbar, on a real X server with a window manager: the user, by its own drag or
-// through the window manager (a drag with the window manager's modifier held, its move by the
-// keys), a pager, and the window manager itself. A move at the toolbar's own size is where the
-// toolbar stands from then on, the place the exit saves and the one its menus open from; a size
-// another program asks is undone with the move that comes with it; a window manager held back is
-// waited for, however long it takes.
+// through the window manager (a drag with Alt held, its move by the keys), a pager, and the window
+// manager itself. A move at the toolbar's own size is where the toolbar stands from then on, the
+// place the exit saves and the one its menus open from; a size another program asks is undone
+// with the move that comes with it; a window manager held back is waited for, however long it
+// takes.
 #include "ToolbarOnXFixture.h"
 #include "links/Module1_LinksMenus.h"
 #include "links/Module1_LinksTree.h"
@@ -83,6 +83,13 @@ protected:
     {
         const QRect at = xs.clientRect(xid(form.get())).value_or(QRect());
         return at.topLeft() + form->Picture1->mapTo(form.get(), form->Picture1->rect().center());
+    }
+
+    // The pointer moved there, once the server has it there.
+    void pointerTo(const QPoint& at)
+    {
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                 QString::number(at.y())});
     }
 
     // The first button pressed or let go through the server, once the server holds it so and the
@@ -165,24 +172,21 @@ TEST_F(MovesOnX, AMoveThroughTheWindowManagerIsTheUsers)
             << "metacity offers a move of the toolbar now";
         return;
     }
-    const QString modifier = QStringLiteral("alt");
     const struct
     {
         const char* name;
         std::function<void()> move;
     } moves[] = {
-        {"a drag with the window manager's modifier held",
+        {"a drag with Alt held",
          [&] {
              const QPoint from = onMessageArea();
              const QRect start = xs.clientRect(toolbar).value_or(QRect());
-             xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(from.x()),
-                      QString::number(from.y())});
-             xdotool({QStringLiteral("keydown"), modifier});
+             pointerTo(from);
+             xdotool({QStringLiteral("keydown"), QStringLiteral("alt")});
              button("mousedown", true);
              for (int step = 1; step <= 10; ++step) {
                  const QPoint by(15 * step, 10 * step);
-                 xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                          QString::number(from.x() + by.x()), QString::number(from.y() + by.y())});
+                 pointerTo(from + by);
                  ASSERT_TRUE(xs.syncWithWindowManager());
                  // Once the program has had the window manager's report too.
                  run(20);
@@ -194,7 +198,7 @@ TEST_F(MovesOnX, AMoveThroughTheWindowManagerIsTheUsers)
                  }
              }
              button("mouseup", false);
-             xdotool({QStringLiteral("keyup"), modifier});
+             xdotool({QStringLiteral("keyup"), QStringLiteral("alt")});
          }},
         {"the window manager's move by the keys",
          [&] {
@@ -238,16 +242,14 @@ TEST_F(MovesOnX, TheToolbarDraggedPastAWindowManagerHeldBackStandsWhereItWasLeft
     const QPoint from = onMessageArea();
     const QPoint by(300, 200);
     constexpr int kSteps = 30;
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(from.x()),
-             QString::number(from.y())});
+    pointerTo(from);
     button("mousedown", true);
     {
         desktoptest::WindowManagerHeld held;
         ASSERT_TRUE(held.ok());
         for (int step = 1; step <= kSteps; ++step) {
             const QPoint at = from + by * step / kSteps;
-            xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                     QString::number(at.y())});
+            pointerTo(at);
             // The program has taken the step in; the window manager has not.
             const QPoint topLeft = kPlace.topLeft() + by * step / kSteps;
             ASSERT_TRUE(waitFor([&] { return form->placedGeometry().topLeft() == topLeft; })) << state();
