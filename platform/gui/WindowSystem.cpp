@@ -487,14 +487,32 @@ public:
     // be told of (openbox moves the frame alone while the user drags the window, and answers a
     // pager's resize with a move of the frame alone, at times without a word to the window):
     // judged as a move of the window.
+    // While the window manager takes the window up, its map and its WM_STATE tell when it has.
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
-        if (!m_frame || eventType != "xcb_generic_event_t")
+        if ((!m_frame && !m_untilTakenUp) || eventType != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY &&
-            reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == m_frame && held()) {
-            judgeOnceAnswered();
+        const auto id = static_cast<xcb_window_t>(m_window->winId());
+        switch (event->response_type & 0x7f) {
+        case XCB_CONFIGURE_NOTIFY:
+            if (m_frame && reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == m_frame &&
+                held())
+                judgeOnceAnswered();
+            break;
+        case XCB_MAP_NOTIFY:
+            if (m_untilTakenUp && reinterpret_cast<const xcb_map_notify_event_t*>(event)->window == id)
+                takenUp();
+            break;
+        case XCB_PROPERTY_NOTIFY: {
+            static const xcb_atom_t wmState = x11::atom(x11::connection(), "WM_STATE");
+            const auto* changed = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (m_untilTakenUp && changed->window == id && changed->atom == wmState)
+                takenUp();
+            break;
+        }
+        default:
+            break;
         }
         return false;
     }
@@ -605,10 +623,12 @@ private:
         xcb_connection_t* c = x11::connection();
         const auto id = static_cast<xcb_window_t>(m_window->winId());
         // Judged later: while the window manager is still taking the window up or letting it go
-        // (shown again just after a hide, it can pass through the screen's corner), with a report
-        // once it is; or with the answer to another program's request that came in meanwhile,
+        // (shown again just after a hide, it can pass through the screen's corner), once it has
+        // taken it up; with the answer to another program's request that came in meanwhile,
         // which is asked for already.
-        if (!managedByWindowManager(c, id) || !isMapped(c, id) || x11::otherProgramsAskedSince(id, heard)) {
+        const bool takingUp = !managedByWindowManager(c, id) || !isMapped(c, id);
+        if (takingUp || x11::otherProgramsAskedSince(id, heard)) {
+            m_untilTakenUp = m_untilTakenUp || takingUp;
             m_programAsked = asked;
             m_programMoved = moved;
             m_programResized = resized;
@@ -652,6 +672,12 @@ private:
         } else {
             m_ownPlace = now.topLeft();
         }
+    }
+
+    void takenUp()
+    {
+        m_untilTakenUp = false;
+        judgeOnceAnswered();
     }
 
     // A place of the program's own, inside the area the panels leave, that the window manager
@@ -788,6 +814,8 @@ private:
     std::optional<QPoint> m_mappedAgainAt;
     std::vector<xcb_atom_t> m_statesToKeep;
     bool m_mappingAgain = false;
+    // A judgement waits for the window manager to take the window up.
+    bool m_untilTakenUp = false;
     int m_tries = 0;
 };
 
