@@ -255,6 +255,8 @@ void whenWindowManagerAnswers(QObject* receiver, std::function<void()> then)
 {
     if (xcb_connection_t* c = connection())
         Answers::instance().ask(c, receiver, std::move(then));
+    else
+        QMetaObject::invokeMethod(receiver, std::move(then), Qt::QueuedConnection);
 }
 
 void watchOtherProgramsRequests(QObject* receiver, xcb_window_t window, std::function<void()> told)

@@ -17,7 +17,7 @@ namespace platform::x11 {
 // unless `receiver` has gone by then. The window manager is asked to name the frame it would
 // give a window that is never shown (_NET_REQUEST_FRAME_EXTENTS), which it does in turn, after
 // what came before. Without a window manager that answers that question, `then` is called once
-// the X server has dealt with the requests. Does nothing off X11.
+// the X server has dealt with the requests; off X11, from the event loop.
 void whenWindowManagerAnswers(QObject* receiver, std::function<void()> then);
 
 // From now on `told` is called whenever another program (a pager, a script) asks the window

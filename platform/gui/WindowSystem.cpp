@@ -626,7 +626,7 @@ private:
         // (shown again just after a hide, it can pass through the screen's corner), once it has
         // taken it up; with the answer to another program's request that came in meanwhile,
         // which is asked for already.
-        const bool takingUp = !managedByWindowManager(c, id) || !isMapped(c, id);
+        const bool takingUp = c && (!managedByWindowManager(c, id) || !isMapped(c, id));
         if (takingUp || x11::otherProgramsAskedSince(id, heard)) {
             m_untilTakenUp = m_untilTakenUp || takingUp;
             m_programAsked = asked;
