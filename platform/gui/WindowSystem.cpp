@@ -709,20 +709,23 @@ private:
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&withdrawn));
         xcb_flush(c);
-        x11::whenWindowManagerAnswers(this, [this, at] { mapAgain(at); });
+        x11::whenWindowManagerAnswers(this, [this] { mapAgain(); });
         return true;
     }
 
-    // The second half of mapAgainAt, once the window manager has let the window go. Nothing when
-    // the program hid the window or placed it elsewhere meanwhile.
-    void mapAgain(const QPoint& at)
+    // The second half of mapAgainAt, once the window manager has let the window go: at the
+    // window's place now (the program may have placed it again meanwhile); nothing when the
+    // program hid it meanwhile.
+    void mapAgain()
     {
         m_mappingAgain = false;
         xcb_connection_t* c = x11::connection();
-        if (!c || !m_window || !m_window->isVisible() || ownPlace() != at) {
+        const std::optional<QPoint> belongs = ownPlace();
+        if (!c || !m_window || !m_window->isVisible() || !belongs) {
             m_mappedAgainAt.reset();
             return;
         }
+        const QPoint at = *belongs;
         const auto id = static_cast<xcb_window_t>(m_window->winId());
         const uint32_t values[] = {uint32_t(at.x()), uint32_t(at.y()), uint32_t(ownSize().width()),
                                    uint32_t(ownSize().height())};
