@@ -668,7 +668,7 @@ private:
         // the program asked (icewm keeps windows off its taskbar). Where it stands is its place.
         if (place) {
             if (taken)
-                taken(now.topLeft(), asked);
+                taken(now.topLeft(), asked && !others.place);
         } else {
             m_ownPlace = now.topLeft();
         }

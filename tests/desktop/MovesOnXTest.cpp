@@ -260,6 +260,22 @@ TEST_F(MovesOnX, TheToolbarDraggedPastAWindowManagerHeldBackStandsWhereItWasLeft
     expectStandsAt(kPlace.translated(by));
 }
 
+// The toolbar's strip moved by a pager: the toolbar comes back as far from where it was, and that
+// is its place.
+TEST_F(MovesOnX, TheStripMovedByAPagerBringsTheToolbarBackThere)
+{
+    startToolbar();
+    const uint32_t toolbar = xid(form.get());
+    clickCloseButton();
+    ASSERT_TRUE(waitFor([&] { return shrunk(); })) << state();
+    const QPoint by(200, 150);
+    const QRect strip = xs.clientRect(toolbar).value_or(QRect());
+    xs.requestMove(toolbar, strip.topLeft() + by);
+    expectStandsAt(strip.translated(by));
+    clickStrip();
+    expectStandsAt(kPlace.translated(by));
+}
+
 // Each place at the screen's top edge the program gives the toolbar stands there, top 0: the setup
 // wizard's three top places, and a drag by the message area up past the edge (xfwm4 keeps a
 // window as low as the toolbar nine rows from the edge when it is moved).
