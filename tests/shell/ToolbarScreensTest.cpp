@@ -21,7 +21,44 @@ protected:
         // What the start-up connects.
         services.screens.setChangeHandler([this] { form->screensChanged(); });
     }
-    ~ToolbarScreens() override { services.screens.setChangeHandler({}); }
+    ~ToolbarScreens() override
+    {
+        services.screens.setChangeHandler({});
+        frmTextbox::Unload();
+        MessageWinRoutines::resetMessageWindows();
+        RemindersModule::resetReminderTable();
+    }
+
+    // The toolbar at (680, 880), at the foot of the screen, the windows of two message reminders
+    // beside it (`windows`) and the text box shown with its corner at `boxAt`.
+    void showWindowsAtTheFoot(const QPoint& boxAt)
+    {
+        TimeRoutines::InitTimeRoutines();
+        RemindersModule::resetReminderTable();
+        MessageWinRoutines::resetMessageWindows();
+        placeAt(680, 880);
+        showForm();
+        for (int i = 0; i < 2; ++i) {
+            auto r = std::make_shared<ReminderClass>();
+            r->SetDefaultValues();
+            r->rs_ID = i + 1;
+            r->rs_Reminder_Type = 1;
+            RemindersModule::ReminderTable[size_t(i)] = {-1, 0, r};
+            MessageWinRoutines::ShowMessageWindow(i);
+            windows.push_back(MessageWinRoutines::MessageWindowTable[size_t(i)].Window);
+            ASSERT_TRUE(windows.back());
+        }
+        ASSERT_EQ(windows[0]->pos(), QPoint(1013, 822));
+        ASSERT_EQ(windows[1]->pos(), QPoint(426, 822));
+        frmTextbox::toggleVisible();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box()));
+        box().move(boxAt);
+        ASSERT_EQ(box().frameGeometry().topLeft(), boxAt);
+    }
+
+    static frmTextbox& box() { return frmTextbox::instance(); }
+
+    std::vector<QPointer<frmImportantRWin>> windows;
 };
 
 TEST_F(ToolbarScreens, AScreenThatShrinksOrGoesAwayBringsTheToolbarBack)
@@ -130,47 +167,19 @@ TEST_F(ToolbarScreens, AToolbarSavedUnderAPanelStartsWhereThePanelsLeaveRoom)
 // and the text box out from under it; a panel that goes away moves nothing.
 TEST_F(ToolbarScreens, APanelAddedWhileTheProgramRunsMovesTheWindowsFromUnderIt)
 {
-    TimeRoutines::InitTimeRoutines();
-    RemindersModule::resetReminderTable();
-    MessageWinRoutines::resetMessageWindows();
-    placeAt(680, 880);
-    showForm();
-    std::vector<QPointer<frmImportantRWin>> windows;
-    for (int i = 0; i < 2; ++i) {
-        auto r = std::make_shared<ReminderClass>();
-        r->SetDefaultValues();
-        r->rs_ID = i + 1;
-        r->rs_Reminder_Type = 1;
-        RemindersModule::ReminderTable[size_t(i)] = {-1, 0, r};
-        MessageWinRoutines::ShowMessageWindow(i);
-        windows.push_back(MessageWinRoutines::MessageWindowTable[size_t(i)].Window);
-        ASSERT_TRUE(windows.back());
-    }
-    ASSERT_EQ(windows[0]->pos(), QPoint(1013, 822));
-    frmTextbox& box = frmTextbox::instance();
-    box.move(1300, 880);
-    frmTextbox::toggleVisible();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-    box.move(1300, 880);
-    ASSERT_EQ(box.frameGeometry().topLeft(), QPoint(1300, 880));
-
+    showWindowsAtTheFoot(QPoint(1300, 880));
     services.screens.areas = {QRect(0, 0, 1600, 874)};
     services.screens.change();
     EXPECT_EQ(form->placedGeometry().topLeft(), QPoint(680, 854));
     EXPECT_EQ(form->ToolbarRect.Bottom, 874);
     EXPECT_EQ(windows[0]->pos(), QPoint(1013, 874 - 78));
     EXPECT_EQ(windows[1]->pos(), QPoint(426, 874 - 78));
-    EXPECT_EQ(box.frameGeometry().bottomLeft(), QPoint(1300, 873)) << "its top was under the panel";
+    EXPECT_EQ(box().frameGeometry().bottomLeft(), QPoint(1300, 873)) << "its top was under the panel";
 
     services.screens.areas = {};
     services.screens.change();
     EXPECT_EQ(form->placedGeometry().topLeft(), QPoint(680, 854));
     EXPECT_EQ(windows[0]->pos(), QPoint(1013, 874 - 78));
-
-    frmTextbox::toggleVisible();
-    frmTextbox::Unload();
-    MessageWinRoutines::resetMessageWindows();
-    RemindersModule::resetReminderTable();
 }
 
 // A toolbar hidden when the screen changes comes back inside the screen at its next show; one
@@ -212,40 +221,13 @@ TEST_F(ToolbarScreens, AHiddenToolbarComesBackInsideTheScreen)
 // inside a screen made smaller, with the toolbar.
 TEST_F(ToolbarScreens, TheOtherWindowsComeBackWithTheToolbar)
 {
-    TimeRoutines::InitTimeRoutines();
-    RemindersModule::resetReminderTable();
-    MessageWinRoutines::resetMessageWindows();
-    placeAt(680, 880);
-    showForm();
-    std::vector<QPointer<frmImportantRWin>> windows;
-    for (int i = 0; i < 2; ++i) {
-        auto r = std::make_shared<ReminderClass>();
-        r->SetDefaultValues();
-        r->rs_ID = i + 1;
-        r->rs_Reminder_Type = 1;
-        RemindersModule::ReminderTable[size_t(i)] = {-1, 0, r};
-        MessageWinRoutines::ShowMessageWindow(i);
-        windows.push_back(MessageWinRoutines::MessageWindowTable[size_t(i)].Window);
-        ASSERT_TRUE(windows.back());
-    }
-    ASSERT_EQ(windows[0]->pos(), QPoint(1013, 822));
-    ASSERT_EQ(windows[1]->pos(), QPoint(426, 822));
-    frmTextbox& box = frmTextbox::instance();
-    box.move(1300, 100);
-    frmTextbox::toggleVisible();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-
+    showWindowsAtTheFoot(QPoint(1300, 100));
     services.screens.geometry = QRect(0, 0, 1024, 600);
     services.screens.change();
     EXPECT_EQ(form->placedGeometry().topLeft(), QPoint(680, 580));
     EXPECT_EQ(windows[0]->pos(), QPoint(1024 - 253, 522));
     EXPECT_EQ(windows[1]->pos(), QPoint(426, 522));
-    EXPECT_EQ(box.frameGeometry().topRight(), QPoint(1023, 100));
-
-    frmTextbox::toggleVisible();
-    frmTextbox::Unload();
-    MessageWinRoutines::resetMessageWindows();
-    RemindersModule::resetReminderTable();
+    EXPECT_EQ(box().frameGeometry().topRight(), QPoint(1023, 100));
 }
 
 } // namespace
