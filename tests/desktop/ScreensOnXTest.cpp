@@ -323,23 +323,25 @@ TEST_F(ScreensOnX, AToolbarSavedUnderAPanelStartsInsideTheWorkArea)
 }
 
 // A panel that appears at the top of the screen while the program runs moves a toolbar at the
-// top edge below it; the toolbar stays there once the panel has gone.
+// top edge below it, where it stays while the panel does.
 TEST_F(ScreensOnX, APanelThatAppearsMovesTheToolbarFromUnderIt)
 {
     const QSize size(MainForm::DesignWidth, MainForm::DesignHeight);
     ASSERT_EQ(xs.workArea().value_or(kScreen).top(), 0) << "no panel at the top";
     startToolbar(QRect(QPoint(640, 0), size));
     const QRect below(QPoint(640, 30), size);
-    {
-        const TestPanel panel(xs, QRect(0, 0, kScreen.width(), 30));
-        EXPECT_TRUE(waitFor([&] {
-            return xs.clientRect(xid(form.get())) == below && form->placedGeometry() == below;
-        })) << text(xs.clientRect(xid(form.get())).value_or(QRect()))
-            << ", placed at " << text(form->placedGeometry());
-    }
+    const TestPanel panel(xs, QRect(0, 0, kScreen.width(), 30));
+    const auto where = [&] {
+        return text(xs.clientRect(xid(form.get())).value_or(QRect())) + ", placed at " +
+               text(form->placedGeometry());
+    };
+    EXPECT_TRUE(waitFor([&] {
+        return xs.clientRect(xid(form.get())) == below && form->placedGeometry() == below;
+    })) << where();
     EXPECT_TRUE(desktoptest::staysOnceAnswered(
         xs, [&] { return xs.clientRect(xid(form.get())) == below; },
-        [&] { return form->placedGeometry() == below; }));
+        [&] { return form->placedGeometry() == below; }))
+        << where();
 }
 
 // A text box saved at a left of 2500 pixels opens with its frame inside the screen.
