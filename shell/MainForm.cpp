@@ -304,14 +304,13 @@ QRect MainForm::placedGeometry() const
 
 void MainForm::keepInsideScreens()
 {
-    const QList<QRect> screens = platform::services().screens->geometries();
     if (HidingNow || (m_hideDone && !Toolbar_Visible())) {
         // Hidden by a hide (or going): the place it comes back to.
         const QRect saved(platform::twipsToPixels(SavedLeft), platform::twipsToPixels(SavedTop),
                           platform::twipsToPixels(SavedWidth), platform::twipsToPixels(SavedHeight));
         if (saved.isEmpty())
             return;
-        const QRect inside = platform::reachablePlace(saved, screens);
+        const QRect inside = platform::reachableOnScreens(saved);
         if (inside == saved)
             return;
         SavedLeft = inside.x() * kTwipsPerPixel;
@@ -322,7 +321,7 @@ void MainForm::keepInsideScreens()
         return;
     }
     const QRect place = placedGeometry();
-    const QRect inside = platform::reachablePlace(place, screens);
+    const QRect inside = platform::reachableOnScreens(place);
     if (inside == place)
         return;
     placeToolbar(inside);

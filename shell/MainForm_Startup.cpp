@@ -68,7 +68,8 @@ void MainForm::Form_Load(Module1::StartupBackup backup)
         Module1::Set_TopMost(this);
     applyStartupGeometry(Settings::Global_Config_MainForm_Top, Settings::Global_Config_MainForm_Left,
                          Settings::Global_Config_MainForm_Width);
-    // Saved on a larger screen or one that went away, it comes back where it can be reached.
+    // Saved on a larger screen, one that went away or under a panel, it comes back where it can
+    // be reached.
     keepInsideScreens();
     platform::services().screens->setChangeHandler([self = QPointer<MainForm>(this)] {
         if (self)

@@ -215,8 +215,7 @@ private:
             const QRect over = framedOwner ? owner->frameGeometry() : services().screens->primaryGeometry();
             const QMargins frame = frameOf(m_box);
             const QRect outer = QRect(QPoint(), m_box.size()).marginsAdded(frame);
-            const QRect inside = insidePlace(QRect(centredTopLeft(over, outer.size()), outer.size()),
-                                             services().screens->geometries());
+            const QRect inside = insideScreens(QRect(centredTopLeft(over, outer.size()), outer.size()));
             // By its client area: Qt's idea of the frame can lag behind the window manager's.
             const QRect client(inside.topLeft() + QPoint(frame.left(), frame.top()), m_box.size());
             if (m_box.geometry() != client)

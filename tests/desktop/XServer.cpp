@@ -413,6 +413,36 @@ xcb_window_t XServer::createWindow(const QRect& rect)
     return w;
 }
 
+xcb_window_t XServer::createPanel(const QRect& rect)
+{
+    const xcb_window_t w = xcb_generate_id(m_conn);
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_conn)).data;
+    xcb_create_window(m_conn, XCB_COPY_FROM_PARENT, w, m_root, static_cast<int16_t>(rect.x()),
+                      static_cast<int16_t>(rect.y()), static_cast<uint16_t>(rect.width()),
+                      static_cast<uint16_t>(rect.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, 0, nullptr);
+    const xcb_atom_t dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
+    xcb_change_property(m_conn, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
+                        &dock);
+    // left, right, top, bottom, then the first and last pixel each side's strip spans
+    uint32_t strut[12] = {};
+    const bool atTop = rect.top() == 0;
+    strut[atTop ? 2 : 3] = uint32_t(atTop ? rect.bottom() + 1 : screen->height_in_pixels - rect.top());
+    strut[atTop ? 8 : 10] = uint32_t(rect.left());
+    strut[atTop ? 9 : 11] = uint32_t(rect.right());
+    xcb_change_property(m_conn, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL,
+                        32, 12, strut);
+    xcb_change_property(m_conn, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_STRUT"), XCB_ATOM_CARDINAL, 32, 4,
+                        strut);
+    uint32_t sizeHints[18] = {1u | 2u, uint32_t(rect.x()), uint32_t(rect.y()), uint32_t(rect.width()),
+                              uint32_t(rect.height())};
+    xcb_change_property(m_conn, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
+                        32, 18, sizeHints);
+    xcb_map_window(m_conn, w);
+    xcb_flush(m_conn);
+    return w;
+}
+
 void XServer::destroyWindow(xcb_window_t window)
 {
     xcb_destroy_window(m_conn, window);

@@ -118,6 +118,10 @@ public:
     // the window manager to manage; it takes the keyboard when activated.
     xcb_window_t createWindow(const QRect& rect);
     void destroyWindow(xcb_window_t window);
+    // A panel as a desktop's panel program makes it: a dock window at `rect`, a strip across the
+    // top or the bottom of the screen, that reserves its strip at that edge (_NET_WM_STRUT and
+    // _NET_WM_STRUT_PARTIAL), mapped for the window manager to count in its work area.
+    xcb_window_t createPanel(const QRect& rect);
     // The keys pressed in `window` since the last call (the server tells this connection).
     int keysPressedIn(xcb_window_t window);
     // The window that has the keyboard, as the server has it.
