@@ -75,7 +75,12 @@ void frmHTMLview::Unload()
     g_viewer.destroyNow();
 }
 
-frmHTMLview::frmHTMLview() : QWidget(nullptr, Qt::Tool)
+// An ordinary window from its first map, with a close box alone: a tool window has the utility
+// type and is transient for the whole program, which xfwm4 takes as no taskbar button and no
+// place in Alt + Tab (and keeps once it has taken the window up so, whatever type the window
+// names later), and which metacity lifts above the toolbar.
+frmHTMLview::frmHTMLview()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     // The close box ends the viewer; the next caller loads it afresh.
     setAttribute(Qt::WA_DeleteOnClose);

@@ -27,7 +27,7 @@ public:
     QVariant loadResource(int type, const QUrl& name) override;
 };
 
-// "Help": the help viewer, a small tool window around a browser, placed below the toolbar and,
+// "Help": the help viewer, a small window around a browser, placed below the toolbar and,
 // for a short while after it opens, following it. One shared window: loaded hidden by the first
 // caller that needs it, shown when a page has loaded while ShowFormWhenCompleted is set, and
 // ended (not hidden) by its close box.

@@ -4,15 +4,23 @@
 // a second start asks for it.
 #include "StatusNotifierStandIn.h"
 #include "ToolbarOnXFixture.h"
+#include "editing/gui/frmAddReminderWizard.h"
 #include "links/gui/LinksMenuV2.h"
+#include "links/gui/frmLinksEdit.h"
 #include "platform/gui/QtTray.h"
+#include "shell/LinksEditorHost_Shell.h"
+#include "shell/Module1_Help.h"
+#include "shell/frmHTMLview.h"
 #include "shell/frmImportantRWin.h"
+#include "shell/frmProgramSetup.h"
 #include "shell/frmTextbox.h"
+#include "shell/frmWizard.h"
 
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -170,6 +178,73 @@ TEST_F(TaskbarOnX, WindowsWithoutATaskbarButtonAskForNone)
     menu.show();
     EXPECT_TRUE(waitFor([&] { return xs.isViewable(xid(&menu)) && skipsTaskbarAndPager(&menu); }))
         << "the link menu";
+}
+
+// Every framed window of ours but the text box has a taskbar button and a place in Alt + Tab:
+// the window manager lists it among the windows a taskbar shows (_NET_CLIENT_LIST) and gives it
+// neither skip state, once it has answered everything the program asked when it showed it.
+TEST_F(TaskbarOnX, FramedWindowsCanBeReachedFromTheTaskbar)
+{
+    TimeRoutines::InitTimeRoutines();
+    NotesModule::resetNotesGlobals();
+    Settings::Global_Autohide_Enabled = false;
+    startToolbar();
+    const struct
+    {
+        const char* name;
+        std::function<QWidget*()> show;
+        std::function<void()> unload;
+    } windows[] = {
+        {"the help viewer",
+         [] {
+             Module1::showHelpPage(QStringLiteral("index.html"));
+             return frmHTMLview::loaded();
+         },
+         [] { frmHTMLview::Unload(); }},
+        {"the setup dialog", [] { return frmProgramSetup::Show(); }, [] { frmProgramSetup::Unload(); }},
+        {"the setup wizard", [] { return frmWizard::showWizard(); }, [] { frmWizard::Unload(); }},
+        {"the reminder editor",
+         [this] {
+             QTest::mouseClick(form->wbButton5, Qt::LeftButton);
+             return frmReminderEdit::instance();
+         },
+         [] { frmReminderEdit::Unload(); }},
+        {"the add-reminder wizard",
+         [this] {
+             QTest::mouseClick(form->wbButton3, Qt::LeftButton);
+             return frmAddReminderWizard::instance();
+         },
+         [] { frmAddReminderWizard::Unload(); }},
+        {"the notes editor",
+         [this] {
+             QTest::mouseClick(form->wbButton6, Qt::LeftButton);
+             return frmNotesEditor::loaded();
+         },
+         [] { frmNotesEditor::Unload(); }},
+        {"the links editor", [] { return frmLinksEdit::showEditor(shellLinksEditorHost()); },
+         [] { frmLinksEdit::Unload(); }},
+    };
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.name);
+        QWidget* w = window.show();
+        ASSERT_NE(w, nullptr);
+        const uint32_t id = xid(w);
+        const auto listed = [&] {
+            const std::vector<uint32_t> list = xs.clientList();
+            return std::find(list.begin(), list.end(), id) != list.end();
+        };
+        EXPECT_TRUE(waitFor([&] { return xs.isFramed(id) && listed(); })) << "not among the managed windows";
+        ASSERT_TRUE(xs.syncWithWindowManager());
+        run(300); // the window manager's late answers change nothing
+        EXPECT_FALSE(xs.hasNetWmState(id, "_NET_WM_STATE_SKIP_TASKBAR"));
+        EXPECT_FALSE(xs.hasNetWmState(id, "_NET_WM_STATE_SKIP_PAGER"));
+        EXPECT_TRUE(listed());
+        window.unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Opened by the setup wizard as it closes.
+    frmHTMLview::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Hidden in an X notification area, the toolbar comes back on the screen, above the others, when

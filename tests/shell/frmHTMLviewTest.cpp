@@ -89,7 +89,9 @@ TEST_F(HelpViewerTest, LoadsHiddenWithItsControlsAndEndsWhenClosed)
     frmHTMLview& v = frmHTMLview::instance();
     EXPECT_FALSE(v.isVisible());
     EXPECT_EQ(v.windowTitle(), QStringLiteral("Help"));
-    EXPECT_EQ(v.windowType(), Qt::Tool);
+    // An ordinary window, with a taskbar button; a close box alone.
+    EXPECT_EQ(v.windowType(), Qt::Window);
+    EXPECT_FALSE(v.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(v.size(), QSize(293, 437));
     EXPECT_EQ(v.Check1->text(), QStringLiteral("Auto Update topic"));
     EXPECT_TRUE(v.Check1->isChecked());
