@@ -763,6 +763,46 @@ TEST_F(StackingOnX, ABoxStandsAboveTheToolbarWhateverOpenedIt)
     }
 }
 
+// The help viewer opened by a toolbar in the middle of the screen, where it fits neither below
+// nor above it, stands where the toolbar, which stays above it, covers none of it, with its whole
+// frame on the screen.
+TEST_F(StackingOnX, TheHelpViewerByAToolbarInTheMiddleIsNotUnderIt)
+{
+    Settings::Global_Autohide_Enabled = false;
+    const int middle = kScreen.center().y() - 30;
+    const QRect rows[] = {
+        QRect(kScreen.center().x() - MainForm::DesignWidth / 2, middle, MainForm::DesignWidth,
+              MainForm::DesignHeight),
+        QRect(640, 440, MainForm::DesignWidth, MainForm::DesignHeight),
+        // Beside it there is room on the left only.
+        QRect(1200, middle, MainForm::DesignWidth, MainForm::DesignHeight),
+    };
+    for (const QRect& toolbar : rows) {
+        SCOPED_TRACE(desktoptest::describe(toolbar));
+        MessageWinRoutines::setToolbar(nullptr);
+        form.reset();
+        startToolbar(toolbar);
+        Module1::showHelpPage(QStringLiteral("index.html"));
+        frmHTMLview* viewer = frmHTMLview::loaded();
+        ASSERT_NE(viewer, nullptr);
+        const uint32_t id = xid(viewer);
+        ASSERT_TRUE(waitFor([&] { return viewer->isVisible() && xs.isFramed(id); }));
+        const auto frame = [&] { return xs.frameRect(id).value_or(QRect()); };
+        const auto clear = [&] { return !frame().intersects(toolbar) && kScreen.contains(frame()); };
+        const auto seenAsItIs = [&] { return viewer->frameGeometry() == frame(); };
+        EXPECT_TRUE(waitFor([&] { return clear() && seenAsItIs(); }))
+            << "the viewer's frame at " << desktoptest::describe(frame()) << ", seen at "
+            << desktoptest::describe(viewer->frameGeometry());
+        // The window manager's late reports change nothing.
+        EXPECT_TRUE(desktoptest::staysOnceAnswered(xs, clear, seenAsItIs))
+            << "the viewer's frame at " << desktoptest::describe(frame());
+        frmHTMLview::Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (HasFailure())
+            return;
+    }
+}
+
 // The toolbar stays above every window of ours that is not a box, each moved over it and
 // clicked on its title bar, as the user brings a window forward.
 TEST_F(StackingOnX, TheToolbarStaysAboveOurOtherWindows)
