@@ -803,6 +803,51 @@ TEST_F(StackingOnX, TheHelpViewerByAToolbarInTheMiddleIsNotUnderIt)
     }
 }
 
+// The links editor's file dialog stands over the editor, in its middle, with the toolbar high or
+// low on the screen: the toolbar the dialog is kept above does not place it.
+TEST_F(StackingOnX, AFileDialogStandsOverTheEditorThatOpenedIt)
+{
+    Settings::Global_Autohide_Enabled = false;
+    const QPoint rows[] = {{640, 200}, {640, 440}};
+    desktoptest::LookAtEachBox looker([&](QDialog* box) {
+        frmLinksEdit* editor = frmLinksEdit::loaded();
+        ASSERT_NE(editor, nullptr);
+        const uint32_t id = xid(box);
+        ASSERT_TRUE(waitFor([&] { return xs.isFramed(id); }));
+        const auto frame = [&] { return xs.frameRect(id).value_or(QRect()); };
+        const auto editorFrame = [&] { return xs.frameRect(xid(editor)).value_or(QRect()); };
+        const auto over = [&] {
+            const QPoint off = frame().center() - editorFrame().center();
+            return std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
+        };
+        const auto where = [&] {
+            return desktoptest::describe(frame()) + ", the editor's at " +
+                   desktoptest::describe(editorFrame());
+        };
+        EXPECT_TRUE(waitFor(over)) << "the dialog's frame at " << where();
+        run(300); // the window manager's late answers change nothing
+        EXPECT_TRUE(over()) << "the dialog's frame at " << where();
+    });
+    for (const QPoint& at : rows) {
+        SCOPED_TRACE(desktoptest::describe(QRect(at, kPlace.size())));
+        MessageWinRoutines::setToolbar(nullptr);
+        form.reset();
+        startToolbar(QRect(at, kPlace.size()));
+        frmLinksEdit* editor = frmLinksEdit::showEditor(shellLinksEditorHost());
+        ASSERT_TRUE(waitFor([&] { return editor->isActiveWindow() && xs.isFramed(xid(editor)); }));
+        platform::FileOpenRequest request;
+        request.owner = editor;
+        request.title = QStringLiteral("Open File");
+        const int looked = looker.looked;
+        platform::makeQtFileDialogs()->getOpenFile(request);
+        EXPECT_EQ(looker.looked, looked + 1) << "the dialog was not shown";
+        frmLinksEdit::Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (HasFailure())
+            return;
+    }
+}
+
 // The toolbar stays above every window of ours that is not a box, each moved over it and
 // clicked on its title bar, as the user brings a window forward.
 TEST_F(StackingOnX, TheToolbarStaysAboveOurOtherWindows)
