@@ -392,22 +392,8 @@ TEST_F(StackingOnX, AWindowOfOneSizeKeepsItWhateverOthersAsk)
     // on a window's frame counts as the user's own.
     xdotool({QStringLiteral("mousemove"), QString::number(kScreen.right() - 5),
              QString::number(kScreen.bottom() - 5)});
-    const struct
-    {
-        const char* name;
-        std::function<QWidget*()> show;
-        std::function<void()> unload;
-    } windows[] = {
-        {"the setup wizard", [] { return frmWizard::showWizard(); }, [] { frmWizard::Unload(); }},
-        {"the setup dialog", [] { return frmProgramSetup::Show(); }, [] { frmProgramSetup::Unload(); }},
-        {"the reminder editor",
-         [this] {
-             QTest::mouseClick(form->wbButton5, Qt::LeftButton);
-             return frmReminderEdit::instance();
-         },
-         [] { frmReminderEdit::Unload(); }},
-    };
-    for (const auto& window : windows) {
+    for (Ours which : {Ours::SetupWizard, Ours::SetupDialog, Ours::ReminderEditor}) {
+        const OurWindow window = ourWindow(which);
         SCOPED_TRACE(window.name);
         QWidget* w = window.show();
         ASSERT_NE(w, nullptr);
@@ -861,29 +847,8 @@ TEST_F(StackingOnX, TheToolbarStaysAboveOurOtherWindows)
     const QRect high(500, 100, MainForm::DesignWidth, MainForm::DesignHeight);
     startToolbar(high);
     const uint32_t toolbar = xid(form.get());
-    const struct
-    {
-        const char* name;
-        std::function<QWidget*()> show;
-        std::function<void()> unload;
-    } windows[] = {
-        {"the help viewer",
-         [] {
-             Module1::showHelpPage(QStringLiteral("index.html"), false);
-             return frmHTMLview::loaded();
-         },
-         [] { frmHTMLview::Unload(); }},
-        {"the setup dialog", [] { return frmProgramSetup::Show(); }, [] { frmProgramSetup::Unload(); }},
-        {"the reminder editor",
-         [this] {
-             QTest::mouseClick(form->wbButton5, Qt::LeftButton);
-             return frmReminderEdit::instance();
-         },
-         [] { frmReminderEdit::Unload(); }},
-        {"the links editor", [] { return frmLinksEdit::showEditor(shellLinksEditorHost()); },
-         [] { frmLinksEdit::Unload(); }},
-    };
-    for (const auto& window : windows) {
+    for (Ours which : {Ours::HelpViewer, Ours::SetupDialog, Ours::ReminderEditor, Ours::LinksEditor}) {
+        const OurWindow window = ourWindow(which);
         SCOPED_TRACE(window.name);
         QWidget* w = window.show();
         ASSERT_NE(w, nullptr);

@@ -4,17 +4,11 @@
 // a second start asks for it.
 #include "StatusNotifierStandIn.h"
 #include "ToolbarOnXFixture.h"
-#include "editing/gui/frmAddReminderWizard.h"
 #include "links/gui/LinksMenuV2.h"
-#include "links/gui/frmLinksEdit.h"
 #include "platform/gui/QtTray.h"
-#include "shell/LinksEditorHost_Shell.h"
-#include "shell/Module1_Help.h"
 #include "shell/frmHTMLview.h"
 #include "shell/frmImportantRWin.h"
-#include "shell/frmProgramSetup.h"
 #include "shell/frmTextbox.h"
-#include "shell/frmWizard.h"
 
 #include <QThread>
 
@@ -189,42 +183,9 @@ TEST_F(TaskbarOnX, FramedWindowsCanBeReachedFromTheTaskbar)
     NotesModule::resetNotesGlobals();
     Settings::Global_Autohide_Enabled = false;
     startToolbar();
-    const struct
-    {
-        const char* name;
-        std::function<QWidget*()> show;
-        std::function<void()> unload;
-    } windows[] = {
-        {"the help viewer",
-         [] {
-             Module1::showHelpPage(QStringLiteral("index.html"));
-             return frmHTMLview::loaded();
-         },
-         [] { frmHTMLview::Unload(); }},
-        {"the setup dialog", [] { return frmProgramSetup::Show(); }, [] { frmProgramSetup::Unload(); }},
-        {"the setup wizard", [] { return frmWizard::showWizard(); }, [] { frmWizard::Unload(); }},
-        {"the reminder editor",
-         [this] {
-             QTest::mouseClick(form->wbButton5, Qt::LeftButton);
-             return frmReminderEdit::instance();
-         },
-         [] { frmReminderEdit::Unload(); }},
-        {"the add-reminder wizard",
-         [this] {
-             QTest::mouseClick(form->wbButton3, Qt::LeftButton);
-             return frmAddReminderWizard::instance();
-         },
-         [] { frmAddReminderWizard::Unload(); }},
-        {"the notes editor",
-         [this] {
-             QTest::mouseClick(form->wbButton6, Qt::LeftButton);
-             return frmNotesEditor::loaded();
-         },
-         [] { frmNotesEditor::Unload(); }},
-        {"the links editor", [] { return frmLinksEdit::showEditor(shellLinksEditorHost()); },
-         [] { frmLinksEdit::Unload(); }},
-    };
-    for (const auto& window : windows) {
+    for (Ours which : {Ours::HelpViewer, Ours::SetupDialog, Ours::SetupWizard, Ours::ReminderEditor,
+                       Ours::AddReminderWizard, Ours::NotesEditor, Ours::LinksEditor}) {
+        const OurWindow window = ourWindow(which);
         SCOPED_TRACE(window.name);
         QWidget* w = window.show();
         ASSERT_NE(w, nullptr);
