@@ -169,18 +169,29 @@ private:
         return result;
     }
 
+public:
     // Every box stands by one rule: in the middle of the framed window of ours it belongs to
     // (the active one), or of the primary screen when that is none (the toolbar, a link menu,
     // another program), its whole frame inside the nearest screen, title bar included.
-    static void placeBox(QDialog& box) { new BoxPlace(box); }
+    static void placeBox(QDialog& box, BoxSizing sizing = BoxSizing::ByItsText, bool overOwner = true)
+    {
+        new BoxPlace(box, sizing, overOwner);
+    }
 
+private:
     // Places a box by that rule as it is shown, again once it is painted (framed by then: the
-    // window manager names its frame's size only once it has framed it) and at each size its
-    // text gives it.
+    // window manager names its frame's size only once it has framed it; one that placed it by a
+    // rule of its own meanwhile has it put back: metacity puts a modal dialog transient for
+    // another window than the active one beside the active window) and at each size its text
+    // gives it.
     class BoxPlace : public QObject
     {
     public:
-        explicit BoxPlace(QDialog& box) : QObject(&box), m_box(box) { box.installEventFilter(this); }
+        BoxPlace(QDialog& box, BoxSizing sizing, bool overOwner)
+            : QObject(&box), m_box(box), m_sizing(sizing), m_overOwner(overOwner)
+        {
+            box.installEventFilter(this);
+        }
 
     protected:
         bool eventFilter(QObject* watched, QEvent* event) override
@@ -197,7 +208,7 @@ private:
                     place();
                 break;
             case QEvent::Resize:
-                if (m_box.isVisible())
+                if (m_box.isVisible() && m_sizing == BoxSizing::ByItsText)
                     place();
                 break;
             default:
@@ -210,7 +221,7 @@ private:
         void place()
         {
             QWidget* owner = m_box.parentWidget() ? m_box.parentWidget()->window() : nullptr;
-            const bool framedOwner = owner && owner->isVisible() && !owner->isMinimized() &&
+            const bool framedOwner = m_overOwner && owner && owner->isVisible() && !owner->isMinimized() &&
                                      !owner->windowFlags().testFlag(Qt::FramelessWindowHint);
             const QRect over = framedOwner ? owner->frameGeometry() : services().screens->primaryGeometry();
             const QMargins frame = frameOf(m_box);
@@ -242,6 +253,8 @@ private:
         }
 
         QDialog& m_box;
+        const BoxSizing m_sizing;
+        const bool m_overOwner;
         bool m_painted = false;
     };
 
@@ -255,6 +268,11 @@ private:
 std::unique_ptr<Dialogs> makeQtDialogs()
 {
     return std::make_unique<QtDialogs>();
+}
+
+void placeAsBox(QDialog& dialog, BoxSizing sizing, bool overOwner)
+{
+    QtDialogs::placeBox(dialog, sizing, overOwner);
 }
 
 } // namespace platform

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class QDialog;
+
 namespace platform {
 
 // QMessageBox and QInputDialog on the active window, titled "Tolvane" unless told otherwise, kept
@@ -11,5 +13,15 @@ namespace platform {
 // Unattended runs (TOLVANE_UNATTENDED=1, as the program tests start it) and every box after
 // stopWaiting write the text to standard error instead, since nobody is there to answer.
 std::unique_ptr<Dialogs> makeQtDialogs();
+
+// Whether a box is placed again at each size it takes (a message box, sized by its text), or
+// only as it is shown and once it is framed (a dialog the user may size).
+enum class BoxSizing { ByItsText, ByTheUser };
+
+// Places `dialog` as every box of ours stands: in the middle of the framed window of ours it
+// belongs to (its parent's window), or of the primary screen when that is none or `overOwner` is
+// false, its whole frame inside the nearest screen; as it is shown, and again once the window
+// manager has framed it. Called before it is shown.
+void placeAsBox(QDialog& dialog, BoxSizing sizing, bool overOwner = true);
 
 } // namespace platform

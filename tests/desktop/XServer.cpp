@@ -361,6 +361,11 @@ std::vector<uint32_t> XServer::stacking()
     return atomList(m_root, "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
 }
 
+std::vector<uint32_t> XServer::clientList()
+{
+    return atomList(m_root, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW);
+}
+
 bool XServer::stackedAbove(uint32_t upper, uint32_t lower)
 {
     const std::vector<uint32_t> order = stacking();

@@ -105,6 +105,9 @@ public:
     std::optional<QRect> workArea();
     // The managed windows from the bottom to the top (_NET_CLIENT_LIST_STACKING).
     std::vector<uint32_t> stacking();
+    // The managed windows in the order they were taken up (_NET_CLIENT_LIST), which taskbars and
+    // window lists read.
+    std::vector<uint32_t> clientList();
     // Whether the window manager stacks `upper` above `lower`; false when either is missing.
     bool stackedAbove(uint32_t upper, uint32_t lower);
     // The window the window manager names as active (_NET_ACTIVE_WINDOW); 0 when none.
