@@ -660,7 +660,8 @@ LinksHost& MainForm::linksHost()
 }
 
 // "My Links": opens the top link menu below the toolbar, or above it when it would pass the
-// screen's bottom. Menus already open stay until the unload timer or the next press.
+// screen's bottom, with the keyboard in it. Menus already open stay until the unload timer or the
+// next press.
 void MainForm::wbButton2_Click()
 {
     buildWaitingLinksTree();
@@ -682,6 +683,7 @@ void MainForm::wbButton2_Click()
     const int below = place.y() + place.height();
     menu.setTop(below + menu.Height() > screen.y() + screen.height() ? place.y() - menu.Height() : below);
     menu.ShowForm();
+    window->takeKeyboard();
 }
 
 void MainForm::wbButton3_Click()
