@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/StartupProbe.h"
+#include "shell/ExitMessages.h"
 #include "shell/ExitSignals.h"
 #include "shell/MainForm.h"
 #include "shell/SingleInstance.h"
@@ -47,7 +48,7 @@ int Main()
     // one ends.
     SingleInstance instance(platform::dataDir());
     if (!instance.acquire())
-        return 0;
+        return ExitMessages::tellOfRunningCopy(instance, exitSignals);
     // The toolbar's first picture needs the system's font list, which takes some milliseconds
     // to read. A thread reads it while the toolbar is built and the data files load. Every
     // QFontDatabase function is thread-safe: a window that needs a font earlier waits for the

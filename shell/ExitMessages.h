@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+
+class ExitSignals;
+class SingleInstance;
+
+// What the user hears of an exit that waits on a disk that does not answer: from the ending
+// program, and from a start meanwhile.
+namespace ExitMessages {
+
+// How long the exit's writes wait before the ending program says what the disk holds up.
+inline constexpr int kLongWaitMs = 3000;
+
+// Lives while the exit takes and writes the files: a later start hears from now on that this copy
+// is ending, and which files it still writes. Once the writes have waited kLongWaitMs, the files
+// still being written are shown (Dialogs::showWhileWaiting) until they are written.
+class Watch
+{
+public:
+    Watch();
+    ~Watch();
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+
+private:
+    void onWait(const QStringList& files);
+
+    QElapsedTimer m_since;
+    bool m_shown = false;
+};
+
+// A start that found another copy running: when that copy answered that it is ending, says so,
+// naming the files it still writes, and gives 1, the program's exit code; otherwise 0 (the copy
+// comes forward). A stop signal ends the message unanswered.
+int tellOfRunningCopy(const SingleInstance& instance, ExitSignals& stopSignals);
+
+// The texts: what the ending program shows while the disk holds up `files`; what a start says
+// meanwhile.
+QString stillWritingText(const QStringList& files);
+QString startRefusedText(const QStringList& files);
+
+// Forgets the exit (tests).
+void reset();
+
+} // namespace ExitMessages
