@@ -1,16 +1,23 @@
 #include "shell/ExitMessages.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ExitNote.h"
 #include "platform/ExitProgress.h"
+#include "platform/Paths.h"
 #include "platform/Services.h"
+#include "platform/WriteFailures.h"
 #include "shell/ExitSignals.h"
 #include "shell/SingleInstance.h"
 
+#include <memory>
 #include <utility>
 
 namespace ExitMessages {
 
 namespace {
+
+// What an exit begun by a stop signal could not write, from its first failure on.
+std::unique_ptr<platform::ExitNote> s_note;
 
 const QString kLineBreak = QStringLiteral("\r\n");
 
@@ -43,6 +50,14 @@ void Watch::onWait(const QStringList& files)
     platform::services().dialogs->showWhileWaiting(stillWritingText(files));
 }
 
+void beganByStopSignal()
+{
+    if (s_note)
+        return;
+    s_note = std::make_unique<platform::ExitNote>(platform::dataDir());
+    platform::setExitFailureListener([](const QString& text) { s_note->keep(text); });
+}
+
 int tellOfRunningCopy(const SingleInstance& instance, ExitSignals& stopSignals)
 {
     const SingleInstance::Answer& copy = instance.runningCopy();
@@ -53,6 +68,16 @@ int tellOfRunningCopy(const SingleInstance& instance, ExitSignals& stopSignals)
     platform::services().dialogs->msgBox(startRefusedText(copy.files),
                                          platform::vbExclamation + platform::vbOKOnly);
     return 1;
+}
+
+void tellWhatTheLastExitCouldNotWrite()
+{
+    const platform::ExitNote note(platform::dataDir());
+    const QStringList texts = note.take();
+    note.reserve();
+    if (!texts.isEmpty())
+        platform::services().dialogs->noticeBox(lastExitText(texts),
+                                                platform::vbCritical + platform::vbOKOnly);
 }
 
 QString stillWritingText(const QStringList& files)
@@ -75,8 +100,18 @@ QString startRefusedText(const QStringList& files)
            files.join(kLineBreak);
 }
 
+QString lastExitText(const QStringList& texts)
+{
+    return QStringLiteral(
+               "When Tolvane was last closed by the system (a logout, a shutdown or a stop signal), "
+               "it could not save everything:") +
+           kLineBreak + kLineBreak + texts.join(kLineBreak + kLineBreak);
+}
+
 void reset()
 {
+    s_note.reset();
+    platform::setExitFailureListener({});
     platform::ExitProgress::reset();
 }
 

@@ -164,6 +164,7 @@ void MainForm::Form_Unload()
 void MainForm::endOnStopSignal()
 {
     platform::services().dialogs->stopWaiting();
+    ExitMessages::beganByStopSignal();
     Form_Unload();
 }
 

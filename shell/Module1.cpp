@@ -87,6 +87,7 @@ int Main()
         qApp, &QGuiApplication::commitDataRequest, &form, [&](QSessionManager&) { end(false); },
         Qt::DirectConnection);
     QObject::connect(&instance, &SingleInstance::activateRequested, &form, activateToolbarWindow);
+    ExitMessages::tellWhatTheLastExitCouldNotWrite();
 
     // The copy of "reminders.bak" and the clock face wait until the toolbar has been drawn on
     // the screen; a save before it (the exit) makes the copy first, a clock picker the face.

@@ -8,6 +8,8 @@
 #include "notes/Module1_Notes.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
+#include "platform/WriteFailures.h"
+#include "shell/ExitMessages.h"
 #include "shell/MessageWinRoutines_RemindAgain.h"
 
 #include <QDateTime>
@@ -412,6 +414,46 @@ TEST_F(ProgramRun, AFileSizeLimitFailsOnlyTheSaveThatPassesIt)
     EXPECT_TRUE(QFileInfo(user + "rcategories.txt").isFile());
     EXPECT_TRUE(platform::readWholeFile(platform::configDir() + "/hkcu.reg")
                     ->contains("\"First Time\"=dword:00000000"));
+}
+
+// What an exit begun by a stop signal could not write (a logout onto a full disk: a file size limit
+// fails the large reminders file) is said at the next start, with the reason, and at no start
+// after it.
+TEST_F(ProgramRun, WhatAStopSignalsExitCouldNotWriteIsSaidAtTheNextStartOnce)
+{
+    const QString user = platform::dataDir() + "/User-1/";
+    RemindersModule::resetReminderTable(400);
+    for (int i = 0; i < 400; ++i) {
+        auto r = std::make_shared<ReminderClass>();
+        r->SetDefaultValues();
+        r->rs_ID = i + 1;
+        r->rs_Text = QString(300, QLatin1Char('x'));
+        RemindersModule::ReminderTable[static_cast<size_t>(i)] = {-1, 0, r};
+    }
+    ASSERT_TRUE(Module1::Save_Reminders(env.resources() + "/examplereminders.dat"));
+    const QByteArray lastExit =
+        ExitMessages::lastExitText(
+            {platform::exitFailureText("Error saving reminders",
+                                       {user + "reminders.dat", "File too large", false})})
+            .toUtf8();
+
+    first.setChildProcessModifier([] {
+        rlimit limit{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    start(first, QProcess::SeparateChannels);
+    ASSERT_TRUE(waitUntilRunning());
+    stop(first);
+    ASSERT_TRUE(first.readAllStandardError().contains("File too large"));
+    first.setChildProcessModifier({});
+    for (const bool said : {true, false}) {
+        SCOPED_TRACE(said ? "the next start" : "the start after it");
+        start(first, QProcess::SeparateChannels);
+        ASSERT_TRUE(waitUntilRunning());
+        stop(first);
+        const QByteArray out = first.readAllStandardError();
+        EXPECT_EQ(out.contains("Tolvane message: " + lastExit + "\n"), said) << out.toStdString();
+    }
 }
 
 // Under umask 000 every file the program makes is the user's alone; the temporary files of a run
