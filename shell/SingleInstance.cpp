@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -196,21 +197,29 @@ bool SingleInstance::acquire()
 
     // Only the lock holder gets here, so a socket left behind by a crashed run can go.
     QLocalServer::removeServer(m_serverName);
+    m_listener = new Listener(this, m_serverName);
     m_thread = new QThread;
     m_thread->setObjectName(QStringLiteral("single instance"));
-    m_listener = new Listener(this, m_serverName);
-    m_listener->moveToThread(m_thread);
     m_thread->start();
-    QMetaObject::invokeMethod(
-        m_listener, [listener = m_listener] { listener->listen(); }, Qt::BlockingQueuedConnection);
+    // Without a thread of its own, this thread's events answer (not while the exit waits).
+    if (m_thread->isRunning())
+        m_listener->moveToThread(m_thread);
+    onListenersThread([listener = m_listener] { listener->listen(); });
     return true;
+}
+
+void SingleInstance::onListenersThread(const std::function<void()>& run)
+{
+    if (m_listener->thread() == QThread::currentThread())
+        run();
+    else
+        QMetaObject::invokeMethod(m_listener, run, Qt::BlockingQueuedConnection);
 }
 
 void SingleInstance::release()
 {
     if (m_thread) {
-        QMetaObject::invokeMethod(
-            m_listener, [listener = m_listener] { listener->stop(); }, Qt::BlockingQueuedConnection);
+        onListenersThread([listener = m_listener] { listener->stop(); });
         m_thread->quit();
         m_thread->wait();
         delete m_listener;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QThread;
 
 // Lets one copy of the program run per user. The running copy holds a lock on a file in the data
@@ -65,6 +67,8 @@ private:
 
     // On this object's thread: the request of connection `id` is carried out.
     void activate(quint64 id);
+    // Runs `run` on the listener's thread and waits for it.
+    void onListenersThread(const std::function<void()>& run);
 
     QString m_folder;
     QString m_serverName;
