@@ -133,6 +133,27 @@ protected:
         EXPECT_TRUE(hkcu->contains("\"First Time\"=dword:00000000"));
     }
 
+    // The examples hold 400 reminders (over 128 KiB), which the exit writes to the user's file, and
+    // the first copy's files are held to 64 KiB, as on a full disk: that one write fails.
+    void fillTheDiskForTheReminders()
+    {
+        RemindersModule::resetReminderTable(400);
+        for (int i = 0; i < 400; ++i) {
+            auto r = std::make_shared<ReminderClass>();
+            r->SetDefaultValues();
+            r->rs_ID = i + 1;
+            r->rs_Text = QString(300, QLatin1Char('x'));
+            RemindersModule::ReminderTable[static_cast<size_t>(i)] = {-1, 0, r};
+        }
+        const QString examples = env.resources() + "/examplereminders.dat";
+        ASSERT_TRUE(Module1::Save_Reminders(examples));
+        ASSERT_GT(QFileInfo(examples).size(), 128 * 1024);
+        first.setChildProcessModifier([] {
+            rlimit limit{64 * 1024, 64 * 1024};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
+
     testsupport::TempEnv env;
     testsupport::TestServices services;
     QProcess first;
@@ -378,22 +399,7 @@ TEST_F(ProgramRun, AFileSizeLimitFailsOnlyTheSaveThatPassesIt)
 {
     const QString user = platform::dataDir() + "/User-1/";
     ASSERT_TRUE(platform::ensurePrivateDir(user));
-    RemindersModule::resetReminderTable(400);
-    for (int i = 0; i < 400; ++i) {
-        auto r = std::make_shared<ReminderClass>();
-        r->SetDefaultValues();
-        r->rs_ID = i + 1;
-        r->rs_Text = QString(300, QLatin1Char('x'));
-        RemindersModule::ReminderTable[static_cast<size_t>(i)] = {-1, 0, r};
-    }
-    const QString examples = env.resources() + "/examplereminders.dat";
-    ASSERT_TRUE(Module1::Save_Reminders(examples));
-    ASSERT_GT(QFileInfo(examples).size(), 128 * 1024);
-
-    first.setChildProcessModifier([] {
-        rlimit limit{64 * 1024, 64 * 1024};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    });
+    fillTheDiskForTheReminders();
     start(first, QProcess::SeparateChannels);
     ASSERT_TRUE(waitUntilRunning());
     stop(first);
@@ -422,25 +428,13 @@ TEST_F(ProgramRun, AFileSizeLimitFailsOnlyTheSaveThatPassesIt)
 TEST_F(ProgramRun, WhatAStopSignalsExitCouldNotWriteIsSaidAtTheNextStartOnce)
 {
     const QString user = platform::dataDir() + "/User-1/";
-    RemindersModule::resetReminderTable(400);
-    for (int i = 0; i < 400; ++i) {
-        auto r = std::make_shared<ReminderClass>();
-        r->SetDefaultValues();
-        r->rs_ID = i + 1;
-        r->rs_Text = QString(300, QLatin1Char('x'));
-        RemindersModule::ReminderTable[static_cast<size_t>(i)] = {-1, 0, r};
-    }
-    ASSERT_TRUE(Module1::Save_Reminders(env.resources() + "/examplereminders.dat"));
     const QByteArray lastExit =
         ExitMessages::lastExitText(
             {platform::exitFailureText("Error saving reminders",
                                        {user + "reminders.dat", "File too large", false})})
             .toUtf8();
 
-    first.setChildProcessModifier([] {
-        rlimit limit{64 * 1024, 64 * 1024};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    });
+    fillTheDiskForTheReminders();
     start(first, QProcess::SeparateChannels);
     ASSERT_TRUE(waitUntilRunning());
     stop(first);
