@@ -79,8 +79,12 @@ QString ExitNote::path() const
 
 QString ExitNote::runtimePath() const
 {
+    // The session's own: a folder of this user's alone, as the base directory rules ask of it.
     const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    const QFileInfo info(folder);
+    constexpr QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    if (folder.isEmpty() || !info.isDir() || info.ownerId() != ::geteuid() || (info.permissions() & others))
         return {};
     // The runtime folder is the session's: one note per data folder, as one copy runs per folder.
     const QByteArray hash = QCryptographicHash::hash(

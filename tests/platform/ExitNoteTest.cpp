@@ -39,7 +39,7 @@ TEST(ExitNote, WhatTheExitKeepsIsTakenOnceWhereverItCouldBeKept)
         testsupport::TempEnv env;
         const QString folder = platform::dataDir();
         const QString runtime = env.root() + "/runtime";
-        ASSERT_TRUE(QDir().mkpath(runtime));
+        ASSERT_TRUE(platform::ensurePrivateDir(runtime));
         env.set("XDG_RUNTIME_DIR", row.runtimeFolder ? runtime : env.root() + "/no runtime folder");
         if (row.reserved)
             platform::ExitNote(folder).reserve();
