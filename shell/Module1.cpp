@@ -44,8 +44,8 @@ int Main()
     // First, so that a stop signal from now on waits for the event loop instead of killing the
     // program (until the load has finished, no event loop runs but a message box's).
     ExitSignals exitSignals;
-    // Before anything reads or writes a file: a copy already running gets the request and this
-    // one ends.
+    // Before anything reads or writes a file: a copy already running gets the request, or says
+    // that it is still writing its files at its exit, and this one ends.
     SingleInstance instance(platform::dataDir());
     if (!instance.acquire())
         return ExitMessages::tellOfRunningCopy(instance, exitSignals);
@@ -87,6 +87,7 @@ int Main()
         qApp, &QGuiApplication::commitDataRequest, &form, [&](QSessionManager&) { end(false); },
         Qt::DirectConnection);
     QObject::connect(&instance, &SingleInstance::activateRequested, &form, activateToolbarWindow);
+    // Before the files are read, what the last run, ended by a stop signal, could not write.
     ExitMessages::tellWhatTheLastExitCouldNotWrite();
 
     // The copy of "reminders.bak" and the clock face wait until the toolbar has been drawn on
