@@ -64,6 +64,11 @@ public:
     // other windows without taking the keyboard from where the user types, so that no key meant
     // for another window answers it unread. A click on it gives it the keyboard.
     virtual int noticeBox(const QString& prompt, int style = vbOKOnly, const QString& title = {}) = 0;
+    // Shows `text` while the program's thread waits and runs no events (its exit writing on a
+    // disk that does not answer): drawn at once, and again at each call, above the other windows,
+    // with nothing to answer and taking no input; an empty text takes it away. After stopWaiting
+    // it stays off the screen (a stop signal: the display may be gone).
+    virtual void showWhileWaiting(const QString& text) = 0;
 };
 
 } // namespace platform

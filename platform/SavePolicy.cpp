@@ -1,6 +1,7 @@
 #include "platform/SavePolicy.h"
 
 #include "platform/BackgroundWriter.h"
+#include "platform/ExitProgress.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -198,6 +199,7 @@ void SavePolicy::writeAtExit(size_t file, quint64 tag, const std::function<DataF
     e.newest = tag;
     exit.add(
         [=]() mutable {
+            const ExitProgress::Writing writing(path);
             if (writer) {
                 writer->waitIdle();
                 *earlier = writer->takeResults();
@@ -252,6 +254,7 @@ void ExitWrites::run()
             // No thread: written here once those begun are under way.
         }
     }
+    ExitProgress::waitFor(running);
     for (size_t i = 0; i < jobs.size(); ++i) {
         if (running[i].valid())
             results[i] = running[i].get();

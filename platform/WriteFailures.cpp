@@ -17,6 +17,7 @@ namespace {
 // What the writes have to tell and the event loop has not shown yet: shown from the event loop,
 // so that no box waits inside the writes' own steps.
 QStringList s_toTell;
+std::function<void(const QString&)> s_exitFailureListener;
 
 void tellLater(const QString& text)
 {
@@ -76,7 +77,15 @@ void forgetFailedWrites()
 
 void tellExitFailure(const QString& saveError, const FailedWrite& failure)
 {
-    services().dialogs->msgBox(exitFailureText(saveError, failure), vbCritical + vbOKOnly);
+    const QString text = exitFailureText(saveError, failure);
+    if (s_exitFailureListener)
+        s_exitFailureListener(text);
+    services().dialogs->msgBox(text, vbCritical + vbOKOnly);
+}
+
+void setExitFailureListener(std::function<void(const QString& text)> listener)
+{
+    s_exitFailureListener = std::move(listener);
 }
 
 bool saveNow(const DataFileWrite& write, const QString& path, const QString& saveError, bool tellFailure)

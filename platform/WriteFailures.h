@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace platform {
 
 // How often a file whose write failed is tried again while nothing else asks for a write.
@@ -58,6 +60,9 @@ void forgetFailedWrites();
 // What the exit says of a file of the user's that it could not write (exitFailureText), in one
 // critical message.
 void tellExitFailure(const QString& saveError, const FailedWrite& failure);
+// `listener` hears each text tellExitFailure says, before it is said (empty: none): an exit whose
+// messages reach nobody keeps them for the next start.
+void setExitFailureListener(std::function<void(const QString& text)> listener);
 
 // Both steps of `write` of `path`, here (writeNow); with `tellFailure`, a write that fails is said
 // as the exit says it (tellExitFailure with `saveError`). True when the file was written.

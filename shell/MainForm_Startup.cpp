@@ -18,6 +18,7 @@
 #include "platform/ThreadHeap.h"
 #include "platform/gui/WindowSystem.h"
 #include "shell/DataFiles.h"
+#include "shell/ExitMessages.h"
 #include "shell/LinksEditorHost_Shell.h"
 #include "shell/MCIClass.h"
 #include "shell/MessageWinRoutines_RemindAgain.h"
@@ -164,11 +165,14 @@ void MainForm::Form_Unload()
 void MainForm::endOnStopSignal()
 {
     platform::services().dialogs->stopWaiting();
+    ExitMessages::beganByStopSignal();
     Form_Unload();
 }
 
 void MainForm::CloseProgram()
 {
+    // From here on a start hears that this copy is ending; a long wait on the disk is shown.
+    const ExitMessages::Watch watch;
     // What the user typed into an open editor belongs in the files written below: the reminder
     // editor's reminder when it passes every check, the notes editor's open note, and the links
     // editor's property panel (the list is written as it stands, saved or not).

@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/StartupProbe.h"
+#include "shell/ExitMessages.h"
 #include "shell/ExitSignals.h"
 #include "shell/MainForm.h"
 #include "shell/SingleInstance.h"
@@ -43,11 +44,11 @@ int Main()
     // First, so that a stop signal from now on waits for the event loop instead of killing the
     // program (until the load has finished, no event loop runs but a message box's).
     ExitSignals exitSignals;
-    // Before anything reads or writes a file: a copy already running gets the request and this
-    // one ends.
+    // Before anything reads or writes a file: a copy already running gets the request, or says
+    // that it is still writing its files at its exit, and this one ends.
     SingleInstance instance(platform::dataDir());
     if (!instance.acquire())
-        return 0;
+        return ExitMessages::tellOfRunningCopy(instance, exitSignals);
     // The toolbar's first picture needs the system's font list, which takes some milliseconds
     // to read. A thread reads it while the toolbar is built and the data files load. Every
     // QFontDatabase function is thread-safe: a window that needs a font earlier waits for the
@@ -86,6 +87,8 @@ int Main()
         qApp, &QGuiApplication::commitDataRequest, &form, [&](QSessionManager&) { end(false); },
         Qt::DirectConnection);
     QObject::connect(&instance, &SingleInstance::activateRequested, &form, activateToolbarWindow);
+    // Before the files are read, what the last run, ended by a stop signal, could not write.
+    ExitMessages::tellWhatTheLastExitCouldNotWrite();
 
     // The copy of "reminders.bak" and the clock face wait until the toolbar has been drawn on
     // the screen; a save before it (the exit) makes the copy first, a clock picker the face.

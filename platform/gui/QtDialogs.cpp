@@ -3,6 +3,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/ScreenPlace.h"
 #include "platform/Services.h"
+#include "platform/gui/WaitNotice.h"
 #include "platform/gui/WindowSystem.h"
 #include "platform/gui/X11Requests.h"
 
@@ -16,6 +17,7 @@
 #include <QPointer>
 
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 #include <vector>
@@ -100,6 +102,7 @@ public:
     void stopWaiting() override
     {
         m_stopped = true;
+        m_waitNotice.reset();
         for (const QPointer<QDialog>& box : m_open) {
             if (box)
                 box->done(0);
@@ -114,6 +117,23 @@ public:
     int noticeBox(const QString& prompt, int style, const QString& title) override
     {
         return showBox(prompt, style, title, Road::ByItself);
+    }
+
+    void showWhileWaiting(const QString& text) override
+    {
+        const bool changed = text != std::exchange(m_waitText, text);
+        if (text.isEmpty()) {
+            m_waitNotice.reset();
+            return;
+        }
+        if (m_unattended || m_stopped) {
+            if (changed)
+                std::fprintf(stderr, "Tolvane notice: %s\n", text.toUtf8().constData());
+            return;
+        }
+        if (!m_waitNotice)
+            m_waitNotice = std::make_unique<WaitNotice>();
+        m_waitNotice->show(text);
     }
 
 private:
@@ -261,6 +281,8 @@ private:
     const bool m_unattended = qEnvironmentVariableIntValue("TOLVANE_UNATTENDED") == 1;
     bool m_stopped = false;
     std::vector<QPointer<QDialog>> m_open;
+    QString m_waitText;
+    std::unique_ptr<WaitNotice> m_waitNotice;
 };
 
 } // namespace

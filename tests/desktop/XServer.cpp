@@ -254,6 +254,23 @@ bool XServer::isViewable(uint32_t window)
     return viewable;
 }
 
+std::optional<uint32_t> XServer::pixel(uint32_t window, const QPoint& at)
+{
+    xcb_get_image_reply_t* image = xcb_get_image_reply(
+        m_conn,
+        xcb_get_image(m_conn, XCB_IMAGE_FORMAT_Z_PIXMAP, window, int16_t(at.x()), int16_t(at.y()), 1, 1, ~0u),
+        nullptr);
+    std::optional<uint32_t> colour;
+    // A depth of 24 (Xvfb's) is 32 bits a pixel, blue first.
+    if (image && image->depth == 24 && xcb_get_image_data_length(image) >= 4) {
+        uint32_t value = 0;
+        std::memcpy(&value, xcb_get_image_data(image), sizeof value);
+        colour = value & 0xFFFFFFu;
+    }
+    std::free(image);
+    return colour;
+}
+
 bool XServer::isFramed(uint32_t window)
 {
     return wmState(window) == 1 && isViewable(window) && frameRect(window) != clientRect(window);

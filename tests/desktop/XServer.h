@@ -66,6 +66,8 @@ public:
     // The first item of the window's WM_STATE: 1 normal, 3 iconic; -1 when it has none.
     int wmState(uint32_t window);
     bool isViewable(uint32_t window);
+    // The colour (0xRRGGBB) the server shows at `at` in the window; nothing while it is not viewable.
+    std::optional<uint32_t> pixel(uint32_t window, const QPoint& at);
     // Whether the window manager has taken the window up and framed it: normal, viewable, and
     // with a frame around it.
     bool isFramed(uint32_t window);

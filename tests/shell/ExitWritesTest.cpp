@@ -1,6 +1,7 @@
 // The exit's writes as the toolbar makes them: every data file and settings file side by side, so a
-// stalled disk costs about one stall, with the windows off the screen meanwhile; and a file removed,
-// replaced or cut while the program ran gets the program's state back.
+// stalled disk costs about one stall, with the windows off the screen meanwhile; a file removed,
+// replaced or cut while the program ran gets the program's state back; and a write that does not
+// return is said, by a start meanwhile and by the ending program.
 #include "AlertFixture.h"
 #include "QtPrinters.h"
 
@@ -8,18 +9,23 @@
 #include "links/Module1_Links.h"
 #include "notes/Module1_Notes.h"
 #include "notes/NotesModule.h"
+#include "platform/ExitProgress.h"
 #include "platform/FileRegistryStore.h"
 #include "platform/Paths.h"
 #include "platform/SettingsFiles.h"
 #include "platform/XdgAutostart.h"
 #include "shell/DataFiles.h"
+#include "shell/ExitMessages.h"
 #include "shell/MessageWinRoutines_RemindAgain.h"
 #include "shell/Settings.h"
+#include "shell/SingleInstance.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSet>
+#include <QThread>
 
 #include <chrono>
 #include <condition_variable>
@@ -243,5 +249,78 @@ TEST_F(ExitWrites, AFileRemovedReplacedOrCutGetsTheProgramsStateBack)
     }
     EXPECT_TRUE(ts.dialogs.calls().isEmpty());
 }
+
+// The exit's write of the reminders file does not return (a frozen disk): a start meanwhile, the
+// real program, hears from this copy's listening thread that Tolvane is still writing its files,
+// naming that one, and ends; the ending program shows the same after a long wait, on the screen
+// after the user's exit and not after a stop signal, until the write has returned.
+class ExitWritesStalled : public ExitWrites, public ::testing::WithParamInterface<bool>
+{};
+
+TEST_P(ExitWritesStalled, AStartMeanwhileSaysWhichFileTheDiskHoldsUpAndEnds)
+{
+    const bool stopSignal = GetParam();
+    const QString reminders = user("reminders.dat");
+    SingleInstance running(platform::dataDir());
+    ASSERT_TRUE(running.acquire());
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool shownWhileWaiting = false;
+    ts.dialogs.whileWaiting = [&](const testsupport::FakeDialogs::Notice& notice) {
+        const std::lock_guard lock(mutex);
+        shownWhileWaiting = shownWhileWaiting || !notice.text.isEmpty();
+        changed.notify_all();
+    };
+    QByteArray said;
+    int exitCode = -1;
+    bool ended = false;
+    platform::WriteHooks hooks;
+    hooks.beforeSync = [&](const QString& target) {
+        if (target != reminders)
+            return 0;
+        // The other files are written meanwhile: this is the one the disk holds up.
+        for (int i = 0; i < 2000 && platform::ExitProgress::filesBeingWritten() != QStringList{reminders};
+             ++i)
+            QThread::msleep(10);
+        QProcess start;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("QT_QPA_PLATFORM", "offscreen");
+        e.insert("TOLVANE_UNATTENDED", "1");
+        start.setProcessEnvironment(e);
+        start.start(QStringLiteral(TOLVANE_EXECUTABLE), {});
+        ended = start.waitForFinished(60000);
+        said = start.readAllStandardError();
+        exitCode = start.exitCode();
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, std::chrono::seconds(60), [&] { return shownWhileWaiting; });
+        return 0;
+    };
+    platform::setWriteHooks(hooks);
+    // The toolbar of the fixture has not loaded, so its unload writes nothing: the exit is called
+    // as the unload calls it.
+    if (stopSignal)
+        form->endOnStopSignal();
+    form->CloseProgram();
+    platform::setWriteHooks({});
+
+    EXPECT_TRUE(ended) << "the start ended at once";
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_TRUE(
+        said.contains("Tolvane message: " + ExitMessages::startRefusedText({reminders}).toUtf8() + "\n"))
+        << said.toStdString();
+    using Notice = testsupport::FakeDialogs::Notice;
+    EXPECT_EQ(
+        ts.dialogs.waitNotices(),
+        (QList<Notice>{{ExitMessages::stillWritingText({reminders}), !stopSignal}, {QString(), false}}));
+    RemindersModule::resetReminderTable();
+    EXPECT_EQ(Module1::Load_Reminders(reminders), 0);
+    EXPECT_EQ(RemindersModule::ReminderTable[0].Reminder->rs_Text, "At ten");
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, ExitWritesStalled, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& row) {
+                             return std::string(row.param ? "AfterAStopSignal" : "AfterTheUsersExit");
+                         });
 
 } // namespace

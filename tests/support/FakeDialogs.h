@@ -32,12 +32,26 @@ public:
     void stopWaiting() override { m_stopped = true; }
     // Recorded and answered as msgBox, as a box shown by itself.
     int noticeBox(const QString& prompt, int style, const QString& title) override;
+    // Recorded as it changes.
+    void showWhileWaiting(const QString& text) override;
 
     void nextAnswer(int result) { m_answers.append(result); }
     // Runs while each message box is open, before it answers (timers, signals, an exit).
     std::function<void(const QString& prompt)> whileOpen;
     // An input box answer; a null QString means the user cancelled.
     void nextInput(const QString& text) { m_inputs.append(text); }
+
+    // A text shown while the program waited (empty: taken away), and whether it reached the
+    // screen (not after stopWaiting).
+    struct Notice
+    {
+        QString text;
+        bool onScreen = false;
+        friend bool operator==(const Notice&, const Notice&) = default;
+    };
+    const QList<Notice>& waitNotices() const { return m_notices; }
+    // Runs at each change of the text shown while waiting, on the waiting thread.
+    std::function<void(const Notice&)> whileWaiting;
 
     const QList<Call>& calls() const { return m_calls; }
     QStringList prompts() const;
@@ -52,6 +66,7 @@ private:
     QList<int> m_answers;
     QList<QString> m_inputs;
     QStringList m_refused;
+    QList<Notice> m_notices;
     bool m_stopped = false;
 };
 
