@@ -305,10 +305,9 @@ QRect MainForm::placedGeometry() const
 void MainForm::keepInsideScreens()
 {
     const QList<QRect> screens = platform::services().screens->geometries();
-    if (HidingNow || (m_hideDone && !Toolbar_Visible())) {
+    if (putAway()) {
         // Hidden by a hide (or going): the place it comes back to.
-        const QRect saved(platform::twipsToPixels(SavedLeft), platform::twipsToPixels(SavedTop),
-                          platform::twipsToPixels(SavedWidth), platform::twipsToPixels(SavedHeight));
+        const QRect saved = placeBeforeHide();
         if (saved.isEmpty())
             return;
         const QRect inside = platform::reachablePlace(saved, screens);
@@ -333,6 +332,11 @@ void MainForm::screensChanged()
 {
     keepInsideScreens();
     widgets::keepWindowsOnScreens();
+}
+
+QRect MainForm::keptPlace() const
+{
+    return putAway() ? placeBeforeHide() : placedGeometry();
 }
 
 void MainForm::placeToolbar(const QRect& place)

@@ -189,6 +189,9 @@ public:
     // the exit's save too; placeToolbar sets it with the geometry.
     QRect placedGeometry() const;
     void placeToolbar(const QRect& place);
+    // The place the settings keep: where the toolbar stands, or, while a hide has put it away (in
+    // a strip, in the notification area, or on its way there), the place it comes back to.
+    QRect keptPlace() const;
 
     // A hide or show of the toolbar is running: layout and painting wait for it.
     bool HidingNow = false;
@@ -354,6 +357,10 @@ private:
     bool applyShrinkStep();
     void finishShrink();
     bool fadingOutToTray() const;
+    // A hide has put the toolbar away or is under way: it comes back at the place before the hide.
+    bool putAway() const;
+    // The place before the last hide (SavedLeft, SavedTop, SavedWidth, SavedHeight), in pixels.
+    QRect placeBeforeHide() const;
     // Gives the toolbar back its size and place from before the hide and drops the strip.
     void restoreSavedGeometry();
     // Every road that shows the toolbar again ends here: it gets back its size and place from

@@ -190,5 +190,6 @@ void MainForm::CloseProgram()
 
 void MainForm::Save_Configuration(platform::ExitWrites& exit)
 {
-    Settings::Save_Configuration(placedGeometry(), frmTextbox::settingsTopLeft(), exit);
+    // Shrunk to a strip or hidden in the notification area, it is kept where it comes back to.
+    Settings::Save_Configuration(keptPlace(), frmTextbox::settingsTopLeft(), exit);
 }
