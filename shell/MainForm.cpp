@@ -315,6 +315,7 @@ void MainForm::keepInsideScreens()
             return;
         SavedLeft = inside.x() * kTwipsPerPixel;
         SavedTop = inside.y() * kTwipsPerPixel;
+        Settings::placeChanges().move();
         // A strip left where no screen shows it could never be clicked: the toolbar comes back.
         if (!HidingNow && isVisible())
             AutoHide_ShowProc(true);
@@ -342,6 +343,7 @@ QRect MainForm::keptPlace() const
 void MainForm::placeToolbar(const QRect& place)
 {
     m_place = place;
+    Settings::placeChanges().move();
     // Held at its size for the window manager: a maximise is refused where a window manager lets
     // a program refuse it (one that maximises all the same is undone: refuseImposedGeometry).
     platform::setHeldGeometry(this, place);
@@ -388,6 +390,7 @@ void MainForm::resizeEvent(QResizeEvent* event)
     // is not the toolbar's: it is undone (refuseImposedGeometry).
     if (m_place.isValid() && !event->spontaneous())
         m_place.setSize(size());
+    Settings::placeChanges().move();
     Form_Resize();
 }
 
@@ -410,6 +413,8 @@ void MainForm::moveEvent(QMoveEvent* event)
     // system's are not, and are undone (refuseImposedGeometry, in the constructor).
     if (m_place.isValid() && !event->spontaneous())
         m_place.moveTopLeft(pos());
+    // Whatever moved it, the settings written after a change look at where it stands.
+    Settings::placeChanges().move();
     // Moves made by code (showing the toolbar again, the setup wizard) refresh it too, so that
     // auto-hide's edge choice and pointer test never use an old place.
     if (!HidingNow)

@@ -44,6 +44,14 @@ bool s_unloading = false;
 // the empty, hidden missed-reminders window (platform::AfterFirstPicture).
 constexpr std::string_view kLinkTreeWaiting = "link tree";
 constexpr std::string_view kMissedWindowWaiting = "missed reminders window";
+// The toolbar of the run, whose place the settings written after a change take.
+QPointer<MainForm> s_toolbar;
+
+void saveRunSettings()
+{
+    if (s_toolbar)
+        Settings::saveRunSettings(s_toolbar->keptPlace(), frmTextbox::settingsTopLeft());
+}
 
 } // namespace
 
@@ -56,6 +64,7 @@ void MainForm::Form_Load(Module1::StartupBackup backup)
 {
     s_loaded = false;
     s_unloading = false;
+    s_toolbar = this;
     platform::AfterFirstPicture::forget(kLinkTreeWaiting);
     platform::AfterFirstPicture::forget(kMissedWindowWaiting);
     wbButton1->DRAWShape(10, 5, 6, 2); // the close glyph: a bar 6 by 2 pixels
@@ -110,9 +119,10 @@ void MainForm::completeStartup()
     // The reading threads of the start-up and its copies are done with their memory.
     platform::giveBackFreeMemory();
     // From here on a change is in its file a few seconds later, not only at the exit (unless the
-    // exit came while the start-up was completed).
+    // exit came while the start-up was completed); so is a change of the settings that only the
+    // exit wrote before, the toolbar's place among them.
     if (!DataFiles::autoSaveTimer() && !s_unloading)
-        DataFiles::startAutoSave(Settings::UserDataPath);
+        DataFiles::startAutoSave(Settings::UserDataPath, saveRunSettings);
     if (!Module1::ClockFaceDC.IsCreated())
         Module1::Create_ClockFace_Cache();
 }
