@@ -93,6 +93,10 @@ public:
     // Saves every data file and the settings, side by side, once every window has left the screen
     // (the toolbar's place taken first); safe to call twice.
     void CloseProgram();
+    // The display has gone (its connection broke) and the process is ending: the editors commit
+    // and every file is written as the unload does, without a call to the display and without
+    // running the event loop. Does nothing once the unload has begun or before the load ended.
+    void endWithoutDisplay();
 
     // Places the toolbar from stored geometry in twips. A width under MinimumWidth is raised to
     // it; the height becomes the height of Shape1.
@@ -333,6 +337,8 @@ private:
     void Init_Program();
     void Load_Configuration(Module1::StartupBackup backup);
     void Save_Configuration(platform::ExitWrites& exit);
+    // The editors' commits and the exit's writes of every file, added to `exit`.
+    void takeExitWrites(platform::ExitWrites& exit);
 
     QRect m_place;
 

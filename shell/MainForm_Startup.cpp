@@ -178,24 +178,44 @@ void MainForm::endOnStopSignal()
 
 void MainForm::CloseProgram()
 {
+    // Every file is written side by side, so a disk that stalls costs the exit about one stall.
+    // What they are to hold is taken first, the toolbar's place while it is still where the user
+    // left it; then every window goes from the screen, so nothing stands there unanswering while
+    // the files are written, and the exit's messages come after.
+    platform::ExitWrites exit;
+    takeExitWrites(exit);
+    if (!isVisible() && CurrentHideMode == 4)
+        mdlTray::Tray_RemoveIcon();
+    platform::hideEveryWindowNow();
+    exit.run();
+}
+
+void MainForm::endWithoutDisplay()
+{
+    if (s_unloading)
+        return;
+    s_unloading = true;
+    if (!s_loaded)
+        return;
+    // Nothing may reach the display: no box is shown (its text goes to standard error) and none
+    // is closed, no window hidden, the notification area not told.
+    platform::services().dialogs->displayGone();
+    platform::ExitWrites exit;
+    takeExitWrites(exit);
+    exit.run();
+}
+
+void MainForm::takeExitWrites(platform::ExitWrites& exit)
+{
     // What the user typed into an open editor belongs in the files written below: the reminder
     // editor's reminder when it passes every check, the notes editor's open note, and the links
     // editor's property panel (the list is written as it stands, saved or not).
     frmReminderEdit::CommitOnExit();
     NotesEditorShell::storeOpenNote();
     commitOpenLinksEditor();
-    // Every file is written side by side, so a disk that stalls costs the exit about one stall.
-    // What they are to hold is taken first, the toolbar's place while it is still where the user
-    // left it; then every window goes from the screen, so nothing stands there unanswering while
-    // the files are written, and the exit's messages come after.
-    platform::ExitWrites exit;
     DataFiles::saveDataFiles(Settings::UserDataPath, exit);
     Save_Configuration(exit);
     ReminderCopyBuffer::finish(exit);
-    if (!isVisible() && CurrentHideMode == 4)
-        mdlTray::Tray_RemoveIcon();
-    platform::hideEveryWindowNow();
-    exit.run();
 }
 
 void MainForm::Save_Configuration(platform::ExitWrites& exit)

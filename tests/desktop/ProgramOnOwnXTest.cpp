@@ -164,6 +164,64 @@ protected:
     QProcess program;
 };
 
+// A session of a window manager alone ends by ending its X server. The toolbar dragged by the
+// real pointer just before, and a title typed into the reminder editor left open: the program
+// ends as on a stop signal, the typing committed and every file written, and the next start puts
+// the toolbar where it was dragged.
+TEST_F(ProgramOnOwnX, TheEndOfTheXServerKeepsTheDraggedPlaceAndWhatWasTyped)
+{
+    const QRect first(100, 100, MainForm::DesignWidth, MainForm::DesignHeight);
+    const QRect dragged(400, 300, MainForm::DesignWidth, MainForm::DesignHeight);
+    writeSettings(first);
+    writeOneReminder();
+    {
+        OwnXServer x;
+        ASSERT_TRUE(x.ok()) << "Xvfb and openbox (scripts/deps.sh installs them)";
+        XServer xs(x.display());
+        start(x);
+        const uint32_t toolbar = shownWindow(xs, MainForm::Caption);
+        ASSERT_NE(toolbar, 0u);
+        ASSERT_TRUE(waitFor([&] { return xs.clientRect(toolbar) == first; }))
+            << ::testing::PrintToString(xs.clientRect(toolbar));
+
+        click(xs, first.topLeft() + kEditorButton);
+        const uint32_t editor = shownWindow(xs, "Reminders");
+        ASSERT_NE(editor, 0u) << "the reminder editor did not open";
+        ASSERT_TRUE(waitFor([&] { return xs.isFramed(editor); }));
+        const QPoint e = xs.clientRect(editor)->topLeft();
+        click(xs, e + kFirstCard);
+        click(xs, e + kMessageTab);
+        click(xs, e + kTitleBox);
+        desktoptest::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")}, x.display());
+        desktoptest::xdotool({QStringLiteral("type"), QStringLiteral("Typed before the end")}, x.display());
+
+        // The program has taken in the keys once it has moved the toolbar by the drag after them.
+        desktoptest::dragPointer(xs, first.topLeft() + kMessageArea, dragged.topLeft() + kMessageArea, 5);
+        ASSERT_TRUE(waitFor([&] { return xs.clientRect(toolbar) == dragged; }))
+            << ::testing::PrintToString(xs.clientRect(toolbar));
+        x.end();
+        ASSERT_TRUE(program.waitForFinished(60000)) << "the program did not end with its display";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    }
+    EXPECT_EQ(savedPlace(), dragged);
+    const QByteArray reminders =
+        platform::readWholeFile(userFolder() + "/reminders.dat").value_or(QByteArray());
+    EXPECT_TRUE(reminders.contains("Typed before the end")) << "the editor's typing";
+    const QByteArray hkcuText = platform::readWholeFile(hkcu()).value_or(QByteArray());
+    EXPECT_TRUE(hkcuText.contains("\"First Time\"=dword:00000000"));
+
+    OwnXServer x;
+    ASSERT_TRUE(x.ok());
+    XServer xs(x.display());
+    start(x);
+    const uint32_t toolbar = shownWindow(xs, MainForm::Caption);
+    ASSERT_NE(toolbar, 0u);
+    EXPECT_TRUE(waitFor([&] { return xs.clientRect(toolbar) == dragged; }))
+        << ::testing::PrintToString(xs.clientRect(toolbar));
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(60000));
+}
+
 // Auto-hidden to a strip in each hide mode (0 up, 1 left, 2 right, 3 down), then ended by SIGTERM
 // three times over: each start comes back with the place and width it had, as the settings keep
 // them, never the strip's.

@@ -205,6 +205,7 @@ TEST_F(PlaceWrites, EveryWayOutWhileHiddenKeepsThePlaceItComesBackTo)
     } ways[] = {
         {"a stop signal", [](MainForm& f) { f.endOnStopSignal(); }},
         {"the notification area's Exit or Ctrl + click", [](MainForm& f) { f.Unload(); }},
+        {"the end of the display", [](MainForm& f) { f.endWithoutDisplay(); }},
         {"the writes two seconds after the change", [](MainForm&) { writeChanges(); }},
     };
     for (const auto& way : ways) {
