@@ -153,6 +153,27 @@ protected:
         return xs.isViewable(window) ? window : 0;
     }
 
+    // Starts the program on `x`; its toolbar's window once the window manager shows it, 0 when it
+    // does not come.
+    uint32_t startToolbar(const OwnXServer& x, XServer& xs)
+    {
+        start(x);
+        return shownWindow(xs, MainForm::Caption);
+    }
+    // Whether the toolbar's window comes to stand at `place` on the server.
+    static ::testing::AssertionResult standsAt(XServer& xs, uint32_t toolbar, const QRect& place)
+    {
+        if (waitFor([&] { return xs.clientRect(toolbar) == place; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "at " << ::testing::PrintToString(xs.clientRect(toolbar));
+    }
+    void endBySigterm()
+    {
+        ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+        ASSERT_TRUE(program.waitForFinished(60000));
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+
     static void click(XServer& xs, const QPoint& at)
     {
         desktoptest::xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
@@ -178,11 +199,9 @@ TEST_F(ProgramOnOwnX, TheEndOfTheXServerKeepsTheDraggedPlaceAndWhatWasTyped)
         OwnXServer x;
         ASSERT_TRUE(x.ok()) << "Xvfb and openbox (scripts/deps.sh installs them)";
         XServer xs(x.display());
-        start(x);
-        const uint32_t toolbar = shownWindow(xs, MainForm::Caption);
+        const uint32_t toolbar = startToolbar(x, xs);
         ASSERT_NE(toolbar, 0u);
-        ASSERT_TRUE(waitFor([&] { return xs.clientRect(toolbar) == first; }))
-            << ::testing::PrintToString(xs.clientRect(toolbar));
+        ASSERT_TRUE(standsAt(xs, toolbar, first));
 
         click(xs, first.topLeft() + kEditorButton);
         const uint32_t editor = shownWindow(xs, "Reminders");
@@ -197,8 +216,7 @@ TEST_F(ProgramOnOwnX, TheEndOfTheXServerKeepsTheDraggedPlaceAndWhatWasTyped)
 
         // The program has taken in the keys once it has moved the toolbar by the drag after them.
         desktoptest::dragPointer(xs, first.topLeft() + kMessageArea, dragged.topLeft() + kMessageArea, 5);
-        ASSERT_TRUE(waitFor([&] { return xs.clientRect(toolbar) == dragged; }))
-            << ::testing::PrintToString(xs.clientRect(toolbar));
+        ASSERT_TRUE(standsAt(xs, toolbar, dragged));
         x.end();
         ASSERT_TRUE(program.waitForFinished(60000)) << "the program did not end with its display";
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
@@ -213,13 +231,10 @@ TEST_F(ProgramOnOwnX, TheEndOfTheXServerKeepsTheDraggedPlaceAndWhatWasTyped)
     OwnXServer x;
     ASSERT_TRUE(x.ok());
     XServer xs(x.display());
-    start(x);
-    const uint32_t toolbar = shownWindow(xs, MainForm::Caption);
+    const uint32_t toolbar = startToolbar(x, xs);
     ASSERT_NE(toolbar, 0u);
-    EXPECT_TRUE(waitFor([&] { return xs.clientRect(toolbar) == dragged; }))
-        << ::testing::PrintToString(xs.clientRect(toolbar));
-    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_TRUE(standsAt(xs, toolbar, dragged)) << "the next start";
+    endBySigterm();
 }
 
 // Auto-hidden to a strip in each hide mode (0 up, 1 left, 2 right, 3 down), then ended by SIGTERM
@@ -245,8 +260,7 @@ TEST_P(ProgramOnOwnXInAStrip, EndsBySigtermKeepThePlace)
                          x.display());
     for (int end = 1; end <= 3; ++end) {
         SCOPED_TRACE("end " + std::to_string(end));
-        start(x);
-        const uint32_t toolbar = shownWindow(xs, MainForm::Caption);
+        const uint32_t toolbar = startToolbar(x, xs);
         ASSERT_NE(toolbar, 0u);
         // The strip as the shrink's last step leaves it: 8 pixels high or 10 wide.
         ASSERT_TRUE(waitFor(
@@ -256,9 +270,7 @@ TEST_P(ProgramOnOwnXInAStrip, EndsBySigtermKeepThePlace)
             },
             20000))
             << "not shrunk: " << ::testing::PrintToString(xs.clientRect(toolbar));
-        ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
-        ASSERT_TRUE(program.waitForFinished(60000));
-        EXPECT_EQ(program.exitCode(), 0);
+        ASSERT_NO_FATAL_FAILURE(endBySigterm());
         EXPECT_EQ(savedPlace(), place);
         // Gone from the server before the next start shows its own.
         ASSERT_TRUE(waitFor([&] { return !xs.clientNamed(MainForm::Caption); }));
