@@ -59,6 +59,9 @@ public:
     // waits for an answer. The boxes that are open close, and later ones are not shown; each
     // gives kNoAnswer (an input box "", as cancelled).
     virtual void stopWaiting() = 0;
+    // The display has gone and the program is ending: as stopWaiting, but the boxes that are
+    // open stay as they are (closing one would reach the display).
+    virtual void displayGone() = 0;
     // A message box that the program shows by itself, not in answer to what the user did (a
     // damaged file read at start-up, a write that failed): as msgBox, but it comes up above the
     // other windows without taking the keyboard from where the user types, so that no key meant

@@ -304,10 +304,9 @@ QRect MainForm::placedGeometry() const
 
 void MainForm::keepInsideScreens()
 {
-    if (HidingNow || (m_hideDone && !Toolbar_Visible())) {
+    if (putAway()) {
         // Hidden by a hide (or going): the place it comes back to.
-        const QRect saved(platform::twipsToPixels(SavedLeft), platform::twipsToPixels(SavedTop),
-                          platform::twipsToPixels(SavedWidth), platform::twipsToPixels(SavedHeight));
+        const QRect saved = placeBeforeHide();
         if (saved.isEmpty())
             return;
         const QRect inside = platform::reachableOnScreens(saved);
@@ -315,6 +314,7 @@ void MainForm::keepInsideScreens()
             return;
         SavedLeft = inside.x() * kTwipsPerPixel;
         SavedTop = inside.y() * kTwipsPerPixel;
+        Settings::placeChanges().move();
         // A strip left where no screen shows it could never be clicked: the toolbar comes back.
         if (!HidingNow && isVisible())
             AutoHide_ShowProc(true);
@@ -334,9 +334,15 @@ void MainForm::screensChanged()
     widgets::keepWindowsOnScreens();
 }
 
+QRect MainForm::keptPlace() const
+{
+    return putAway() ? placeBeforeHide() : placedGeometry();
+}
+
 void MainForm::placeToolbar(const QRect& place)
 {
     m_place = place;
+    Settings::placeChanges().move();
     // Held at its size for the window manager: a maximise is refused where a window manager lets
     // a program refuse it (one that maximises all the same is undone: refuseImposedGeometry).
     platform::setHeldGeometry(this, place);
@@ -383,6 +389,7 @@ void MainForm::resizeEvent(QResizeEvent* event)
     // is not the toolbar's: it is undone (refuseImposedGeometry).
     if (m_place.isValid() && !event->spontaneous())
         m_place.setSize(size());
+    Settings::placeChanges().move();
     Form_Resize();
 }
 
@@ -405,6 +412,8 @@ void MainForm::moveEvent(QMoveEvent* event)
     // system's are not, and are undone (refuseImposedGeometry, in the constructor).
     if (m_place.isValid() && !event->spontaneous())
         m_place.moveTopLeft(pos());
+    // Whatever moved it, the settings written after a change look at where it stands.
+    Settings::placeChanges().move();
     // Moves made by code (showing the toolbar again, the setup wizard) refresh it too, so that
     // auto-hide's edge choice and pointer test never use an old place.
     if (!HidingNow)

@@ -7,6 +7,7 @@
 #include "shell/ExitSignals.h"
 #include "shell/MainForm.h"
 #include "shell/SingleInstance.h"
+#include "shell/UnaskedExit.h"
 #include "widgets/FirstPaint.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QWidget>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -94,6 +96,17 @@ int Main()
     // the screen; a save before it (the exit) makes the copy first, a clock picker the face.
     form.Form_Load(StartupBackup::AfterShow);
     loaded = true;
+    // The display's end (Qt's own exit when the X server's connection breaks) ends the run as a
+    // stop signal does, but the files are written without a call to the display, no event loop
+    // runs, a further stop signal is ignored, and the process ends before any teardown.
+    UnaskedExit displayEnd([&] {
+        for (int s : {SIGTERM, SIGHUP, SIGINT})
+            std::signal(s, SIG_IGN);
+        form.endWithoutDisplay();
+        instance.release();
+        std::fflush(nullptr);
+        std::_Exit(1);
+    });
     form.show();
     // For bench/startup.sh: TOLVANE_STARTUP_PROBE=1 writes the moment the toolbar has been drawn
     // and the resident memory, then ends at once (nothing has changed, so nothing is saved).

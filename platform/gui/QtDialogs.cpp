@@ -109,6 +109,8 @@ public:
         }
     }
 
+    void displayGone() override { m_stopped = true; }
+
     int msgBox(const QString& prompt, int style, const QString& title) override
     {
         return showBox(prompt, style, title, Road::Asked);

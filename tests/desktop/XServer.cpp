@@ -13,9 +13,14 @@
 
 namespace desktoptest {
 
-void xdotool(const QStringList& args)
+void xdotool(const QStringList& args, const QByteArray& display)
 {
     QProcess p;
+    if (!display.isEmpty()) {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+        p.setProcessEnvironment(e);
+    }
     p.start(QStringLiteral("xdotool"), args);
     ASSERT_TRUE(p.waitForFinished(10000)) << "xdotool (scripts/deps.sh installs it)";
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
@@ -39,13 +44,14 @@ void dragPointer(XServer& xs, const QPoint& from, const QPoint& to, int steps)
 {
     const auto moveTo = [&](const QPoint& at) {
         xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                 QString::number(at.y())});
+                 QString::number(at.y())},
+                xs.display());
         ASSERT_TRUE(xs.syncWithWindowManager()) << "the window manager does not answer";
     };
     // A button is taken in once the server holds it as it was asked; only then can the window
     // manager have its event before the question that follows.
     const auto button = [&](const char* action, bool down) {
-        xdotool({QLatin1String(action), QStringLiteral("1")});
+        xdotool({QLatin1String(action), QStringLiteral("1")}, xs.display());
         ASSERT_TRUE(waitFor([&] { return xs.firstButtonDown() == down; })) << action;
         ASSERT_TRUE(xs.syncWithWindowManager()) << "the window manager does not answer";
     };
@@ -139,7 +145,8 @@ ScreenSize::~ScreenSize()
         xrandr({QStringLiteral("--output"), m_output, QStringLiteral("--mode"), modeName(m_restore)});
 }
 
-XServer::XServer() : m_conn(xcb_connect(nullptr, nullptr))
+XServer::XServer(const QByteArray& display)
+    : m_display(display), m_conn(xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr))
 {
     if (ok())
         m_root = xcb_setup_roots_iterator(xcb_get_setup(m_conn)).data->root;
@@ -346,6 +353,25 @@ std::vector<uint32_t> XServer::atomList(uint32_t window, const char* property, x
     }
     std::free(p);
     return values;
+}
+
+std::optional<uint32_t> XServer::clientNamed(const char* title)
+{
+    for (uint32_t window : atomList(m_root, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW)) {
+        xcb_get_property_reply_t* p = xcb_get_property_reply(
+            m_conn, xcb_get_property(m_conn, 0, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 0, 256), nullptr);
+        const bool named = p && QByteArray(static_cast<const char*>(xcb_get_property_value(p)),
+                                           xcb_get_property_value_length(p)) == title;
+        std::free(p);
+        if (named)
+            return window;
+    }
+    return std::nullopt;
+}
+
+bool XServer::hasWindowManager()
+{
+    return !atomList(m_root, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).empty();
 }
 
 bool XServer::hasNetWmState(uint32_t window, const char* state)

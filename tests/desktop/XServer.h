@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -18,8 +19,9 @@
 namespace desktoptest {
 
 // Moves the real pointer and presses its buttons through the server, as a hand does (xdotool,
-// which scripts/deps.sh installs, with an argument vector); a failure is the test's.
-void xdotool(const QStringList& args);
+// which scripts/deps.sh installs, with an argument vector), on `display` (DISPLAY when empty); a
+// failure is the test's.
+void xdotool(const QStringList& args, const QByteArray& display = {});
 // True as soon as `done` holds, waiting `step` (by default 10 ms of the event loop) between the
 // questions for at most about `ms`: it is asked once a step and its last answer is the result,
 // so a state that holds for a moment (a window manager's next configure may follow at once) is
@@ -48,13 +50,21 @@ bool staysOnceAnswered(XServer& xs, const std::function<bool()>& onServer,
 class XServer
 {
 public:
-    XServer();
+    // To the server of `display` (DISPLAY when empty).
+    explicit XServer(const QByteArray& display = {});
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
     bool ok() const { return m_conn && !xcb_connection_has_error(m_conn); }
     xcb_window_t root() const { return m_root; }
+    // The display this connection was asked for; empty for DISPLAY's.
+    const QByteArray& display() const { return m_display; }
+
+    // A window that the window manager manages (_NET_CLIENT_LIST) titled `title` (WM_NAME).
+    std::optional<uint32_t> clientNamed(const char* title);
+    // Whether a window manager has taken the screen (it names itself on the root window).
+    bool hasWindowManager();
 
     // The window's place in root coordinates and its size, as the server has it.
     std::optional<QRect> clientRect(uint32_t window);
@@ -148,6 +158,7 @@ private:
 
     void readEvents();
 
+    QByteArray m_display;
     xcb_connection_t* m_conn = nullptr;
     xcb_window_t m_root = 0;
     xcb_window_t m_syncWindow = 0;

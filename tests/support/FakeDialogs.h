@@ -11,8 +11,8 @@ namespace testsupport {
 
 // Records every message and input box and answers from a script. Without a scripted answer a
 // message box returns its first button (OK, Yes, Abort or Retry) and an input box its default.
-// After stopWaiting a box is not shown: it goes to refused() and gives no answer, as does a box
-// that was open when stopWaiting came.
+// After stopWaiting (or displayGone) a box is not shown: it goes to refused() and gives no answer,
+// as does a box that was open when stopWaiting came.
 class FakeDialogs : public platform::Dialogs
 {
 public:
@@ -30,6 +30,7 @@ public:
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
                      bool* cancelled) override;
     void stopWaiting() override { m_stopped = true; }
+    void displayGone() override { m_stopped = true; }
     // Recorded and answered as msgBox, as a box shown by itself.
     int noticeBox(const QString& prompt, int style, const QString& title) override;
     // Recorded as it changes.
