@@ -281,8 +281,10 @@ TEST(ExitWrites, RunsEveryWriteAtOnceAndTakesTheResultsInOrder)
     constexpr int kWrites = 8;
     std::mutex mutex;
     std::condition_variable changed;
+    int arrived = 0;
     int waiting = 0;
     int mostAtOnce = 0;
+    bool timedOut = false;
     std::vector<int> done;
     {
         platform::ExitWrites exit;
@@ -290,10 +292,15 @@ TEST(ExitWrites, RunsEveryWriteAtOnceAndTakesTheResultsInOrder)
             exit.add(
                 [&] {
                     std::unique_lock lock(mutex);
+                    ++arrived;
                     mostAtOnce = std::max(mostAtOnce, ++waiting);
                     changed.notify_all();
-                    // Bounded, so that writes made one after another fail the test.
-                    changed.wait_for(lock, std::chrono::seconds(10), [&] { return waiting == kWrites; });
+                    // Each waits until all have come, bounded (once) so that writes made one after
+                    // another fail the test instead of hanging it.
+                    if (!timedOut &&
+                        !changed.wait_for(lock, std::chrono::seconds(10), [&] { return arrived == kWrites; }))
+                        timedOut = true;
+                    --waiting;
                     return platform::WriteResult{true, {}};
                 },
                 [&done, i](const platform::WriteResult& r) {
@@ -304,6 +311,7 @@ TEST(ExitWrites, RunsEveryWriteAtOnceAndTakesTheResultsInOrder)
         exit.run();
         exit.run();
     }
+    EXPECT_FALSE(timedOut) << "a write waited for the others in vain";
     EXPECT_EQ(mostAtOnce, kWrites);
     EXPECT_EQ(done, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7})) << "each once, in the order added";
 }
