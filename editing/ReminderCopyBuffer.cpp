@@ -50,7 +50,6 @@ struct Buffer
 
     QByteArray record; // the last copy's record, as the file holds it
     quint64 tag = 0;   // of the last copy
-    bool finished = false;
     platform::SavePolicy policy;
     size_t file = 0;
 };
@@ -105,10 +104,9 @@ qint32 Read(ReminderClass& into)
 
 void finish(platform::ExitWrites& exit)
 {
-    if (!s_buffer || s_buffer->finished)
+    if (!s_buffer || s_buffer->policy.exitBegun())
         return;
     Buffer& b = *s_buffer;
-    b.finished = true;
     b.policy.beginExit();
     b.policy.writeAtExit(
         b.file, b.tag, [&b] { return b.take(); }, exit, platform::SavePolicy::ExitCheck::StateOnly);
@@ -116,18 +114,13 @@ void finish(platform::ExitWrites& exit)
 
 void finish()
 {
-    platform::ExitWrites exit;
-    finish(exit);
-    exit.run();
+    platform::ExitWrites::runHere([](platform::ExitWrites& exit) { finish(exit); });
 }
 
 void finishWrites()
 {
-    if (!s_buffer)
-        return;
-    s_buffer->policy.waitIdle();
-    s_buffer->policy.takeResults();
-    platform::tellFailedWritesNow();
+    if (s_buffer)
+        s_buffer->policy.finishWrites();
 }
 
 platform::Timer* retryTimer()

@@ -44,8 +44,8 @@ qint32 Read(ReminderClass& into);
 
 // The exit: adds to `exit` a write that waits for the buffer's write under way and writes the
 // newest copy when it is not on disk yet, saying nothing (the reminder itself is in the reminders
-// file). Later copies are
-// written where they are asked for. Safe to call twice; without `exit`, all of it here.
+// file). A copy made later is written where it is asked for, as the exit writes it (the save
+// policy's rule for a write after the exit). Safe to call twice; without `exit`, all of it here.
 void finish(platform::ExitWrites& exit);
 void finish();
 

@@ -83,10 +83,17 @@ void SavePolicy::write(size_t file, quint64 tag, const std::function<DataFileWri
     if (!needsWrite(file, tag))
         return;
     Entry& e = m_entries[file];
+    if (m_stage == Stage::Exiting) {
+        e.newest = tag; // the exit writes it
+        return;
+    }
+    if (m_stage == Stage::Finished) {
+        ExitWrites::runHere([&](ExitWrites& now) { writeAtExit(file, tag, take, now); });
+        return;
+    }
     e.newest = tag;
     e.failed = false;
     e.writing = tag;
-    m_exiting = false;
     e.outcome = std::make_shared<Outcome>();
     if (!m_writer) {
         // The results are taken on this thread by whichever writes run when the call arrives;
@@ -140,7 +147,7 @@ void SavePolicy::takeResults(bool tell)
 void SavePolicy::armRetry()
 {
     // Tried again while the writes run, at the next write asked for and every minute.
-    const bool retry = m_writer && !m_exiting && anyFailed();
+    const bool retry = m_writer && m_stage == Stage::Running && anyFailed();
     if (retry != m_retry.isEnabled())
         m_retry.setEnabled(retry);
 }
@@ -149,6 +156,13 @@ void SavePolicy::waitIdle()
 {
     if (m_writer)
         m_writer->waitIdle();
+}
+
+void SavePolicy::finishWrites()
+{
+    waitIdle();
+    takeResults();
+    tellFailedWritesNow();
 }
 
 void SavePolicy::stop()
@@ -161,11 +175,12 @@ void SavePolicy::stop()
     for (Entry& e : m_entries)
         e.writing.reset();
     m_retry.setEnabled(false);
+    m_stage = Stage::Running;
 }
 
 void SavePolicy::beginExit()
 {
-    m_exiting = true;
+    m_stage = Stage::Exiting;
     m_retry.setEnabled(false);
     if (!m_writer)
         return;
@@ -180,6 +195,7 @@ void SavePolicy::beginExit()
 void SavePolicy::writeAtExit(size_t file, quint64 tag, const std::function<DataFileWrite()>& take,
                              ExitWrites& exit, ExitCheck check)
 {
+    m_stage = Stage::Finished;
     Entry& e = m_entries[file];
     // Written here, on this thread, while the other writes of the exit are under way: the state
     // is read into the file's bytes on the write's own thread (nothing changes it meanwhile).
@@ -197,7 +213,7 @@ void SavePolicy::writeAtExit(size_t file, quint64 tag, const std::function<DataF
     DataFileWrite write = noting(path, take(), outcome);
     e.newest = tag;
     exit.add(
-        [=]() mutable {
+        [=, write = std::move(write)]() mutable {
             if (writer) {
                 writer->waitIdle();
                 *earlier = writer->takeResults();
@@ -241,25 +257,37 @@ void ExitWrites::add(std::function<WriteResult()> run, std::function<void(const 
 void ExitWrites::run()
 {
     std::vector<Job> jobs = std::exchange(m_jobs, {});
+    if (jobs.empty())
+        return;
     std::vector<std::future<WriteResult>> running(jobs.size());
     std::vector<WriteResult> results(jobs.size());
     for (size_t i = 0; i < jobs.size(); ++i) {
         if (!jobs[i].run)
             continue;
+        // The write goes to its thread, which lets go of what it holds once it has run.
+        auto job = std::make_shared<std::function<WriteResult()>>(std::move(jobs[i].run));
         try {
-            running[i] = std::async(std::launch::async, jobs[i].run);
+            running[i] = std::async(std::launch::async, [job] { return std::exchange(*job, nullptr)(); });
         } catch (const std::system_error&) {
             // No thread: written here once those begun are under way.
+            jobs[i].run = std::move(*job);
         }
     }
     for (size_t i = 0; i < jobs.size(); ++i) {
         if (running[i].valid())
             results[i] = running[i].get();
         else if (jobs[i].run)
-            results[i] = jobs[i].run();
+            results[i] = std::exchange(jobs[i].run, nullptr)();
     }
     for (size_t i = 0; i < jobs.size(); ++i)
         jobs[i].done(results[i]);
+}
+
+void ExitWrites::runHere(const std::function<void(ExitWrites&)>& add)
+{
+    ExitWrites writes;
+    add(writes);
+    writes.run();
 }
 
 ExitWrites::~ExitWrites()

@@ -88,7 +88,9 @@ public:
 
     // Asks for the file to hold state `tag`, and returns at once: `take`'s write is handed to
     // the writer, unless `tag` is the newest state asked for already and the file's last write
-    // did not fail (then `take` is not called). `take` is called here.
+    // did not fail (then `take` is not called). `take` is called here. From the exit's beginning
+    // (beginExit) until its writes are added the state is only noted: the exit writes it. After
+    // them (writeAtExit) the file is written here, as the exit writes it.
     void write(size_t file, quint64 tag, const std::function<DataFileWrite()>& take);
 
     // What the writer finished, taken: a file on disk, or its failure said (with `tell`) and the
@@ -96,8 +98,12 @@ public:
     void takeResults(bool tell = true);
     // Waits for the writes handed to the writer (tests).
     void waitIdle();
+    // Waits for the writes handed to the writer, takes what they gave and shows what they have to
+    // tell (tests, measures).
+    void finishWrites();
     // Ends the writes: those under way are waited for and what they gave is taken quietly; the
-    // others are dropped; nothing is tried again until the next write.
+    // others are dropped; nothing is tried again until the next write, which goes to the writer
+    // again, also after an exit.
     void stop();
     Timer& retryTimer() { return m_retry; }
 
@@ -105,6 +111,8 @@ public:
     // nothing is tried again. A write under way goes on; the exit's write of its file waits for
     // it.
     void beginExit();
+    // Whether the exit has begun (beginExit).
+    bool exitBegun() const { return m_stage != Stage::Running; }
     // The exit's write of the file to hold state `tag`, added to `exit`, as `check` says; `take`
     // is called here. A failure is said, once the exit's writes have ended, with
     // tellExitFailure.
@@ -141,8 +149,10 @@ private:
     std::vector<Entry> m_entries;
     std::function<void()> m_idle;
     Timer m_retry;
-    // From the exit's beginning to the next write asked for: nothing is tried again.
-    bool m_exiting = false;
+    // Where the run stands: writing through the writer; in the exit, whose writes are being
+    // added; after them. Only while running is anything tried again.
+    enum class Stage { Running, Exiting, Finished };
+    Stage m_stage = Stage::Running;
     // Whether the writer's results are taken from the event loop (see the .cpp).
     std::shared_ptr<SavePolicy*> m_self;
     std::unique_ptr<BackgroundWriter> m_writer;
@@ -155,11 +165,15 @@ private:
 class ExitWrites
 {
 public:
-    // `run` runs on a thread of its own (or here, when none can be started); `done` gets its
-    // result here once every write has ended (an empty `run`: `done` only, after the others).
+    // `run` runs on a thread of its own (or here, when none can be started), and what it holds
+    // goes once it has run; `done` gets its result here once every write has ended (an empty
+    // `run`: `done` only, after the others).
     void add(std::function<WriteResult()> run, std::function<void(const WriteResult&)> done);
     // Runs every write added since the last call; safe to call twice.
     void run();
+    // Runs here, at once, the writes that `add` adds (one owner's exit alone, a write after the
+    // exit).
+    static void runHere(const std::function<void(ExitWrites&)>& add);
     // Runs what was added and not run yet.
     ~ExitWrites();
 

@@ -346,10 +346,9 @@ void startAutoSave(const QString& userFolder)
 void stopAutoSave()
 {
     platform::ChangeCount::setMovedHandler({});
-    if (!s_autoSave)
-        return;
     // The writes under way end first, and what they gave is known; those not begun are dropped.
-    s_policy->stop();
+    if (s_policy)
+        s_policy->stop();
     s_autoSave.reset();
 }
 
@@ -365,11 +364,8 @@ platform::Timer* autoSaveRetryTimer()
 
 void finishWrites()
 {
-    if (!s_autoSave)
-        return;
-    s_policy->waitIdle();
-    s_policy->takeResults();
-    platform::tellFailedWritesNow();
+    if (s_autoSave)
+        s_policy->finishWrites();
 }
 
 void saveDataFiles(const QString& userFolder, platform::ExitWrites& exit)
@@ -402,9 +398,7 @@ void saveDataFiles(const QString& userFolder, platform::ExitWrites& exit)
 
 void saveDataFiles(const QString& userFolder)
 {
-    platform::ExitWrites exit;
-    saveDataFiles(userFolder, exit);
-    exit.run();
+    platform::ExitWrites::runHere([&](platform::ExitWrites& exit) { saveDataFiles(userFolder, exit); });
 }
 
 void resetDataFiles()

@@ -496,12 +496,16 @@ TEST_F(AutoSave, ADeliveryDoesNotWaitForAWriteStalledOnTheDisk)
     RemindersModule::commitReminder(1, [](ReminderClass& r) { r.rs_Title = "Committed"; });
     ASSERT_TRUE(armed());
     DataFiles::autoSaveTimer()->fire();
-    // Read on its own thread within moments; held through the notes' write, it never would be.
+    // Read on its own thread within moments, after which the check runs (it waits only while the
+    // reminders are read); held through the notes' write, they never would be.
     QElapsedTimer waited;
     waited.start();
-    while (RemindersModule::aStateIsBeingRead() && waited.elapsed() < 20000)
+    bool checked = false;
+    while (!checked && waited.elapsed() < 20000) {
+        checked = RemindersModule::CheckReminderTable(EngineMoment::now(), &noDelivery);
         std::this_thread::yield();
-    ASSERT_FALSE(RemindersModule::aStateIsBeingRead()) << "the reminders are held while the notes wait";
+    }
+    ASSERT_TRUE(checked) << "the reminders are held while the notes wait";
     EXPECT_EQ(checkFiveTicksAroundTen(), 1);
     ASSERT_EQ(linesInUse(), 1);
     EXPECT_EQ(entry(0).rs_ID, 1) << "the reminder due at ten";
