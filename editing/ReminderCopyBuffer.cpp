@@ -18,11 +18,10 @@ bool ReminderCopied = false;
 
 namespace {
 
-// Puts `record` into the buffer file at `path`, making the data folder `folder` first when it is
-// missing; a folder that cannot be made fails the write with the system's reason. Any thread.
-platform::WriteResult replaceBuffer(const QString& folder, const QString& path, const QByteArray& record)
+// Puts `record` into the buffer file at `path` (its folder made again when it is gone); any
+// thread.
+platform::WriteResult replaceBuffer(const QString& path, const QByteArray& record)
 {
-    platform::ensurePrivateDir(folder);
     platform::WriteResult result;
     result.written = platform::writeFileSafely(path, record, &result.reason);
     return result;
@@ -38,9 +37,8 @@ struct Buffer
     // The write of the last copy, taken where it is asked for.
     platform::DataFileWrite take() const
     {
-        return [folder = platform::dataDir(), path = bufferPath(), record = record] {
-            return platform::DataFileReplace(
-                [folder, path, record] { return replaceBuffer(folder, path, record); });
+        return [path = bufferPath(), record = record] {
+            return platform::DataFileReplace([path, record] { return replaceBuffer(path, record); });
         };
     }
     void write()

@@ -53,10 +53,8 @@ SettingsFiles::File FileRegistryStore::fileOf(const QString& hive) const
 {
     const QString path = hivePath(hive);
     return {path, QStringLiteral("your settings"), QStringLiteral("Error saving settings"),
-            [folder = m_folder, path](const SettingsFiles::Content& text) {
+            [path](const SettingsFiles::Content& text) {
                 WriteResult result;
-                // The temporary file is the user's alone from the start (writeFileSafely).
-                ensurePrivateDir(folder);
                 result.written = text && writeFileSafely(path, *text, &result.reason);
                 return result;
             }};

@@ -1,6 +1,7 @@
 #include "platform/SafeFile.h"
 
 #include "platform/AfterFirstPicture.h"
+#include "platform/Paths.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -252,6 +253,10 @@ bool writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>&
     // A file its owner made read-only stays as it is.
     if (existing.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
         return failWith(error, reasonOf(errno));
+    // A folder removed while the program ran is made again, so that the file is written back;
+    // never the folder of a link's target (a drive that is not there, say).
+    if (!existing.isSymLink())
+        ensurePrivateDir(existing.absolutePath());
     const QString target = writeTarget(path);
     QByteArray temporary;
     const int fd = openTemporaryBeside(target, temporary);

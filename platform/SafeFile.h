@@ -19,8 +19,9 @@ namespace platform {
 // Writes a file so that a failed or interrupted write leaves the previous file whole: the bytes
 // go to a temporary file beside it (mode 0600, named as isTemporaryName says), which is flushed
 // to the disk and then replaces `path` only when everything was written; the folder is flushed
-// after the rename, so a crash or a power cut finds either the old or the new file. A `path`
-// that is a symbolic link has the file it leads to replaced. `writer` returns false to give up
+// after the rename, so a crash or a power cut finds either the old or the new file. A folder of
+// `path` that is gone is made again first (ensurePrivateDir). A `path` that is a symbolic link has
+// the file it leads to replaced (its folder is not made). `writer` returns false to give up
 // (nothing is replaced). Returns true when the new file is in place, with mode 0600; otherwise
 // `error`, when given, gets the system's reason ("No space left on device", "Is a directory").
 bool writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>& writer,

@@ -4,7 +4,6 @@
 #include "platform/SafeFile.h"
 #include "platform/TextCodec.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -163,10 +162,9 @@ SettingsFiles::File XdgAutostart::file() const
     const QString path = entryPath();
     return {path, QStringLiteral("your \"Run at start up\" choice"),
             QStringLiteral("Error saving the \"Run at start up\" choice"),
-            [folder = m_folder, path](const SettingsFiles::Content& entry) {
+            [path](const SettingsFiles::Content& entry) {
                 WriteResult result;
                 if (entry) {
-                    QDir().mkpath(folder);
                     result.written = writeFileSafely(path, *entry, &result.reason);
                 } else if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT) {
                     result.written = true;

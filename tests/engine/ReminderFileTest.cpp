@@ -221,10 +221,10 @@ TEST_F(RemindersFile, AFailedSaveIsReportedAndKeepsThePreviousFile)
         EXPECT_EQ(readFile(path()), previous);
     }
     // No file there before: no earlier version is said to be kept.
-    EXPECT_FALSE(Module1::Save_Reminders(folder + "/no/such/folder/reminders.dat"));
+    ASSERT_TRUE(platform::writeFileSafely(folder + "/a file", QByteArray("x")));
+    EXPECT_FALSE(Module1::Save_Reminders(folder + "/a file/reminders.dat"));
     EXPECT_EQ(services.dialogs.prompts().last(),
-              "Error saving reminders\r\n" + folder +
-                  "/no/such/folder/reminders.dat:\r\nNo such file or directory");
+              "Error saving reminders\r\n" + folder + "/a file/reminders.dat:\r\nNot a directory");
 }
 
 TEST_F(RemindersFile, AGoodStartUpLoadRefreshesTheBackup)

@@ -255,10 +255,11 @@ TEST_F(LinksFile, DamagedFilesAreRejectedAndLeaveTheListAsItWas)
 TEST_F(LinksFile, FailedSaveIsReported)
 {
     Global_LinkArray()[0] = link("0a", "a");
-    Module1::Save_Links(path("no/such/folder/links.dat"));
+    ASSERT_TRUE(platform::writeFileSafely(path("a file"), QByteArray("x")));
+    Module1::Save_Links(path("a file/links.dat"));
     ASSERT_EQ(services.dialogs.calls().size(), 1);
     EXPECT_EQ(services.dialogs.calls()[0].prompt,
-              "Error saving links\r\n" + path("no/such/folder/links.dat") + ":\r\nNo such file or directory");
+              "Error saving links\r\n" + path("a file/links.dat") + ":\r\nNot a directory");
     EXPECT_EQ(services.dialogs.calls()[0].style, platform::vbCritical + platform::vbOKOnly);
 }
 

@@ -287,10 +287,11 @@ TEST_F(NotesFile, DamagedFilesAreRejectedAndLeaveBothTablesAsTheyWere)
 TEST_F(NotesFile, FailedSaveIsReported)
 {
     NotesModule::archive().Notes[0] = note("a");
-    Module1::Save_Notes(path("no/such/folder/notes.dat"));
+    ASSERT_TRUE(platform::writeFileSafely(path("a file"), QByteArray("x")));
+    Module1::Save_Notes(path("a file/notes.dat"));
     ASSERT_EQ(services.dialogs.calls().size(), 1);
     EXPECT_EQ(services.dialogs.calls()[0].prompt,
-              "Error saving notes\r\n" + path("no/such/folder/notes.dat") + ":\r\nNo such file or directory");
+              "Error saving notes\r\n" + path("a file/notes.dat") + ":\r\nNot a directory");
     EXPECT_EQ(services.dialogs.calls()[0].style, platform::vbCritical + platform::vbOKOnly);
 
     const std::vector<NoteRecord> notes{note("a", "b"), note("c")};
