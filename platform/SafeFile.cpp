@@ -423,15 +423,14 @@ QString bytesAfterRecordsReason(const QString& keptAs)
         QStringLiteral("The file holds more than its count says. What it counts was loaded; ");
     if (keptAs.isEmpty())
         return said + QStringLiteral("no copy of the whole file could be kept, so it is not written over.");
-    return said + QStringLiteral("the whole file was kept as ") + QFileInfo(keptAs).fileName() +
-           QStringLiteral(".");
+    return said + QStringLiteral("the whole file was kept as ") + keptAs + QStringLiteral(".");
 }
 
 QString keptCopyReason(const QString& keptAs)
 {
     if (keptAs.isEmpty())
         return QStringLiteral("No copy of it could be kept, so it is not written over.");
-    return QStringLiteral("Its bytes were kept as ") + QFileInfo(keptAs).fileName() + QStringLiteral(".");
+    return QStringLiteral("Its bytes were kept as ") + keptAs + QStringLiteral(".");
 }
 
 QString failedLoadMessage(const QString& error, qint32 result, const QString& instead, const QString& keptAs)

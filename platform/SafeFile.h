@@ -70,11 +70,12 @@ struct LoadFindings
 };
 
 // The reason a load's message gives for a file with bytes after its counted records: they were
-// loaded, and the whole file was kept as `keptAs` (empty: it could not be kept, and is not
-// written over).
+// loaded, and the whole file was kept as `keptAs`, named with its folder (empty: it could not be
+// kept, and is not written over).
 QString bytesAfterRecordsReason(const QString& keptAs);
 // The sentence of a load's message that says where the bytes of a file that failed to load were
-// kept (`keptAs`, empty: they could not be, and the file is not written over).
+// kept (`keptAs`, named with its folder; empty: they could not be, and the file is not written
+// over).
 QString keptCopyReason(const QString& keptAs);
 // The message of a list that failed to load at the start, whose place `instead` takes ("the
 // example links"): `error` ("Error loading links"), with " (file version not supported)" for a

@@ -278,11 +278,11 @@ TEST_F(RemindersFile, AFailedStartUpLoadKeepsTheFileAsideAndTellsWhy)
         QString message;
     } rows[] = {
         {"unsupported version", fileBytes({recordBytes(valuesWithId(1))}, std::nullopt, "002"), -2,
-         "Error loading reminders configuration:\r\nVersion not supported\r\n"
-         "Its bytes were kept as reminders.dat.unreadable."},
+         "Error loading reminders configuration:\r\nVersion not supported\r\nIts bytes were kept as " +
+             path("reminders.dat.unreadable") + "."},
         {"damaged", fileBytes({recordBytes(valuesWithId(1))}).chopped(1), -1,
-         "Error loading reminders configuration:\r\nInvalid file\r\nIts bytes were kept as "
-         "reminders.dat.unreadable."},
+         "Error loading reminders configuration:\r\nInvalid file\r\nIts bytes were kept as " +
+             path("reminders.dat.unreadable") + "."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

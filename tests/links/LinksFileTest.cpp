@@ -287,7 +287,7 @@ TEST_F(LinksFile, StartUpLoadsTheFileOrFallsBackToTheBuiltInList)
     };
     const QByteArray good = goodFile();
     const QString kInvalid = "Error loading links\r\nInvalid file: the example links are used.\r\nIts bytes "
-                             "were kept as links.dat.unreadable.";
+                             "were kept as USER/links.dat.unreadable.";
     const std::vector<Row> rows{
         {"missing", std::nullopt, {}, true},
         {"good", good, {}, false},
@@ -295,7 +295,7 @@ TEST_F(LinksFile, StartUpLoadsTheFileOrFallsBackToTheBuiltInList)
         {"truncated", good.left(good.size() - 1), kInvalid, true},
         {"newer_version", QByteArray(good).replace(13, 3, "002"),
          "Error loading links (file version not supported)\r\nThe example links are used.\r\nIts bytes "
-         "were kept as links.dat.unreadable.",
+         "were kept as USER/links.dat.unreadable.",
          true},
     };
     for (const Row& row : rows) {
@@ -313,7 +313,10 @@ TEST_F(LinksFile, StartUpLoadsTheFileOrFallsBackToTheBuiltInList)
             EXPECT_TRUE(services.dialogs.calls().isEmpty()) << row.name;
         } else {
             ASSERT_EQ(services.dialogs.calls().size(), 1) << row.name;
-            EXPECT_EQ(services.dialogs.calls()[0].prompt, row.message) << row.name;
+            // Named with its folder.
+            EXPECT_EQ(services.dialogs.calls()[0].prompt,
+                      QString(row.message).replace("USER/", user.path() + "/"))
+                << row.name;
             EXPECT_EQ(services.dialogs.calls()[0].style, platform::vbCritical) << row.name;
             // The file the exit save will replace is kept whole beside it.
             EXPECT_EQ(platform::readWholeFile(platform::asideName(file)), row.file) << row.name;

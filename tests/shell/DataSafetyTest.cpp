@@ -283,14 +283,14 @@ TEST_F(DataSafety, AFileWithBytesAfterItsCountedRecordsIsKeptWholeAndNeverBecome
         QString message;
     } rows[] = {
         {"reminders.dat", twoCountedAsOne, goodReminders(),
-         "Error loading reminders configuration:\r\n" + said + "reminders.dat.unreadable."},
+         "Error loading reminders configuration:\r\n" + said + user("reminders.dat.unreadable") + "."},
         {"rareminders.dat", goodQueue() + goodQueue(), goodQueue(),
          "Error loading the reminders to remind again (rareminders.dat)\r\n" + said +
-             "rareminders.dat.unreadable."},
+             user("rareminders.dat.unreadable") + "."},
         {"links.dat", goodLinks() + "more", goodLinks(),
-         "Error loading links\r\n" + said + "links.dat.unreadable."},
+         "Error loading links\r\n" + said + user("links.dat.unreadable") + "."},
         {"notes.dat", goodNotes() + QByteArray(3, '\0'), goodNotes(),
-         "Error loading notes\r\n" + said + "notes.dat.unreadable."},
+         "Error loading notes\r\n" + said + user("notes.dat.unreadable") + "."},
     };
     for (const auto& row : rows)
         write(row.name, row.bytes);
@@ -335,7 +335,7 @@ TEST_F(DataSafety, AFileLargerThanAnyTheProgramWritesIsMovedAsideUnread)
         ASSERT_TRUE(file.resize(kHuge)) << name.toStdString();
     }
     run();
-    const QString kept = QStringLiteral("\r\nIts bytes were kept as ");
+    const QString kept = QStringLiteral("\r\nIts bytes were kept as ") + user();
     EXPECT_EQ(
         services.dialogs.prompts(),
         (QStringList{
