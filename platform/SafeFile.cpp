@@ -492,12 +492,10 @@ bool roomFor(const QString& to, qint64 bytes, QString* error)
     return room >= bytes || failWith(error, reasonOf(ENOSPC));
 }
 
-} // namespace
-
-bool copyFileSafely(const QString& from, const QString& to, QString* error)
+// copyFileSafely from a file open for reading, from its start.
+bool copyOpenFile(QFile& in, const QString& to, QString* error)
 {
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!in.seek(0))
         return failWith(error, in.errorString());
     if (!roomFor(to, in.size(), error))
         return false;
@@ -513,6 +511,16 @@ bool copyFileSafely(const QString& from, const QString& to, QString* error)
             }
         },
         error);
+}
+
+} // namespace
+
+bool copyFileSafely(const QString& from, const QString& to, QString* error)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return failWith(error, in.errorString());
+    return copyOpenFile(in, to, error);
 }
 
 QString asideName(const QString& path)
@@ -653,10 +661,14 @@ QString FailedLoadGuard::holdName(const QString& path)
 
 namespace {
 
-QByteArray fingerprintOf(const QString& path)
+// The fingerprint of what the open file holds, read from its start in parts; empty when it
+// cannot be read.
+QByteArray fingerprintOf(QFile& file)
 {
-    const std::optional<QByteArray> data = readWholeFile(path);
-    return data ? QCryptographicHash::hash(*data, QCryptographicHash::Sha256).toHex() : QByteArray();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.seek(0) || !hash.addData(&file) || file.error() != QFileDevice::NoError)
+        return QByteArray();
+    return hash.result().toHex();
 }
 
 // Hands every byte written to it on to `to`, and takes the fingerprint of what it handed on.
@@ -694,49 +706,80 @@ std::string waitingCopyName(const QString& path)
     return "last good copy of " + path.toStdString();
 }
 
-// Copies `path` to its last good copy unless the copy is held for it.
-void copyLastGood(const QString& path)
+// Copies `path` to its last good copy unless the copy is held for it. `opened` is called once
+// the copy needs nothing more of the file's name: the file is open (what is copied is what was
+// opened, whatever replaces the file from then on) and the hold has ended, or stands, for good.
+void copyLastGood(const QString& path, const std::function<void()>& opened)
 {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+        opened();
+        return;
+    }
     const QString hold = FailedLoadGuard::holdName(path);
     const std::optional<QByteArray> held = readWholeFile(hold);
-    if (held && !held->isEmpty() && *held == fingerprintOf(path))
+    // The file the program wrote since a failed load: the last good copy stays as it is.
+    if (held && !held->isEmpty() && *held == fingerprintOf(in)) {
+        opened();
         return;
-    if (copyFileSafely(path, lastGoodName(path)) && held)
+    }
+    // A file put in its place from elsewhere ends the hold, before a write of the file looks at it.
+    if (held)
         QFile::remove(hold);
+    opened();
+    copyOpenFile(in, lastGoodName(path), nullptr);
 }
 
 // The last good copies left for after the first picture are made on threads of their own: on a
 // disk whose syncs stall (a slow stick, a network file system that does not answer) the toolbar
 // would otherwise wait through each sync of a copy, and deliver nothing meanwhile. Whatever
-// replaces a file waits for its copy first.
+// replaces a file waits until its copy has opened it; a stalled copy costs it nothing more.
+struct LastGoodCopy
+{
+    std::shared_future<void> opened;
+    std::shared_future<void> made;
+};
 std::mutex s_copiesMutex;
-std::map<QString, std::shared_future<void>> s_copies;
+std::map<QString, LastGoodCopy> s_copies;
 
 void startLastGoodCopy(const QString& path)
 {
-    std::shared_future<void> copy;
+    auto opened = std::make_shared<std::promise<void>>();
+    LastGoodCopy copy{opened->get_future().share(), {}};
     try {
-        copy = std::async(std::launch::async, [path] { copyLastGood(path); }).share();
+        copy.made = std::async(std::launch::async, [path, opened] {
+                        copyLastGood(path, [&opened] { opened->set_value(); });
+                    }).share();
     } catch (const std::system_error&) {
-        copyLastGood(path); // no thread: made here
+        copyLastGood(path, [] {}); // no thread: made here
         return;
     }
     const std::lock_guard lock(s_copiesMutex);
     s_copies[path] = std::move(copy);
 }
 
+// The last good copy of `path` under way, if any.
+std::optional<LastGoodCopy> lastGoodCopyOf(const QString& path)
+{
+    const std::lock_guard lock(s_copiesMutex);
+    const auto it = s_copies.find(path);
+    if (it == s_copies.end())
+        return std::nullopt;
+    return it->second;
+}
+
 // Waits until the last good copy of `path` under way, if any, is made.
 void waitForLastGoodCopy(const QString& path)
 {
-    std::shared_future<void> copy;
-    {
-        const std::lock_guard lock(s_copiesMutex);
-        const auto it = s_copies.find(path);
-        if (it == s_copies.end())
-            return;
-        copy = it->second;
-    }
-    copy.wait();
+    if (const std::optional<LastGoodCopy> copy = lastGoodCopyOf(path))
+        copy->made.wait();
+}
+
+// Waits until the last good copy of `path` under way, if any, has opened the file.
+void waitUntilLastGoodCopyOpened(const QString& path)
+{
+    if (const std::optional<LastGoodCopy> copy = lastGoodCopyOf(path))
+        copy->opened.wait();
 }
 
 } // namespace
@@ -753,7 +796,7 @@ void FailedLoadGuard::loadedWell(const QString& path, StartupBackup when)
         return;
     }
     AfterFirstPicture::forget(waitingCopyName(path));
-    copyLastGood(path);
+    copyLastGood(path, [] {});
 }
 
 void FailedLoadGuard::makeWaitingCopy(const QString& path)
@@ -764,13 +807,13 @@ void FailedLoadGuard::makeWaitingCopy(const QString& path)
 
 void FailedLoadGuard::finishLastGoodCopies()
 {
-    std::map<QString, std::shared_future<void>> copies;
+    std::map<QString, LastGoodCopy> copies;
     {
         const std::lock_guard lock(s_copiesMutex);
         copies.swap(s_copies);
     }
     for (const auto& [path, copy] : copies)
-        copy.wait();
+        copy.made.wait();
 }
 
 QString FailedLoadGuard::failedToLoad(const QString& path, const LoadFindings& found)
@@ -826,8 +869,9 @@ void FailedLoadGuard::takeWaitingCopy(const QString& path)
 
 bool FailedLoadGuard::mayReplace(const QString& path, QString* why)
 {
-    // The last good copy of the file as it loaded is made before anything replaces the file.
-    waitForLastGoodCopy(path);
+    // The last good copy of the file as it loaded has opened it before anything replaces the
+    // file: it copies what it opened.
+    waitUntilLastGoodCopyOpened(path);
     const std::lock_guard lock(m_mutex);
     if (m_failed.isEmpty() || path != m_failed)
         return true;

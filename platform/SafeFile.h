@@ -153,8 +153,8 @@ QString lastGoodName(const QString& path);
 
 // Guards one data file of the user's across starts:
 // - after a good load the file is copied to its last good copy (lastGoodName), at once or, for
-//   the start-up, once the program is on the screen (then on a thread of its own), but always
-//   before the file is written;
+//   the start-up, once the program is on the screen (then on a thread of its own); a write may
+//   replace the file once that copy has opened it (the copy reads the bytes it opened);
 // - when it fails to load, a copy is kept aside at once (keepAside), and when that copy cannot be
 //   made the file may not be written over (the save at exit would replace the user's only copy
 //   with the fallback data) until a later attempt to keep it succeeds;
@@ -183,8 +183,8 @@ public:
     bool maySave(const QString& path);
     // maySave in two steps, for a write on another thread: takeWaitingCopy where the write is
     // taken (the thread of the start-up, which left the copy; it begins the copy there, on a
-    // thread of its own), mayReplace on the writing thread, which waits for that copy (false with
-    // the reason in `why`, when given).
+    // thread of its own), mayReplace on the writing thread, which waits until that copy has
+    // opened the file (false with the reason in `why`, when given).
     static void takeWaitingCopy(const QString& path);
     bool mayReplace(const QString& path, QString* why = nullptr);
     // The last good copy of `path` left for after the first picture, made now and waited for (the

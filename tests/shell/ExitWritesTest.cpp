@@ -8,6 +8,7 @@
 #include "links/Module1_Links.h"
 #include "notes/Module1_Notes.h"
 #include "notes/NotesModule.h"
+#include "platform/AfterFirstPicture.h"
 #include "platform/FileRegistryStore.h"
 #include "platform/Paths.h"
 #include "platform/SettingsFiles.h"
@@ -35,27 +36,31 @@ using alerttest::AlertFixture;
 const char* const kDataFiles[] = {"reminders.dat", "rareminders.dat", "links.dat", "notes.dat",
                                   "rcategories.txt"};
 
-// A disk on which every write waits in its sync until `files` different files wait there at once,
-// as on a disk that stalls each of them for as long: written one after another, the first would
-// wait for the others for good, so each wait gives up after 20 seconds, and the test sees how many
-// waited at once. From the moment they all waited, writes go through.
+// A disk on which every write waits in its sync until `writes` writes wait there at once, as on a
+// disk that stalls each of them for as long: written one after another, the first would wait for
+// the others for good, so each wait gives up after 20 seconds, and the test sees how many waited
+// at once. From the moment they all waited, writes go through. With `only`, the writes of other
+// files go through at once.
 class StallUntilAllWait
 {
 public:
-    explicit StallUntilAllWait(int files) : m_files(files)
+    explicit StallUntilAllWait(int writes, QStringList only = {}) : m_writes(writes)
     {
         platform::WriteHooks hooks;
-        hooks.beforeSync = [this](const QString& target) {
+        hooks.beforeSync = [this, only](const QString& target) {
+            const QString name = QFileInfo(target).fileName();
+            if (!only.isEmpty() && !only.contains(name))
+                return 0;
             std::unique_lock lock(m_mutex);
-            m_waiting.insert(QFileInfo(target).fileName());
+            m_waiting << name;
             m_mostAtOnce = std::max(m_mostAtOnce, int(m_waiting.size()));
-            m_seen.insert(QFileInfo(target).fileName());
+            m_seen.insert(name);
             if (m_onEachWrite)
                 m_onEachWrite();
             m_changed.notify_all();
             m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_free || full(); });
             m_free = true;
-            m_waiting.remove(QFileInfo(target).fileName());
+            m_waiting.removeOne(name);
             return 0;
         };
         platform::setWriteHooks(hooks);
@@ -97,12 +102,12 @@ public:
     }
 
 private:
-    bool full() const { return int(m_waiting.size()) >= m_files; }
+    bool full() const { return int(m_waiting.size()) >= m_writes; }
 
-    const int m_files;
+    const int m_writes;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
-    QSet<QString> m_waiting;
+    QStringList m_waiting;
     QSet<QString> m_seen;
     int m_mostAtOnce = 0;
     bool m_free = false;
@@ -242,6 +247,54 @@ TEST_F(ExitWrites, AFileRemovedReplacedOrCutGetsTheProgramsStateBack)
         }
     }
     EXPECT_TRUE(ts.dialogs.calls().isEmpty());
+}
+
+// The exit costs about one stall of the disk from wherever it begins: its write of a file goes to
+// the disk at once beside a last good copy of the file that the start-up is still making (the copy
+// reads what it opened). Afterwards the copy holds the file as it loaded and the file the newest
+// state.
+TEST_F(ExitWrites, TheExitWritesAFileBesideItsCopyOrOlderWriteUnderWay)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> prepare;
+        // Begins the copy or the write that waits for the disk as the exit begins, in `underWay`.
+        std::function<void()> begin;
+        QString underWay;
+    } rows[] = {
+        {"a last good copy under way",
+         [this] {
+             RemindersModule::resetReminderTable();
+             DataFiles::loadDataFiles(folder, env.root() + "/no resources",
+                                      Module1::StartupBackup::AfterShow);
+         },
+         [] { platform::AfterFirstPicture::takeAll(); }, "reminders.bak"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ts.dialogs.clear();
+        writeAndLoadEveryDataFile();
+        QFile::remove(user("reminders.bak"));
+        row.prepare();
+        const QByteArray loaded = read("reminders.dat");
+        {
+            StallUntilAllWait disk(2, {"reminders.dat", "reminders.bak"});
+            row.begin();
+            ASSERT_TRUE(disk.waitUntilWaiting(row.underWay));
+            RemindersModule::reminderForChange(0)->rs_Text = "Newest";
+            DataFiles::saveDataFiles(folder);
+            EXPECT_EQ(disk.mostAtOnce(), 2) << "the exit's write waited at the same time";
+        }
+        RemindersModule::resetReminderTable();
+        ASSERT_EQ(Module1::Load_Reminders(user("reminders.dat")), 0);
+        EXPECT_EQ(RemindersModule::ReminderTable[0].Reminder->rs_Text, "Newest");
+        if (row.underWay == "reminders.bak") {
+            EXPECT_EQ(read("reminders.bak"), loaded) << "the copy holds the file as it loaded";
+        }
+        EXPECT_TRUE(ts.dialogs.calls().isEmpty());
+        DataFiles::stopAutoSave();
+    }
 }
 
 } // namespace
