@@ -10,7 +10,7 @@
 
 #include <QByteArray>
 
-#include <memory>
+#include <utility>
 
 namespace ReminderCopyBuffer {
 
@@ -18,18 +18,9 @@ bool ReminderCopied = false;
 
 namespace {
 
-// Puts `record` into the buffer file at `path` (its folder made again when it is gone); any
-// thread.
-platform::WriteResult replaceBuffer(const QString& path, const QByteArray& record)
-{
-    platform::WriteResult result;
-    result.written = platform::writeFileSafely(path, record, &result.reason);
-    return result;
-}
-
 // The copy of this run and its writes, which go as every file of the user's does: the newest copy
-// wins, a failure is said once and tried again, the exit writes it beside the other files. Made at
-// the first Copy, so a run that copies nothing starts no thread.
+// wins, a failure is said once and tried again. No later start reads the file, so the exit does
+// not wait for it. Made at the first Copy, so a run that copies nothing starts no thread.
 struct Buffer
 {
     Buffer();
@@ -38,7 +29,11 @@ struct Buffer
     platform::DataFileWrite take() const
     {
         return [path = bufferPath(), record = record] {
-            return platform::DataFileReplace([path, record] { return replaceBuffer(path, record); });
+            return platform::DataFileReplace([path, record] {
+                platform::WriteResult result;
+                result.written = platform::writeFileSafely(path, record, &result.reason);
+                return result;
+            });
         };
     }
     void write()
@@ -52,7 +47,9 @@ struct Buffer
     size_t file = 0;
 };
 
-std::unique_ptr<Buffer> s_buffer;
+// Never taken down at the program's end, so that nothing waits then for a write of the buffer
+// still waiting for the disk; tests end it with resetCopyBuffer.
+Buffer* s_buffer = nullptr;
 
 Buffer::Buffer()
     : policy([] {
@@ -60,13 +57,15 @@ Buffer::Buffer()
               s_buffer->write();
       })
 {
-    file = policy.add({bufferPath(), QLatin1String(kHolds), {}});
+    platform::SavePolicy::File buffer{bufferPath(), QLatin1String(kHolds), {}};
+    buffer.readAtStart = false;
+    file = policy.add(std::move(buffer));
 }
 
 Buffer& buffer()
 {
     if (!s_buffer)
-        s_buffer = std::make_unique<Buffer>();
+        s_buffer = new Buffer;
     return *s_buffer;
 }
 
@@ -107,7 +106,7 @@ void finish(platform::ExitWrites& exit)
     Buffer& b = *s_buffer;
     b.policy.beginExit();
     b.policy.writeAtExit(
-        b.file, b.tag, [&b] { return b.take(); }, exit, platform::SavePolicy::ExitCheck::StateOnly);
+        b.file, b.tag, [&b] { return b.take(); }, exit);
 }
 
 void finish()
@@ -131,7 +130,7 @@ void resetCopyBuffer()
     ReminderCopied = false;
     if (s_buffer)
         s_buffer->policy.stop();
-    s_buffer.reset();
+    delete std::exchange(s_buffer, nullptr);
 }
 
 } // namespace ReminderCopyBuffer

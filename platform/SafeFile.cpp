@@ -238,7 +238,30 @@ private:
     int m_errno = 0;
 };
 
+// The innermost ReplaceCheck standing on this thread.
+thread_local ReplaceCheck* t_replaceChecks = nullptr;
+
 } // namespace
+
+ReplaceCheck::ReplaceCheck(QString path, std::function<bool(QString* why)> check)
+    : m_path(std::move(path)), m_check(std::move(check)), m_outer(t_replaceChecks)
+{
+    t_replaceChecks = this;
+}
+
+ReplaceCheck::~ReplaceCheck()
+{
+    t_replaceChecks = m_outer;
+}
+
+bool ReplaceCheck::run(const QString& path, QString* why)
+{
+    for (ReplaceCheck* check = t_replaceChecks; check; check = check->m_outer) {
+        if (check->m_path == path)
+            return !check->m_check || check->m_check(why);
+    }
+    return true;
+}
 
 void setWriteHooks(WriteHooks hooks)
 {
@@ -282,12 +305,30 @@ bool writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>&
     }
     if (::fsync(fd) != 0)
         return discard(errno);
-    if (::close(fd) != 0 || ::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0) {
+    if (::close(fd) != 0) {
+        const int code = errno;
+        ::unlink(temporary.constData());
+        return failWith(error, reasonOf(code));
+    }
+    if (QString why; !ReplaceCheck::run(path, &why)) {
+        ::unlink(temporary.constData());
+        return failWith(error, why);
+    }
+    if (::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0) {
         const int code = errno;
         ::unlink(temporary.constData());
         return failWith(error, reasonOf(code));
     }
     syncFolder(QFileInfo(target).absolutePath());
+    return true;
+}
+
+bool removeFileSafely(const QString& path, QString* error)
+{
+    if (QString why; !ReplaceCheck::run(path, &why))
+        return failWith(error, why);
+    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+        return failWith(error, reasonOf(errno));
     return true;
 }
 

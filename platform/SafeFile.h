@@ -28,6 +28,34 @@ bool writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>&
                      QString* error = nullptr);
 bool writeFileSafely(const QString& path, const QByteArray& data, QString* error = nullptr);
 
+// Removes the file `path` (a symbolic link itself, not the file it leads to); a file that is not
+// there counts as removed. True when it is gone; otherwise `error`, when given, gets the system's
+// reason.
+bool removeFileSafely(const QString& path, QString* error = nullptr);
+
+// A check made by every write of one file on one thread while the object stands there:
+// writeFileSafely and removeFileSafely of that very `path` (not of a copy of it or a file beside
+// it) call `check` just before the file is replaced or removed, once the new bytes are on the
+// disk. False leaves the file as it stands, and the write fails with the reason `check` gives. The
+// check may wait (for an earlier write of the file still under way) and may keep a copy of the
+// file. The innermost one for a path counts.
+class ReplaceCheck
+{
+public:
+    ReplaceCheck(QString path, std::function<bool(QString* why)> check);
+    ~ReplaceCheck();
+    ReplaceCheck(const ReplaceCheck&) = delete;
+    ReplaceCheck& operator=(const ReplaceCheck&) = delete;
+
+    // Runs the check standing for `path` on this thread, if any; true when there is none.
+    static bool run(const QString& path, QString* why);
+
+private:
+    QString m_path;
+    std::function<bool(QString*)> m_check;
+    ReplaceCheck* m_outer = nullptr;
+};
+
 // For tests: writeFileSafely calls `beforeSync` with the file it replaces once every byte is in
 // the temporary file, before it is flushed to the disk. A result other than 0 makes the write fail
 // with that errno, as the disk would (ENOSPC, EROFS); the hook may also wait, as a stalled disk

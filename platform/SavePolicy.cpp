@@ -63,11 +63,17 @@ bool SavePolicy::anyFailed() const
     return std::any_of(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.failed; });
 }
 
-DataFileWrite SavePolicy::noting(const QString& path, DataFileWrite write, std::shared_ptr<Outcome> outcome)
+DataFileWrite SavePolicy::noting(const QString& path, DataFileWrite write, std::shared_ptr<Outcome> outcome,
+                                 std::function<void()> before)
 {
-    return [path, write = std::move(write), outcome]() -> DataFileReplace {
+    return [path, write = std::move(write), outcome, before]() -> DataFileReplace {
         DataFileReplace replace = write ? write() : DataFileReplace();
-        return [path, replace = std::move(replace), outcome] {
+        return [path, replace = std::move(replace), outcome, before] {
+            const ReplaceCheck check(path, [&](QString*) {
+                if (before)
+                    before();
+                return true;
+            });
             WriteResult result = replace ? replace() : WriteResult();
             if (result.written)
                 outcome->stamp = fileStamp(path);
@@ -83,8 +89,8 @@ void SavePolicy::write(size_t file, quint64 tag, const std::function<DataFileWri
     if (!needsWrite(file, tag))
         return;
     Entry& e = m_entries[file];
-    if (m_stage == Stage::Exiting) {
-        e.newest = tag; // the exit writes it
+    if (m_stage == Stage::Exiting || (m_stage == Stage::Finished && !e.file.readAtStart)) {
+        e.newest = tag; // the exit writes it, or no start reads it
         return;
     }
     if (m_stage == Stage::Finished) {
@@ -197,43 +203,57 @@ void SavePolicy::writeAtExit(size_t file, quint64 tag, const std::function<DataF
 {
     m_stage = Stage::Finished;
     Entry& e = m_entries[file];
-    // Written here, on this thread, while the other writes of the exit are under way: the state
-    // is read into the file's bytes on the write's own thread (nothing changes it meanwhile).
+    if (!e.file.readAtStart) {
+        e.newest = tag;
+        return;
+    }
+    // Written on a thread of its own, while the other writes of the exit are under way: the state
+    // is read into the file's bytes there (nothing changes it meanwhile).
     const bool onDisk = check != ExitCheck::Always && isOnDisk(file, tag);
     const bool checkFile = check == ExitCheck::StateAndFile;
-    const FileStamp stamp = e.stamp;
-    // A write of this file under way (at most one) is waited for first; when it puts this state
-    // on disk, it is the exit's write.
+    // A write of this file under way (at most one) ends before this one replaces the file; when
+    // it puts this state on disk, it is the exit's write, and this one waits for it instead.
     BackgroundWriter* writer = e.writing ? m_writer.get() : nullptr;
     const bool underWayIsThisState = e.writing == tag && check != ExitCheck::Always;
-    auto earlier = std::make_shared<std::vector<BackgroundWriter::Result>>();
+    struct UnderWay
+    {
+        bool ended = false;
+        std::vector<BackgroundWriter::Result> results;
+    };
+    auto underWay = std::make_shared<UnderWay>();
+    const auto endUnderWay = [writer, underWay] {
+        if (writer && !std::exchange(underWay->ended, true)) {
+            writer->waitIdle();
+            underWay->results = writer->takeResults();
+        }
+    };
     auto outcome = std::make_shared<Outcome>();
     auto skipped = std::make_shared<bool>(false);
     const QString path = e.file.path;
-    DataFileWrite write = noting(path, take(), outcome);
+    const FileStamp stamp = e.stamp;
+    DataFileWrite write = noting(path, take(), outcome, endUnderWay);
     e.newest = tag;
     exit.add(
         [=, write = std::move(write)]() mutable {
-            if (writer) {
-                writer->waitIdle();
-                *earlier = writer->takeResults();
-                for (const BackgroundWriter::Result& r : *earlier) {
-                    if (size_t(r.file) == file && r.tag == tag && r.written && underWayIsThisState)
+            if (underWayIsThisState) {
+                endUnderWay();
+                for (const BackgroundWriter::Result& r : underWay->results) {
+                    if (size_t(r.file) == file && r.tag == tag && r.written)
                         *skipped = true;
                 }
-            } else if (onDisk) {
+            } else if (!writer && onDisk) {
                 *skipped = !checkFile || fileStamp(path) == stamp;
             }
-            if (*skipped) {
-                write = nullptr;
-                return WriteResult{true, {}};
-            }
-            const WriteResult result = writeNow(write);
+            WriteResult result{true, {}};
+            if (!*skipped)
+                result = writeNow(write);
             write = nullptr;
+            // Also when this write never came to its replace.
+            endUnderWay();
             return result;
         },
-        [this, file, tag, earlier, outcome, skipped](const WriteResult& result) {
-            for (const BackgroundWriter::Result& r : *earlier) {
+        [this, file, tag, underWay, outcome, skipped](const WriteResult& result) {
+            for (const BackgroundWriter::Result& r : underWay->results) {
                 Entry& under = m_entries[static_cast<size_t>(r.file)];
                 if (under.writing != r.tag)
                     continue;

@@ -27,7 +27,8 @@ class ExitWrites;
 // once (WriteFailureNotice); the owner is asked to write the failed files again each minute until
 // they are written. The exit writes each file whose state is not on disk, or whose bytes on disk
 // are no longer those last read or written (removed, replaced, cut), beside the other files'
-// writes (ExitWrites).
+// writes (ExitWrites), each about one stall of the disk from wherever it begins: a write of the
+// file under way holds up only its rename.
 class SavePolicy
 {
 public:
@@ -39,6 +40,9 @@ public:
         QString path;
         QString holds;
         QString saveError;
+        // Whether a later start reads the file. The exit writes and waits only for such a file;
+        // one that no start reads stays as its writes left it, one under way not waited for.
+        bool readAtStart = true;
     };
     // What the exit checks before it writes a file.
     enum class ExitCheck {
@@ -90,7 +94,8 @@ public:
     // the writer, unless `tag` is the newest state asked for already and the file's last write
     // did not fail (then `take` is not called). `take` is called here. From the exit's beginning
     // (beginExit) until its writes are added the state is only noted: the exit writes it. After
-    // them (writeAtExit) the file is written here, as the exit writes it.
+    // them (writeAtExit) a file that a later start reads is written here, as the exit writes it;
+    // another is only noted.
     void write(size_t file, quint64 tag, const std::function<DataFileWrite()>& take);
 
     // What the writer finished, taken: a file on disk, or its failure said (with `tell`) and the
@@ -109,12 +114,15 @@ public:
 
     // The exit, first: the writes not begun are dropped, what finished is taken quietly and
     // nothing is tried again. A write under way goes on; the exit's write of its file waits for
-    // it.
+    // it before its rename.
     void beginExit();
     // Whether the exit has begun (beginExit).
     bool exitBegun() const { return m_stage != Stage::Running; }
     // The exit's write of the file to hold state `tag`, added to `exit`, as `check` says; `take`
-    // is called here. A failure is said, once the exit's writes have ended, with
+    // is called here. A file that no later start reads is not written, and its write under way
+    // not waited for. A write of the file under way (at most one) is waited for only by the
+    // rename of this one, whose bytes go to the disk beside it; when that write puts this state on
+    // disk, it is the exit's write. A failure is said, once the exit's writes have ended, with
     // tellExitFailure.
     void writeAtExit(size_t file, quint64 tag, const std::function<DataFileWrite()>& take, ExitWrites& exit,
                      ExitCheck check = ExitCheck::StateAndFile);
@@ -141,8 +149,10 @@ private:
         WriteFailureNotice notice;
     };
 
-    // `write` of `path` that notes in `outcome` what it found.
-    static DataFileWrite noting(const QString& path, DataFileWrite write, std::shared_ptr<Outcome> outcome);
+    // `write` of `path` that notes in `outcome` what it found. Just before its replace it runs
+    // `before` (an earlier write of the file under way ended).
+    static DataFileWrite noting(const QString& path, DataFileWrite write, std::shared_ptr<Outcome> outcome,
+                                std::function<void()> before = {});
     void take(Entry& e, quint64 tag, bool written, const QString& reason, const Outcome& outcome, bool tell);
     void armRetry();
 

@@ -4,14 +4,10 @@
 #include "platform/SafeFile.h"
 #include "platform/TextCodec.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
-#include <cerrno>
-
-#include <unistd.h>
 
 namespace platform {
 
@@ -164,13 +160,8 @@ SettingsFiles::File XdgAutostart::file() const
             QStringLiteral("Error saving the \"Run at start up\" choice"),
             [path](const SettingsFiles::Content& entry) {
                 WriteResult result;
-                if (entry) {
-                    result.written = writeFileSafely(path, *entry, &result.reason);
-                } else if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT) {
-                    result.written = true;
-                } else {
-                    result.reason = qt_error_string(errno);
-                }
+                result.written = entry ? writeFileSafely(path, *entry, &result.reason)
+                                       : removeFileSafely(path, &result.reason);
                 return result;
             },
             // The desktop's own settings may remove it to stop the start: that choice stands.

@@ -251,8 +251,8 @@ TEST_F(ExitWrites, AFileRemovedReplacedOrCutGetsTheProgramsStateBack)
 
 // The exit costs about one stall of the disk from wherever it begins: its write of a file goes to
 // the disk at once beside a last good copy of the file that the start-up is still making (the copy
-// reads what it opened). Afterwards the copy holds the file as it loaded and the file the newest
-// state.
+// reads what it opened), and beside an older write of the file still under way, whose end holds up
+// only its rename. Afterwards the copy holds the file as it loaded and the file the newest state.
 TEST_F(ExitWrites, TheExitWritesAFileBesideItsCopyOrOlderWriteUnderWay)
 {
     const struct
@@ -270,6 +270,12 @@ TEST_F(ExitWrites, TheExitWritesAFileBesideItsCopyOrOlderWriteUnderWay)
                                       Module1::StartupBackup::AfterShow);
          },
          [] { platform::AfterFirstPicture::takeAll(); }, "reminders.bak"},
+        {"an older write under way", [this] { DataFiles::startAutoSave(folder); },
+         [] {
+             RemindersModule::reminderForChange(0)->rs_Text = "Older";
+             DataFiles::autoSaveTimer()->fire();
+         },
+         "reminders.dat"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -767,8 +767,8 @@ TEST_F(Startup, ExitWritesEveryFileAndTheSettingsOnce)
 }
 
 // A copy in the reminder editor's buffer whose write failed while the program ran (said then)
-// is written by the exit once the disk takes it, with nothing more said.
-TEST_F(Startup, TheExitWritesTheCopyBufferWhoseWriteFailed)
+// is left alone by the exit, which says nothing more: no later start reads it.
+TEST_F(Startup, TheExitLeavesTheCopyBufferWhoseWriteFailedAlone)
 {
     putExamples(true, true);
     load();
@@ -784,8 +784,7 @@ TEST_F(Startup, TheExitWritesTheCopyBufferWhoseWriteFailed)
 
     platform::setWriteHooks({});
     form->Form_Unload();
-    EXPECT_EQ(read(ReminderCopyBuffer::bufferPath()),
-              ReminderRecord::recordBytes(*ReminderTable[2].Reminder));
+    EXPECT_FALSE(QFileInfo::exists(ReminderCopyBuffer::bufferPath()));
     EXPECT_EQ(services.dialogs.prompts().size(), 1);
     ReminderCopyBuffer::resetCopyBuffer();
 }
