@@ -58,6 +58,7 @@ Buffer::Buffer()
       })
 {
     platform::SavePolicy::File buffer{bufferPath(), QLatin1String(kHolds), {}};
+    buffer.keepsOthersVersions = false;
     buffer.readAtStart = false;
     file = policy.add(std::move(buffer));
 }

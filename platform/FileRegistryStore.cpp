@@ -22,8 +22,11 @@ QString FileRegistryStore::hivePath(const QString& hive) const
 void FileRegistryStore::load(const QString& hive)
 {
     const QString path = hivePath(hive);
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo::exists(path)) {
+        // Another program's file there later is not the program's own.
+        SettingsFiles::readAsItStands(path);
         return;
+    }
     QStringList problems;
     std::optional<QByteArray> bytes = readWholeFile(path);
     if (!bytes)
@@ -37,6 +40,7 @@ void FileRegistryStore::load(const QString& hive)
     }
     // What could be read is used; the damaged file is kept before the first change rewrites it.
     m_unreadable << path;
+    SettingsFiles::readAsItStands(path);
     const QString why = problems.first() + (problems.size() > 1 ? QStringLiteral(", ...") : QString());
     if (bytes && keepAside(path)) {
         qWarning().noquote() << "Settings file" << path << "is damaged (" + why + "); kept as"

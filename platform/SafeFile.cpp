@@ -629,6 +629,11 @@ QString keepNumberedCopy(const QString& path, const QString& suffix, QString* er
     return QString();
 }
 
+QString keepOthersVersion(const QString& path, QString* error)
+{
+    return keepNumberedCopy(path, QStringLiteral(".changed"), error);
+}
+
 bool keepAside(const QString& path)
 {
     if (!QFileInfo::exists(path))
@@ -866,6 +871,7 @@ QString FailedLoadGuard::failedToLoad(const QString& path, const LoadFindings& f
     m_tooLarge = found.tooLarge;
     m_keptStamp.reset();
     m_keptAs.clear();
+    m_keptOthers = false;
     m_loadedWell = false;
     const QString kept = keep(path);
     const QString hold = holdName(path);
@@ -884,11 +890,16 @@ QString FailedLoadGuard::keep(const QString& path, QString* error)
     const FileStamp stamp = fileStamp(path);
     if (m_keptStamp == stamp && QFileInfo(m_keptAs).isFile())
         return m_keptAs;
-    const QString kept =
-        m_tooLarge ? moveAside(path) : keepNumberedCopy(path, QStringLiteral(".unreadable"), error);
+    // Bytes written after the failed load are another program's, kept as every file another
+    // program changes is (the save policy may have kept them already: the same copy serves).
+    const bool others = m_keptStamp && (*m_keptStamp != stamp || m_keptOthers);
+    const QString kept = m_tooLarge ? moveAside(path)
+                         : others   ? keepOthersVersion(path, error)
+                                    : keepNumberedCopy(path, QStringLiteral(".unreadable"), error);
     if (!kept.isEmpty() && !m_tooLarge) {
         m_keptStamp = stamp;
         m_keptAs = kept;
+        m_keptOthers = others;
     }
     if (kept.isEmpty() && m_tooLarge)
         failWith(error, reasonOf(errno));
@@ -936,6 +947,7 @@ void FailedLoadGuard::saved(const QString& path, const QByteArray& fingerprint)
         m_failed.clear();
         m_keptStamp.reset();
         m_keptAs.clear();
+        m_keptOthers = false;
     }
     const QString hold = holdName(path);
     if (!fingerprint.isEmpty())

@@ -150,6 +150,11 @@ QString keepNumberedCopy(const QString& path, const QString& suffix, QString* er
 // The name of the first copy keepAside makes for `path`.
 QString asideName(const QString& path);
 
+// Keeps a version of `path` that another program put there (the file replaced, written or cut
+// while the program ran) before a write of ours replaces it: as keepNumberedCopy does, under
+// "<path>.changed", ".changed.2", ... The name that holds it, empty when it could not be kept.
+QString keepOthersVersion(const QString& path, QString* error = nullptr);
+
 // Whether `name` (a file name without its folder) is that of a temporary file of
 // writeFileSafely: "." + the name of the file written + ".tolvane-unsaved-" + six letters or
 // digits. Nobody names a file of their own so.
@@ -187,7 +192,8 @@ QString lastGoodName(const QString& path);
 //   made the file may not be written over (the save at exit would replace the user's only copy
 //   with the fallback data) until a later attempt to keep it succeeds;
 // - until the program has written it, the file is kept again before each save whenever it holds
-//   bytes that no kept copy holds (another program wrote it after the failed load);
+//   bytes that no kept copy holds (the kept copy removed since; or another program wrote it after
+//   the failed load, which keepOthersVersion keeps);
 // - after a failed load the last good copy is held ("NAME.bak.hold"): for as long as the file is
 //   the one the program wrote since (the hold keeps its fingerprint), a good load does not copy
 //   it over the last good copy. A file put in its place from elsewhere (the backup restored by
@@ -230,6 +236,7 @@ public:
         m_failed.clear();
         m_keptStamp.reset();
         m_keptAs.clear();
+        m_keptOthers = false;
         m_loadedWell = false;
     }
     // True after loadedWell until the next load begins or the file fails to load: the table then
@@ -257,6 +264,8 @@ private:
     bool m_tooLarge = false;
     std::optional<FileStamp> m_keptStamp;
     QString m_keptAs;
+    // Whether the bytes kept last were another program's (written after the failed load).
+    bool m_keptOthers = false;
     bool m_loadedWell = false;
 };
 

@@ -40,7 +40,7 @@ void SavePolicy::known(size_t file, quint64 tag)
     Entry& e = m_entries[file];
     e.newest = tag;
     e.onDisk = tag;
-    e.stamp = fileStamp(e.file.path);
+    readAsItStands(file);
     e.failed = false;
 }
 
@@ -49,7 +49,14 @@ void SavePolicy::unknown(size_t file, quint64 tag)
     Entry& e = m_entries[file];
     e.newest = tag;
     e.onDisk.reset();
+    readAsItStands(file);
     e.failed = false;
+}
+
+void SavePolicy::readAsItStands(size_t file)
+{
+    Entry& e = m_entries[file];
+    e.disk->set(fileStamp(e.file.path));
 }
 
 bool SavePolicy::isOnDisk(size_t file, quint64 tag) const
@@ -63,22 +70,61 @@ bool SavePolicy::anyFailed() const
     return std::any_of(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.failed; });
 }
 
-DataFileWrite SavePolicy::noting(const QString& path, DataFileWrite write, std::shared_ptr<Outcome> outcome,
-                                 std::function<void()> before)
+namespace {
+
+// Just before a write of ours replaces `path`: a file there that holds bytes and is not as the
+// program last read, wrote or kept it (`known`) holds another program's version, which is kept
+// first (the copy's name in `keptAs`; `known` becomes its stamp). False, with the reason in `why`,
+// when it could not be kept: the file is then not written over.
+bool keepVersionOfOthers(const QString& path, FileStamp& known, QString& keptAs, QString* why)
 {
-    return [path, write = std::move(write), outcome, before]() -> DataFileReplace {
+    const FileStamp now = fileStamp(path);
+    if (!now.exists || now.size == 0 || now == known)
+        return true;
+    QString error;
+    keptAs = keepOthersVersion(path, &error);
+    if (keptAs.isEmpty()) {
+        if (why)
+            *why = QStringLiteral(
+                       "Another program changed the file, and no copy of its version could be kept (") +
+                   error + QStringLiteral("), so it is not written over.");
+        return false;
+    }
+    known = now;
+    return true;
+}
+
+} // namespace
+
+DataFileWrite SavePolicy::noting(const Entry& e, DataFileWrite write, std::shared_ptr<Outcome> outcome,
+                                 std::function<void()> before) const
+{
+    return [path = e.file.path, holds = e.file.holds, keep = e.file.keepsOthersVersions, disk = e.disk,
+            kept = m_kept, write = std::move(write), outcome, before]() -> DataFileReplace {
         DataFileReplace replace = write ? write() : DataFileReplace();
-        return [path, replace = std::move(replace), outcome, before] {
-            const ReplaceCheck check(path, [&](QString*) {
+        return [path, holds, keep, disk, kept, replace = std::move(replace), outcome, before] {
+            QString keptAs;
+            const ReplaceCheck check(path, [&](QString* why) {
                 if (before)
                     before();
-                return true;
+                std::optional<FileStamp> known = disk->get();
+                // Nothing to tell another program's bytes from before the program has read the file.
+                if (!keep || !known)
+                    return true;
+                const bool mayReplace = keepVersionOfOthers(path, *known, keptAs, why);
+                if (!keptAs.isEmpty())
+                    disk->set(*known);
+                return mayReplace;
             });
             WriteResult result = replace ? replace() : WriteResult();
             if (result.written)
-                outcome->stamp = fileStamp(path);
+                disk->set(fileStamp(path));
             else
                 outcome->earlierKept = earlierVersionKept(path);
+            if (!keptAs.isEmpty()) {
+                const std::lock_guard lock(kept->mutex);
+                kept->versions.emplace_back(holds, KeptVersion{path, keptAs, result.written});
+            }
             return result;
         };
     };
@@ -117,7 +163,7 @@ void SavePolicy::write(size_t file, quint64 tag, const std::function<DataFileWri
             },
             m_idle);
     }
-    m_writer->post(static_cast<int>(file), tag, noting(e.file.path, take(), e.outcome));
+    m_writer->post(static_cast<int>(file), tag, noting(e, take(), e.outcome));
 }
 
 void SavePolicy::take(Entry& e, quint64 tag, bool written, const QString& reason, const Outcome& outcome,
@@ -125,7 +171,6 @@ void SavePolicy::take(Entry& e, quint64 tag, bool written, const QString& reason
 {
     if (written) {
         e.onDisk = tag;
-        e.stamp = outcome.stamp;
         e.failed = false;
         e.notice.written();
         return;
@@ -147,7 +192,19 @@ void SavePolicy::takeResults(bool tell)
             take(e, r.tag, r.written, r.reason, *e.outcome, tell);
         }
     }
+    tellKept();
     armRetry();
+}
+
+void SavePolicy::tellKept()
+{
+    std::vector<std::pair<QString, KeptVersion>> versions;
+    {
+        const std::lock_guard lock(m_kept->mutex);
+        versions.swap(m_kept->versions);
+    }
+    for (const auto& [holds, version] : versions)
+        tellKeptVersion(holds, version);
 }
 
 void SavePolicy::armRetry()
@@ -230,8 +287,8 @@ void SavePolicy::writeAtExit(size_t file, quint64 tag, const std::function<DataF
     auto outcome = std::make_shared<Outcome>();
     auto skipped = std::make_shared<bool>(false);
     const QString path = e.file.path;
-    const FileStamp stamp = e.stamp;
-    DataFileWrite write = noting(path, take(), outcome, endUnderWay);
+    const std::shared_ptr<Disk> disk = e.disk;
+    DataFileWrite write = noting(e, take(), outcome, endUnderWay);
     e.newest = tag;
     exit.add(
         [=, write = std::move(write)]() mutable {
@@ -242,7 +299,7 @@ void SavePolicy::writeAtExit(size_t file, quint64 tag, const std::function<DataF
                         *skipped = true;
                 }
             } else if (!writer && onDisk) {
-                *skipped = !checkFile || fileStamp(path) == stamp;
+                *skipped = !checkFile || fileStamp(path) == disk->get().value_or(FileStamp());
             }
             WriteResult result{true, {}};
             if (!*skipped)
@@ -260,6 +317,7 @@ void SavePolicy::writeAtExit(size_t file, quint64 tag, const std::function<DataF
                 under.writing.reset();
                 this->take(under, r.tag, r.written, r.reason, *under.outcome, false);
             }
+            tellKept();
             if (*skipped)
                 return;
             Entry& done = m_entries[file];
@@ -301,6 +359,7 @@ void ExitWrites::run()
     }
     for (size_t i = 0; i < jobs.size(); ++i)
         jobs[i].done(results[i]);
+    tellFailedWritesNow();
 }
 
 void ExitWrites::runHere(const std::function<void(ExitWrites&)>& add)

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -25,10 +26,12 @@ class ExitWrites;
 // thread): the newest state of a file wins, and the result of a write whose state a newer one has
 // replaced since is dropped, told nothing and marks nothing. The first failure of a file is said
 // once (WriteFailureNotice); the owner is asked to write the failed files again each minute until
-// they are written. The exit writes each file whose state is not on disk, or whose bytes on disk
-// are no longer those last read or written (removed, replaced, cut), beside the other files'
-// writes (ExitWrites), each about one stall of the disk from wherever it begins: a write of the
-// file under way holds up only its rename.
+// they are written. Just before a write replaces a file, on the write's own thread, a file that
+// holds bytes and is not as the program last read, wrote or kept it (another program replaced,
+// wrote or cut it) is kept as a numbered copy (keepOthersVersion), said once. The exit writes each
+// file whose state is not on disk, or whose bytes on disk are no longer those last read or written
+// (removed, replaced, cut), beside the other files' writes (ExitWrites), each about one stall of
+// the disk from wherever it begins: a write of the file under way holds up only its rename.
 class SavePolicy
 {
 public:
@@ -40,6 +43,9 @@ public:
         QString path;
         QString holds;
         QString saveError;
+        // Whether another program's version of the file is kept before a write of ours replaces
+        // it; not for a file whose edits by others stand (one the desktop's own settings edit).
+        bool keepsOthersVersions = true;
         // Whether a later start reads the file. The exit writes and waits only for such a file;
         // one that no start reads stays as its writes left it, one under way not waited for.
         bool readAtStart = true;
@@ -69,11 +75,15 @@ public:
     void setFile(size_t file, File f) { m_entries[file].file = std::move(f); }
 
     // The file holds state `tag`, as just read: the state needs no write, and the exit leaves the
-    // file alone while its bytes stay as they are now.
+    // file alone while its bytes stay as they are now (readAsItStands).
     void known(size_t file, quint64 tag);
     // Nothing is known of what the file holds (missing, not read as it stands); state `tag`
-    // needs no write until it changes, but the exit writes it.
+    // needs no write until it changes, but the exit writes it. What it holds now was read
+    // (readAsItStands).
     void unknown(size_t file, quint64 tag);
+    // The file as it stands now (missing, or its bytes) was just read, what it holds understood or
+    // not: no write keeps these bytes as another program's. What is known of its state stays.
+    void readAsItStands(size_t file);
     // State `tag` needs no write until it changes; what is known of the disk stays.
     void settled(size_t file, quint64 tag) { m_entries[file].newest = tag; }
     // Whether write would hand state `tag` to the writer.
@@ -99,7 +109,8 @@ public:
     void write(size_t file, quint64 tag, const std::function<DataFileWrite()>& take);
 
     // What the writer finished, taken: a file on disk, or its failure said (with `tell`) and the
-    // retry armed. Called by the writes and, posted, after each of them.
+    // retry armed; the versions of other programs kept, said whatever `tell` says. Called by the
+    // writes and, posted, after each of them.
     void takeResults(bool tell = true);
     // Waits for the writes handed to the writer (tests).
     void waitIdle();
@@ -128,20 +139,44 @@ public:
                      ExitCheck check = ExitCheck::StateAndFile);
 
 private:
-    // What a write found on the thread that ran it: the file's stamp after it was written, or
-    // whether its earlier version was kept after it failed.
+    // What a write found on the thread that ran it: whether its earlier version was kept after it
+    // failed.
     struct Outcome
     {
-        FileStamp stamp;
         bool earlierKept = true;
+    };
+    // The stamp of a file as the program last read, wrote or kept it (nothing: neither read nor
+    // written yet, a load of it perhaps under way), looked at and set on the threads that write
+    // the file (one at a time) and where it is read.
+    struct Disk
+    {
+        std::optional<FileStamp> get()
+        {
+            const std::lock_guard lock(mutex);
+            return stamp;
+        }
+        void set(const FileStamp& now)
+        {
+            const std::lock_guard lock(mutex);
+            stamp = now;
+        }
+        std::mutex mutex;
+        std::optional<FileStamp> stamp;
+    };
+    // The versions of other programs the writes kept and the policy has not said yet, added on
+    // the writes' threads.
+    struct Kept
+    {
+        std::mutex mutex;
+        std::vector<std::pair<QString, KeptVersion>> versions; // what the file holds, the version
     };
     struct Entry
     {
         File file;
-        // The newest state asked for or known, and the state the file holds with its stamp then.
+        // The newest state asked for or known, and the state the file holds.
         std::optional<quint64> newest;
         std::optional<quint64> onDisk;
-        FileStamp stamp;
+        std::shared_ptr<Disk> disk = std::make_shared<Disk>();
         // The state handed to the writer and not finished, with what its write finds.
         std::optional<quint64> writing;
         std::shared_ptr<Outcome> outcome;
@@ -149,11 +184,14 @@ private:
         WriteFailureNotice notice;
     };
 
-    // `write` of `path` that notes in `outcome` what it found. Just before its replace it runs
-    // `before` (an earlier write of the file under way ended).
-    static DataFileWrite noting(const QString& path, DataFileWrite write, std::shared_ptr<Outcome> outcome,
-                                std::function<void()> before = {});
+    // `write` of `e`'s file that notes in `outcome` what it found. Just before its replace it
+    // runs `before` (an earlier write of the file under way ended), then keeps another program's
+    // version of the file.
+    DataFileWrite noting(const Entry& e, DataFileWrite write, std::shared_ptr<Outcome> outcome,
+                         std::function<void()> before = {}) const;
     void take(Entry& e, quint64 tag, bool written, const QString& reason, const Outcome& outcome, bool tell);
+    // Says the versions of other programs kept since the last call.
+    void tellKept();
     void armRetry();
 
     std::vector<Entry> m_entries;
@@ -163,6 +201,7 @@ private:
     // added; after them. Only while running is anything tried again.
     enum class Stage { Running, Exiting, Finished };
     Stage m_stage = Stage::Running;
+    std::shared_ptr<Kept> m_kept = std::make_shared<Kept>();
     // Whether the writer's results are taken from the event loop (see the .cpp).
     std::shared_ptr<SavePolicy*> m_self;
     std::unique_ptr<BackgroundWriter> m_writer;
@@ -179,7 +218,8 @@ public:
     // goes once it has run; `done` gets its result here once every write has ended (an empty
     // `run`: `done` only, after the others).
     void add(std::function<WriteResult()> run, std::function<void(const WriteResult&)> done);
-    // Runs every write added since the last call; safe to call twice.
+    // Runs every write added since the last call, then shows what the writes have to tell
+    // (tellFailedWritesNow); safe to call twice.
     void run();
     // Runs here, at once, the writes that `add` adds (one owner's exit alone, a write after the
     // exit).

@@ -116,13 +116,21 @@ void known(const QString& path, const Content& content)
     w.policy.known(indexOf(w, e), e.tag);
 }
 
+void readAsItStands(const QString& path)
+{
+    Writes& w = writes();
+    Entry& e = entryOf(w, path);
+    if (!notOnDisk(w, e))
+        w.policy.readAsItStands(indexOf(w, e));
+}
+
 void write(const File& file, const Content& content)
 {
     Writes& w = writes();
     w.policy.takeResults();
     Entry& e = entryOf(w, file.path);
     e.file = file;
-    w.policy.setFile(indexOf(w, e), {file.path, file.holds, file.saveError});
+    w.policy.setFile(indexOf(w, e), {file.path, file.holds, file.saveError, file.restoredAtExit});
     if (!e.newest || *e.newest != content) {
         e.newest = content;
         ++e.tag;

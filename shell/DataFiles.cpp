@@ -406,7 +406,7 @@ void resetDataFiles()
     stopAutoSave();
     s_policy.reset();
     s_asLoaded = {};
-    platform::forgetFailedWrites();
+    platform::forgetWhatWritesTell();
 }
 
 } // namespace DataFiles

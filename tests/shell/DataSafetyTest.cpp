@@ -240,8 +240,9 @@ TEST_F(DataSafety, AFileCutAndWrittenBackWhileReadLoadsWholeOrKeepsEveryVersion)
                         if (waiting == name && pauses++ == 0 && backWhileWaiting)
                             writeInPlace(path, good);
                     });
-                DataFiles::loadDataFiles(user(), env.resources());
+                // The categories first, as the toolbar's load reads them.
                 RemindersModule::LoadCategories(user());
+                DataFiles::loadDataFiles(user(), env.resources());
             }
             EXPECT_EQ(reads, 2) << "read once more after the file settled";
             EXPECT_GE(pauses, 10);
@@ -258,7 +259,7 @@ TEST_F(DataSafety, AFileCutAndWrittenBackWhileReadLoadsWholeOrKeepsEveryVersion)
             writeInPlace(path, good);
             DataFiles::saveDataFiles(user());
             EXPECT_EQ(read(name + ".unreadable"), half);
-            EXPECT_EQ(read(name + ".unreadable.2"), good) << "the file as it stood before the exit wrote";
+            EXPECT_EQ(read(name + ".changed"), good) << "the file as it stood before the exit wrote";
             EXPECT_FALSE(QFile::exists(platform::lastGoodName(path)));
         }
     }

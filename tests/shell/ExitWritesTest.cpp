@@ -26,6 +26,9 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <utility>
+
+#include <cstdio>
 
 #include <sys/stat.h>
 
@@ -210,7 +213,8 @@ TEST_F(ExitWrites, EveryFileIsWrittenSideBySideWithinOneStall)
 }
 
 // A data file removed, replaced or cut while the program runs, its table unchanged, is written
-// again at the exit with what the program holds; one left alone is not written.
+// again at the exit with what the program holds; one left alone is not written. What another
+// program put in its place is kept beside it first, and said once.
 TEST_F(ExitWrites, AFileRemovedReplacedOrCutGetsTheProgramsStateBack)
 {
     const struct
@@ -218,13 +222,14 @@ TEST_F(ExitWrites, AFileRemovedReplacedOrCutGetsTheProgramsStateBack)
         const char* name;
         std::function<void(const QString&)> meanwhile;
         bool written;
+        bool kept;
     } rows[] = {
-        {"left alone", [](const QString&) {}, false},
-        {"removed", [](const QString& p) { ASSERT_TRUE(QFile::remove(p)); }, true},
+        {"left alone", [](const QString&) {}, false, false},
+        {"removed", [](const QString& p) { ASSERT_TRUE(QFile::remove(p)); }, true, false},
         {"replaced by another file",
-         [](const QString& p) { ASSERT_TRUE(platform::writeFileSafely(p, "another program's bytes")); },
+         [](const QString& p) { ASSERT_TRUE(platform::writeFileSafely(p, "another program's bytes")); }, true,
          true},
-        {"cut", [](const QString& p) { ASSERT_TRUE(QFile::resize(p, QFileInfo(p).size() / 2)); }, true},
+        {"cut", [](const QString& p) { ASSERT_TRUE(QFile::resize(p, QFileInfo(p).size() / 2)); }, true, true},
     };
     RemindersModule::CategoryTable[0] = {"Work", "Write"};
     MessageWinRoutines::AddRemindAgainEntry(1, 7, 9000, 600);
@@ -232,21 +237,80 @@ TEST_F(ExitWrites, AFileRemovedReplacedOrCutGetsTheProgramsStateBack)
     NotesModule::archive().Notes[0].NoteTitle = "A note";
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
+        ts.dialogs.clear();
         writeAndLoadEveryDataFile();
         QMap<QString, QByteArray> held;
+        QMap<QString, QByteArray> theirs;
         QMap<QString, ino_t> inodes;
         for (const char* name : kDataFiles) {
+            QFile::remove(user(name) + ".changed");
             held[name] = read(name);
             row.meanwhile(user(name));
+            theirs[name] = read(name);
             inodes[name] = inodeOf(user(name));
         }
         DataFiles::saveDataFiles(folder);
         for (const char* name : kDataFiles) {
             EXPECT_EQ(read(name), held[name]) << name;
             EXPECT_EQ(inodeOf(user(name)) != inodes[name], row.written) << name;
+            EXPECT_EQ(platform::readWholeFile(user(name) + ".changed").value_or("(none)"),
+                      row.kept ? theirs[name] : QByteArray("(none)"))
+                << name;
         }
+        EXPECT_EQ(ts.dialogs.calls().size(), row.kept ? 5 : 0);
     }
-    EXPECT_TRUE(ts.dialogs.calls().isEmpty());
+}
+
+// A data file and a settings file replaced while the program runs by another program's valid
+// version (written beside it and renamed over it, as an editor or a restored backup does): the
+// exit keeps that version as a numbered copy beside the file, says so once with both paths, and
+// writes the program's state, each time it happens.
+TEST_F(ExitWrites, AnotherProgramsVersionIsKeptBesideTheFileItReplaced)
+{
+    const QString hkcu = platform::configDir() + "/hkcu.reg";
+    const QString categories = user("rcategories.txt");
+    RemindersModule::CategoryTable[0] = {"Ours", "Write"};
+    writeAndLoadEveryDataFile();
+    Settings::Save_Configuration(QRect(10, 20, 300, 24), QPoint(5, 6));
+    const QByteArray ours = read("rcategories.txt");
+    const QByteArray ourSettings = platform::readWholeFile(hkcu).value_or("");
+    ASSERT_TRUE(ourSettings.contains("\"Global_Config_MainForm_Left\"=dword:00000096"));
+
+    for (const QString& copy : {QStringLiteral(".changed"), QStringLiteral(".changed.2")}) {
+        SCOPED_TRACE(copy.toStdString());
+        ts.dialogs.clear();
+        // The next run reads both files as the exit left them.
+        platform::SettingsFiles::reset();
+        ts.services().registry = std::make_unique<platform::FileRegistryStore>(platform::configDir());
+        RemindersModule::LoadCategories(folder);
+        DataFiles::loadDataFiles(folder, env.root() + "/no resources");
+        const QByteArray theirs = "Theirs" + copy.toLatin1() + ";Home\r\n";
+        const QByteArray theirSettings =
+            QByteArray(ourSettings)
+                .replace("dword:00000096", copy == ".changed" ? "dword:00000001" : "dword:00000002");
+        for (const auto& [path, bytes] : {std::pair{categories, theirs}, std::pair{hkcu, theirSettings}}) {
+            const QString beside = path + ".editor";
+            ASSERT_TRUE(platform::writeFileSafely(beside, bytes));
+            ASSERT_TRUE(
+                ::rename(QFile::encodeName(beside).constData(), QFile::encodeName(path).constData()) == 0);
+        }
+
+        DataFiles::saveDataFiles(folder);
+        Settings::Save_Configuration(QRect(10, 20, 300, 24), QPoint(5, 6));
+
+        EXPECT_EQ(read("rcategories.txt"), ours);
+        EXPECT_EQ(platform::readWholeFile(categories + copy), theirs);
+        EXPECT_EQ(platform::readWholeFile(hkcu), ourSettings);
+        EXPECT_EQ(platform::readWholeFile(hkcu + copy), theirSettings);
+        EXPECT_EQ(
+            ts.dialogs.prompts(),
+            (QStringList{"Another program changed " + categories +
+                             " while Tolvane was running.\r\nThat version of the file was kept as " +
+                             categories + copy + ", and Tolvane saved the reminder categories in its place.",
+                         "Another program changed " + hkcu +
+                             " while Tolvane was running.\r\nThat version of the file was kept as " + hkcu +
+                             copy + ", and Tolvane saved your settings in its place."}));
+    }
 }
 
 // The exit costs about one stall of the disk from wherever it begins: its write of a file goes to
@@ -298,6 +362,7 @@ TEST_F(ExitWrites, TheExitWritesAFileBesideItsCopyOrOlderWriteUnderWay)
         if (row.underWay == "reminders.bak") {
             EXPECT_EQ(read("reminders.bak"), loaded) << "the copy holds the file as it loaded";
         }
+        EXPECT_FALSE(QFileInfo::exists(user("reminders.dat.changed"))) << "no other program's";
         EXPECT_TRUE(ts.dialogs.calls().isEmpty());
         DataFiles::stopAutoSave();
     }
