@@ -50,8 +50,8 @@ struct File
 // nothing; nothing is said while a content asked for it is not on disk yet.
 void known(const QString& path, const Content& content);
 // Says that `path` was just read as it stands, what it holds not understood (a damaged file kept
-// aside): a write over it keeps no other copy of it. Nothing is said while a content asked for
-// it is not on disk yet.
+// aside) or not there: a write over it keeps no other copy of these bytes. Nothing is said while
+// a content asked for it is not on disk yet.
 void readAsItStands(const QString& path);
 
 // Asks for `file` to hold `content`, and returns at once. A content that the file holds already,
