@@ -354,10 +354,9 @@ void startAutoSave(const QString& userFolder, std::function<void()> writeAlso)
 void stopAutoSave()
 {
     platform::ChangeCount::setMovedHandler({});
-    if (!s_autoSave)
-        return;
     // The writes under way end first, and what they gave is known; those not begun are dropped.
-    s_policy->stop();
+    if (s_policy)
+        s_policy->stop();
     s_autoSave.reset();
 }
 
@@ -373,11 +372,8 @@ platform::Timer* autoSaveRetryTimer()
 
 void finishWrites()
 {
-    if (!s_autoSave)
-        return;
-    s_policy->waitIdle();
-    s_policy->takeResults();
-    platform::tellFailedWritesNow();
+    if (s_autoSave)
+        s_policy->finishWrites();
 }
 
 void saveDataFiles(const QString& userFolder, platform::ExitWrites& exit)
@@ -410,9 +406,7 @@ void saveDataFiles(const QString& userFolder, platform::ExitWrites& exit)
 
 void saveDataFiles(const QString& userFolder)
 {
-    platform::ExitWrites exit;
-    saveDataFiles(userFolder, exit);
-    exit.run();
+    platform::ExitWrites::runHere([&](platform::ExitWrites& exit) { saveDataFiles(userFolder, exit); });
 }
 
 void resetDataFiles()
@@ -420,7 +414,7 @@ void resetDataFiles()
     stopAutoSave();
     s_policy.reset();
     s_asLoaded = {};
-    platform::forgetFailedWrites();
+    platform::forgetWhatWritesTell();
 }
 
 } // namespace DataFiles

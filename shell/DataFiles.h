@@ -59,11 +59,12 @@ void finishWrites();
 
 // The five data saves of the exit, added to `exit` to be written side by side with its other
 // writes: reminders, remind-again queue, links, notes and categories (a links or notes file still
-// waiting is read first), each after its write under way. A file that holds its table as it
-// stands (read well at start-up or written since, and unchanged) and whose bytes are still those
-// the program read or wrote (not removed, replaced or cut since) is not written again. A save
-// that fails says so, in that order, with a message that names the file and gives the system's
-// reason; it does not stop the others.
+// waiting is read first), each replacing its file after its write under way. A file that holds
+// its table as it stands (read well at start-up or written since, and unchanged) and whose bytes
+// are still those the program read or wrote (not removed, replaced or cut since) is not written
+// again; what another program put there is kept beside it first. A save that fails says so, in
+// that order, with a message that names the file and gives the system's reason; it does not stop
+// the others.
 void saveDataFiles(const QString& userFolder, platform::ExitWrites& exit);
 // The same, written here.
 void saveDataFiles(const QString& userFolder);

@@ -325,9 +325,8 @@ void Save_Configuration(const QRect& toolbar, const QPoint& textboxTopLeft, plat
 
 void Save_Configuration(const QRect& toolbar, const QPoint& textboxTopLeft)
 {
-    platform::ExitWrites exit;
-    Save_Configuration(toolbar, textboxTopLeft, exit);
-    exit.run();
+    platform::ExitWrites::runHere(
+        [&](platform::ExitWrites& exit) { Save_Configuration(toolbar, textboxTopLeft, exit); });
 }
 
 void resetSettings()

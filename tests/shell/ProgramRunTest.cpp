@@ -557,6 +557,34 @@ TEST_F(ProgramRun, ADataFileRemovedWhileRunningIsWrittenAtTheExit)
     expectEveryDataFileWritten();
 }
 
+// The user folder, or the whole data folder, removed while the program runs with 1,000 reminders
+// loaded, then a stop signal: every data file is written back, its folders made again, the user's
+// alone, and nothing fails.
+TEST_F(ProgramRun, ADataFolderRemovedWhileRunningIsWrittenBackWhole)
+{
+    constexpr int kReminders = 1000;
+    const QString data = platform::dataDir();
+    const QString user = data + "/User-1";
+    for (const QString& removed : {user, data}) {
+        SCOPED_TRACE(removed.toStdString());
+        const QByteArray held = putReminders(kReminders, 40);
+        start(first, QProcess::SeparateChannels);
+        ASSERT_TRUE(waitUntilRunning());
+        ASSERT_TRUE(QDir(removed).removeRecursively());
+        stop(first);
+        EXPECT_EQ(first.exitCode(), 0);
+        const QByteArray said = first.readAllStandardError();
+        EXPECT_FALSE(said.contains("Error saving")) << said.toStdString();
+        EXPECT_EQ(platform::readWholeFile(user + "/reminders.dat").value_or("(none)"), held);
+        for (const QString& folder : {user, data}) {
+            EXPECT_EQ(QFile::permissions(folder) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+                << folder.toStdString();
+        }
+        expectEveryDataFileWritten(kReminders);
+    }
+}
+
 // With 100,000 reminders in the user's file, the file removed while the program runs, and a
 // second stop signal while the exit writes it, the file is on disk whole after the exit.
 TEST_F(ProgramRun, ALargeRemindersFileRemovedWhileRunningSurvivesTwoStopSignals)
