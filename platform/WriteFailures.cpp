@@ -23,7 +23,7 @@ struct ToTell
     bool failure;
 };
 QList<ToTell> s_toTell;
-std::function<void(const QString&)> s_exitFailureListener;
+std::function<void(const QString&, bool)> s_exitMessageListener;
 
 void tellLater(const QString& text, int style, bool failure)
 {
@@ -86,8 +86,12 @@ void tellKeptVersion(const QString& holds, const KeptVersion& kept)
 void tellFailedWritesNow()
 {
     const QList<ToTell> texts = std::exchange(s_toTell, {});
-    for (const ToTell& t : texts)
+    for (const ToTell& t : texts) {
+        // A failure at the exit is told by tellExitFailure; what is kept beside a file is not.
+        if (s_exitMessageListener && !t.failure)
+            s_exitMessageListener(t.text, false);
         services().dialogs->noticeBox(t.text, t.style);
+    }
 }
 
 void forgetFailedWrites()
@@ -103,14 +107,14 @@ void forgetWhatWritesTell()
 void tellExitFailure(const QString& saveError, const FailedWrite& failure)
 {
     const QString text = exitFailureText(saveError, failure);
-    if (s_exitFailureListener)
-        s_exitFailureListener(text);
+    if (s_exitMessageListener)
+        s_exitMessageListener(text, true);
     services().dialogs->msgBox(text, vbCritical + vbOKOnly);
 }
 
-void setExitFailureListener(std::function<void(const QString& text)> listener)
+void setExitMessageListener(std::function<void(const QString& text, bool failed)> listener)
 {
-    s_exitFailureListener = std::move(listener);
+    s_exitMessageListener = std::move(listener);
 }
 
 bool saveNow(const DataFileWrite& write, const QString& path, const QString& saveError, bool tellFailure)

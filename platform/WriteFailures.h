@@ -78,9 +78,10 @@ void forgetWhatWritesTell();
 // What the exit says of a file of the user's that it could not write (exitFailureText), in one
 // critical message.
 void tellExitFailure(const QString& saveError, const FailedWrite& failure);
-// `listener` hears each text tellExitFailure says, before it is said (empty: none): an exit whose
-// messages reach nobody keeps them for the next start.
-void setExitFailureListener(std::function<void(const QString& text)> listener);
+// `listener` hears each text the exit says of the user's files before it is said (empty: none):
+// tellExitFailure's (`failed` true) and each kept version's (keptVersionText, `failed` false). An
+// exit whose messages reach nobody keeps them for the next start.
+void setExitMessageListener(std::function<void(const QString& text, bool failed)> listener);
 
 // Both steps of `write` of `path`, here (writeNow); with `tellFailure`, a write that fails is said
 // as the exit says it (tellExitFailure with `saveError`). True when the file was written.

@@ -20,6 +20,8 @@ namespace {
 std::unique_ptr<platform::ExitNote> s_note;
 
 const QString kLineBreak = QStringLiteral("\r\n");
+// Marks a kept version's text in the note, beside the failures.
+const QString kKeptMark = QStringLiteral("kept: ");
 
 } // namespace
 
@@ -55,7 +57,8 @@ void beganByStopSignal()
     if (s_note)
         return;
     s_note = std::make_unique<platform::ExitNote>(platform::dataDir());
-    platform::setExitFailureListener([](const QString& text) { s_note->keep(text); });
+    platform::setExitMessageListener(
+        [](const QString& text, bool failed) { s_note->keep(failed ? text : kKeptMark + text); });
 }
 
 int tellOfRunningCopy(const SingleInstance& instance, ExitSignals& stopSignals)
@@ -73,11 +76,19 @@ int tellOfRunningCopy(const SingleInstance& instance, ExitSignals& stopSignals)
 void tellWhatTheLastExitCouldNotWrite()
 {
     const platform::ExitNote note(platform::dataDir());
-    const QStringList texts = note.take();
+    QStringList failures;
+    QStringList kept;
+    for (const QString& text : note.take()) {
+        if (text.startsWith(kKeptMark))
+            kept << text.mid(kKeptMark.size());
+        else
+            failures << text;
+    }
     note.reserve();
-    if (!texts.isEmpty())
-        platform::services().dialogs->noticeBox(lastExitText(texts),
-                                                platform::vbCritical + platform::vbOKOnly);
+    if (!failures.isEmpty() || !kept.isEmpty())
+        platform::services().dialogs->noticeBox(
+            lastExitText(failures, kept),
+            (failures.isEmpty() ? platform::vbInformation : platform::vbCritical) + platform::vbOKOnly);
 }
 
 QString stillWritingText(const QStringList& files)
@@ -100,18 +111,26 @@ QString startRefusedText(const QStringList& files)
            files.join(kLineBreak);
 }
 
-QString lastExitText(const QStringList& texts)
+QString lastExitText(const QStringList& failures, const QStringList& kept)
 {
-    return QStringLiteral(
-               "When Tolvane was last closed by the system (a logout, a shutdown or a stop signal), "
-               "it could not save everything:") +
-           kLineBreak + kLineBreak + texts.join(kLineBreak + kLineBreak);
+    const QString closed = QStringLiteral(
+        "When Tolvane was last closed by the system (a logout, a shutdown or a stop signal), ");
+    const QString paragraph = kLineBreak + kLineBreak;
+    QStringList parts;
+    if (!failures.isEmpty())
+        parts << closed + QStringLiteral("it could not save everything:") + paragraph +
+                     failures.join(paragraph);
+    if (!kept.isEmpty())
+        parts << (failures.isEmpty() ? closed + QStringLiteral("it kept files another program had changed:")
+                                     : QStringLiteral("It also kept files another program had changed:")) +
+                     paragraph + kept.join(paragraph);
+    return parts.join(paragraph);
 }
 
 void reset()
 {
     s_note.reset();
-    platform::setExitFailureListener({});
+    platform::setExitMessageListener({});
     platform::ExitProgress::reset();
 }
 

@@ -41,15 +41,15 @@ void beganByStopSignal();
 // comes forward). A stop signal ends the message unanswered.
 int tellOfRunningCopy(const SingleInstance& instance, ExitSignals& stopSignals);
 
-// At the start: says once what the last exit begun by a stop signal could not write, and reserves
-// the note's room for this run.
+// At the start: says once what the last exit begun by a stop signal could not write and which
+// versions of other programs it kept beside the files, and reserves the note's room for this run.
 void tellWhatTheLastExitCouldNotWrite();
 
 // The texts: what the ending program shows while the disk holds up `files`; what a start says
-// meanwhile; what the next start says of the exit's messages `texts`.
+// meanwhile; what the next start says of the exit's messages: the failures and the kept versions.
 QString stillWritingText(const QStringList& files);
 QString startRefusedText(const QStringList& files);
-QString lastExitText(const QStringList& texts);
+QString lastExitText(const QStringList& failures, const QStringList& kept = {});
 
 // Forgets the exit (tests).
 void reset();

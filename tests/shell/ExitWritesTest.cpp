@@ -14,6 +14,7 @@
 #include "platform/FileRegistryStore.h"
 #include "platform/Paths.h"
 #include "platform/SettingsFiles.h"
+#include "platform/WriteFailures.h"
 #include "platform/XdgAutostart.h"
 #include "shell/DataFiles.h"
 #include "shell/ExitMessages.h"
@@ -316,6 +317,50 @@ TEST_F(ExitWrites, AnotherProgramsVersionIsKeptBesideTheFileItReplaced)
                          "Another program changed " + hkcu +
                              " while Tolvane was running.\r\nThat version of the file was kept as " + hkcu +
                              copy + ", and Tolvane saved your settings in its place."}));
+    }
+}
+
+// An exit begun by a stop signal (a logout) tells nobody: what it could not write and the version
+// of another program it kept beside a file are said at the next start, once.
+TEST_F(ExitWrites, WhatAStopSignalsExitCouldNotWriteOrKeptIsSaidAtTheNextStart)
+{
+    const QString categories = user("rcategories.txt");
+    writeAndLoadEveryDataFile();
+    const QString beside = categories + ".editor";
+    ASSERT_TRUE(platform::writeFileSafely(beside, "Theirs;Home\r\n"));
+    ASSERT_EQ(::rename(QFile::encodeName(beside).constData(), QFile::encodeName(categories).constData()), 0);
+    RemindersModule::reminderForChange(0)->rs_Text = "Changed";
+    platform::WriteHooks full;
+    full.beforeSync = [](const QString& target) {
+        return QFileInfo(target).fileName() == "reminders.dat" ? ENOSPC : 0;
+    };
+    platform::setWriteHooks(full);
+
+    ts.dialogs.stopWaiting();
+    ExitMessages::beganByStopSignal();
+    DataFiles::saveDataFiles(folder);
+    platform::setWriteHooks({});
+    ExitMessages::reset();
+    EXPECT_TRUE(ts.dialogs.calls().isEmpty());
+
+    ts.dialogs.startAgain();
+    for (const bool said : {true, false}) {
+        SCOPED_TRACE(said ? "the next start" : "the start after it");
+        ts.dialogs.clear();
+        ExitMessages::tellWhatTheLastExitCouldNotWrite();
+        if (!said) {
+            EXPECT_TRUE(ts.dialogs.calls().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(ts.dialogs.calls().size(), 1);
+        EXPECT_EQ(ts.dialogs.calls()[0].style, platform::vbCritical + platform::vbOKOnly);
+        EXPECT_EQ(ts.dialogs.calls()[0].prompt,
+                  ExitMessages::lastExitText(
+                      {platform::exitFailureText(
+                          Module1::kSaveRemindersError,
+                          {user("reminders.dat"), QString::fromLocal8Bit(strerror(ENOSPC)), true})},
+                      {platform::keptVersionText("the reminder categories",
+                                                 {categories, categories + ".changed", true})}));
     }
 }
 

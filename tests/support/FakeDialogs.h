@@ -59,6 +59,13 @@ public:
     // The boxes asked for after stopWaiting, not shown.
     const QStringList& refused() const { return m_refused; }
     void clear() { m_calls.clear(); }
+    // A new run: boxes are shown again, and nothing of the last one is kept.
+    void startAgain()
+    {
+        m_calls.clear();
+        m_refused.clear();
+        m_stopped = false;
+    }
 
 private:
     int answer(const Call& call);
