@@ -254,10 +254,11 @@ TEST_F(RemindersFile, ADeferredBackupIsMadeLaterAndAlwaysBeforeASave)
             ASSERT_TRUE(Module1::Save_Reminders(path()));
             EXPECT_NE(readFile(path()), file);
         } else {
-            // Made on a thread of its own.
             platform::AfterFirstPicture::takeAll();
-            platform::FailedLoadGuard::finishLastGoodCopies();
         }
+        // Made on a thread of its own, from the file as it was loaded: the save waits only until
+        // the copy has opened it.
+        platform::FailedLoadGuard::finishLastGoodCopies();
         // The backup holds the file as it was loaded, and is made once.
         EXPECT_EQ(readFile(path("reminders.bak")), file);
         writeFile(path("reminders.bak"), "touched");
