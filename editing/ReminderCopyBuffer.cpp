@@ -10,7 +10,7 @@
 
 #include <QByteArray>
 
-#include <memory>
+#include <utility>
 
 namespace ReminderCopyBuffer {
 
@@ -18,19 +18,9 @@ bool ReminderCopied = false;
 
 namespace {
 
-// Puts `record` into the buffer file at `path`, making the data folder `folder` first when it is
-// missing; a folder that cannot be made fails the write with the system's reason. Any thread.
-platform::WriteResult replaceBuffer(const QString& folder, const QString& path, const QByteArray& record)
-{
-    platform::ensurePrivateDir(folder);
-    platform::WriteResult result;
-    result.written = platform::writeFileSafely(path, record, &result.reason);
-    return result;
-}
-
 // The copy of this run and its writes, which go as every file of the user's does: the newest copy
-// wins, a failure is said once and tried again, the exit writes it beside the other files. Made at
-// the first Copy, so a run that copies nothing starts no thread.
+// wins, a failure is said once and tried again. No later start reads the file, so the exit does
+// not wait for it. Made at the first Copy, so a run that copies nothing starts no thread.
 struct Buffer
 {
     Buffer();
@@ -38,9 +28,12 @@ struct Buffer
     // The write of the last copy, taken where it is asked for.
     platform::DataFileWrite take() const
     {
-        return [folder = platform::dataDir(), path = bufferPath(), record = record] {
-            return platform::DataFileReplace(
-                [folder, path, record] { return replaceBuffer(folder, path, record); });
+        return [path = bufferPath(), record = record] {
+            return platform::DataFileReplace([path, record] {
+                platform::WriteResult result;
+                result.written = platform::writeFileSafely(path, record, &result.reason);
+                return result;
+            });
         };
     }
     void write()
@@ -50,12 +43,13 @@ struct Buffer
 
     QByteArray record; // the last copy's record, as the file holds it
     quint64 tag = 0;   // of the last copy
-    bool finished = false;
     platform::SavePolicy policy;
     size_t file = 0;
 };
 
-std::unique_ptr<Buffer> s_buffer;
+// Never taken down at the program's end, so that nothing waits then for a write of the buffer
+// still waiting for the disk; tests end it with resetCopyBuffer.
+Buffer* s_buffer = nullptr;
 
 Buffer::Buffer()
     : policy([] {
@@ -63,13 +57,16 @@ Buffer::Buffer()
               s_buffer->write();
       })
 {
-    file = policy.add({bufferPath(), QLatin1String(kHolds), {}});
+    platform::SavePolicy::File buffer{bufferPath(), QLatin1String(kHolds), {}};
+    buffer.keepsOthersVersions = false;
+    buffer.readAtStart = false;
+    file = policy.add(std::move(buffer));
 }
 
 Buffer& buffer()
 {
     if (!s_buffer)
-        s_buffer = std::make_unique<Buffer>();
+        s_buffer = new Buffer;
     return *s_buffer;
 }
 
@@ -105,29 +102,23 @@ qint32 Read(ReminderClass& into)
 
 void finish(platform::ExitWrites& exit)
 {
-    if (!s_buffer || s_buffer->finished)
+    if (!s_buffer || s_buffer->policy.exitBegun())
         return;
     Buffer& b = *s_buffer;
-    b.finished = true;
     b.policy.beginExit();
     b.policy.writeAtExit(
-        b.file, b.tag, [&b] { return b.take(); }, exit, platform::SavePolicy::ExitCheck::StateOnly);
+        b.file, b.tag, [&b] { return b.take(); }, exit);
 }
 
 void finish()
 {
-    platform::ExitWrites exit;
-    finish(exit);
-    exit.run();
+    platform::ExitWrites::runHere([](platform::ExitWrites& exit) { finish(exit); });
 }
 
 void finishWrites()
 {
-    if (!s_buffer)
-        return;
-    s_buffer->policy.waitIdle();
-    s_buffer->policy.takeResults();
-    platform::tellFailedWritesNow();
+    if (s_buffer)
+        s_buffer->policy.finishWrites();
 }
 
 platform::Timer* retryTimer()
@@ -140,7 +131,7 @@ void resetCopyBuffer()
     ReminderCopied = false;
     if (s_buffer)
         s_buffer->policy.stop();
-    s_buffer.reset();
+    delete std::exchange(s_buffer, nullptr);
 }
 
 } // namespace ReminderCopyBuffer

@@ -15,8 +15,8 @@ class Timer;
 // user's goes through (platform::SavePolicy), so no click waits for the disk. The file is written
 // whole or not at all, the newest copy winning over one whose write has not begun. A write that
 // fails is said once, with the system's reason, and tried again quietly with the next Copy and
-// every minute until one succeeds; the exit writes the newest copy beside the other files if it
-// is not on disk yet.
+// every minute until one succeeds. No later start reads the file (a copy of an earlier run is
+// never pasted), so the exit neither writes it nor waits for its write under way.
 namespace ReminderCopyBuffer {
 
 inline constexpr auto kFileName = "temp.dat";
@@ -42,10 +42,9 @@ bool HasCopy();
 // (also when there is no copy), and `into` is then left exactly as it was.
 qint32 Read(ReminderClass& into);
 
-// The exit: adds to `exit` a write that waits for the buffer's write under way and writes the
-// newest copy when it is not on disk yet, saying nothing (the reminder itself is in the reminders
-// file). Later copies are
-// written where they are asked for. Safe to call twice; without `exit`, all of it here.
+// The exit: the buffer's writes not begun are dropped, and nothing is added to `exit` (the
+// reminder itself is in the reminders file); a write under way is left to the disk. A copy made
+// later is kept in memory only. Safe to call twice; without `exit`, the same.
 void finish(platform::ExitWrites& exit);
 void finish();
 

@@ -105,11 +105,6 @@ void SavedReminders::release()
     s_statesBeingRead.fetch_sub(1, std::memory_order_release);
 }
 
-bool aStateIsBeingRead()
-{
-    return stateBeingRead();
-}
-
 SavedReminders savedReminders()
 {
     SavedReminders state;

@@ -86,8 +86,6 @@ private:
 // it: the whole write after a change costs the toolbar 1.5 ms at 100,000 (3.3 ms when every
 // reminder was made in memory one by one, their shared counts scattered).
 SavedReminders savedReminders();
-// Whether a state taken by savedReminders is being read now, on any thread.
-bool aStateIsBeingRead();
 
 // Last slot index at start-up, slots beyond the count after a load, growth when no slot is free.
 constexpr int kStartupLastSlot = 50;

@@ -89,6 +89,12 @@ public:
     void HideForm();
     void Child_HideAllChilds();
 
+    // Escape, typed in the window that holds the keyboard: the deepest shown window of the chain
+    // opened from this one (this one when it opened none) is hidden at once, with its timers; the
+    // top window's hide ends the cascade as every hide of it does. A window fading out counts as
+    // shown.
+    void closeDeepestMenu();
+
     // A pointer move over the window's surface, its rows or markers, at window pixels (x, y).
     void Form_MouseMove(int x, int y);
     // A pointer move over a header caption.

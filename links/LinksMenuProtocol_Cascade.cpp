@@ -1,5 +1,6 @@
 // The pointer protocol of the link menu windows: highlight, the delayed opening of a category's
-// window, and closing as the pointer leaves, by fades or by the toolbar's 600 ms timer.
+// window, and closing as the pointer leaves, by fades or by the toolbar's 600 ms timer; and
+// Escape, which closes the deepest open window.
 #include "links/LinksHost.h"
 #include "links/LinksMenuProtocol.h"
 #include "links/LinksMenuView.h"
@@ -170,4 +171,18 @@ void LinksMenuProtocol::HideForm()
         m_host.enableUnloadFormsTimer();
         m_host.MouseOver();
     }
+}
+
+void LinksMenuProtocol::closeDeepestMenu()
+{
+    if (m_unloaded || !Visible())
+        return;
+    LinksMenuProtocol* deepest = this;
+    while (LinksMenuProtocol* child = deepest->ChildForm.data()) {
+        if (child->m_unloaded || !child->Visible())
+            break;
+        deepest = child;
+    }
+    deepest->m_view.endFade();
+    deepest->HideForm();
 }

@@ -59,11 +59,19 @@ public:
     // waits for an answer. The boxes that are open close, and later ones are not shown; each
     // gives kNoAnswer (an input box "", as cancelled).
     virtual void stopWaiting() = 0;
+    // The display has gone and the program is ending: as stopWaiting, but the boxes that are
+    // open stay as they are (closing one would reach the display).
+    virtual void displayGone() = 0;
     // A message box that the program shows by itself, not in answer to what the user did (a
     // damaged file read at start-up, a write that failed): as msgBox, but it comes up above the
     // other windows without taking the keyboard from where the user types, so that no key meant
     // for another window answers it unread. A click on it gives it the keyboard.
     virtual int noticeBox(const QString& prompt, int style = vbOKOnly, const QString& title = {}) = 0;
+    // Shows `text` while the program's thread waits and runs no events (its exit writing on a
+    // disk that does not answer): drawn at once, and again at each call, above the other windows,
+    // with nothing to answer and taking no input; an empty text takes it away. After stopWaiting
+    // it stays off the screen (a stop signal: the display may be gone).
+    virtual void showWhileWaiting(const QString& text) = 0;
 };
 
 } // namespace platform

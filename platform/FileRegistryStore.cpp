@@ -22,8 +22,11 @@ QString FileRegistryStore::hivePath(const QString& hive) const
 void FileRegistryStore::load(const QString& hive)
 {
     const QString path = hivePath(hive);
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo::exists(path)) {
+        // Another program's file there later is not the program's own.
+        SettingsFiles::readAsItStands(path);
         return;
+    }
     QStringList problems;
     std::optional<QByteArray> bytes = readWholeFile(path);
     if (!bytes)
@@ -37,6 +40,7 @@ void FileRegistryStore::load(const QString& hive)
     }
     // What could be read is used; the damaged file is kept before the first change rewrites it.
     m_unreadable << path;
+    SettingsFiles::readAsItStands(path);
     const QString why = problems.first() + (problems.size() > 1 ? QStringLiteral(", ...") : QString());
     if (bytes && keepAside(path)) {
         qWarning().noquote() << "Settings file" << path << "is damaged (" + why + "); kept as"
@@ -53,10 +57,8 @@ SettingsFiles::File FileRegistryStore::fileOf(const QString& hive) const
 {
     const QString path = hivePath(hive);
     return {path, QStringLiteral("your settings"), QStringLiteral("Error saving settings"),
-            [folder = m_folder, path](const SettingsFiles::Content& text) {
+            [path](const SettingsFiles::Content& text) {
                 WriteResult result;
-                // The temporary file is the user's alone from the start (writeFileSafely).
-                ensurePrivateDir(folder);
                 result.written = text && writeFileSafely(path, *text, &result.reason);
                 return result;
             }};

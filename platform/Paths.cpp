@@ -41,7 +41,7 @@ bool ensurePrivateDir(const QString& path)
     if (info.exists() || info.isSymLink())
         return false;
     const QString parent = info.absolutePath();
-    if (!QFileInfo(parent).isDir() && !QDir().mkpath(parent))
+    if (parent != info.absoluteFilePath() && !ensurePrivateDir(parent))
         return false;
     // Made private as it is made; the umask can only take more away.
     if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0 || errno == EEXIST)

@@ -20,9 +20,9 @@ QString configDir();
 // $XDG_CONFIG_HOME (default ~/.config), without the program's own folder.
 QString xdgConfigHome();
 
-// Creates the folder `path` when it is missing, with mode 0700 (its missing parents as the user's
-// files are made). An existing folder keeps its mode, also one reached through a symbolic link:
-// its owner chose it. True when the folder exists.
+// Creates the folder `path` when it is missing, with mode 0700, and so each of its missing
+// parents. An existing folder keeps its mode, also one reached through a symbolic link: its owner
+// chose it. True when the folder exists.
 bool ensurePrivateDir(const QString& path);
 
 // Whether `path` names an existing ordinary file that is not hidden (its name starts with "."):

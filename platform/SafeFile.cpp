@@ -1,6 +1,7 @@
 #include "platform/SafeFile.h"
 
 #include "platform/AfterFirstPicture.h"
+#include "platform/Paths.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -237,7 +238,30 @@ private:
     int m_errno = 0;
 };
 
+// The innermost ReplaceCheck standing on this thread.
+thread_local ReplaceCheck* t_replaceChecks = nullptr;
+
 } // namespace
+
+ReplaceCheck::ReplaceCheck(QString path, std::function<bool(QString* why)> check)
+    : m_path(std::move(path)), m_check(std::move(check)), m_outer(t_replaceChecks)
+{
+    t_replaceChecks = this;
+}
+
+ReplaceCheck::~ReplaceCheck()
+{
+    t_replaceChecks = m_outer;
+}
+
+bool ReplaceCheck::run(const QString& path, QString* why)
+{
+    for (ReplaceCheck* check = t_replaceChecks; check; check = check->m_outer) {
+        if (check->m_path == path)
+            return !check->m_check || check->m_check(why);
+    }
+    return true;
+}
 
 void setWriteHooks(WriteHooks hooks)
 {
@@ -252,6 +276,10 @@ bool writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>&
     // A file its owner made read-only stays as it is.
     if (existing.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
         return failWith(error, reasonOf(errno));
+    // A folder removed while the program ran is made again, so that the file is written back;
+    // never the folder of a link's target (a drive that is not there, say).
+    if (!existing.isSymLink())
+        ensurePrivateDir(existing.absolutePath());
     const QString target = writeTarget(path);
     QByteArray temporary;
     const int fd = openTemporaryBeside(target, temporary);
@@ -277,12 +305,30 @@ bool writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>&
     }
     if (::fsync(fd) != 0)
         return discard(errno);
-    if (::close(fd) != 0 || ::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0) {
+    if (::close(fd) != 0) {
+        const int code = errno;
+        ::unlink(temporary.constData());
+        return failWith(error, reasonOf(code));
+    }
+    if (QString why; !ReplaceCheck::run(path, &why)) {
+        ::unlink(temporary.constData());
+        return failWith(error, why);
+    }
+    if (::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0) {
         const int code = errno;
         ::unlink(temporary.constData());
         return failWith(error, reasonOf(code));
     }
     syncFolder(QFileInfo(target).absolutePath());
+    return true;
+}
+
+bool removeFileSafely(const QString& path, QString* error)
+{
+    if (QString why; !ReplaceCheck::run(path, &why))
+        return failWith(error, why);
+    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+        return failWith(error, reasonOf(errno));
     return true;
 }
 
@@ -418,15 +464,14 @@ QString bytesAfterRecordsReason(const QString& keptAs)
         QStringLiteral("The file holds more than its count says. What it counts was loaded; ");
     if (keptAs.isEmpty())
         return said + QStringLiteral("no copy of the whole file could be kept, so it is not written over.");
-    return said + QStringLiteral("the whole file was kept as ") + QFileInfo(keptAs).fileName() +
-           QStringLiteral(".");
+    return said + QStringLiteral("the whole file was kept as ") + keptAs + QStringLiteral(".");
 }
 
 QString keptCopyReason(const QString& keptAs)
 {
     if (keptAs.isEmpty())
         return QStringLiteral("No copy of it could be kept, so it is not written over.");
-    return QStringLiteral("Its bytes were kept as ") + QFileInfo(keptAs).fileName() + QStringLiteral(".");
+    return QStringLiteral("Its bytes were kept as ") + keptAs + QStringLiteral(".");
 }
 
 QString failedLoadMessage(const QString& error, qint32 result, const QString& instead, const QString& keptAs)
@@ -488,12 +533,10 @@ bool roomFor(const QString& to, qint64 bytes, QString* error)
     return room >= bytes || failWith(error, reasonOf(ENOSPC));
 }
 
-} // namespace
-
-bool copyFileSafely(const QString& from, const QString& to, QString* error)
+// copyFileSafely from a file open for reading, from its start.
+bool copyOpenFile(QFile& in, const QString& to, QString* error)
 {
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!in.seek(0))
         return failWith(error, in.errorString());
     if (!roomFor(to, in.size(), error))
         return false;
@@ -509,6 +552,16 @@ bool copyFileSafely(const QString& from, const QString& to, QString* error)
             }
         },
         error);
+}
+
+} // namespace
+
+bool copyFileSafely(const QString& from, const QString& to, QString* error)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return failWith(error, in.errorString());
+    return copyOpenFile(in, to, error);
 }
 
 QString asideName(const QString& path)
@@ -574,6 +627,11 @@ QString keepNumberedCopy(const QString& path, const QString& suffix, QString* er
     }
     failWith(error, reasonOf(EEXIST));
     return QString();
+}
+
+QString keepOthersVersion(const QString& path, QString* error)
+{
+    return keepNumberedCopy(path, QStringLiteral(".changed"), error);
 }
 
 bool keepAside(const QString& path)
@@ -649,10 +707,14 @@ QString FailedLoadGuard::holdName(const QString& path)
 
 namespace {
 
-QByteArray fingerprintOf(const QString& path)
+// The fingerprint of what the open file holds, read from its start in parts; empty when it
+// cannot be read.
+QByteArray fingerprintOf(QFile& file)
 {
-    const std::optional<QByteArray> data = readWholeFile(path);
-    return data ? QCryptographicHash::hash(*data, QCryptographicHash::Sha256).toHex() : QByteArray();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.seek(0) || !hash.addData(&file) || file.error() != QFileDevice::NoError)
+        return QByteArray();
+    return hash.result().toHex();
 }
 
 // Hands every byte written to it on to `to`, and takes the fingerprint of what it handed on.
@@ -690,49 +752,80 @@ std::string waitingCopyName(const QString& path)
     return "last good copy of " + path.toStdString();
 }
 
-// Copies `path` to its last good copy unless the copy is held for it.
-void copyLastGood(const QString& path)
+// Copies `path` to its last good copy unless the copy is held for it. `opened` is called once
+// the copy needs nothing more of the file's name: the file is open (what is copied is what was
+// opened, whatever replaces the file from then on) and the hold has ended, or stands, for good.
+void copyLastGood(const QString& path, const std::function<void()>& opened)
 {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+        opened();
+        return;
+    }
     const QString hold = FailedLoadGuard::holdName(path);
     const std::optional<QByteArray> held = readWholeFile(hold);
-    if (held && !held->isEmpty() && *held == fingerprintOf(path))
+    // The file the program wrote since a failed load: the last good copy stays as it is.
+    if (held && !held->isEmpty() && *held == fingerprintOf(in)) {
+        opened();
         return;
-    if (copyFileSafely(path, lastGoodName(path)) && held)
+    }
+    // A file put in its place from elsewhere ends the hold, before a write of the file looks at it.
+    if (held)
         QFile::remove(hold);
+    opened();
+    copyOpenFile(in, lastGoodName(path), nullptr);
 }
 
 // The last good copies left for after the first picture are made on threads of their own: on a
 // disk whose syncs stall (a slow stick, a network file system that does not answer) the toolbar
 // would otherwise wait through each sync of a copy, and deliver nothing meanwhile. Whatever
-// replaces a file waits for its copy first.
+// replaces a file waits until its copy has opened it; a stalled copy costs it nothing more.
+struct LastGoodCopy
+{
+    std::shared_future<void> opened;
+    std::shared_future<void> made;
+};
 std::mutex s_copiesMutex;
-std::map<QString, std::shared_future<void>> s_copies;
+std::map<QString, LastGoodCopy> s_copies;
 
 void startLastGoodCopy(const QString& path)
 {
-    std::shared_future<void> copy;
+    auto opened = std::make_shared<std::promise<void>>();
+    LastGoodCopy copy{opened->get_future().share(), {}};
     try {
-        copy = std::async(std::launch::async, [path] { copyLastGood(path); }).share();
+        copy.made = std::async(std::launch::async, [path, opened] {
+                        copyLastGood(path, [&opened] { opened->set_value(); });
+                    }).share();
     } catch (const std::system_error&) {
-        copyLastGood(path); // no thread: made here
+        copyLastGood(path, [] {}); // no thread: made here
         return;
     }
     const std::lock_guard lock(s_copiesMutex);
     s_copies[path] = std::move(copy);
 }
 
+// The last good copy of `path` under way, if any.
+std::optional<LastGoodCopy> lastGoodCopyOf(const QString& path)
+{
+    const std::lock_guard lock(s_copiesMutex);
+    const auto it = s_copies.find(path);
+    if (it == s_copies.end())
+        return std::nullopt;
+    return it->second;
+}
+
 // Waits until the last good copy of `path` under way, if any, is made.
 void waitForLastGoodCopy(const QString& path)
 {
-    std::shared_future<void> copy;
-    {
-        const std::lock_guard lock(s_copiesMutex);
-        const auto it = s_copies.find(path);
-        if (it == s_copies.end())
-            return;
-        copy = it->second;
-    }
-    copy.wait();
+    if (const std::optional<LastGoodCopy> copy = lastGoodCopyOf(path))
+        copy->made.wait();
+}
+
+// Waits until the last good copy of `path` under way, if any, has opened the file.
+void waitUntilLastGoodCopyOpened(const QString& path)
+{
+    if (const std::optional<LastGoodCopy> copy = lastGoodCopyOf(path))
+        copy->opened.wait();
 }
 
 } // namespace
@@ -749,7 +842,7 @@ void FailedLoadGuard::loadedWell(const QString& path, StartupBackup when)
         return;
     }
     AfterFirstPicture::forget(waitingCopyName(path));
-    copyLastGood(path);
+    copyLastGood(path, [] {});
 }
 
 void FailedLoadGuard::makeWaitingCopy(const QString& path)
@@ -760,13 +853,13 @@ void FailedLoadGuard::makeWaitingCopy(const QString& path)
 
 void FailedLoadGuard::finishLastGoodCopies()
 {
-    std::map<QString, std::shared_future<void>> copies;
+    std::map<QString, LastGoodCopy> copies;
     {
         const std::lock_guard lock(s_copiesMutex);
         copies.swap(s_copies);
     }
     for (const auto& [path, copy] : copies)
-        copy.wait();
+        copy.made.wait();
 }
 
 QString FailedLoadGuard::failedToLoad(const QString& path, const LoadFindings& found)
@@ -778,6 +871,7 @@ QString FailedLoadGuard::failedToLoad(const QString& path, const LoadFindings& f
     m_tooLarge = found.tooLarge;
     m_keptStamp.reset();
     m_keptAs.clear();
+    m_keptOthers = false;
     m_loadedWell = false;
     const QString kept = keep(path);
     const QString hold = holdName(path);
@@ -796,11 +890,16 @@ QString FailedLoadGuard::keep(const QString& path, QString* error)
     const FileStamp stamp = fileStamp(path);
     if (m_keptStamp == stamp && QFileInfo(m_keptAs).isFile())
         return m_keptAs;
-    const QString kept =
-        m_tooLarge ? moveAside(path) : keepNumberedCopy(path, QStringLiteral(".unreadable"), error);
+    // Bytes written after the failed load are another program's, kept as every file another
+    // program changes is (the save policy may have kept them already: the same copy serves).
+    const bool others = m_keptStamp && (*m_keptStamp != stamp || m_keptOthers);
+    const QString kept = m_tooLarge ? moveAside(path)
+                         : others   ? keepOthersVersion(path, error)
+                                    : keepNumberedCopy(path, QStringLiteral(".unreadable"), error);
     if (!kept.isEmpty() && !m_tooLarge) {
         m_keptStamp = stamp;
         m_keptAs = kept;
+        m_keptOthers = others;
     }
     if (kept.isEmpty() && m_tooLarge)
         failWith(error, reasonOf(errno));
@@ -822,8 +921,9 @@ void FailedLoadGuard::takeWaitingCopy(const QString& path)
 
 bool FailedLoadGuard::mayReplace(const QString& path, QString* why)
 {
-    // The last good copy of the file as it loaded is made before anything replaces the file.
-    waitForLastGoodCopy(path);
+    // The last good copy of the file as it loaded has opened it before anything replaces the
+    // file: it copies what it opened.
+    waitUntilLastGoodCopyOpened(path);
     const std::lock_guard lock(m_mutex);
     if (m_failed.isEmpty() || path != m_failed)
         return true;
@@ -847,6 +947,7 @@ void FailedLoadGuard::saved(const QString& path, const QByteArray& fingerprint)
         m_failed.clear();
         m_keptStamp.reset();
         m_keptAs.clear();
+        m_keptOthers = false;
     }
     const QString hold = holdName(path);
     if (!fingerprint.isEmpty())

@@ -19,13 +19,42 @@ namespace platform {
 // Writes a file so that a failed or interrupted write leaves the previous file whole: the bytes
 // go to a temporary file beside it (mode 0600, named as isTemporaryName says), which is flushed
 // to the disk and then replaces `path` only when everything was written; the folder is flushed
-// after the rename, so a crash or a power cut finds either the old or the new file. A `path`
-// that is a symbolic link has the file it leads to replaced. `writer` returns false to give up
+// after the rename, so a crash or a power cut finds either the old or the new file. A folder of
+// `path` that is gone is made again first (ensurePrivateDir). A `path` that is a symbolic link has
+// the file it leads to replaced (its folder is not made). `writer` returns false to give up
 // (nothing is replaced). Returns true when the new file is in place, with mode 0600; otherwise
 // `error`, when given, gets the system's reason ("No space left on device", "Is a directory").
 bool writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>& writer,
                      QString* error = nullptr);
 bool writeFileSafely(const QString& path, const QByteArray& data, QString* error = nullptr);
+
+// Removes the file `path` (a symbolic link itself, not the file it leads to); a file that is not
+// there counts as removed. True when it is gone; otherwise `error`, when given, gets the system's
+// reason.
+bool removeFileSafely(const QString& path, QString* error = nullptr);
+
+// A check made by every write of one file on one thread while the object stands there:
+// writeFileSafely and removeFileSafely of that very `path` (not of a copy of it or a file beside
+// it) call `check` just before the file is replaced or removed, once the new bytes are on the
+// disk. False leaves the file as it stands, and the write fails with the reason `check` gives. The
+// check may wait (for an earlier write of the file still under way) and may keep a copy of the
+// file. The innermost one for a path counts.
+class ReplaceCheck
+{
+public:
+    ReplaceCheck(QString path, std::function<bool(QString* why)> check);
+    ~ReplaceCheck();
+    ReplaceCheck(const ReplaceCheck&) = delete;
+    ReplaceCheck& operator=(const ReplaceCheck&) = delete;
+
+    // Runs the check standing for `path` on this thread, if any; true when there is none.
+    static bool run(const QString& path, QString* why);
+
+private:
+    QString m_path;
+    std::function<bool(QString*)> m_check;
+    ReplaceCheck* m_outer = nullptr;
+};
 
 // For tests: writeFileSafely calls `beforeSync` with the file it replaces once every byte is in
 // the temporary file, before it is flushed to the disk. A result other than 0 makes the write fail
@@ -69,11 +98,12 @@ struct LoadFindings
 };
 
 // The reason a load's message gives for a file with bytes after its counted records: they were
-// loaded, and the whole file was kept as `keptAs` (empty: it could not be kept, and is not
-// written over).
+// loaded, and the whole file was kept as `keptAs`, named with its folder (empty: it could not be
+// kept, and is not written over).
 QString bytesAfterRecordsReason(const QString& keptAs);
 // The sentence of a load's message that says where the bytes of a file that failed to load were
-// kept (`keptAs`, empty: they could not be, and the file is not written over).
+// kept (`keptAs`, named with its folder; empty: they could not be, and the file is not written
+// over).
 QString keptCopyReason(const QString& keptAs);
 // The message of a list that failed to load at the start, whose place `instead` takes ("the
 // example links"): `error` ("Error loading links"), with " (file version not supported)" for a
@@ -120,6 +150,11 @@ QString keepNumberedCopy(const QString& path, const QString& suffix, QString* er
 // The name of the first copy keepAside makes for `path`.
 QString asideName(const QString& path);
 
+// Keeps a version of `path` that another program put there (the file replaced, written or cut
+// while the program ran) before a write of ours replaces it: as keepNumberedCopy does, under
+// "<path>.changed", ".changed.2", ... The name that holds it, empty when it could not be kept.
+QString keepOthersVersion(const QString& path, QString* error = nullptr);
+
 // Whether `name` (a file name without its folder) is that of a temporary file of
 // writeFileSafely: "." + the name of the file written + ".tolvane-unsaved-" + six letters or
 // digits. Nobody names a file of their own so.
@@ -151,13 +186,14 @@ QString lastGoodName(const QString& path);
 
 // Guards one data file of the user's across starts:
 // - after a good load the file is copied to its last good copy (lastGoodName), at once or, for
-//   the start-up, once the program is on the screen (then on a thread of its own), but always
-//   before the file is written;
+//   the start-up, once the program is on the screen (then on a thread of its own); a write may
+//   replace the file once that copy has opened it (the copy reads the bytes it opened);
 // - when it fails to load, a copy is kept aside at once (keepAside), and when that copy cannot be
 //   made the file may not be written over (the save at exit would replace the user's only copy
 //   with the fallback data) until a later attempt to keep it succeeds;
 // - until the program has written it, the file is kept again before each save whenever it holds
-//   bytes that no kept copy holds (another program wrote it after the failed load);
+//   bytes that no kept copy holds (the kept copy removed since; or another program wrote it after
+//   the failed load, which keepOthersVersion keeps);
 // - after a failed load the last good copy is held ("NAME.bak.hold"): for as long as the file is
 //   the one the program wrote since (the hold keeps its fingerprint), a good load does not copy
 //   it over the last good copy. A file put in its place from elsewhere (the backup restored by
@@ -181,8 +217,8 @@ public:
     bool maySave(const QString& path);
     // maySave in two steps, for a write on another thread: takeWaitingCopy where the write is
     // taken (the thread of the start-up, which left the copy; it begins the copy there, on a
-    // thread of its own), mayReplace on the writing thread, which waits for that copy (false with
-    // the reason in `why`, when given).
+    // thread of its own), mayReplace on the writing thread, which waits until that copy has
+    // opened the file (false with the reason in `why`, when given).
     static void takeWaitingCopy(const QString& path);
     bool mayReplace(const QString& path, QString* why = nullptr);
     // The last good copy of `path` left for after the first picture, made now and waited for (the
@@ -200,6 +236,7 @@ public:
         m_failed.clear();
         m_keptStamp.reset();
         m_keptAs.clear();
+        m_keptOthers = false;
         m_loadedWell = false;
     }
     // True after loadedWell until the next load begins or the file fails to load: the table then
@@ -227,6 +264,8 @@ private:
     bool m_tooLarge = false;
     std::optional<FileStamp> m_keptStamp;
     QString m_keptAs;
+    // Whether the bytes kept last were another program's (written after the failed load).
+    bool m_keptOthers = false;
     bool m_loadedWell = false;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/SavePolicy.h"
 
 #include "platform/BackgroundWriter.h"
+#include "platform/ExitProgress.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -40,7 +41,7 @@ void SavePolicy::known(size_t file, quint64 tag)
     Entry& e = m_entries[file];
     e.newest = tag;
     e.onDisk = tag;
-    e.stamp = fileStamp(e.file.path);
+    readAsItStands(file);
     e.failed = false;
 }
 
@@ -49,7 +50,14 @@ void SavePolicy::unknown(size_t file, quint64 tag)
     Entry& e = m_entries[file];
     e.newest = tag;
     e.onDisk.reset();
+    readAsItStands(file);
     e.failed = false;
+}
+
+void SavePolicy::readAsItStands(size_t file)
+{
+    Entry& e = m_entries[file];
+    e.disk->set(fileStamp(e.file.path));
 }
 
 bool SavePolicy::isOnDisk(size_t file, quint64 tag) const
@@ -63,16 +71,61 @@ bool SavePolicy::anyFailed() const
     return std::any_of(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.failed; });
 }
 
-DataFileWrite SavePolicy::noting(const QString& path, DataFileWrite write, std::shared_ptr<Outcome> outcome)
+namespace {
+
+// Just before a write of ours replaces `path`: a file there that holds bytes and is not as the
+// program last read, wrote or kept it (`known`) holds another program's version, which is kept
+// first (the copy's name in `keptAs`; `known` becomes its stamp). False, with the reason in `why`,
+// when it could not be kept: the file is then not written over.
+bool keepVersionOfOthers(const QString& path, FileStamp& known, QString& keptAs, QString* why)
 {
-    return [path, write = std::move(write), outcome]() -> DataFileReplace {
+    const FileStamp now = fileStamp(path);
+    if (!now.exists || now.size == 0 || now == known)
+        return true;
+    QString error;
+    keptAs = keepOthersVersion(path, &error);
+    if (keptAs.isEmpty()) {
+        if (why)
+            *why = QStringLiteral(
+                       "Another program changed the file, and no copy of its version could be kept (") +
+                   error + QStringLiteral("), so it is not written over.");
+        return false;
+    }
+    known = now;
+    return true;
+}
+
+} // namespace
+
+DataFileWrite SavePolicy::noting(const Entry& e, DataFileWrite write, std::shared_ptr<Outcome> outcome,
+                                 std::function<void()> before) const
+{
+    return [path = e.file.path, holds = e.file.holds, keep = e.file.keepsOthersVersions, disk = e.disk,
+            kept = m_kept, write = std::move(write), outcome, before]() -> DataFileReplace {
         DataFileReplace replace = write ? write() : DataFileReplace();
-        return [path, replace = std::move(replace), outcome] {
+        return [path, holds, keep, disk, kept, replace = std::move(replace), outcome, before] {
+            QString keptAs;
+            const ReplaceCheck check(path, [&](QString* why) {
+                if (before)
+                    before();
+                std::optional<FileStamp> known = disk->get();
+                // Nothing to tell another program's bytes from before the program has read the file.
+                if (!keep || !known)
+                    return true;
+                const bool mayReplace = keepVersionOfOthers(path, *known, keptAs, why);
+                if (!keptAs.isEmpty())
+                    disk->set(*known);
+                return mayReplace;
+            });
             WriteResult result = replace ? replace() : WriteResult();
             if (result.written)
-                outcome->stamp = fileStamp(path);
+                disk->set(fileStamp(path));
             else
                 outcome->earlierKept = earlierVersionKept(path);
+            if (!keptAs.isEmpty()) {
+                const std::lock_guard lock(kept->mutex);
+                kept->versions.emplace_back(holds, KeptVersion{path, keptAs, result.written});
+            }
             return result;
         };
     };
@@ -83,10 +136,17 @@ void SavePolicy::write(size_t file, quint64 tag, const std::function<DataFileWri
     if (!needsWrite(file, tag))
         return;
     Entry& e = m_entries[file];
+    if (m_stage == Stage::Exiting || (m_stage == Stage::Finished && !e.file.readAtStart)) {
+        e.newest = tag; // the exit writes it, or no start reads it
+        return;
+    }
+    if (m_stage == Stage::Finished) {
+        ExitWrites::runHere([&](ExitWrites& now) { writeAtExit(file, tag, take, now); });
+        return;
+    }
     e.newest = tag;
     e.failed = false;
     e.writing = tag;
-    m_exiting = false;
     e.outcome = std::make_shared<Outcome>();
     if (!m_writer) {
         // The results are taken on this thread by whichever writes run when the call arrives;
@@ -104,7 +164,7 @@ void SavePolicy::write(size_t file, quint64 tag, const std::function<DataFileWri
             },
             m_idle);
     }
-    m_writer->post(static_cast<int>(file), tag, noting(e.file.path, take(), e.outcome));
+    m_writer->post(static_cast<int>(file), tag, noting(e, take(), e.outcome));
 }
 
 void SavePolicy::take(Entry& e, quint64 tag, bool written, const QString& reason, const Outcome& outcome,
@@ -112,7 +172,6 @@ void SavePolicy::take(Entry& e, quint64 tag, bool written, const QString& reason
 {
     if (written) {
         e.onDisk = tag;
-        e.stamp = outcome.stamp;
         e.failed = false;
         e.notice.written();
         return;
@@ -134,13 +193,25 @@ void SavePolicy::takeResults(bool tell)
             take(e, r.tag, r.written, r.reason, *e.outcome, tell);
         }
     }
+    tellKept();
     armRetry();
+}
+
+void SavePolicy::tellKept()
+{
+    std::vector<std::pair<QString, KeptVersion>> versions;
+    {
+        const std::lock_guard lock(m_kept->mutex);
+        versions.swap(m_kept->versions);
+    }
+    for (const auto& [holds, version] : versions)
+        tellKeptVersion(holds, version);
 }
 
 void SavePolicy::armRetry()
 {
     // Tried again while the writes run, at the next write asked for and every minute.
-    const bool retry = m_writer && !m_exiting && anyFailed();
+    const bool retry = m_writer && m_stage == Stage::Running && anyFailed();
     if (retry != m_retry.isEnabled())
         m_retry.setEnabled(retry);
 }
@@ -149,6 +220,13 @@ void SavePolicy::waitIdle()
 {
     if (m_writer)
         m_writer->waitIdle();
+}
+
+void SavePolicy::finishWrites()
+{
+    waitIdle();
+    takeResults();
+    tellFailedWritesNow();
 }
 
 void SavePolicy::stop()
@@ -161,11 +239,12 @@ void SavePolicy::stop()
     for (Entry& e : m_entries)
         e.writing.reset();
     m_retry.setEnabled(false);
+    m_stage = Stage::Running;
 }
 
 void SavePolicy::beginExit()
 {
-    m_exiting = true;
+    m_stage = Stage::Exiting;
     m_retry.setEnabled(false);
     if (!m_writer)
         return;
@@ -180,50 +259,67 @@ void SavePolicy::beginExit()
 void SavePolicy::writeAtExit(size_t file, quint64 tag, const std::function<DataFileWrite()>& take,
                              ExitWrites& exit, ExitCheck check)
 {
+    m_stage = Stage::Finished;
     Entry& e = m_entries[file];
-    // Written here, on this thread, while the other writes of the exit are under way: the state
-    // is read into the file's bytes on the write's own thread (nothing changes it meanwhile).
+    if (!e.file.readAtStart) {
+        e.newest = tag;
+        return;
+    }
+    // Written on a thread of its own, while the other writes of the exit are under way: the state
+    // is read into the file's bytes there (nothing changes it meanwhile).
     const bool onDisk = check != ExitCheck::Always && isOnDisk(file, tag);
     const bool checkFile = check == ExitCheck::StateAndFile;
-    const FileStamp stamp = e.stamp;
-    // A write of this file under way (at most one) is waited for first; when it puts this state
-    // on disk, it is the exit's write.
+    // A write of this file under way (at most one) ends before this one replaces the file; when
+    // it puts this state on disk, it is the exit's write, and this one waits for it instead.
     BackgroundWriter* writer = e.writing ? m_writer.get() : nullptr;
     const bool underWayIsThisState = e.writing == tag && check != ExitCheck::Always;
-    auto earlier = std::make_shared<std::vector<BackgroundWriter::Result>>();
+    struct UnderWay
+    {
+        bool ended = false;
+        std::vector<BackgroundWriter::Result> results;
+    };
+    auto underWay = std::make_shared<UnderWay>();
+    const auto endUnderWay = [writer, underWay] {
+        if (writer && !std::exchange(underWay->ended, true)) {
+            writer->waitIdle();
+            underWay->results = writer->takeResults();
+        }
+    };
     auto outcome = std::make_shared<Outcome>();
     auto skipped = std::make_shared<bool>(false);
     const QString path = e.file.path;
-    DataFileWrite write = noting(path, take(), outcome);
+    const std::shared_ptr<Disk> disk = e.disk;
+    DataFileWrite write = noting(e, take(), outcome, endUnderWay);
     e.newest = tag;
     exit.add(
-        [=]() mutable {
-            if (writer) {
-                writer->waitIdle();
-                *earlier = writer->takeResults();
-                for (const BackgroundWriter::Result& r : *earlier) {
-                    if (size_t(r.file) == file && r.tag == tag && r.written && underWayIsThisState)
+        [=, write = std::move(write)]() mutable {
+            const ExitProgress::Writing writing(path);
+            if (underWayIsThisState) {
+                endUnderWay();
+                for (const BackgroundWriter::Result& r : underWay->results) {
+                    if (size_t(r.file) == file && r.tag == tag && r.written)
                         *skipped = true;
                 }
-            } else if (onDisk) {
-                *skipped = !checkFile || fileStamp(path) == stamp;
+            } else if (!writer && onDisk) {
+                *skipped = !checkFile || fileStamp(path) == disk->get().value_or(FileStamp());
             }
-            if (*skipped) {
-                write = nullptr;
-                return WriteResult{true, {}};
-            }
-            const WriteResult result = writeNow(write);
+            WriteResult result{true, {}};
+            if (!*skipped)
+                result = writeNow(write);
             write = nullptr;
+            // Also when this write never came to its replace.
+            endUnderWay();
             return result;
         },
-        [this, file, tag, earlier, outcome, skipped](const WriteResult& result) {
-            for (const BackgroundWriter::Result& r : *earlier) {
+        [this, file, tag, underWay, outcome, skipped](const WriteResult& result) {
+            for (const BackgroundWriter::Result& r : underWay->results) {
                 Entry& under = m_entries[static_cast<size_t>(r.file)];
                 if (under.writing != r.tag)
                     continue;
                 under.writing.reset();
                 this->take(under, r.tag, r.written, r.reason, *under.outcome, false);
             }
+            tellKept();
             if (*skipped)
                 return;
             Entry& done = m_entries[file];
@@ -241,25 +337,39 @@ void ExitWrites::add(std::function<WriteResult()> run, std::function<void(const 
 void ExitWrites::run()
 {
     std::vector<Job> jobs = std::exchange(m_jobs, {});
+    if (jobs.empty())
+        return;
     std::vector<std::future<WriteResult>> running(jobs.size());
     std::vector<WriteResult> results(jobs.size());
     for (size_t i = 0; i < jobs.size(); ++i) {
         if (!jobs[i].run)
             continue;
+        // The write goes to its thread, which lets go of what it holds once it has run.
+        auto job = std::make_shared<std::function<WriteResult()>>(std::move(jobs[i].run));
         try {
-            running[i] = std::async(std::launch::async, jobs[i].run);
+            running[i] = std::async(std::launch::async, [job] { return std::exchange(*job, nullptr)(); });
         } catch (const std::system_error&) {
             // No thread: written here once those begun are under way.
+            jobs[i].run = std::move(*job);
         }
     }
+    ExitProgress::waitFor(running);
     for (size_t i = 0; i < jobs.size(); ++i) {
         if (running[i].valid())
             results[i] = running[i].get();
         else if (jobs[i].run)
-            results[i] = jobs[i].run();
+            results[i] = std::exchange(jobs[i].run, nullptr)();
     }
     for (size_t i = 0; i < jobs.size(); ++i)
         jobs[i].done(results[i]);
+    tellFailedWritesNow();
+}
+
+void ExitWrites::runHere(const std::function<void(ExitWrites&)>& add)
+{
+    ExitWrites writes;
+    add(writes);
+    writes.run();
 }
 
 ExitWrites::~ExitWrites()

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -25,9 +26,12 @@ class ExitWrites;
 // thread): the newest state of a file wins, and the result of a write whose state a newer one has
 // replaced since is dropped, told nothing and marks nothing. The first failure of a file is said
 // once (WriteFailureNotice); the owner is asked to write the failed files again each minute until
-// they are written. The exit writes each file whose state is not on disk, or whose bytes on disk
-// are no longer those last read or written (removed, replaced, cut), beside the other files'
-// writes (ExitWrites).
+// they are written. Just before a write replaces a file, on the write's own thread, a file that
+// holds bytes and is not as the program last read, wrote or kept it (another program replaced,
+// wrote or cut it) is kept as a numbered copy (keepOthersVersion), said once. The exit writes each
+// file whose state is not on disk, or whose bytes on disk are no longer those last read or written
+// (removed, replaced, cut), beside the other files' writes (ExitWrites), each about one stall of
+// the disk from wherever it begins: a write of the file under way holds up only its rename.
 class SavePolicy
 {
 public:
@@ -39,6 +43,12 @@ public:
         QString path;
         QString holds;
         QString saveError;
+        // Whether another program's version of the file is kept before a write of ours replaces
+        // it; not for a file whose edits by others stand (one the desktop's own settings edit).
+        bool keepsOthersVersions = true;
+        // Whether a later start reads the file. The exit writes and waits only for such a file;
+        // one that no start reads stays as its writes left it, one under way not waited for.
+        bool readAtStart = true;
     };
     // What the exit checks before it writes a file.
     enum class ExitCheck {
@@ -65,11 +75,15 @@ public:
     void setFile(size_t file, File f) { m_entries[file].file = std::move(f); }
 
     // The file holds state `tag`, as just read: the state needs no write, and the exit leaves the
-    // file alone while its bytes stay as they are now.
+    // file alone while its bytes stay as they are now (readAsItStands).
     void known(size_t file, quint64 tag);
     // Nothing is known of what the file holds (missing, not read as it stands); state `tag`
-    // needs no write until it changes, but the exit writes it.
+    // needs no write until it changes, but the exit writes it. What it holds now was read
+    // (readAsItStands).
     void unknown(size_t file, quint64 tag);
+    // The file as it stands now (missing, or its bytes) was just read, what it holds understood or
+    // not: no write keeps these bytes as another program's. What is known of its state stays.
+    void readAsItStands(size_t file);
     // State `tag` needs no write until it changes; what is known of the disk stays.
     void settled(size_t file, quint64 tag) { m_entries[file].newest = tag; }
     // Whether write would hand state `tag` to the writer.
@@ -88,44 +102,81 @@ public:
 
     // Asks for the file to hold state `tag`, and returns at once: `take`'s write is handed to
     // the writer, unless `tag` is the newest state asked for already and the file's last write
-    // did not fail (then `take` is not called). `take` is called here.
+    // did not fail (then `take` is not called). `take` is called here. From the exit's beginning
+    // (beginExit) until its writes are added the state is only noted: the exit writes it. After
+    // them (writeAtExit) a file that a later start reads is written here, as the exit writes it;
+    // another is only noted.
     void write(size_t file, quint64 tag, const std::function<DataFileWrite()>& take);
 
     // What the writer finished, taken: a file on disk, or its failure said (with `tell`) and the
-    // retry armed. Called by the writes and, posted, after each of them.
+    // retry armed; the versions of other programs kept, said whatever `tell` says. Called by the
+    // writes and, posted, after each of them.
     void takeResults(bool tell = true);
     // Waits for the writes handed to the writer (tests).
     void waitIdle();
+    // Waits for the writes handed to the writer, takes what they gave and shows what they have to
+    // tell (tests, measures).
+    void finishWrites();
     // Ends the writes: those under way are waited for and what they gave is taken quietly; the
-    // others are dropped; nothing is tried again until the next write.
+    // others are dropped; nothing is tried again until the next write, which goes to the writer
+    // again, also after an exit.
     void stop();
     Timer& retryTimer() { return m_retry; }
 
     // The exit, first: the writes not begun are dropped, what finished is taken quietly and
     // nothing is tried again. A write under way goes on; the exit's write of its file waits for
-    // it.
+    // it before its rename.
     void beginExit();
+    // Whether the exit has begun (beginExit).
+    bool exitBegun() const { return m_stage != Stage::Running; }
     // The exit's write of the file to hold state `tag`, added to `exit`, as `check` says; `take`
-    // is called here. A failure is said, once the exit's writes have ended, with
+    // is called here. A file that no later start reads is not written, and its write under way
+    // not waited for. A write of the file under way (at most one) is waited for only by the
+    // rename of this one, whose bytes go to the disk beside it; when that write puts this state on
+    // disk, it is the exit's write. A failure is said, once the exit's writes have ended, with
     // tellExitFailure.
     void writeAtExit(size_t file, quint64 tag, const std::function<DataFileWrite()>& take, ExitWrites& exit,
                      ExitCheck check = ExitCheck::StateAndFile);
 
 private:
-    // What a write found on the thread that ran it: the file's stamp after it was written, or
-    // whether its earlier version was kept after it failed.
+    // What a write found on the thread that ran it: whether its earlier version was kept after it
+    // failed.
     struct Outcome
     {
-        FileStamp stamp;
         bool earlierKept = true;
+    };
+    // The stamp of a file as the program last read, wrote or kept it (nothing: neither read nor
+    // written yet, a load of it perhaps under way), looked at and set on the threads that write
+    // the file (one at a time) and where it is read.
+    struct Disk
+    {
+        std::optional<FileStamp> get()
+        {
+            const std::lock_guard lock(mutex);
+            return stamp;
+        }
+        void set(const FileStamp& now)
+        {
+            const std::lock_guard lock(mutex);
+            stamp = now;
+        }
+        std::mutex mutex;
+        std::optional<FileStamp> stamp;
+    };
+    // The versions of other programs the writes kept and the policy has not said yet, added on
+    // the writes' threads.
+    struct Kept
+    {
+        std::mutex mutex;
+        std::vector<std::pair<QString, KeptVersion>> versions; // what the file holds, the version
     };
     struct Entry
     {
         File file;
-        // The newest state asked for or known, and the state the file holds with its stamp then.
+        // The newest state asked for or known, and the state the file holds.
         std::optional<quint64> newest;
         std::optional<quint64> onDisk;
-        FileStamp stamp;
+        std::shared_ptr<Disk> disk = std::make_shared<Disk>();
         // The state handed to the writer and not finished, with what its write finds.
         std::optional<quint64> writing;
         std::shared_ptr<Outcome> outcome;
@@ -133,16 +184,24 @@ private:
         WriteFailureNotice notice;
     };
 
-    // `write` of `path` that notes in `outcome` what it found.
-    static DataFileWrite noting(const QString& path, DataFileWrite write, std::shared_ptr<Outcome> outcome);
+    // `write` of `e`'s file that notes in `outcome` what it found. Just before its replace it
+    // runs `before` (an earlier write of the file under way ended), then keeps another program's
+    // version of the file.
+    DataFileWrite noting(const Entry& e, DataFileWrite write, std::shared_ptr<Outcome> outcome,
+                         std::function<void()> before = {}) const;
     void take(Entry& e, quint64 tag, bool written, const QString& reason, const Outcome& outcome, bool tell);
+    // Says the versions of other programs kept since the last call.
+    void tellKept();
     void armRetry();
 
     std::vector<Entry> m_entries;
     std::function<void()> m_idle;
     Timer m_retry;
-    // From the exit's beginning to the next write asked for: nothing is tried again.
-    bool m_exiting = false;
+    // Where the run stands: writing through the writer; in the exit, whose writes are being
+    // added; after them. Only while running is anything tried again.
+    enum class Stage { Running, Exiting, Finished };
+    Stage m_stage = Stage::Running;
+    std::shared_ptr<Kept> m_kept = std::make_shared<Kept>();
     // Whether the writer's results are taken from the event loop (see the .cpp).
     std::shared_ptr<SavePolicy*> m_self;
     std::unique_ptr<BackgroundWriter> m_writer;
@@ -155,11 +214,16 @@ private:
 class ExitWrites
 {
 public:
-    // `run` runs on a thread of its own (or here, when none can be started); `done` gets its
-    // result here once every write has ended (an empty `run`: `done` only, after the others).
+    // `run` runs on a thread of its own (or here, when none can be started), and what it holds
+    // goes once it has run; `done` gets its result here once every write has ended (an empty
+    // `run`: `done` only, after the others).
     void add(std::function<WriteResult()> run, std::function<void(const WriteResult&)> done);
-    // Runs every write added since the last call; safe to call twice.
+    // Runs every write added since the last call, then shows what the writes have to tell
+    // (tellFailedWritesNow); safe to call twice.
     void run();
+    // Runs here, at once, the writes that `add` adds (one owner's exit alone, a write after the
+    // exit).
+    static void runHere(const std::function<void(ExitWrites&)>& add);
     // Runs what was added and not run yet.
     ~ExitWrites();
 

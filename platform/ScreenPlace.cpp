@@ -1,5 +1,7 @@
 #include "platform/ScreenPlace.h"
 
+#include "platform/Services.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -70,6 +72,16 @@ QRect insidePlace(const QRect& place, const QList<QRect>& screens)
     return QRect(clampInto(place.x(), place.width(), nearest->x(), nearest->width()),
                  clampInto(place.y(), place.height(), nearest->y(), nearest->height()), place.width(),
                  place.height());
+}
+
+QRect reachableOnScreens(const QRect& place, int gripHeight)
+{
+    return reachablePlace(place, services().screens->availableGeometries(), gripHeight);
+}
+
+QRect insideScreens(const QRect& place)
+{
+    return insidePlace(place, services().screens->availableGeometries());
 }
 
 } // namespace platform

@@ -20,4 +20,10 @@ QRect reachablePlace(const QRect& place, const QList<QRect>& screens, int gripHe
 // screen). A window already wholly inside a screen stays; no screens leave it as it is.
 QRect insidePlace(const QRect& place, const QList<QRect>& screens);
 
+// The two rules above over the part of each screen that its panels leave (the installed
+// Screens service's availableGeometries): where every window of ours is kept, at start-up and
+// whenever the screens or their panels change. A panel is taken to stand above our windows.
+QRect reachableOnScreens(const QRect& place, int gripHeight = 0);
+QRect insideScreens(const QRect& place);
+
 } // namespace platform

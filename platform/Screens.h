@@ -21,9 +21,13 @@ public:
     // Every screen in screen pixels, the primary one first.
     virtual QList<QRect> geometries() const { return {primaryGeometry()}; }
 
-    // `changed` runs after a screen was added or removed or changed its place or size; one
-    // handler at a time, none to stop.
+    // `changed` runs after a screen was added or removed or changed its place or size, or the
+    // part its panels leave changed; one handler at a time, none to stop.
     void setChangeHandler(std::function<void()> changed) { m_changed = std::move(changed); }
+
+    // The part of each screen that panels and docks leave free, in the order of geometries(); a
+    // screen whose panels the desktop does not tell is whole.
+    virtual QList<QRect> availableGeometries() const { return geometries(); }
 
 protected:
     void notifyChanged() const

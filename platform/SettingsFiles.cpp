@@ -28,11 +28,6 @@ struct Writes
 {
     std::vector<Entry> entries;
     SavePolicy policy{&retryFailed};
-    // Where the run stands: writing through the policy's writer; in the exit, which takes the last
-    // contents and then writes each file beside the data files; after the exit, where a write is
-    // made where it is asked for.
-    enum class Stage { Running, Exiting, Finished };
-    Stage stage = Stage::Running;
 };
 
 std::unique_ptr<Writes> s_writes;
@@ -93,14 +88,6 @@ void writeAtExit(Writes& w, Entry& e, ExitWrites& exit)
 // Hands the newest content of `e` to be written.
 void send(Writes& w, Entry& e)
 {
-    if (w.stage == Writes::Stage::Exiting)
-        return; // the exit writes it, once
-    if (w.stage == Writes::Stage::Finished) {
-        ExitWrites now;
-        writeAtExit(w, e, now);
-        now.run();
-        return;
-    }
     w.policy.write(indexOf(w, e), e.tag, takeOf(e));
 }
 
@@ -129,13 +116,21 @@ void known(const QString& path, const Content& content)
     w.policy.known(indexOf(w, e), e.tag);
 }
 
+void readAsItStands(const QString& path)
+{
+    Writes& w = writes();
+    Entry& e = entryOf(w, path);
+    if (!notOnDisk(w, e))
+        w.policy.readAsItStands(indexOf(w, e));
+}
+
 void write(const File& file, const Content& content)
 {
     Writes& w = writes();
     w.policy.takeResults();
     Entry& e = entryOf(w, file.path);
     e.file = file;
-    w.policy.setFile(indexOf(w, e), {file.path, file.holds, file.saveError});
+    w.policy.setFile(indexOf(w, e), {file.path, file.holds, file.saveError, file.restoredAtExit});
     if (!e.newest || *e.newest != content) {
         e.newest = content;
         ++e.tag;
@@ -157,15 +152,13 @@ std::optional<Content> waiting(const QString& path)
 void finish(const std::function<void()>& lastChanges, ExitWrites& exit)
 {
     Writes& w = writes();
-    if (w.stage != Writes::Stage::Running)
+    if (w.policy.exitBegun())
         return;
-    w.stage = Writes::Stage::Exiting;
-    // What had not begun is written with the exit's writes, in its newest content; a write under
-    // way is waited for there.
+    // What had not begun is written with the exit's writes, in its newest content, and so are
+    // the last changes; a write under way is waited for there.
     w.policy.beginExit();
     if (lastChanges)
         lastChanges();
-    w.stage = Writes::Stage::Finished;
     for (Entry& e : w.entries) {
         if (e.newest && e.file.replace)
             writeAtExit(w, e, exit);
@@ -174,18 +167,13 @@ void finish(const std::function<void()>& lastChanges, ExitWrites& exit)
 
 void finish(const std::function<void()>& lastChanges)
 {
-    ExitWrites exit;
-    finish(lastChanges, exit);
-    exit.run();
+    ExitWrites::runHere([&](ExitWrites& exit) { finish(lastChanges, exit); });
 }
 
 void finishWrites()
 {
-    if (!s_writes)
-        return;
-    s_writes->policy.waitIdle();
-    s_writes->policy.takeResults();
-    tellFailedWritesNow();
+    if (s_writes)
+        s_writes->policy.finishWrites();
 }
 
 Timer* retryTimer()

@@ -20,9 +20,10 @@ class Timer;
 // writes), one write at a time, the newest content of a file replacing one not begun. A content
 // is written as one safe replace, so a kill leaves the old file or the new one. A write that
 // fails keeps the content asked for, says so once (platform::WriteFailureNotice) and is tried
-// again quietly at the next write asked for and every minute, until it succeeds; the exit writes
-// each file whose content is not on disk yet, after the write of it under way (platform::SavePolicy
-// holds these rules for the data files too).
+// again quietly at the next write asked for and every minute, until it succeeds; a file another
+// program changed meanwhile is kept as a numbered copy first; the exit writes each file whose
+// content is not on disk yet, after the write of it under way (platform::SavePolicy holds these
+// rules for the data files too).
 namespace SettingsFiles {
 
 // What a settings file is to hold: its bytes, or nothing when there is to be no file.
@@ -30,10 +31,12 @@ using Content = std::optional<QByteArray>;
 
 // One settings file: where it is, what the messages call what it holds ("your settings"), what
 // the exit says when it cannot write it, and how it is made to hold a content. `replace` runs on
-// a writing thread and may wait for the disk as long as the disk takes; it shows nothing. With
-// `restoredAtExit`, the exit also writes the file when its bytes on disk are no longer those last
-// read or written (removed, replaced, cut); without, it trusts what it knows (a file the desktop's
-// own settings may remove on purpose).
+// a writing thread and may wait for the disk as long as the disk takes; it shows nothing; it
+// writes and removes the file through writeFileSafely and removeFileSafely. With `restoredAtExit`,
+// the exit also writes the file when its bytes on disk are no longer those last read or written
+// (removed, replaced, cut), and another program's version is kept before a write replaces it;
+// without, it trusts what it knows (a file the desktop's own settings may edit or remove on
+// purpose).
 struct File
 {
     QString path;
@@ -46,6 +49,10 @@ struct File
 // Says what `path` holds as it was just read, so that asking for the same content writes
 // nothing; nothing is said while a content asked for it is not on disk yet.
 void known(const QString& path, const Content& content);
+// Says that `path` was just read as it stands, what it holds not understood (a damaged file kept
+// aside) or not there: a write over it keeps no other copy of these bytes. Nothing is said while
+// a content asked for it is not on disk yet.
+void readAsItStands(const QString& path);
 
 // Asks for `file` to hold `content`, and returns at once. A content that the file holds already,
 // or that is already asked for it, is not written again. Files whose write failed are tried

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace platform {
 
 // How often a file whose write failed is tried again while nothing else asks for a write.
@@ -49,15 +51,37 @@ private:
     bool m_told = false;
 };
 
-// Shows now what failed writes have to tell and the event loop has not shown yet (tests,
-// measures).
+// Another program's version of a file of the user's, kept before a write of ours replaced it: the
+// file, where the version was kept (keepOthersVersion), and whether the write went through.
+struct KeptVersion
+{
+    QString path;
+    QString keptAs;
+    bool written = true;
+};
+
+// What is said of a kept version of a file that holds `holds` ("your notes"): the file, the copy,
+// both with their folders, and that the file now holds what the program holds.
+QString keptVersionText(const QString& holds, const KeptVersion& kept);
+// Says keptVersionText once, from the event loop (or with the exit's messages, at its end).
+void tellKeptVersion(const QString& holds, const KeptVersion& kept);
+
+// Shows now what the writes have to tell and the event loop has not shown yet (tests, measures,
+// the exit's end).
 void tellFailedWritesNow();
-// Drops what failed writes have to tell: the exit says itself what it could not write.
+// Drops what failed writes have to tell: the exit says itself what it could not write. What
+// kept versions have to tell stays.
 void forgetFailedWrites();
+// Drops everything the writes have to tell (tests).
+void forgetWhatWritesTell();
 
 // What the exit says of a file of the user's that it could not write (exitFailureText), in one
 // critical message.
 void tellExitFailure(const QString& saveError, const FailedWrite& failure);
+// `listener` hears each text the exit says of the user's files before it is said (empty: none):
+// tellExitFailure's (`failed` true) and each kept version's (keptVersionText, `failed` false). An
+// exit whose messages reach nobody keeps them for the next start.
+void setExitMessageListener(std::function<void(const QString& text, bool failed)> listener);
 
 // Both steps of `write` of `path`, here (writeNow); with `tellFailure`, a write that fails is said
 // as the exit says it (tellExitFailure with `saveError`). True when the file was written.

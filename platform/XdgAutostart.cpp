@@ -4,15 +4,10 @@
 #include "platform/SafeFile.h"
 #include "platform/TextCodec.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
-#include <cerrno>
-
-#include <unistd.h>
 
 namespace platform {
 
@@ -163,16 +158,10 @@ SettingsFiles::File XdgAutostart::file() const
     const QString path = entryPath();
     return {path, QStringLiteral("your \"Run at start up\" choice"),
             QStringLiteral("Error saving the \"Run at start up\" choice"),
-            [folder = m_folder, path](const SettingsFiles::Content& entry) {
+            [path](const SettingsFiles::Content& entry) {
                 WriteResult result;
-                if (entry) {
-                    QDir().mkpath(folder);
-                    result.written = writeFileSafely(path, *entry, &result.reason);
-                } else if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT) {
-                    result.written = true;
-                } else {
-                    result.reason = qt_error_string(errno);
-                }
+                result.written = entry ? writeFileSafely(path, *entry, &result.reason)
+                                       : removeFileSafely(path, &result.reason);
                 return result;
             },
             // The desktop's own settings may remove it to stop the start: that choice stands.

@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <memory>
@@ -294,6 +295,7 @@ struct AutoSave
 {
     QString userFolder;
     platform::Timer timer{kAutoSaveDelayMs, false};
+    std::function<void()> writeAlso;
 };
 
 std::unique_ptr<AutoSave> s_autoSave;
@@ -313,18 +315,21 @@ void writeNow()
         const QString path = pathOf(a.userFolder, FileIndex(i));
         policy.write(i, kFiles[i].changes().value(), [&] { return kFiles[i].take(path); });
     }
+    if (a.writeAlso)
+        a.writeAlso();
     platform::ChangeCount::takeMoved();
     a.timer.setEnabled(false);
 }
 
 } // namespace
 
-void startAutoSave(const QString& userFolder)
+void startAutoSave(const QString& userFolder, std::function<void()> writeAlso)
 {
     stopAutoSave();
     s_autoSave = std::make_unique<AutoSave>();
     AutoSave& a = *s_autoSave;
     a.userFolder = userFolder;
+    a.writeAlso = std::move(writeAlso);
     platform::SavePolicy& policy = policyFor(userFolder);
     // A file not loaded since the writes last started holds what its table holds now.
     for (size_t i = 0; i < kFileCount; ++i)
@@ -336,20 +341,22 @@ void startAutoSave(const QString& userFolder)
             s_autoSave->timer.setEnabled(true);
     });
     platform::ChangeCount::takeMoved();
-    // What the start-up changed after the loads is written as any change.
+    // What the start-up changed after the loads is written as any change; what `writeAlso` looks
+    // at, it looks at once.
     for (size_t i = 0; i < kFileCount; ++i) {
         if (policy.needsWrite(i, kFiles[i].changes().value()))
             a.timer.setEnabled(true);
     }
+    if (a.writeAlso)
+        a.timer.setEnabled(true);
 }
 
 void stopAutoSave()
 {
     platform::ChangeCount::setMovedHandler({});
-    if (!s_autoSave)
-        return;
     // The writes under way end first, and what they gave is known; those not begun are dropped.
-    s_policy->stop();
+    if (s_policy)
+        s_policy->stop();
     s_autoSave.reset();
 }
 
@@ -365,11 +372,8 @@ platform::Timer* autoSaveRetryTimer()
 
 void finishWrites()
 {
-    if (!s_autoSave)
-        return;
-    s_policy->waitIdle();
-    s_policy->takeResults();
-    platform::tellFailedWritesNow();
+    if (s_autoSave)
+        s_policy->finishWrites();
 }
 
 void saveDataFiles(const QString& userFolder, platform::ExitWrites& exit)
@@ -402,9 +406,7 @@ void saveDataFiles(const QString& userFolder, platform::ExitWrites& exit)
 
 void saveDataFiles(const QString& userFolder)
 {
-    platform::ExitWrites exit;
-    saveDataFiles(userFolder, exit);
-    exit.run();
+    platform::ExitWrites::runHere([&](platform::ExitWrites& exit) { saveDataFiles(userFolder, exit); });
 }
 
 void resetDataFiles()
@@ -412,7 +414,7 @@ void resetDataFiles()
     stopAutoSave();
     s_policy.reset();
     s_asLoaded = {};
-    platform::forgetFailedWrites();
+    platform::forgetWhatWritesTell();
 }
 
 } // namespace DataFiles

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace platform {
 class ExitWrites;
 class Timer;
@@ -40,8 +42,11 @@ void loadDataFiles(const QString& userFolder, const QString& programFolder,
 // is saved, the notes, the categories); what the start-up changed after a file's load counts.
 // Nothing changed, nothing written, no timer running. The first failed write of a file says so
 // once, with the system's reason, from the event loop; it is tried again quietly after the next
-// change of any table and at least every minute until it succeeds.
-void startAutoSave(const QString& userFolder);
+// change of any table and at least every minute until it succeeds. `writeAlso`, when given, runs
+// with each of these writes, for what changes beside the tables (the settings, which write only
+// what differs from their files; a count it moves starts the timer as a table's does), and once
+// about two seconds after this call, for what the start-up changed of it.
+void startAutoSave(const QString& userFolder, std::function<void()> writeAlso = {});
 // Ends the writes of startAutoSave after the write under way (the exit writes everything itself).
 void stopAutoSave();
 // The timer of the writes, and the one that tries a failed write again (tests fire them); nullptr
@@ -54,11 +59,12 @@ void finishWrites();
 
 // The five data saves of the exit, added to `exit` to be written side by side with its other
 // writes: reminders, remind-again queue, links, notes and categories (a links or notes file still
-// waiting is read first), each after its write under way. A file that holds its table as it
-// stands (read well at start-up or written since, and unchanged) and whose bytes are still those
-// the program read or wrote (not removed, replaced or cut since) is not written again. A save
-// that fails says so, in that order, with a message that names the file and gives the system's
-// reason; it does not stop the others.
+// waiting is read first), each replacing its file after its write under way. A file that holds
+// its table as it stands (read well at start-up or written since, and unchanged) and whose bytes
+// are still those the program read or wrote (not removed, replaced or cut since) is not written
+// again; what another program put there is kept beside it first. A save that fails says so, in
+// that order, with a message that names the file and gives the system's reason; it does not stop
+// the others.
 void saveDataFiles(const QString& userFolder, platform::ExitWrites& exit);
 // The same, written here.
 void saveDataFiles(const QString& userFolder);

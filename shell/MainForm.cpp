@@ -310,25 +310,24 @@ QRect MainForm::placedGeometry() const
 
 void MainForm::keepInsideScreens()
 {
-    const QList<QRect> screens = platform::services().screens->geometries();
-    if (HidingNow || (m_hideDone && !Toolbar_Visible())) {
+    if (putAway()) {
         // Hidden by a hide (or going): the place it comes back to.
-        const QRect saved(platform::twipsToPixels(SavedLeft), platform::twipsToPixels(SavedTop),
-                          platform::twipsToPixels(SavedWidth), platform::twipsToPixels(SavedHeight));
+        const QRect saved = placeBeforeHide();
         if (saved.isEmpty())
             return;
-        const QRect inside = platform::reachablePlace(saved, screens);
+        const QRect inside = platform::reachableOnScreens(saved);
         if (inside == saved)
             return;
         SavedLeft = inside.x() * kTwipsPerPixel;
         SavedTop = inside.y() * kTwipsPerPixel;
+        Settings::placeChanges().move();
         // A strip left where no screen shows it could never be clicked: the toolbar comes back.
         if (!HidingNow && isVisible())
             AutoHide_ShowProc(true);
         return;
     }
     const QRect place = placedGeometry();
-    const QRect inside = platform::reachablePlace(place, screens);
+    const QRect inside = platform::reachableOnScreens(place);
     if (inside == place)
         return;
     placeToolbar(inside);
@@ -341,9 +340,15 @@ void MainForm::screensChanged()
     widgets::keepWindowsOnScreens();
 }
 
+QRect MainForm::keptPlace() const
+{
+    return putAway() ? placeBeforeHide() : placedGeometry();
+}
+
 void MainForm::placeToolbar(const QRect& place)
 {
     m_place = place;
+    Settings::placeChanges().move();
     // Held at its size for the window manager: a maximise is refused where a window manager lets
     // a program refuse it (one that maximises all the same is undone: refuseImposedGeometry).
     platform::setHeldGeometry(this, place);
@@ -390,6 +395,7 @@ void MainForm::resizeEvent(QResizeEvent* event)
     // is not the toolbar's: it is undone (refuseImposedGeometry).
     if (m_place.isValid() && !event->spontaneous())
         m_place.setSize(size());
+    Settings::placeChanges().move();
     Form_Resize();
 }
 
@@ -413,6 +419,8 @@ void MainForm::moveEvent(QMoveEvent* event)
     // the constructor), never a place passed through on the way.
     if (m_place.isValid() && !event->spontaneous())
         m_place.moveTopLeft(pos());
+    // Whatever moved it, the settings written after a change look at where it stands.
+    Settings::placeChanges().move();
     // Moves made by code (showing the toolbar again, the setup wizard) refresh it too, so that
     // auto-hide's edge choice and pointer test never use an old place.
     if (!HidingNow)
@@ -676,7 +684,8 @@ LinksHost& MainForm::linksHost()
 }
 
 // "My Links": opens the top link menu below the toolbar, or above it when it would pass the
-// screen's bottom. Menus already open stay until the unload timer or the next press.
+// screen's bottom, with the keyboard in it. Menus already open stay until the unload timer or the
+// next press.
 void MainForm::wbButton2_Click()
 {
     buildWaitingLinksTree();
@@ -698,6 +707,7 @@ void MainForm::wbButton2_Click()
     const int below = place.y() + place.height();
     menu.setTop(below + menu.Height() > screen.y() + screen.height() ? place.y() - menu.Height() : below);
     menu.ShowForm();
+    window->takeKeyboard();
 }
 
 void MainForm::wbButton3_Click()

@@ -93,6 +93,10 @@ public:
     // Saves every data file and the settings, side by side, once every window has left the screen
     // (the toolbar's place taken first); safe to call twice.
     void CloseProgram();
+    // The display has gone (its connection broke) and the process is ending: the editors commit
+    // and every file is written as the unload does, without a call to the display and without
+    // running the event loop. Does nothing once the unload has begun or before the load ended.
+    void endWithoutDisplay();
 
     // Places the toolbar from stored geometry in twips. A width under MinimumWidth is raised to
     // it; the height becomes the height of Shape1.
@@ -194,6 +198,9 @@ public:
     // sets it with the geometry.
     QRect placedGeometry() const;
     void placeToolbar(const QRect& place);
+    // The place the settings keep: where the toolbar stands, or, while a hide has put it away (in
+    // a strip, in the notification area, or on its way there), the place it comes back to.
+    QRect keptPlace() const;
 
     // A hide or show of the toolbar is running: layout and painting wait for it.
     bool HidingNow = false;
@@ -335,6 +342,8 @@ private:
     void Init_Program();
     void Load_Configuration(Module1::StartupBackup backup);
     void Save_Configuration(platform::ExitWrites& exit);
+    // The editors' commits and the exit's writes of every file, added to `exit`.
+    void takeExitWrites(platform::ExitWrites& exit);
 
     QRect m_place;
 
@@ -359,6 +368,10 @@ private:
     bool applyShrinkStep();
     void finishShrink();
     bool fadingOutToTray() const;
+    // A hide has put the toolbar away or is under way: it comes back at the place before the hide.
+    bool putAway() const;
+    // The place before the last hide (SavedLeft, SavedTop, SavedWidth, SavedHeight), in pixels.
+    QRect placeBeforeHide() const;
     // Gives the toolbar back its size and place from before the hide and drops the strip.
     void restoreSavedGeometry();
     // Every road that shows the toolbar again ends here: it gets back its size and place from

@@ -262,10 +262,20 @@ void MainForm::finishShrink()
 
 // ---- Show ---------------------------------------------------------------------------------------
 
+bool MainForm::putAway() const
+{
+    return HidingNow || (m_hideDone && !Toolbar_Visible());
+}
+
+QRect MainForm::placeBeforeHide() const
+{
+    return QRect(platform::twipsToPixels(SavedLeft), platform::twipsToPixels(SavedTop),
+                 platform::twipsToPixels(SavedWidth), platform::twipsToPixels(SavedHeight));
+}
+
 void MainForm::restoreSavedGeometry()
 {
-    placeToolbar(QRect(platform::twipsToPixels(SavedLeft), platform::twipsToPixels(SavedTop),
-                       platform::twipsToPixels(SavedWidth), platform::twipsToPixels(SavedHeight)));
+    placeToolbar(placeBeforeHide());
     Picture2->hide();
 }
 

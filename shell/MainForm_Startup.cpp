@@ -18,6 +18,7 @@
 #include "platform/ThreadHeap.h"
 #include "platform/gui/WindowSystem.h"
 #include "shell/DataFiles.h"
+#include "shell/ExitMessages.h"
 #include "shell/LinksEditorHost_Shell.h"
 #include "shell/MCIClass.h"
 #include "shell/MessageWinRoutines_RemindAgain.h"
@@ -44,6 +45,14 @@ bool s_unloading = false;
 // the empty, hidden missed-reminders window (platform::AfterFirstPicture).
 constexpr std::string_view kLinkTreeWaiting = "link tree";
 constexpr std::string_view kMissedWindowWaiting = "missed reminders window";
+// The toolbar of the run, whose place the settings written after a change take.
+QPointer<MainForm> s_toolbar;
+
+void saveRunSettings()
+{
+    if (s_toolbar)
+        Settings::saveRunSettings(s_toolbar->keptPlace(), frmTextbox::settingsTopLeft());
+}
 
 } // namespace
 
@@ -56,6 +65,7 @@ void MainForm::Form_Load(Module1::StartupBackup backup)
 {
     s_loaded = false;
     s_unloading = false;
+    s_toolbar = this;
     platform::AfterFirstPicture::forget(kLinkTreeWaiting);
     platform::AfterFirstPicture::forget(kMissedWindowWaiting);
     wbButton1->DRAWShape(10, 5, 6, 2); // the close glyph: a bar 6 by 2 pixels
@@ -68,7 +78,8 @@ void MainForm::Form_Load(Module1::StartupBackup backup)
         Module1::Set_TopMost(this);
     applyStartupGeometry(Settings::Global_Config_MainForm_Top, Settings::Global_Config_MainForm_Left,
                          Settings::Global_Config_MainForm_Width);
-    // Saved on a larger screen or one that went away, it comes back where it can be reached.
+    // Saved on a larger screen, one that went away or under a panel, it comes back where it can
+    // be reached.
     keepInsideScreens();
     platform::services().screens->setChangeHandler([self = QPointer<MainForm>(this)] {
         if (self)
@@ -110,9 +121,10 @@ void MainForm::completeStartup()
     // The reading threads of the start-up and its copies are done with their memory.
     platform::giveBackFreeMemory();
     // From here on a change is in its file a few seconds later, not only at the exit (unless the
-    // exit came while the start-up was completed).
+    // exit came while the start-up was completed); so is a change of the settings that only the
+    // exit wrote before, the toolbar's place among them.
     if (!DataFiles::autoSaveTimer() && !s_unloading)
-        DataFiles::startAutoSave(Settings::UserDataPath);
+        DataFiles::startAutoSave(Settings::UserDataPath, saveRunSettings);
     if (!Module1::ClockFaceDC.IsCreated())
         Module1::Create_ClockFace_Cache();
 }
@@ -163,10 +175,46 @@ void MainForm::Form_Unload()
 void MainForm::endOnStopSignal()
 {
     platform::services().dialogs->stopWaiting();
+    ExitMessages::beganByStopSignal();
     Form_Unload();
 }
 
 void MainForm::CloseProgram()
+{
+    // From here on a start hears that this copy is ending; a long wait on the disk is shown.
+    const ExitMessages::Watch watch;
+    // Every file is written side by side, so a disk that stalls costs the exit about one stall.
+    // What they are to hold is taken first, the toolbar's place while it is still where the user
+    // left it; then every window goes from the screen, so nothing stands there unanswering while
+    // the files are written, and the exit's messages come after.
+    platform::ExitWrites exit;
+    takeExitWrites(exit);
+    if (!isVisible() && CurrentHideMode == 4)
+        mdlTray::Tray_RemoveIcon();
+    platform::hideEveryWindowNow();
+    exit.run();
+}
+
+void MainForm::endWithoutDisplay()
+{
+    if (s_unloading)
+        return;
+    s_unloading = true;
+    if (!s_loaded)
+        return;
+    // Nothing may reach the display: no box is shown (its text goes to standard error) and none
+    // is closed, no window hidden, the notification area not told. What cannot be written is
+    // said at the next start, as after a stop signal; a start meanwhile hears that this copy is
+    // ending.
+    platform::services().dialogs->displayGone();
+    ExitMessages::beganByStopSignal();
+    const ExitMessages::Watch watch;
+    platform::ExitWrites exit;
+    takeExitWrites(exit);
+    exit.run();
+}
+
+void MainForm::takeExitWrites(platform::ExitWrites& exit)
 {
     // What the user typed into an open editor belongs in the files written below: the reminder
     // editor's reminder when it passes every check, the notes editor's open note, and the links
@@ -174,21 +222,13 @@ void MainForm::CloseProgram()
     frmReminderEdit::CommitOnExit();
     NotesEditorShell::storeOpenNote();
     commitOpenLinksEditor();
-    // Every file is written side by side, so a disk that stalls costs the exit about one stall.
-    // What they are to hold is taken first, the toolbar's place while it is still where the user
-    // left it; then every window goes from the screen, so nothing stands there unanswering while
-    // the files are written, and the exit's messages come after.
-    platform::ExitWrites exit;
     DataFiles::saveDataFiles(Settings::UserDataPath, exit);
     Save_Configuration(exit);
     ReminderCopyBuffer::finish(exit);
-    if (!isVisible() && CurrentHideMode == 4)
-        mdlTray::Tray_RemoveIcon();
-    platform::hideEveryWindowNow();
-    exit.run();
 }
 
 void MainForm::Save_Configuration(platform::ExitWrites& exit)
 {
-    Settings::Save_Configuration(placedGeometry(), frmTextbox::settingsTopLeft(), exit);
+    // Shrunk to a strip or hidden in the notification area, it is kept where it comes back to.
+    Settings::Save_Configuration(keptPlace(), frmTextbox::settingsTopLeft(), exit);
 }

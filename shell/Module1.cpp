@@ -3,9 +3,11 @@
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/StartupProbe.h"
+#include "shell/ExitMessages.h"
 #include "shell/ExitSignals.h"
 #include "shell/MainForm.h"
 #include "shell/SingleInstance.h"
+#include "shell/UnaskedExit.h"
 #include "widgets/FirstPaint.h"
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QWidget>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -43,11 +46,11 @@ int Main()
     // First, so that a stop signal from now on waits for the event loop instead of killing the
     // program (until the load has finished, no event loop runs but a message box's).
     ExitSignals exitSignals;
-    // Before anything reads or writes a file: a copy already running gets the request and this
-    // one ends.
+    // Before anything reads or writes a file: a copy already running gets the request, or says
+    // that it is still writing its files at its exit, and this one ends.
     SingleInstance instance(platform::dataDir());
     if (!instance.acquire())
-        return 0;
+        return ExitMessages::tellOfRunningCopy(instance, exitSignals);
     // The toolbar's first picture needs the system's font list, which takes some milliseconds
     // to read. A thread reads it while the toolbar is built and the data files load. Every
     // QFontDatabase function is thread-safe: a window that needs a font earlier waits for the
@@ -86,11 +89,24 @@ int Main()
         qApp, &QGuiApplication::commitDataRequest, &form, [&](QSessionManager&) { end(false); },
         Qt::DirectConnection);
     QObject::connect(&instance, &SingleInstance::activateRequested, &form, activateToolbarWindow);
+    // Before the files are read, what the last run, ended by a stop signal, could not write.
+    ExitMessages::tellWhatTheLastExitCouldNotWrite();
 
     // The copy of "reminders.bak" and the clock face wait until the toolbar has been drawn on
     // the screen; a save before it (the exit) makes the copy first, a clock picker the face.
     form.Form_Load(StartupBackup::AfterShow);
     loaded = true;
+    // The display's end (Qt's own exit when the X server's connection breaks) ends the run as a
+    // stop signal does, but the files are written without a call to the display, no event loop
+    // runs, a further stop signal is ignored, and the process ends before any teardown.
+    UnaskedExit displayEnd([&] {
+        for (int s : {SIGTERM, SIGHUP, SIGINT})
+            std::signal(s, SIG_IGN);
+        form.endWithoutDisplay();
+        instance.release();
+        std::fflush(nullptr);
+        std::_Exit(1);
+    });
     form.show();
     // For bench/startup.sh: TOLVANE_STARTUP_PROBE=1 writes the moment the toolbar has been drawn
     // and the resident memory, then ends at once (nothing has changed, so nothing is saved).

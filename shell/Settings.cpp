@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace Settings {
 
@@ -267,21 +268,16 @@ void saveFinishedWizard(const QRect& toolbar)
 
 namespace {
 
-// Every setting of the exit, handed to be written: each settings file in one write, so a run
-// killed during the exit leaves either the old or the new settings, never a mix.
-void writeEverySetting(const QRect& toolbar, const QPoint& textboxTopLeft)
+// Every setting of the exit but "First Time", in the caller's batch.
+void writeRunSettings(clsRegistryAccess& reg, const QRect& toolbar, const QPoint& textboxTopLeft)
 {
-    clsRegistryAccess reg;
     const QString user = QLatin1String(kUserKey);
     const QString machine = QLatin1String(kMachineKey);
     auto write = [&](const char* name, qint32 value) { reg.WriteDWORD(user, QLatin1String(name), value); };
-    platform::RegistryBatch batch(*platform::services().registry);
-
     saveChosenSettings();
     writeToolbarPlace(reg, toolbar);
     write("Global_Config_Textbox_Top", platform::pixelsToTwips(textboxTopLeft.y()));
     write("Global_Config_Textbox_Left", platform::pixelsToTwips(textboxTopLeft.x()));
-    write("First Time", 0);
     write("Global_CurID", Global_CurID);
     reg.WriteDWORD(machine, QStringLiteral("Global_MaxAccountID"), Global_MaxAccountID);
     const QString programFolder =
@@ -289,7 +285,36 @@ void writeEverySetting(const QRect& toolbar, const QPoint& textboxTopLeft)
     reg.WriteBinary(machine, QStringLiteral("Path"), programFolder);
 }
 
+// Every setting of the exit, handed to be written: each settings file in one write, so a run
+// killed during the exit leaves either the old or the new settings, never a mix.
+void writeEverySetting(const QRect& toolbar, const QPoint& textboxTopLeft)
+{
+    clsRegistryAccess reg;
+    platform::RegistryBatch batch(*platform::services().registry);
+    writeRunSettings(reg, toolbar, textboxTopLeft);
+    reg.WriteDWORD(QLatin1String(kUserKey), QStringLiteral("First Time"), 0);
+}
+
+platform::ChangeCount s_placeChanges;
+// The count of placeChanges at the last saveRunSettings that wrote; nothing before the first.
+std::optional<quint64> s_placesWritten;
+
 } // namespace
+
+platform::ChangeCount& placeChanges()
+{
+    return s_placeChanges;
+}
+
+void saveRunSettings(const QRect& toolbar, const QPoint& textboxTopLeft)
+{
+    if (s_placesWritten == s_placeChanges.value())
+        return;
+    s_placesWritten = s_placeChanges.value();
+    clsRegistryAccess reg;
+    platform::RegistryBatch batch(*platform::services().registry);
+    writeRunSettings(reg, toolbar, textboxTopLeft);
+}
 
 void Save_Configuration(const QRect& toolbar, const QPoint& textboxTopLeft, platform::ExitWrites& exit)
 {
@@ -300,9 +325,8 @@ void Save_Configuration(const QRect& toolbar, const QPoint& textboxTopLeft, plat
 
 void Save_Configuration(const QRect& toolbar, const QPoint& textboxTopLeft)
 {
-    platform::ExitWrites exit;
-    Save_Configuration(toolbar, textboxTopLeft, exit);
-    exit.run();
+    platform::ExitWrites::runHere(
+        [&](platform::ExitWrites& exit) { Save_Configuration(toolbar, textboxTopLeft, exit); });
 }
 
 void resetSettings()
@@ -323,6 +347,7 @@ void resetSettings()
     Global_MaxAccountID = defaults::MaxAccountID;
     IsWindowsXP = defaults::WindowsXP;
     UserDataPath.clear();
+    s_placesWritten.reset();
 }
 
 } // namespace Settings

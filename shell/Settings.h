@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ChangeCount.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -69,11 +71,22 @@ void saveChosenSettings();
 // Finish neither opens the wizard again nor loses the place.
 void saveFinishedWizard(const QRect& toolbar);
 
+// Moves whenever a setting that only the end of a run and the writes below take may have changed:
+// the toolbar's place or width, the text box's place (their windows move it). The writes about two
+// seconds after a change (DataFiles::startAutoSave) then call saveRunSettings.
+platform::ChangeCount& placeChanges();
+
+// Every setting that Save_Configuration writes but "First Time" (which tells that a run has
+// ended), with the toolbar's place and the text box window's outer corner in pixels, handed to be
+// written as saveChosenSettings is, unless placeChanges has not moved since the last call. Only
+// a settings file whose content differs reaches the disk, so an idle toolbar writes nothing.
+void saveRunSettings(const QRect& toolbar, const QPoint& textboxTopLeft);
+
 // The toolbar's Save_Configuration, called at exit: writes every setting, with the toolbar's
 // and the text box window's current geometry in pixels, and "First Time" as 0, adding each
 // settings file not on disk to `exit`, beside the exit's other writes
 // (platform::SettingsFiles::finish): what the exit cannot write it says. Besides the wizard's
-// Finish, the geometry and "First Time" are written only here.
+// Finish, "First Time" is written only here.
 void Save_Configuration(const QRect& toolbar, const QPoint& textboxTopLeft, platform::ExitWrites& exit);
 // The same, written here.
 void Save_Configuration(const QRect& toolbar, const QPoint& textboxTopLeft);

@@ -1,5 +1,6 @@
 #include "shell/SingleInstance.h"
 
+#include "platform/ExitProgress.h"
 #include "platform/Paths.h"
 
 #include <QCryptographicHash>
@@ -9,6 +10,9 @@
 #include <QThread>
 
 #include <cerrno>
+#include <functional>
+#include <map>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -23,6 +27,15 @@ constexpr int kMaxSocketPath = 100;
 
 // A copy never reads more than this from a connection.
 constexpr qint64 kMaxMessage = 64;
+// What the running copy answers at once: it has taken the request (the connection closes once the
+// toolbar has come forward), or it is ending, followed by the files it still writes, each ended
+// by a NUL (the connection then closes).
+const QByteArray kTaken = QByteArrayLiteral("taken\n");
+const QByteArray kEnding = QByteArrayLiteral("ending\n");
+constexpr qint64 kMaxAnswer = 64 * 1024;
+// How long a later copy waits for the answer, which the running copy's listening thread gives at
+// once; a copy of before this answer closes without one once it has taken the request.
+constexpr int kAnswerWaitMs = 5000;
 
 QString socketNameFor(const QString& folder)
 {
@@ -63,6 +76,88 @@ int lockFile(const QString& path, bool& heldElsewhere)
 
 } // namespace
 
+// Listens on the socket, on a thread of its own. An activate message is answered at once; the
+// toolbar comes forward on the owner's thread, and only then is the connection closed (a copy that
+// asks can tell that the owner's thread runs its events). Once the exit has begun, the answer says
+// so, with the files still being written.
+class SingleInstance::Listener : public QObject
+{
+public:
+    Listener(SingleInstance* owner, const QString& name) : m_owner(owner), m_name(name) {}
+
+    // These run on the listener's thread.
+    void listen()
+    {
+        m_server = new QLocalServer(this);
+        m_server->setSocketOptions(QLocalServer::UserAccessOption);
+        connect(m_server, &QLocalServer::newConnection, this, &Listener::onNewConnection);
+        m_server->listen(m_name); // without the socket the program still runs, unreachable
+    }
+    void stop()
+    {
+        if (!m_server)
+            return;
+        for (QLocalSocket* socket : m_server->findChildren<QLocalSocket*>())
+            socket->disconnect(this);
+        delete m_server; // with its connections
+        m_server = nullptr;
+        m_waiting.clear();
+    }
+    // The request of connection `id` has been carried out.
+    void done(quint64 id)
+    {
+        if (const auto it = m_waiting.find(id); it != m_waiting.end())
+            it->second->disconnectFromServer();
+    }
+
+private:
+    void onNewConnection()
+    {
+        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+            const quint64 id = ++m_lastId;
+            connect(socket, &QLocalSocket::disconnected, this, [this, socket, id] {
+                m_waiting.erase(id);
+                socket->deleteLater();
+            });
+            auto received = std::make_shared<QByteArray>();
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket, received, id] {
+                received->append(socket->read(kMaxMessage - received->size()));
+                if (!received->endsWith('\n') && received->size() < kMaxMessage)
+                    return; // the rest is still on its way
+                answer(*socket, *received, id);
+            });
+        }
+    }
+
+    void answer(QLocalSocket& socket, const QByteArray& message, quint64 id)
+    {
+        if (message != activateMessage()) {
+            socket.disconnectFromServer();
+            return;
+        }
+        if (platform::ExitProgress::hasBegun()) {
+            QByteArray ending = kEnding;
+            for (const QString& file : platform::ExitProgress::filesBeingWritten())
+                ending += file.toUtf8() + '\0';
+            socket.write(ending);
+            socket.disconnectFromServer(); // once it is written
+            return;
+        }
+        socket.write(kTaken);
+        socket.flush();
+        m_waiting[id] = &socket;
+        QMetaObject::invokeMethod(
+            m_owner, [owner = m_owner, id] { owner->activate(id); }, Qt::QueuedConnection);
+    }
+
+    SingleInstance* const m_owner; // outlives the listener's thread
+    const QString m_name;
+    QLocalServer* m_server = nullptr;
+    // The connections whose request the owner has still to carry out.
+    std::map<quint64, QLocalSocket*> m_waiting;
+    quint64 m_lastId = 0;
+};
+
 SingleInstance::SingleInstance(const QString& dataFolder, QObject* parent)
     : QObject(parent), m_folder(dataFolder), m_serverName(socketNameFor(dataFolder))
 {}
@@ -86,33 +181,51 @@ bool SingleInstance::acquire()
 {
     if (m_primary)
         return true;
+    m_answer = ask(m_serverName, 1);
+    if (m_answer.reached)
+        return false;
     bool heldElsewhere = false;
     m_lockFile = lockFile(lockPath(), heldElsewhere);
     if (heldElsewhere) {
-        sendActivate(m_serverName);
+        // A copy that is starting takes the lock just before it listens.
+        m_answer = ask(m_serverName);
         return false;
     }
-    // The lock cannot be made at all (for example a read-only folder). A copy that answers on
-    // the socket is running; otherwise run without the lock.
-    if (m_lockFile < 0 && sendActivate(m_serverName, 1))
-        return false;
+    // Without the lock (it cannot be made at all, for example in a read-only folder) the
+    // program runs all the same, since no copy answered.
     m_primary = true;
 
     // Only the lock holder gets here, so a socket left behind by a crashed run can go.
     QLocalServer::removeServer(m_serverName);
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
-    m_server->listen(m_serverName); // without the socket the program still runs, unreachable
+    m_listener = new Listener(this, m_serverName);
+    m_thread = new QThread;
+    m_thread->setObjectName(QStringLiteral("single instance"));
+    m_thread->start();
+    // Without a thread of its own, this thread's events answer (not while the exit waits).
+    if (m_thread->isRunning())
+        m_listener->moveToThread(m_thread);
+    onListenersThread([listener = m_listener] { listener->listen(); });
     return true;
+}
+
+void SingleInstance::onListenersThread(const std::function<void()>& run)
+{
+    if (m_listener->thread() == QThread::currentThread())
+        run();
+    else
+        QMetaObject::invokeMethod(m_listener, run, Qt::BlockingQueuedConnection);
 }
 
 void SingleInstance::release()
 {
-    if (m_server) {
-        m_server->close();
-        delete m_server;
-        m_server = nullptr;
+    if (m_thread) {
+        onListenersThread([listener = m_listener] { listener->stop(); });
+        m_thread->quit();
+        m_thread->wait();
+        delete m_listener;
+        m_listener = nullptr;
+        delete m_thread;
+        m_thread = nullptr;
     }
     if (m_lockFile >= 0) {
         // Removed while still locked: a copy that opened it meanwhile finds it gone and tries
@@ -124,36 +237,47 @@ void SingleInstance::release()
     m_primary = false;
 }
 
-void SingleInstance::onNewConnection()
+void SingleInstance::activate(quint64 id)
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        auto received = std::make_shared<QByteArray>();
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, received] {
-            received->append(socket->read(kMaxMessage - received->size()));
-            if (!received->endsWith('\n') && received->size() < kMaxMessage)
-                return; // the rest is still on its way
-            socket->disconnectFromServer();
-            if (*received == activateMessage())
-                emit activateRequested();
-        });
-    }
+    emit activateRequested();
+    if (m_listener)
+        QMetaObject::invokeMethod(
+            m_listener, [listener = m_listener, id] { listener->done(id); }, Qt::QueuedConnection);
 }
 
-bool SingleInstance::sendActivate(const QString& serverName, int attempts)
+SingleInstance::Answer SingleInstance::ask(const QString& serverName, int attempts)
 {
-    // The running copy takes the lock just before it listens: give it a moment to start.
     for (int i = 0; i < attempts; ++i) {
         QLocalSocket socket;
         socket.connectToServer(serverName);
         if (socket.waitForConnected(500)) {
             socket.write(activateMessage());
-            bool sent = socket.waitForBytesWritten(1000);
+            if (!socket.waitForBytesWritten(1000))
+                return {};
+            QByteArray received;
+            while (received.size() < kMaxAnswer && !received.startsWith(kTaken) &&
+                   socket.waitForReadyRead(kAnswerWaitMs))
+                received += socket.read(kMaxAnswer - received.size());
+            received += socket.read(kMaxAnswer - received.size());
             socket.disconnectFromServer();
-            return sent;
+            Answer answer;
+            answer.reached = true;
+            if (received.startsWith(kEnding)) {
+                answer.ending = true;
+                for (const QByteArray& file : received.mid(kEnding.size()).split('\0')) {
+                    if (!file.isEmpty())
+                        answer.files << QString::fromUtf8(file);
+                }
+            }
+            return answer;
         }
         if (i + 1 < attempts)
             QThread::msleep(100);
     }
-    return false;
+    return {};
+}
+
+bool SingleInstance::sendActivate(const QString& serverName, int attempts)
+{
+    return ask(serverName, attempts).reached;
 }

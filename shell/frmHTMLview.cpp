@@ -1,6 +1,7 @@
 #include "shell/frmHTMLview.h"
 
 #include "platform/Paths.h"
+#include "platform/ScreenPlace.h"
 #include "platform/Services.h"
 #include "shell/MainForm.h"
 #include "shell/MessageWinRoutines.h"
@@ -18,6 +19,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -75,7 +77,12 @@ void frmHTMLview::Unload()
     g_viewer.destroyNow();
 }
 
-frmHTMLview::frmHTMLview() : QWidget(nullptr, Qt::Tool)
+// An ordinary window from its first map, with a close box alone: a tool window has the utility
+// type and is transient for the whole program, which xfwm4 takes as no taskbar button and no
+// place in Alt + Tab (and keeps once it has taken the window up so, whatever type the window
+// names later), and which metacity lifts above the toolbar.
+frmHTMLview::frmHTMLview()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     // The close box ends the viewer; the next caller loads it afresh.
     setAttribute(Qt::WA_DeleteOnClose);
@@ -146,20 +153,39 @@ void frmHTMLview::SetHelpPos()
     m_placer->place();
 }
 
+QPoint frmHTMLview::placeBy(const QRect& toolbar, const QSize& outer, const QRect& screen)
+{
+    const auto inside = [&](const QPoint& at) {
+        return platform::insidePlace(QRect(at, outer), {screen}).topLeft();
+    };
+    const QPoint below(toolbar.left(), toolbar.bottom() + 1 + ToolbarGap);
+    const QPoint above(toolbar.left(), toolbar.top() - ToolbarGap - outer.height());
+    if (below.y() + outer.height() <= screen.bottom() + 1)
+        return inside(below);
+    if (above.y() >= screen.top())
+        return inside(above);
+    // Neither: the first place on the screen that the toolbar, which stays above it, covers none
+    // of, below or above it with a smaller gap or else beside it; where it covers every one, the
+    // place it covers least.
+    const QPoint tries[] = {
+        inside(below),
+        inside(above),
+        inside(QPoint(toolbar.right() + 1 + ToolbarGap, toolbar.top())),
+        inside(QPoint(toolbar.left() - ToolbarGap - outer.width(), toolbar.top())),
+    };
+    const auto covered = [&](const QPoint& at) {
+        const QRect under = toolbar.intersected(QRect(at, outer));
+        return qint64(under.width()) * under.height();
+    };
+    return *std::min_element(std::begin(tries), std::end(tries),
+                             [&](const QPoint& a, const QPoint& b) { return covered(a) < covered(b); });
+}
+
 void frmHTMLview::placeByToolbar()
 {
     const QRect toolbar = toolbarRect();
     m_toolbarPos = toolbar.topLeft();
-    const QRect screen = platform::services().screens->primaryGeometry();
-    const QSize outer = frameGeometry().size();
-
-    int left = toolbar.left();
-    int top = toolbar.top() + toolbar.height() + ToolbarGap;
-    if (left + outer.width() > screen.x() + screen.width())
-        left = screen.x() + screen.width() - outer.width();
-    if (top + outer.height() > screen.y() + screen.height())
-        top = m_toolbarPos.y() - outer.height() - ToolbarGap;
-    move(left, top);
+    move(placeBy(toolbar, frameGeometry().size(), platform::services().screens->primaryGeometry()));
     widgets::keepOnScreen(this);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QTextBrowser>
 #include <QUrl>
@@ -27,7 +28,7 @@ public:
     QVariant loadResource(int type, const QUrl& name) override;
 };
 
-// "Help": the help viewer, a small tool window around a browser, placed below the toolbar and,
+// "Help": the help viewer, a small window around a browser, placed below the toolbar and,
 // for a short while after it opens, following it. One shared window: loaded hidden by the first
 // caller that needs it, shown when a page has loaded while ShowFormWhenCompleted is set, and
 // ended (not hidden) by its close box.
@@ -70,11 +71,16 @@ public:
     void SetHTMLFile(const QString& File);
     // Starts the follow timer again.
     void EnableTimer();
-    // Places the viewer 10 pixels below the toolbar, moved left to keep its right edge on the
-    // screen, and 10 pixels above the toolbar when it would pass the screen's bottom; remembers
-    // where the toolbar stood. Nothing keeps it from a negative left or top. Placed again once
-    // the window manager has framed it, as the place depends on the outer size.
+    // Places the viewer by the toolbar (placeBy) and remembers where the toolbar stood. Placed
+    // again once the window manager has framed it, as the place depends on the outer size.
     void SetHelpPos();
+    // Where a viewer of outer size `outer` stands by the toolbar: 10 pixels below it, or 10
+    // pixels above it when it would pass the screen's bottom, its left the toolbar's and its
+    // frame on the screen. Where it fits neither below nor above, the first of these the toolbar
+    // covers none of: below or above with a smaller gap, 10 pixels right of it, 10 pixels left of
+    // it (at the toolbar's top, kept on the screen); where every one is covered, the one covered
+    // least.
+    static QPoint placeBy(const QRect& toolbar, const QSize& outer, const QRect& screen);
 
     HelpBrowser* WebBrowser1 = nullptr;
     QCheckBox* Check1 = nullptr;

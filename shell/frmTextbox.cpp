@@ -168,6 +168,13 @@ void frmTextbox::paintEvent(QPaintEvent*)
     p.drawRect(Shape1.adjusted(0, 0, -1, -1));
 }
 
+void frmTextbox::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // Its place is among the settings written after a change.
+    Settings::placeChanges().move();
+}
+
 void frmTextbox::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -1,7 +1,6 @@
 #include "widgets/ScreenKeeping.h"
 
 #include "platform/ScreenPlace.h"
-#include "platform/Services.h"
 #include "widgets/WindowHelpers.h"
 
 #include <QApplication>
@@ -66,14 +65,13 @@ void keepOnScreen(QWidget* window)
 {
     if (!window || !window->isWindow() || !isKept(window) || window->isMinimized())
         return;
-    const QList<QRect> screens = platform::services().screens->geometries();
     // pos() and move() are the outer corner of a top-level window.
     const QRect outer = window->frameGeometry();
     QRect place;
     if (keepingOf(window) == ScreenKeeping::WhollyInside)
-        place = platform::insidePlace(outer, screens);
+        place = platform::insideScreens(outer);
     else
-        place = platform::reachablePlace(outer, screens, gripHeight(window));
+        place = platform::reachableOnScreens(outer, gripHeight(window));
     if (place.topLeft() != outer.topLeft())
         window->move(place.topLeft());
 }

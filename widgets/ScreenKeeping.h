@@ -3,14 +3,15 @@
 class QWidget;
 
 // One rule for where the program's windows may stand: where a screen shows enough of them to be
-// reached. Windows apply it whenever they are placed from the settings or from another window's
-// place; a screen change applies it to every window on show.
+// reached, out from under its panels (platform::reachableOnScreens). Windows apply it whenever
+// they are placed from the settings or from another window's place; a change of the screens or
+// their panels applies it to every window on show.
 namespace widgets {
 
 enum class ScreenKeeping {
     // A framed window keeps its title bar, a frameless one all of its height, and either at
-    // least 40 pixels of its width on some screen; otherwise it goes to the nearest place inside
-    // the nearest screen. Every window is kept so unless it is told otherwise.
+    // least 40 pixels of its width on some screen, clear of its panels; otherwise it goes to the
+    // nearest place inside the nearest screen's area. Every window is kept so unless it is told otherwise.
     Reachable,
     // Wholly inside the nearest screen: a window without a frame to drag it by whose buttons
     // must all show.

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -75,12 +76,11 @@ void drawBox(QPainter& p, const QRect& r, quint32 fill, std::optional<quint32> b
 } // namespace
 
 LinksMenuV2::LinksMenuV2(LinksHost& host, QWidget* parent)
-    : QWidget(parent,
-              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
-      m_host(host), m_protocol(*this, host)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_host(host),
+      m_protocol(*this, host)
 {
     setWindowTitle(QString::fromLatin1(DesignCaption));
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    platform::takeKeyboardOnlyWhenAsked(this);
     platform::keepOffTaskbar(this);
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
@@ -137,6 +137,12 @@ bool LinksMenuV2::isWindowVisible() const
 void LinksMenuV2::raiseWindow()
 {
     platform::raiseWithoutFocus(this);
+}
+
+void LinksMenuV2::takeKeyboard()
+{
+    platform::keepKeyboardFromOwner(this);
+    platform::requestActivation(this);
 }
 
 QRect LinksMenuV2::highlightRect() const
@@ -337,6 +343,15 @@ void LinksMenuV2::mouseReleaseEvent(QMouseEvent* event)
                 menu->ActivateSelectedRow();
         },
         Qt::QueuedConnection);
+}
+
+void LinksMenuV2::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        m_protocol.closeDeepestMenu();
+        return;
+    }
+    // Every other key is taken and does nothing.
 }
 
 bool LinksMenuV2::event(QEvent* event)

@@ -9,10 +9,11 @@
 class LinksHost;
 
 // "LinksMenu V2": one popup window of the "My Links" cascade, showing one node of the link tree.
-// Borderless, above all other windows, not in the taskbar and never taking the focus. Its rules
-// are in LinksMenuProtocol; this window draws them (strip, headers, rows, markers, highlight
-// bar, frame), hands pointer moves and clicks to them, and shows the rows' descriptions as
-// tooltips. Child windows are made hidden, as Qt children of their parent window.
+// Borderless, above all other windows, not in the taskbar, and taking the keyboard only when the
+// program asks (takeKeyboard). Its rules are in LinksMenuProtocol; this window draws them (strip,
+// headers, rows, markers, highlight bar, frame), hands pointer moves, clicks and Escape to them,
+// and shows the rows' descriptions as tooltips. Child windows are made hidden, as Qt children of
+// their parent window.
 class LinksMenuV2 : public QWidget, public LinksMenuView, public FadeWorkForm
 {
     Q_OBJECT
@@ -26,6 +27,11 @@ public:
     LinksMenuProtocol& protocol() { return m_protocol; }
     // The window of a menu's rules, or null when `menu` is null.
     static LinksMenuV2* windowOf(LinksMenuProtocol* menu);
+
+    // Takes the keyboard, as every window the user opens does: the top window opened by the user's
+    // click, so that no key typed while the menus are open reaches another program. Shown first.
+    // Its child windows never take it; the keys typed in the cascade come here.
+    void takeKeyboard();
 
     // FadeWorkForm: the end of a fade-out.
     void HideForm() override { m_protocol.HideForm(); }
@@ -56,6 +62,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
 
 private:

@@ -3,6 +3,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/ScreenPlace.h"
 #include "platform/Services.h"
+#include "platform/gui/WaitNotice.h"
 #include "platform/gui/WindowSystem.h"
 #include "platform/gui/X11Requests.h"
 
@@ -16,6 +17,7 @@
 #include <QPointer>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -101,11 +103,14 @@ public:
     void stopWaiting() override
     {
         m_stopped = true;
+        m_waitNotice.reset();
         for (const QPointer<QDialog>& box : m_open) {
             if (box)
                 box->done(0);
         }
     }
+
+    void displayGone() override { m_stopped = true; }
 
     int msgBox(const QString& prompt, int style, const QString& title) override
     {
@@ -115,6 +120,23 @@ public:
     int noticeBox(const QString& prompt, int style, const QString& title) override
     {
         return showBox(prompt, style, title, Road::ByItself);
+    }
+
+    void showWhileWaiting(const QString& text) override
+    {
+        const bool changed = text != std::exchange(m_waitText, text);
+        if (text.isEmpty()) {
+            m_waitNotice.reset();
+            return;
+        }
+        if (m_unattended || m_stopped) {
+            if (changed)
+                std::fprintf(stderr, "Tolvane notice: %s\n", text.toUtf8().constData());
+            return;
+        }
+        if (!m_waitNotice)
+            m_waitNotice = std::make_unique<WaitNotice>();
+        m_waitNotice->show(text);
     }
 
 private:
@@ -170,18 +192,29 @@ private:
         return result;
     }
 
+public:
     // Every box stands by one rule: in the middle of the framed window of ours it belongs to
     // (the active one), or of the primary screen when that is none (the toolbar, a link menu,
     // another program), its whole frame inside the nearest screen, title bar included.
-    static void placeBox(QDialog& box) { new BoxPlace(box); }
+    static void placeBox(QDialog& box, BoxSizing sizing = BoxSizing::ByItsText, bool overOwner = true)
+    {
+        new BoxPlace(box, sizing, overOwner);
+    }
 
+private:
     // Places a box by that rule as it is shown, again once it is painted (framed by then: the
-    // window manager names its frame's size only once it has framed it) and at each size its
-    // text gives it.
+    // window manager names its frame's size only once it has framed it; one that placed it by a
+    // rule of its own meanwhile has it put back: metacity puts a modal dialog transient for
+    // another window than the active one beside the active window) and at each size its text
+    // gives it.
     class BoxPlace : public QObject
     {
     public:
-        explicit BoxPlace(QDialog& box) : QObject(&box), m_box(box) { box.installEventFilter(this); }
+        BoxPlace(QDialog& box, BoxSizing sizing, bool overOwner)
+            : QObject(&box), m_box(box), m_sizing(sizing), m_overOwner(overOwner)
+        {
+            box.installEventFilter(this);
+        }
 
     protected:
         bool eventFilter(QObject* watched, QEvent* event) override
@@ -198,7 +231,7 @@ private:
                     place();
                 break;
             case QEvent::Resize:
-                if (m_box.isVisible())
+                if (m_box.isVisible() && m_sizing == BoxSizing::ByItsText)
                     place();
                 break;
             default:
@@ -211,13 +244,12 @@ private:
         void place()
         {
             QWidget* owner = m_box.parentWidget() ? m_box.parentWidget()->window() : nullptr;
-            const bool framedOwner = owner && owner->isVisible() && !owner->isMinimized() &&
+            const bool framedOwner = m_overOwner && owner && owner->isVisible() && !owner->isMinimized() &&
                                      !owner->windowFlags().testFlag(Qt::FramelessWindowHint);
             const QRect over = framedOwner ? owner->frameGeometry() : services().screens->primaryGeometry();
             const QMargins frame = frameOf(m_box);
             const QRect outer = QRect(QPoint(), m_box.size()).marginsAdded(frame);
-            const QRect inside = insidePlace(QRect(centredTopLeft(over, outer.size()), outer.size()),
-                                             services().screens->geometries());
+            const QRect inside = insideScreens(QRect(centredTopLeft(over, outer.size()), outer.size()));
             // By its client area: Qt's idea of the frame can lag behind the window manager's.
             const QRect client(inside.topLeft() + QPoint(frame.left(), frame.top()), m_box.size());
             if (m_box.geometry() != client)
@@ -240,12 +272,16 @@ private:
         }
 
         QDialog& m_box;
+        const BoxSizing m_sizing;
+        const bool m_overOwner;
         bool m_painted = false;
     };
 
     const bool m_unattended = qEnvironmentVariableIntValue("TOLVANE_UNATTENDED") == 1;
     bool m_stopped = false;
     std::vector<QPointer<QDialog>> m_open;
+    QString m_waitText;
+    std::unique_ptr<WaitNotice> m_waitNotice;
 };
 
 } // namespace
@@ -253,6 +289,11 @@ private:
 std::unique_ptr<Dialogs> makeQtDialogs()
 {
     return std::make_unique<QtDialogs>();
+}
+
+void placeAsBox(QDialog& dialog, BoxSizing sizing, bool overOwner)
+{
+    QtDialogs::placeBox(dialog, sizing, overOwner);
 }
 
 } // namespace platform

@@ -1,15 +1,13 @@
 #include "platform/gui/QtFileDialogs.h"
 
+#include "platform/gui/QtDialogs.h"
 #include "platform/gui/WindowSystem.h"
 
 #include <QDir>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 
 #include <algorithm>
-#include <functional>
 
 namespace platform {
 
@@ -88,32 +86,6 @@ QtNameFilterList applyNameFilters(QFileDialog& dialog, const QList<FileFilter>& 
 
 namespace {
 
-// Moves the dialog to the centre of a rectangle once, when it first shows and has its final size.
-class CentreOnShow : public QObject
-{
-public:
-    CentreOnShow(QWidget* dialog, std::function<QRect()> over) : m_dialog(dialog), m_over(std::move(over))
-    {
-        dialog->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_dialog && event->type() == QEvent::Show) {
-            m_dialog->removeEventFilter(this);
-            QRect over = m_over();
-            if (over.isValid())
-                m_dialog->move(centredTopLeft(over, m_dialog->frameGeometry().size()));
-        }
-        return false;
-    }
-
-private:
-    QWidget* m_dialog;
-    std::function<QRect()> m_over;
-};
-
 class QtFileDialogs : public FileDialogs
 {
 public:
@@ -130,14 +102,8 @@ public:
         if (!request.initialName.isEmpty())
             dialog.selectFile(request.initialName);
 
-        CentreOnShow centre(&dialog, [&]() -> QRect {
-            if (request.centerOnOwner && owner)
-                return owner->frameGeometry();
-            if (QScreen* screen = QGuiApplication::primaryScreen())
-                return QRect(QPoint(0, 0), screen->size());
-            return {};
-        });
-
+        // Where every box stands, by the same rule; the user may size it.
+        placeAsBox(dialog, BoxSizing::ByTheUser, request.centerOnOwner);
         // Above the toolbar, as the boxes stand, over whichever window asks.
         standAboveKeptWindow(&dialog);
         FileOpenResult result;

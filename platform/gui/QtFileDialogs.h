@@ -9,7 +9,8 @@ class QFileDialog;
 namespace platform {
 
 // A non-native QFileDialog: any name may be typed (it need not exist), links are returned as
-// themselves, and the dialog is centred over its owner's frame (or the screen) before it shows.
+// themselves, and the dialog stands in the middle of its owner's frame (or the screen) by the
+// boxes' rule (placeAsBox), its frame counted once the window manager has framed it.
 std::unique_ptr<FileDialogs> makeQtFileDialogs();
 
 // The type list in QFileDialog's form: "Description (patterns)", the patterns added when the

@@ -58,10 +58,27 @@ public:
         return all;
     }
 
+    QList<QRect> availableGeometries() const override
+    {
+        const QList<QRect> all = geometries();
+        // The desktop tells one work area for all its screens (_NET_WORKAREA), which cannot say
+        // which screen a panel stands on. Qt 6.4 gives the whole screens when there are several
+        // at start, and after a change of the work area that one rectangle cut to each screen,
+        // which would take a panel's strip off every other screen too: only a single screen's
+        // area is counted.
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        if (screens.size() != 1)
+            return all;
+        const QRect free = screens.front()->availableGeometry().intersected(all.front());
+        return {free.isEmpty() ? all.front() : free};
+    }
+
 private:
     void watch(QScreen* screen)
     {
         QObject::connect(screen, &QScreen::geometryChanged, &m_context, [this] { notifyChanged(); });
+        // A panel added, moved or grown: the window manager's new _NET_WORKAREA.
+        QObject::connect(screen, &QScreen::availableGeometryChanged, &m_context, [this] { notifyChanged(); });
     }
 
     QObject m_context; // ends the connections with the service

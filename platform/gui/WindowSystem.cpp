@@ -931,6 +931,14 @@ void requestActivation(QWidget* window)
         RequestsWhenExposed::of(window).active = true;
 }
 
+void keepKeyboardFromOwner(QWidget* window)
+{
+    if (!x11::connection() || !window || !window->isVisible() || !window->windowHandle())
+        return;
+    // Qt writes WM_TRANSIENT_FOR when it maps the window; the window manager keeps what it read.
+    window->windowHandle()->setTransientParent(nullptr);
+}
+
 void setHeldGeometry(QWidget* window, const QRect& place)
 {
     if (!x11::connection()) {

@@ -76,6 +76,14 @@ void makeOrdinaryWindow(QWidget* window);
 // which then never comes. Does nothing off X11.
 void requestActivation(QWidget* window);
 
+// For Qt, a shown `window` that holds or is about to take the keyboard is from now on no transient
+// of the window it belongs to (for the window manager it still is). Qt gives the keyboard straight
+// to a clicked window, past the window manager, when a transient of it holds the keyboard: a press
+// on the toolbar would take the keyboard from a link menu for the toolbar, which takes it only when
+// asked (takeKeyboardOnlyWhenAsked). Asked the window manager, as for any other click, the toolbar
+// gets no keyboard. Until the window is next shown. Does nothing off X11.
+void keepKeyboardFromOwner(QWidget* window);
+
 // Places a top-level window of ours at `place` and, on X11, tells the window manager that the
 // window has that size and no other (its least and greatest size in WM_NORMAL_HINTS): a window
 // manager then offers no maximise and no resize of its own, and refuses a maximise that anyone

@@ -3,6 +3,9 @@
 // window shown by its button takes it.
 #include "ToolbarOnXFixture.h"
 #include "editing/gui/frmReminderEdit.h"
+#include "links/Module1_LinksMenus.h"
+#include "links/Module1_LinksTree.h"
+#include "links/gui/LinksMenuV2.h"
 #include "platform/WriteFailures.h"
 #include "platform/gui/QtDialogs.h"
 #include "shell/MessageWinRoutines_RemindAgain.h"
@@ -67,6 +70,8 @@ protected:
 
     ~KeyboardOnX() override
     {
+        Module1::resetLinksMenus();
+        Module1::Links_Root.reset();
         frmReminderEdit::Unload();
         frmTextbox::Unload();
         frmMissedReminders::Unload();
@@ -107,6 +112,19 @@ protected:
     }
 
     bool isActive(QWidget* w) { return w && xs.activeWindow() == xid(w) && w->isActiveWindow(); }
+
+    // Puts the pointer at a screen point, for the X server and for the program's own reading of it.
+    void pointerTo(const QPoint& at)
+    {
+        services.pointer.set(at);
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+    }
+
+    // A screen point on the caption of row `row` of a link menu.
+    static QPoint overRow(LinksMenuV2* menu, int row)
+    {
+        return menu->mapToGlobal(QPoint(40, menu->protocol().layout().rows[size_t(row)].captionTop + 5));
+    }
 
     // A reminder of the given type in slot k, shown as the check shows it.
     frmImportantRWin* showReminder(int k, qint16 type)
@@ -310,6 +328,100 @@ TEST_F(KeyboardOnX, AWindowClosedGivesTheKeyboardBackToTheOtherProgram)
             if (HasFailure())
                 return;
         }
+    }
+}
+
+// "My Links" clicked while another program has the keyboard: the menu takes it, so that nothing
+// typed while it is open (Down, Down, Return) reaches the other program, and none of those keys
+// does anything in the menu. However the menus close (Escape, the deepest menu first; a link run;
+// a press on the toolbar; a click into the other program, after which the pointer has left them),
+// the keyboard is back with the other program, and what the user types next reaches it.
+TEST_F(KeyboardOnX, ALinkMenuOpenedByItsButtonTakesTheKeysUntilItCloses)
+{
+    Module1::resetLinksMenus();
+    Module1::Links_Root = std::make_shared<LinksData>();
+    Module1::Links_Root->Add_Link(QStringLiteral("https://example.com"), QStringLiteral("Example"), {}, 0, 0);
+    auto more = std::make_shared<LinksData>();
+    more->Add_Link(QStringLiteral("https://example.org"), QStringLiteral("Inside"), {}, 0, 0);
+    Module1::Links_Root->Add_Category(QStringLiteral("More"), 1, more);
+    constexpr int kRowExample = 0;
+    constexpr int kRowMore = 1;
+    startToolbar();
+    openOtherWindow();
+    const auto key = [](const char* name) { xdotool({QStringLiteral("key"), QString::fromLatin1(name)}); };
+    const auto hidden = [](const QPointer<LinksMenuV2>& menu) { return !menu || !menu->isVisible(); };
+    const struct
+    {
+        const char* name;
+        std::function<void(LinksMenuV2*)> close;
+    } rows[] = {
+        {"Escape", [&](LinksMenuV2*) { key("Escape"); }},
+        {"Escape with a category's menu open",
+         [&](LinksMenuV2* top) {
+             pointerTo(overRow(top, kRowMore));
+             QPointer<LinksMenuV2> inner =
+                 LinksMenuV2::windowOf(top->protocol().RowInfo()[kRowMore].ChildMenu.data());
+             ASSERT_TRUE(inner);
+             ASSERT_TRUE(waitFor([&] { return inner->isVisible() && xs.isViewable(xid(inner)); }))
+                 << "the category's menu did not open";
+             pointerTo(overRow(inner, 0));
+             run(100);
+             EXPECT_TRUE(isActive(top)) << "active " << std::hex << xs.activeWindow();
+             key("Escape");
+             EXPECT_TRUE(waitFor([&] { return hidden(inner); })) << "the first Escape closes the inner menu";
+             run(300);
+             EXPECT_TRUE(top->isVisible()) << "the first Escape left the top menu open";
+             EXPECT_TRUE(isActive(top)) << "active " << std::hex << xs.activeWindow();
+             key("Escape");
+         }},
+        {"a link run",
+         [&](LinksMenuV2*) {
+             xdotool({QStringLiteral("click"), QStringLiteral("1")});
+             EXPECT_TRUE(waitFor([&] { return !services.shell.calls.isEmpty(); })) << "the link did not run";
+         }},
+        {"a press on the toolbar", [&](LinksMenuV2*) { clickAt(kPlace.topLeft() + QPoint(3, 10)); }},
+        {"a click into the other program",
+         [&](LinksMenuV2*) {
+             const QRect client = xs.clientRect(other).value_or(QRect());
+             services.pointer.set(client.x() + 200, client.bottom() - 10);
+             clickIntoOther();
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        services.shell.calls.clear();
+        clickIntoOther();
+        // The toolbar above the window clicked once the window manager has answered the click
+        // (xfwm4 raises the clicked window over it for a moment).
+        ASSERT_TRUE(xs.syncWithWindowManager());
+        ASSERT_TRUE(waitFor([&] { return xs.stackedAbove(xid(form.get()), other); })) << stackingOrder();
+        clickAt(kPlace.topLeft() + form->wbButton2->geometry().center());
+        ASSERT_TRUE(waitFor([&] { return Module1::mainLinksMenuVisible(); })) << "no menu opened";
+        const QPointer<LinksMenuV2> menu = LinksMenuV2::windowOf(Module1::Main_LinksMenu.data());
+        ASSERT_TRUE(waitFor([&] { return isActive(menu); })) << "active " << std::hex << xs.activeWindow();
+        pointerTo(overRow(menu, kRowExample));
+        KeysInto keys([&menu] { return menu.data(); });
+        xs.keysPressedIn(other);
+        key("Down");
+        key("Down");
+        key("Return");
+        EXPECT_TRUE(waitFor([&] { return keys.count >= 3; }, 1000))
+            << keys.count << " of 3 keys reached the menu";
+        run(300);
+        EXPECT_EQ(xs.keysPressedIn(other), 0) << "keys typed into the menu reached the other program";
+        EXPECT_TRUE(menu && menu->isVisible()) << "a key closed the menu";
+        EXPECT_TRUE(services.shell.calls.isEmpty()) << "Return ran a link";
+
+        row.close(menu);
+        EXPECT_TRUE(waitFor([&] { return hidden(menu); })) << "the menu did not close";
+        EXPECT_TRUE(waitFor([&] { return Module1::LinksMenu_Count == 0; })) << "the menus were not unloaded";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(waitFor([&] { return otherHasKeyboard(); }))
+            << "active " << std::hex << xs.activeWindow() << ", focus " << xs.inputFocus() << ", toolbar "
+            << xid(form.get());
+        expectOtherKeepsKeyboard();
+        if (HasFailure())
+            return;
     }
 }
 

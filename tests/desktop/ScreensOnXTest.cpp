@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -44,6 +45,51 @@ std::string text(const QRect& r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
 }
+
+// A panel of the test's own at `rect` while it lives (XServer::createPanel); its end waits until
+// the window manager's work area is what it was before.
+class TestPanel
+{
+public:
+    TestPanel(XServer& xs, const QRect& rect)
+        : m_xs(xs), m_before(xs.workArea()), m_window(xs.createPanel(rect))
+    {}
+    ~TestPanel()
+    {
+        m_xs.destroyWindow(m_window);
+        EXPECT_TRUE(waitFor([&] { return m_xs.workArea() == m_before; })) << "the work area is back";
+    }
+    TestPanel(const TestPanel&) = delete;
+    TestPanel& operator=(const TestPanel&) = delete;
+
+private:
+    XServer& m_xs;
+    std::optional<QRect> m_before;
+    xcb_window_t m_window;
+};
+
+// Counts the pointer presses that reach the toolbar, and keeps them from it.
+class PressesOn : public QObject
+{
+public:
+    explicit PressesOn(QWidget* toolbar) : m_toolbar(toolbar) { qApp->installEventFilter(this); }
+    ~PressesOn() override { qApp->removeEventFilter(this); }
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->window() != m_toolbar)
+            return false;
+        if (e->type() == QEvent::MouseButtonPress)
+            ++presses;
+        return e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease;
+    }
+
+private:
+    QWidget* m_toolbar;
+};
 
 class ScreensOnX : public ::testing::Test
 {
@@ -73,8 +119,8 @@ protected:
     }
 
     // The toolbar as start-up makes it, from a saved place, and waited for until the server has
-    // it there.
-    void startToolbar(const QRect& place)
+    // it where it starts (the saved place unless told).
+    void startToolbar(const QRect& place, std::optional<QRect> starts = std::nullopt)
     {
         clsRegistryAccess reg;
         const QString user = QLatin1String(Settings::kUserKey);
@@ -90,8 +136,28 @@ protected:
         // the place the window asked for, and the window manager may still move it.
         ASSERT_TRUE(waitFor([&] {
             const uint32_t id = xid(form.get());
-            return xs.wmState(id) == 1 && xs.isViewable(id) && xs.clientRect(id) == place;
-        }));
+            return xs.wmState(id) == 1 && xs.isViewable(id) && xs.clientRect(id) == starts.value_or(place);
+        })) << text(xs.clientRect(xid(form.get())).value_or(QRect()));
+    }
+
+    // The foot of the part of the screen that the window manager leaves to windows: the top of a
+    // panel at the bottom (icewm's taskbar), else the screen's.
+    int workAreaFoot()
+    {
+        const std::optional<QRect> area = xs.workArea();
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        return area && area->width() == screen.width() ? std::min(screen.height(), area->bottom() + 1)
+                                                       : screen.height();
+    }
+
+    // Whether the program's screens have the window manager's work area as the part the panels
+    // leave: Qt takes a new one in with its events.
+    bool programHasWorkArea()
+    {
+        const std::optional<QRect> area = xs.workArea();
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        return area &&
+               services.services().screens->availableGeometries() == QList<QRect>{area->intersected(screen)};
     }
 
     // A message window for reminder `k` (slot k), waited for until the server shows it.
@@ -122,14 +188,16 @@ protected:
 // right come back inside the screen made smaller; the screen's size comes back afterwards.
 TEST_F(ScreensOnX, MessageWindowsAndAnOpenEditorComeBackAfterTheScreenShrinks)
 {
-    startToolbar(QRect(680, 880, MainForm::DesignWidth, MainForm::DesignHeight));
+    // At the foot of the screen, or on icewm's taskbar.
+    const int atFoot = workAreaFoot();
+    startToolbar(QRect(680, atFoot - MainForm::DesignHeight, MainForm::DesignWidth, MainForm::DesignHeight));
     std::vector<frmImportantRWin*> windows;
     for (int k = 0; k < 2; ++k) {
         windows.push_back(showMessageWindow(k));
         ASSERT_NE(windows.back(), nullptr);
     }
-    ASSERT_TRUE(waitFor([&] { return xs.clientRect(xid(windows[0])) == QRect(1013, 822, 253, 78); }));
-    ASSERT_TRUE(waitFor([&] { return xs.clientRect(xid(windows[1])) == QRect(426, 822, 253, 78); }));
+    ASSERT_TRUE(waitFor([&] { return xs.clientRect(xid(windows[0])) == QRect(1013, atFoot - 78, 253, 78); }));
+    ASSERT_TRUE(waitFor([&] { return xs.clientRect(xid(windows[1])) == QRect(426, atFoot - 78, 253, 78); }));
 
     QTest::mouseClick(form->wbButton5, Qt::LeftButton);
     frmReminderEdit* editor = frmReminderEdit::instance();
@@ -227,6 +295,53 @@ TEST_F(ScreensOnX, MessageWindowsAndAnOpenEditorComeBackAfterTheScreenShrinks)
     }
     EXPECT_TRUE(waitFor([] { return QGuiApplication::primaryScreen()->geometry() == kScreen; }))
         << "the screen's size is back";
+}
+
+// A toolbar saved under a panel at the foot of the screen (icewm's taskbar, or a panel of the
+// test's own) starts above the panel, where a click reaches it.
+TEST_F(ScreensOnX, AToolbarSavedUnderAPanelStartsInsideTheWorkArea)
+{
+    std::optional<TestPanel> panel;
+    if (workAreaFoot() == kScreen.height())
+        panel.emplace(xs, QRect(0, 874, kScreen.width(), 26));
+    ASSERT_TRUE(waitFor([&] { return workAreaFoot() < kScreen.height() && programHasWorkArea(); }))
+        << "a panel at the foot of the screen";
+    const int foot = workAreaFoot();
+    const QSize size(MainForm::DesignWidth, MainForm::DesignHeight);
+    const QRect inside(QPoint(640, foot - size.height()), size);
+    startToolbar(QRect(QPoint(640, 880), size), inside);
+    EXPECT_EQ(form->placedGeometry(), inside) << "the place saved at exit";
+    EXPECT_TRUE(desktoptest::staysOnceAnswered(
+        xs, [&] { return xs.clientRect(xid(form.get())) == inside; },
+        [&] { return form->placedGeometry() == inside; }));
+
+    const PressesOn presses(form.get());
+    const QPoint middle = inside.center();
+    desktoptest::xdotool({QStringLiteral("mousemove"), QString::number(middle.x()),
+                          QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")});
+    EXPECT_TRUE(waitFor([&] { return presses.presses == 1; })) << "a click on its middle reaches it";
+}
+
+// A panel that appears at the top of the screen while the program runs moves a toolbar at the
+// top edge below it, where it stays while the panel does.
+TEST_F(ScreensOnX, APanelThatAppearsMovesTheToolbarFromUnderIt)
+{
+    const QSize size(MainForm::DesignWidth, MainForm::DesignHeight);
+    ASSERT_EQ(xs.workArea().value_or(kScreen).top(), 0) << "no panel at the top";
+    startToolbar(QRect(QPoint(640, 0), size));
+    const QRect below(QPoint(640, 30), size);
+    const TestPanel panel(xs, QRect(0, 0, kScreen.width(), 30));
+    const auto where = [&] {
+        return text(xs.clientRect(xid(form.get())).value_or(QRect())) + ", placed at " +
+               text(form->placedGeometry());
+    };
+    EXPECT_TRUE(waitFor([&] {
+        return xs.clientRect(xid(form.get())) == below && form->placedGeometry() == below;
+    })) << where();
+    EXPECT_TRUE(desktoptest::staysOnceAnswered(
+        xs, [&] { return xs.clientRect(xid(form.get())) == below; },
+        [&] { return form->placedGeometry() == below; }))
+        << where();
 }
 
 // A text box saved at a left of 2500 pixels opens with its frame inside the screen.

@@ -392,22 +392,8 @@ TEST_F(StackingOnX, AWindowOfOneSizeKeepsItWhateverOthersAsk)
     // on a window's frame counts as the user's own.
     xdotool({QStringLiteral("mousemove"), QString::number(kScreen.right() - 5),
              QString::number(kScreen.bottom() - 5)});
-    const struct
-    {
-        const char* name;
-        std::function<QWidget*()> show;
-        std::function<void()> unload;
-    } windows[] = {
-        {"the setup wizard", [] { return frmWizard::showWizard(); }, [] { frmWizard::Unload(); }},
-        {"the setup dialog", [] { return frmProgramSetup::Show(); }, [] { frmProgramSetup::Unload(); }},
-        {"the reminder editor",
-         [this] {
-             QTest::mouseClick(form->wbButton5, Qt::LeftButton);
-             return frmReminderEdit::instance();
-         },
-         [] { frmReminderEdit::Unload(); }},
-    };
-    for (const auto& window : windows) {
+    for (Ours which : {Ours::SetupWizard, Ours::SetupDialog, Ours::ReminderEditor}) {
+        const OurWindow window = ourWindow(which);
         SCOPED_TRACE(window.name);
         QWidget* w = window.show();
         ASSERT_NE(w, nullptr);
@@ -792,6 +778,91 @@ TEST_F(StackingOnX, ABoxStandsAboveTheToolbarWhateverOpenedIt)
     }
 }
 
+// The help viewer opened by a toolbar in the middle of the screen, where it fits neither below
+// nor above it, stands where the toolbar, which stays above it, covers none of it, with its whole
+// frame on the screen.
+TEST_F(StackingOnX, TheHelpViewerByAToolbarInTheMiddleIsNotUnderIt)
+{
+    Settings::Global_Autohide_Enabled = false;
+    const int middle = kScreen.center().y() - 30;
+    const QRect rows[] = {
+        QRect(kScreen.center().x() - MainForm::DesignWidth / 2, middle, MainForm::DesignWidth,
+              MainForm::DesignHeight),
+        QRect(640, 440, MainForm::DesignWidth, MainForm::DesignHeight),
+        // Beside it there is room on the left only.
+        QRect(1200, middle, MainForm::DesignWidth, MainForm::DesignHeight),
+    };
+    for (const QRect& toolbar : rows) {
+        SCOPED_TRACE(desktoptest::describe(toolbar));
+        MessageWinRoutines::setToolbar(nullptr);
+        form.reset();
+        startToolbar(toolbar);
+        Module1::showHelpPage(QStringLiteral("index.html"));
+        frmHTMLview* viewer = frmHTMLview::loaded();
+        ASSERT_NE(viewer, nullptr);
+        const uint32_t id = xid(viewer);
+        ASSERT_TRUE(waitFor([&] { return viewer->isVisible() && xs.isFramed(id); }));
+        const auto frame = [&] { return xs.frameRect(id).value_or(QRect()); };
+        const auto clear = [&] { return !frame().intersects(toolbar) && kScreen.contains(frame()); };
+        const auto seenAsItIs = [&] { return viewer->frameGeometry() == frame(); };
+        EXPECT_TRUE(waitFor([&] { return clear() && seenAsItIs(); }))
+            << "the viewer's frame at " << desktoptest::describe(frame()) << ", seen at "
+            << desktoptest::describe(viewer->frameGeometry());
+        // The window manager's late reports change nothing.
+        EXPECT_TRUE(desktoptest::staysOnceAnswered(xs, clear, seenAsItIs))
+            << "the viewer's frame at " << desktoptest::describe(frame());
+        frmHTMLview::Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (HasFailure())
+            return;
+    }
+}
+
+// The links editor's file dialog stands over the editor, in its middle, with the toolbar high or
+// low on the screen: the toolbar the dialog is kept above does not place it.
+TEST_F(StackingOnX, AFileDialogStandsOverTheEditorThatOpenedIt)
+{
+    Settings::Global_Autohide_Enabled = false;
+    const QPoint rows[] = {{640, 200}, {640, 440}};
+    desktoptest::LookAtEachBox looker([&](QDialog* box) {
+        frmLinksEdit* editor = frmLinksEdit::loaded();
+        ASSERT_NE(editor, nullptr);
+        const uint32_t id = xid(box);
+        ASSERT_TRUE(waitFor([&] { return xs.isFramed(id); }));
+        const auto frame = [&] { return xs.frameRect(id).value_or(QRect()); };
+        const auto editorFrame = [&] { return xs.frameRect(xid(editor)).value_or(QRect()); };
+        const auto over = [&] {
+            const QPoint off = frame().center() - editorFrame().center();
+            return std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
+        };
+        const auto where = [&] {
+            return desktoptest::describe(frame()) + ", the editor's at " +
+                   desktoptest::describe(editorFrame());
+        };
+        EXPECT_TRUE(waitFor(over)) << "the dialog's frame at " << where();
+        run(300); // the window manager's late answers change nothing
+        EXPECT_TRUE(over()) << "the dialog's frame at " << where();
+    });
+    for (const QPoint& at : rows) {
+        SCOPED_TRACE(desktoptest::describe(QRect(at, kPlace.size())));
+        MessageWinRoutines::setToolbar(nullptr);
+        form.reset();
+        startToolbar(QRect(at, kPlace.size()));
+        frmLinksEdit* editor = frmLinksEdit::showEditor(shellLinksEditorHost());
+        ASSERT_TRUE(waitFor([&] { return editor->isActiveWindow() && xs.isFramed(xid(editor)); }));
+        platform::FileOpenRequest request;
+        request.owner = editor;
+        request.title = QStringLiteral("Open File");
+        const int looked = looker.looked;
+        platform::makeQtFileDialogs()->getOpenFile(request);
+        EXPECT_EQ(looker.looked, looked + 1) << "the dialog was not shown";
+        frmLinksEdit::Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (HasFailure())
+            return;
+    }
+}
+
 // The toolbar stays above every window of ours that is not a box, each moved over it and
 // clicked on its title bar, as the user brings a window forward.
 TEST_F(StackingOnX, TheToolbarStaysAboveOurOtherWindows)
@@ -805,29 +876,8 @@ TEST_F(StackingOnX, TheToolbarStaysAboveOurOtherWindows)
     const QRect high(500, 100, MainForm::DesignWidth, MainForm::DesignHeight);
     startToolbar(high);
     const uint32_t toolbar = xid(form.get());
-    const struct
-    {
-        const char* name;
-        std::function<QWidget*()> show;
-        std::function<void()> unload;
-    } windows[] = {
-        {"the help viewer",
-         [] {
-             Module1::showHelpPage(QStringLiteral("index.html"), false);
-             return frmHTMLview::loaded();
-         },
-         [] { frmHTMLview::Unload(); }},
-        {"the setup dialog", [] { return frmProgramSetup::Show(); }, [] { frmProgramSetup::Unload(); }},
-        {"the reminder editor",
-         [this] {
-             QTest::mouseClick(form->wbButton5, Qt::LeftButton);
-             return frmReminderEdit::instance();
-         },
-         [] { frmReminderEdit::Unload(); }},
-        {"the links editor", [] { return frmLinksEdit::showEditor(shellLinksEditorHost()); },
-         [] { frmLinksEdit::Unload(); }},
-    };
-    for (const auto& window : windows) {
+    for (Ours which : {Ours::HelpViewer, Ours::SetupDialog, Ours::ReminderEditor, Ours::LinksEditor}) {
+        const OurWindow window = ourWindow(which);
         SCOPED_TRACE(window.name);
         QWidget* w = window.show();
         ASSERT_NE(w, nullptr);

@@ -6,6 +6,7 @@
 #include "ToolbarOnXFixture.h"
 #include "links/gui/LinksMenuV2.h"
 #include "platform/gui/QtTray.h"
+#include "shell/frmHTMLview.h"
 #include "shell/frmImportantRWin.h"
 #include "shell/frmTextbox.h"
 
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -170,6 +172,40 @@ TEST_F(TaskbarOnX, WindowsWithoutATaskbarButtonAskForNone)
     menu.show();
     EXPECT_TRUE(waitFor([&] { return xs.isViewable(xid(&menu)) && skipsTaskbarAndPager(&menu); }))
         << "the link menu";
+}
+
+// Every framed window of ours but the text box has a taskbar button and a place in Alt + Tab:
+// the window manager lists it among the windows a taskbar shows (_NET_CLIENT_LIST) and gives it
+// neither skip state, once it has answered everything the program asked when it showed it.
+TEST_F(TaskbarOnX, FramedWindowsCanBeReachedFromTheTaskbar)
+{
+    TimeRoutines::InitTimeRoutines();
+    NotesModule::resetNotesGlobals();
+    Settings::Global_Autohide_Enabled = false;
+    startToolbar();
+    for (Ours which : {Ours::HelpViewer, Ours::SetupDialog, Ours::SetupWizard, Ours::ReminderEditor,
+                       Ours::AddReminderWizard, Ours::NotesEditor, Ours::LinksEditor}) {
+        const OurWindow window = ourWindow(which);
+        SCOPED_TRACE(window.name);
+        QWidget* w = window.show();
+        ASSERT_NE(w, nullptr);
+        const uint32_t id = xid(w);
+        const auto listed = [&] {
+            const std::vector<uint32_t> list = xs.clientList();
+            return std::find(list.begin(), list.end(), id) != list.end();
+        };
+        EXPECT_TRUE(waitFor([&] { return xs.isFramed(id) && listed(); })) << "not among the managed windows";
+        ASSERT_TRUE(xs.syncWithWindowManager());
+        run(300); // the window manager's late answers change nothing
+        EXPECT_FALSE(xs.hasNetWmState(id, "_NET_WM_STATE_SKIP_TASKBAR"));
+        EXPECT_FALSE(xs.hasNetWmState(id, "_NET_WM_STATE_SKIP_PAGER"));
+        EXPECT_TRUE(listed());
+        window.unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Opened by the setup wizard as it closes.
+    frmHTMLview::Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Hidden in an X notification area, the toolbar comes back on the screen, above the others, when

@@ -4,17 +4,24 @@
 // as the stacking and keyboard tests use it.
 #include "TestServices.h"
 #include "XServer.h"
+#include "editing/gui/frmAddReminderWizard.h"
 #include "editing/gui/frmReminderEdit.h"
 #include "engine/RemindersModule.h"
 #include "engine/TimeRoutines.h"
+#include "links/gui/frmLinksEdit.h"
 #include "notes/NotesModule.h"
 #include "notes/gui/frmNotesEditor.h"
 #include "platform/Geometry.h"
 #include "platform/gui/QtPointer.h"
+#include "shell/LinksEditorHost_Shell.h"
 #include "shell/MainForm.h"
 #include "shell/MessageWinRoutines.h"
 #include "shell/Module1.h"
+#include "shell/Module1_Help.h"
 #include "shell/Settings.h"
+#include "shell/frmHTMLview.h"
+#include "shell/frmProgramSetup.h"
+#include "shell/frmWizard.h"
 #include "widgets/TransparencyClass.h"
 #include "widgets/wbButton.h"
 #include <QApplication>
@@ -193,6 +200,63 @@ protected:
         ASSERT_TRUE(waitFor([&] { return shrunk(); })) << "the toolbar did not shrink";
         raiseOther();
         clickStrip();
+    }
+
+    // A framed window of ours, opened as the user opens it (a button of the toolbar where it has
+    // one) and unloaded.
+    enum class Ours {
+        HelpViewer,
+        SetupDialog,
+        SetupWizard,
+        ReminderEditor,
+        AddReminderWizard,
+        NotesEditor,
+        LinksEditor
+    };
+    struct OurWindow
+    {
+        const char* name;
+        std::function<QWidget*()> show;
+        std::function<void()> unload;
+    };
+    OurWindow ourWindow(Ours which)
+    {
+        const auto byButton = [this](wbButton* MainForm::*button, std::function<QWidget*()> window) {
+            return [this, button, window] {
+                QTest::mouseClick(form.get()->*button, Qt::LeftButton);
+                return window();
+            };
+        };
+        switch (which) {
+        case Ours::HelpViewer:
+            return {"the help viewer",
+                    [] {
+                        Module1::showHelpPage(QStringLiteral("index.html"));
+                        return frmHTMLview::loaded();
+                    },
+                    [] { frmHTMLview::Unload(); }};
+        case Ours::SetupDialog:
+            return {"the setup dialog", [] { return frmProgramSetup::Show(); },
+                    [] { frmProgramSetup::Unload(); }};
+        case Ours::SetupWizard:
+            return {"the setup wizard", [] { return frmWizard::showWizard(); }, [] { frmWizard::Unload(); }};
+        case Ours::ReminderEditor:
+            return {"the reminder editor",
+                    byButton(&MainForm::wbButton5, [] { return frmReminderEdit::instance(); }),
+                    [] { frmReminderEdit::Unload(); }};
+        case Ours::AddReminderWizard:
+            return {"the add-reminder wizard",
+                    byButton(&MainForm::wbButton3, [] { return frmAddReminderWizard::instance(); }),
+                    [] { frmAddReminderWizard::Unload(); }};
+        case Ours::NotesEditor:
+            return {"the notes editor",
+                    byButton(&MainForm::wbButton6, [] { return frmNotesEditor::loaded(); }),
+                    [] { frmNotesEditor::Unload(); }};
+        case Ours::LinksEditor:
+            break;
+        }
+        return {"the links editor", [] { return frmLinksEdit::showEditor(shellLinksEditorHost()); },
+                [] { frmLinksEdit::Unload(); }};
     }
 
     XServer xs;

@@ -14,6 +14,7 @@
 #include "notes/gui/frmNotesEditor.h"
 #include "platform/Dialogs.h"
 #include "platform/Geometry.h"
+#include "platform/gui/QtDialogs.h"
 #include "platform/gui/QtPointer.h"
 #include "platform/gui/QtScreens.h"
 #include "shell/MainForm.h"
@@ -29,7 +30,11 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QTest>
+#include <QThread>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -394,6 +399,38 @@ TEST_F(WindowsOnX, TheLinksEditorsOuterHeightIsCountedWithItsFrame)
     EXPECT_TRUE(
         desktoptest::staysOnceAnswered(xs, placed, [&] { return editor->frameGeometry() == frame(); }))
         << "outer height " << frame().height() << ", top " << frame().top();
+}
+
+// What the program shows while its thread waits and runs no events (its exit writing on a disk
+// that does not answer) reaches the screen all the same, drawn in its colours, and goes once it
+// is taken away.
+TEST_F(WindowsOnX, WhatIsShownWhileTheProgramWaitsIsDrawnWithoutTheEventLoop)
+{
+    const std::unique_ptr<platform::Dialogs> dialogs = platform::makeQtDialogs();
+    const QString text = QStringLiteral("Tolvane is still saving your files.");
+    dialogs->showWhileWaiting(text);
+    QWindow* notice = nullptr;
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        notice = w->isVisible() && w->title() == QLatin1String("Tolvane") ? w : notice;
+    ASSERT_NE(notice, nullptr);
+    const auto id = static_cast<uint32_t>(notice->winId());
+    const QPalette palette = QApplication::palette();
+    const uint32_t border = palette.color(QPalette::WindowText).rgb() & 0xFFFFFFu;
+    const uint32_t background = palette.color(QPalette::Window).rgb() & 0xFFFFFFu;
+    ASSERT_NE(border, background);
+    // Asked again as the exit's wait asks, with no event of the program run in between.
+    bool drawn = false;
+    for (int i = 0; i < 200 && !drawn; ++i) {
+        QThread::msleep(20);
+        dialogs->showWhileWaiting(text);
+        drawn = xs.pixel(id, QPoint(0, 0)) == border && xs.pixel(id, QPoint(3, 3)) == background;
+    }
+    EXPECT_TRUE(drawn) << "corner " << std::hex << xs.pixel(id, QPoint(0, 0)).value_or(0) << ", inside "
+                       << xs.pixel(id, QPoint(3, 3)).value_or(0);
+    EXPECT_TRUE(xs.hasNetWmState(id, "_NET_WM_STATE_ABOVE"));
+
+    dialogs->showWhileWaiting({});
+    EXPECT_TRUE(waitFor([&] { return !xs.isViewable(id); }));
 }
 
 } // namespace

@@ -16,9 +16,14 @@
 
 namespace desktoptest {
 
-void xdotool(const QStringList& args)
+void xdotool(const QStringList& args, const QByteArray& display)
 {
     QProcess p;
+    if (!display.isEmpty()) {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+        p.setProcessEnvironment(e);
+    }
     p.start(QStringLiteral("xdotool"), args);
     ASSERT_TRUE(p.waitForFinished(10000)) << "xdotool (scripts/deps.sh installs it)";
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
@@ -42,13 +47,14 @@ void dragPointer(XServer& xs, const QPoint& from, const QPoint& to, int steps)
 {
     const auto moveTo = [&](const QPoint& at) {
         xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                 QString::number(at.y())});
+                 QString::number(at.y())},
+                xs.display());
         ASSERT_TRUE(xs.syncWithWindowManager()) << "the window manager does not answer";
     };
     // A button is taken in once the server holds it as it was asked; only then can the window
     // manager have its event before the question that follows.
     const auto button = [&](const char* action, bool down) {
-        xdotool({QLatin1String(action), QStringLiteral("1")});
+        xdotool({QLatin1String(action), QStringLiteral("1")}, xs.display());
         ASSERT_TRUE(waitFor([&] { return xs.firstButtonDown() == down; })) << action;
         ASSERT_TRUE(xs.syncWithWindowManager()) << "the window manager does not answer";
     };
@@ -159,7 +165,8 @@ ScreenSize::~ScreenSize()
         xrandr({QStringLiteral("--output"), m_output, QStringLiteral("--mode"), modeName(m_restore)});
 }
 
-XServer::XServer() : m_conn(xcb_connect(nullptr, nullptr))
+XServer::XServer(const QByteArray& display)
+    : m_display(display), m_conn(xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr))
 {
     if (ok())
         m_root = xcb_setup_roots_iterator(xcb_get_setup(m_conn)).data->root;
@@ -274,6 +281,23 @@ bool XServer::isViewable(uint32_t window)
     return viewable;
 }
 
+std::optional<uint32_t> XServer::pixel(uint32_t window, const QPoint& at)
+{
+    xcb_get_image_reply_t* image = xcb_get_image_reply(
+        m_conn,
+        xcb_get_image(m_conn, XCB_IMAGE_FORMAT_Z_PIXMAP, window, int16_t(at.x()), int16_t(at.y()), 1, 1, ~0u),
+        nullptr);
+    std::optional<uint32_t> colour;
+    // A depth of 24 (Xvfb's) is 32 bits a pixel, blue first.
+    if (image && image->depth == 24 && xcb_get_image_data_length(image) >= 4) {
+        uint32_t value = 0;
+        std::memcpy(&value, xcb_get_image_data(image), sizeof value);
+        colour = value & 0xFFFFFFu;
+    }
+    std::free(image);
+    return colour;
+}
+
 bool XServer::isFramed(uint32_t window)
 {
     return wmState(window) == 1 && isViewable(window) && frameRect(window) != clientRect(window);
@@ -368,6 +392,25 @@ std::vector<uint32_t> XServer::atomList(uint32_t window, const char* property, x
     return values;
 }
 
+std::optional<uint32_t> XServer::clientNamed(const char* title)
+{
+    for (uint32_t window : atomList(m_root, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW)) {
+        xcb_get_property_reply_t* p = xcb_get_property_reply(
+            m_conn, xcb_get_property(m_conn, 0, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 0, 256), nullptr);
+        const bool named = p && QByteArray(static_cast<const char*>(xcb_get_property_value(p)),
+                                           xcb_get_property_value_length(p)) == title;
+        std::free(p);
+        if (named)
+            return window;
+    }
+    return std::nullopt;
+}
+
+bool XServer::hasWindowManager()
+{
+    return !atomList(m_root, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).empty();
+}
+
 bool XServer::hasNetWmState(uint32_t window, const char* state)
 {
     const std::vector<uint32_t> states = atomList(window, "_NET_WM_STATE", XCB_ATOM_ATOM);
@@ -396,6 +439,11 @@ std::optional<QRect> XServer::workArea()
 std::vector<uint32_t> XServer::stacking()
 {
     return atomList(m_root, "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
+}
+
+std::vector<uint32_t> XServer::clientList()
+{
+    return atomList(m_root, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW);
 }
 
 bool XServer::stackedAbove(uint32_t upper, uint32_t lower)
@@ -445,6 +493,36 @@ xcb_window_t XServer::createWindow(const QRect& rect)
     const uint32_t wmHints[9] = {1u, 1u};
     xcb_change_property(m_conn, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9,
                         wmHints);
+    xcb_map_window(m_conn, w);
+    xcb_flush(m_conn);
+    return w;
+}
+
+xcb_window_t XServer::createPanel(const QRect& rect)
+{
+    const xcb_window_t w = xcb_generate_id(m_conn);
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_conn)).data;
+    xcb_create_window(m_conn, XCB_COPY_FROM_PARENT, w, m_root, static_cast<int16_t>(rect.x()),
+                      static_cast<int16_t>(rect.y()), static_cast<uint16_t>(rect.width()),
+                      static_cast<uint16_t>(rect.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, 0, nullptr);
+    const xcb_atom_t dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
+    xcb_change_property(m_conn, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
+                        &dock);
+    // left, right, top, bottom, then the first and last pixel each side's strip spans
+    uint32_t strut[12] = {};
+    const bool atTop = rect.top() == 0;
+    strut[atTop ? 2 : 3] = uint32_t(atTop ? rect.bottom() + 1 : screen->height_in_pixels - rect.top());
+    strut[atTop ? 8 : 10] = uint32_t(rect.left());
+    strut[atTop ? 9 : 11] = uint32_t(rect.right());
+    xcb_change_property(m_conn, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL,
+                        32, 12, strut);
+    xcb_change_property(m_conn, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_STRUT"), XCB_ATOM_CARDINAL, 32, 4,
+                        strut);
+    uint32_t sizeHints[18] = {1u | 2u, uint32_t(rect.x()), uint32_t(rect.y()), uint32_t(rect.width()),
+                              uint32_t(rect.height())};
+    xcb_change_property(m_conn, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
+                        32, 18, sizeHints);
     xcb_map_window(m_conn, w);
     xcb_flush(m_conn);
     return w;

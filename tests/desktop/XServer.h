@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -18,8 +19,9 @@
 namespace desktoptest {
 
 // Moves the real pointer and presses its buttons through the server, as a hand does (xdotool,
-// which scripts/deps.sh installs, with an argument vector); a failure is the test's.
-void xdotool(const QStringList& args);
+// which scripts/deps.sh installs, with an argument vector), on `display` (DISPLAY when empty); a
+// failure is the test's.
+void xdotool(const QStringList& args, const QByteArray& display = {});
 // True as soon as `done` holds, waiting `step` (by default 10 ms of the event loop) between the
 // questions for at most about `ms`: it is asked once a step and its last answer is the result,
 // so a state that holds for a moment (a window manager's next configure may follow at once) is
@@ -48,13 +50,21 @@ bool staysOnceAnswered(XServer& xs, const std::function<bool()>& onServer,
 class XServer
 {
 public:
-    XServer();
+    // To the server of `display` (DISPLAY when empty).
+    explicit XServer(const QByteArray& display = {});
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
     bool ok() const { return m_conn && !xcb_connection_has_error(m_conn); }
     xcb_window_t root() const { return m_root; }
+    // The display this connection was asked for; empty for DISPLAY's.
+    const QByteArray& display() const { return m_display; }
+
+    // A window that the window manager manages (_NET_CLIENT_LIST) titled `title` (WM_NAME).
+    std::optional<uint32_t> clientNamed(const char* title);
+    // Whether a window manager has taken the screen (it names itself on the root window).
+    bool hasWindowManager();
 
     // The window's place in root coordinates and its size, as the server has it.
     std::optional<QRect> clientRect(uint32_t window);
@@ -66,6 +76,8 @@ public:
     // The first item of the window's WM_STATE: 1 normal, 3 iconic; -1 when it has none.
     int wmState(uint32_t window);
     bool isViewable(uint32_t window);
+    // The colour (0xRRGGBB) the server shows at `at` in the window; nothing while it is not viewable.
+    std::optional<uint32_t> pixel(uint32_t window, const QPoint& at);
     // Whether the window manager has taken the window up and framed it: normal, viewable, and
     // with a frame around it.
     bool isFramed(uint32_t window);
@@ -111,6 +123,9 @@ public:
     std::optional<QRect> workArea();
     // The managed windows from the bottom to the top (_NET_CLIENT_LIST_STACKING).
     std::vector<uint32_t> stacking();
+    // The managed windows in the order they were taken up (_NET_CLIENT_LIST), which taskbars and
+    // window lists read.
+    std::vector<uint32_t> clientList();
     // Whether the window manager stacks `upper` above `lower`; false when either is missing.
     bool stackedAbove(uint32_t upper, uint32_t lower);
     // The window the window manager names as active (_NET_ACTIVE_WINDOW); 0 when none.
@@ -124,6 +139,10 @@ public:
     // the window manager to manage; it takes the keyboard when activated.
     xcb_window_t createWindow(const QRect& rect);
     void destroyWindow(xcb_window_t window);
+    // A panel as a desktop's panel program makes it: a dock window at `rect`, a strip across the
+    // top or the bottom of the screen, that reserves its strip at that edge (_NET_WM_STRUT and
+    // _NET_WM_STRUT_PARTIAL), mapped for the window manager to count in its work area.
+    xcb_window_t createPanel(const QRect& rect);
     // The keys pressed in `window` since the last call (the server tells this connection).
     int keysPressedIn(xcb_window_t window);
     // The window that has the keyboard, as the server has it.
@@ -145,6 +164,7 @@ private:
 
     void readEvents();
 
+    QByteArray m_display;
     xcb_connection_t* m_conn = nullptr;
     xcb_window_t m_root = 0;
     xcb_window_t m_syncWindow = 0;

@@ -112,7 +112,8 @@ TEST_F(Categories, ADamagedFileIsSaidOnceWithWhereItWasKept)
     EXPECT_EQ(
         services.dialogs.prompts(),
         QStringList{"Error loading categories (rcategories.txt)\r\nSome of its lines could not be read; "
-                    "the others are used.\r\nIts bytes were kept as rcategories.txt.unreadable."});
+                    "the others are used.\r\nIts bytes were kept as " +
+                    file() + ".unreadable."});
     EXPECT_EQ(platform::readWholeFile(file() + ".unreadable"), QByteArray("Cars;Car\r\nbad line\r\n"));
     EXPECT_FALSE(RemindersModule::categoriesLoadedAsStored());
 

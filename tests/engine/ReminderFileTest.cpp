@@ -221,10 +221,10 @@ TEST_F(RemindersFile, AFailedSaveIsReportedAndKeepsThePreviousFile)
         EXPECT_EQ(readFile(path()), previous);
     }
     // No file there before: no earlier version is said to be kept.
-    EXPECT_FALSE(Module1::Save_Reminders(folder + "/no/such/folder/reminders.dat"));
+    ASSERT_TRUE(platform::writeFileSafely(folder + "/a file", QByteArray("x")));
+    EXPECT_FALSE(Module1::Save_Reminders(folder + "/a file/reminders.dat"));
     EXPECT_EQ(services.dialogs.prompts().last(),
-              "Error saving reminders\r\n" + folder +
-                  "/no/such/folder/reminders.dat:\r\nNo such file or directory");
+              "Error saving reminders\r\n" + folder + "/a file/reminders.dat:\r\nNot a directory");
 }
 
 TEST_F(RemindersFile, AGoodStartUpLoadRefreshesTheBackup)
@@ -254,10 +254,11 @@ TEST_F(RemindersFile, ADeferredBackupIsMadeLaterAndAlwaysBeforeASave)
             ASSERT_TRUE(Module1::Save_Reminders(path()));
             EXPECT_NE(readFile(path()), file);
         } else {
-            // Made on a thread of its own.
             platform::AfterFirstPicture::takeAll();
-            platform::FailedLoadGuard::finishLastGoodCopies();
         }
+        // Made on a thread of its own, from the file as it was loaded: the save waits only until
+        // the copy has opened it.
+        platform::FailedLoadGuard::finishLastGoodCopies();
         // The backup holds the file as it was loaded, and is made once.
         EXPECT_EQ(readFile(path("reminders.bak")), file);
         writeFile(path("reminders.bak"), "touched");
@@ -278,11 +279,11 @@ TEST_F(RemindersFile, AFailedStartUpLoadKeepsTheFileAsideAndTellsWhy)
         QString message;
     } rows[] = {
         {"unsupported version", fileBytes({recordBytes(valuesWithId(1))}, std::nullopt, "002"), -2,
-         "Error loading reminders configuration:\r\nVersion not supported\r\n"
-         "Its bytes were kept as reminders.dat.unreadable."},
+         "Error loading reminders configuration:\r\nVersion not supported\r\nIts bytes were kept as " +
+             path("reminders.dat.unreadable") + "."},
         {"damaged", fileBytes({recordBytes(valuesWithId(1))}).chopped(1), -1,
-         "Error loading reminders configuration:\r\nInvalid file\r\nIts bytes were kept as "
-         "reminders.dat.unreadable."},
+         "Error loading reminders configuration:\r\nInvalid file\r\nIts bytes were kept as " +
+             path("reminders.dat.unreadable") + "."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -339,7 +339,8 @@ TEST(ReminderRecord, OneRecordFileRoundTrips)
     expectSameReminder(pasted, r);
 
     EXPECT_EQ(ReminderRecord::LoadData_From_File(pasted, env.root() + "/missing.dat"), -1);
-    EXPECT_FALSE(ReminderRecord::SaveData_To_File(r, env.root() + "/no/such/folder/temp.dat"));
+    ASSERT_TRUE(platform::writeFileSafely(env.root() + "/a file", QByteArray("x")));
+    EXPECT_FALSE(ReminderRecord::SaveData_To_File(r, env.root() + "/a file/temp.dat"));
 }
 
 } // namespace

@@ -255,10 +255,11 @@ TEST_F(LinksFile, DamagedFilesAreRejectedAndLeaveTheListAsItWas)
 TEST_F(LinksFile, FailedSaveIsReported)
 {
     Global_LinkArray()[0] = link("0a", "a");
-    Module1::Save_Links(path("no/such/folder/links.dat"));
+    ASSERT_TRUE(platform::writeFileSafely(path("a file"), QByteArray("x")));
+    Module1::Save_Links(path("a file/links.dat"));
     ASSERT_EQ(services.dialogs.calls().size(), 1);
     EXPECT_EQ(services.dialogs.calls()[0].prompt,
-              "Error saving links\r\n" + path("no/such/folder/links.dat") + ":\r\nNo such file or directory");
+              "Error saving links\r\n" + path("a file/links.dat") + ":\r\nNot a directory");
     EXPECT_EQ(services.dialogs.calls()[0].style, platform::vbCritical + platform::vbOKOnly);
 }
 
@@ -286,7 +287,7 @@ TEST_F(LinksFile, StartUpLoadsTheFileOrFallsBackToTheBuiltInList)
     };
     const QByteArray good = goodFile();
     const QString kInvalid = "Error loading links\r\nInvalid file: the example links are used.\r\nIts bytes "
-                             "were kept as links.dat.unreadable.";
+                             "were kept as USER/links.dat.unreadable.";
     const std::vector<Row> rows{
         {"missing", std::nullopt, {}, true},
         {"good", good, {}, false},
@@ -294,7 +295,7 @@ TEST_F(LinksFile, StartUpLoadsTheFileOrFallsBackToTheBuiltInList)
         {"truncated", good.left(good.size() - 1), kInvalid, true},
         {"newer_version", QByteArray(good).replace(13, 3, "002"),
          "Error loading links (file version not supported)\r\nThe example links are used.\r\nIts bytes "
-         "were kept as links.dat.unreadable.",
+         "were kept as USER/links.dat.unreadable.",
          true},
     };
     for (const Row& row : rows) {
@@ -312,7 +313,10 @@ TEST_F(LinksFile, StartUpLoadsTheFileOrFallsBackToTheBuiltInList)
             EXPECT_TRUE(services.dialogs.calls().isEmpty()) << row.name;
         } else {
             ASSERT_EQ(services.dialogs.calls().size(), 1) << row.name;
-            EXPECT_EQ(services.dialogs.calls()[0].prompt, row.message) << row.name;
+            // Named with its folder.
+            EXPECT_EQ(services.dialogs.calls()[0].prompt,
+                      QString(row.message).replace("USER/", user.path() + "/"))
+                << row.name;
             EXPECT_EQ(services.dialogs.calls()[0].style, platform::vbCritical) << row.name;
             // The file the exit save will replace is kept whole beside it.
             EXPECT_EQ(platform::readWholeFile(platform::asideName(file)), row.file) << row.name;

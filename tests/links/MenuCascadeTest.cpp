@@ -291,6 +291,55 @@ TEST_F(Cascade, FadeRoadAMoveOverAFadingWindowKeepsIt)
     EXPECT_EQ(Module1::LinksMenu_Count, 4);
 }
 
+// Escape closes the deepest open window at once, fading in or not, with its timers; the windows
+// above it stay open, with nothing left running that would close them, until the next Escape;
+// the top window's close ends the cascade as its other closes do: hidden now, unloaded 100 ms
+// later. A2, the third window, is open with the pointer in it (plain road) or still fading in
+// with the pointer on its row in A (fade road).
+TEST_F(Cascade, EscapeClosesTheDeepestOpenWindowFirst)
+{
+    for (const bool fades : {false, true}) {
+        SCOPED_TRACE(fades ? "fade road" : "plain road");
+        host.useTransparency = fades;
+        host.mouseOvers = 0;
+        openA();
+        moveOverRow(a, 1); // "A2"
+        timers.advance(500);
+        FakeMenuView* a2 = child(a, 1);
+        ASSERT_TRUE(a2 && a2->visible);
+        if (fades)
+            ASSERT_EQ(a2->fade, FakeMenuView::Fade::In);
+        else
+            moveOverRow(a2, 0);
+        log.clear();
+
+        FakeMenuView* const deepestFirst[] = {a2, a, top};
+        for (size_t closed = 0; closed < 3; ++closed) {
+            FakeMenuView* w = deepestFirst[closed];
+            SCOPED_TRACE(w->name().toStdString());
+            top->protocol().closeDeepestMenu();
+            EXPECT_FALSE(w->visible);
+            EXPECT_EQ(w->fade, FakeMenuView::Fade::None);
+            EXPECT_TRUE(log.contains("hide " + w->name())) << log.join(", ").toStdString();
+            EXPECT_FALSE(log.contains("fade-out " + w->name())) << "closed at once";
+            EXPECT_FALSE(w->protocol().mouseInsideTimerRunning() || w->protocol().showMenuTimerRunning());
+            if (w == top)
+                break;
+            EXPECT_FALSE(host.unloadFormsTimer->isEnabled());
+            timers.advance(2000);
+            for (size_t open = closed + 1; open < 3; ++open)
+                EXPECT_TRUE(deepestFirst[open]->visible) << deepestFirst[open]->name().toStdString();
+            EXPECT_EQ(host.mouseOvers, 0);
+        }
+        EXPECT_TRUE(host.unloadFormsTimer->isEnabled());
+        EXPECT_EQ(host.mouseOvers, 1);
+        timers.advance(100);
+        EXPECT_EQ(Module1::LinksMenu_Count, 0);
+        Module1::resetLinksMenus();
+        flushDeletes();
+    }
+}
+
 struct FlipCase
 {
     const char* name;

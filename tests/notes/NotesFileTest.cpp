@@ -287,10 +287,11 @@ TEST_F(NotesFile, DamagedFilesAreRejectedAndLeaveBothTablesAsTheyWere)
 TEST_F(NotesFile, FailedSaveIsReported)
 {
     NotesModule::archive().Notes[0] = note("a");
-    Module1::Save_Notes(path("no/such/folder/notes.dat"));
+    ASSERT_TRUE(platform::writeFileSafely(path("a file"), QByteArray("x")));
+    Module1::Save_Notes(path("a file/notes.dat"));
     ASSERT_EQ(services.dialogs.calls().size(), 1);
     EXPECT_EQ(services.dialogs.calls()[0].prompt,
-              "Error saving notes\r\n" + path("no/such/folder/notes.dat") + ":\r\nNo such file or directory");
+              "Error saving notes\r\n" + path("a file/notes.dat") + ":\r\nNot a directory");
     EXPECT_EQ(services.dialogs.calls()[0].style, platform::vbCritical + platform::vbOKOnly);
 
     const std::vector<NoteRecord> notes{note("a", "b"), note("c")};
@@ -324,7 +325,7 @@ TEST_F(NotesFile, StartUpFallsBackInOrder)
     const QByteArray garbage = QByteArray("NotesSaveFile001\x05", 17);
     const QByteArray newer = QByteArray(user).replace(13, 3, "002");
     const QString kInvalid = "Error loading notes\r\nInvalid file: the example notes are used.\r\nIts bytes "
-                             "were kept as notes.dat.unreadable.";
+                             "were kept as USER/notes.dat.unreadable.";
     struct Row
     {
         const char* name;
@@ -344,7 +345,7 @@ TEST_F(NotesFile, StartUpFallsBackInOrder)
         {"bad user and example files", garbage, garbage, kInvalid, "Example note 1", "Work Stuff", 51},
         {"newer user file", newer, std::nullopt,
          "Error loading notes (file version not supported)\r\nThe example notes are used.\r\nIts bytes "
-         "were kept as notes.dat.unreadable.",
+         "were kept as USER/notes.dat.unreadable.",
          "Example note 1", "Work Stuff", 51},
     };
     for (const Row& row : rows) {
@@ -369,7 +370,10 @@ TEST_F(NotesFile, StartUpFallsBackInOrder)
             EXPECT_FALSE(QFileInfo::exists(platform::asideName(userPath))) << row.name;
         } else {
             ASSERT_EQ(services.dialogs.calls().size(), 1) << row.name;
-            EXPECT_EQ(services.dialogs.calls()[0].prompt, row.message) << row.name;
+            // Named with its folder.
+            EXPECT_EQ(services.dialogs.calls()[0].prompt,
+                      QString(row.message).replace("USER/", userDir.path() + "/"))
+                << row.name;
             EXPECT_EQ(services.dialogs.calls()[0].style, platform::vbCritical) << row.name;
             EXPECT_EQ(platform::readWholeFile(platform::asideName(userPath)), row.userFile) << row.name;
         }

@@ -44,10 +44,18 @@ TEST(BackgroundWriter, WritesOffTheCallersThreadAndTheNewestStateOfAFileWins)
                         ran.emplace_back(1, state);
                         return state != 2;
                     }));
-    writer.post(2, 7, replacing([&ran] {
-                    ran.emplace_back(2, 7);
-                    return false;
-                }));
+    // The reading thread reads them in the order asked for: once file 2's is read, file 1's
+    // newest waits for its replace in place of the older ones.
+    Gate lastRead;
+    writer.post(2, 7, [&ran, &lastRead] {
+        lastRead.release();
+        lastRead.pass();
+        return platform::DataFileReplace([&ran] {
+            ran.emplace_back(2, 7);
+            return platform::WriteResult{false, {}};
+        });
+    });
+    ASSERT_TRUE(lastRead.waitEntered());
     gate.release();
     writer.waitIdle();
     EXPECT_NE(writing, std::this_thread::get_id());

@@ -12,6 +12,8 @@
 
 #include <cerrno>
 
+#include <sys/stat.h>
+
 namespace {
 
 TEST(SafeFile, FailedWriteLeavesTheOldFileWhole)
@@ -75,10 +77,25 @@ TEST(SafeFile, AFullDiskLeavesTheOldFileWhole)
     EXPECT_EQ(platform::readWholeFile(path).value_or("?"), QByteArray("old contents"));
 }
 
-TEST(SafeFile, WriteIntoAMissingFolderFails)
+// A write makes its missing folders again, each the user's alone, so a data folder removed while
+// the program runs is written back whole; never the folder of a link's target.
+TEST(SafeFile, AWriteMakesItsMissingFoldersAgain)
 {
     testsupport::TempEnv env;
-    EXPECT_FALSE(platform::writeFileSafely(env.root() + "/no/such/folder/f.dat", QByteArray("x")));
+    const QString folder = env.root() + "/removed/User-1";
+    ASSERT_TRUE(platform::writeFileSafely(folder + "/f.dat", QByteArray("x")));
+    EXPECT_EQ(platform::readWholeFile(folder + "/f.dat"), QByteArray("x"));
+    for (const QString& made : {folder, env.root() + "/removed"}) {
+        struct stat st
+        {};
+        ASSERT_EQ(::stat(QFile::encodeName(made).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << made.toStdString();
+    }
+
+    const QString link = env.root() + "/linked.dat";
+    ASSERT_TRUE(QFile::link(env.root() + "/unmounted/f.dat", link));
+    EXPECT_FALSE(platform::writeFileSafely(link, QByteArray("x")));
+    EXPECT_FALSE(QFileInfo::exists(env.root() + "/unmounted"));
 }
 
 TEST(SafeFile, KeepAsideCopiesTheUnreadableFile)

@@ -8,7 +8,9 @@
 #include "TempEnv.h"
 #include "TestServices.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -164,7 +166,9 @@ TEST_F(SavePolicyTest, AFailureIsSaidOnceAndTriedAgainEachMinuteUntilWritten)
 }
 
 // The exit writes a file unless its state is on disk and the file is as the program last read or
-// wrote it; a file to be absent is trusted as known, and a file written always is written.
+// wrote it; a file to be absent is trusted as known, and a file written always is written. Bytes
+// that another program put in the file are kept beside it before the exit writes over them, and
+// said once, with both paths.
 TEST_F(SavePolicyTest, TheExitWritesWhatIsNotOnDiskOrNoLongerAsKnown)
 {
     using Check = platform::SavePolicy::ExitCheck;
@@ -175,26 +179,45 @@ TEST_F(SavePolicyTest, TheExitWritesWhatIsNotOnDiskOrNoLongerAsKnown)
         quint64 state;
         Check check;
         bool written;
+        QByteArray kept; // what the copy beside it holds; empty: no copy
     } rows[] = {
-        {"unchanged", [](const QString&) {}, 1, Check::StateAndFile, false},
-        {"a newer state", [](const QString&) {}, 2, Check::StateAndFile, true},
-        {"removed", [](const QString& p) { QFile::remove(p); }, 1, Check::StateAndFile, true},
+        {"unchanged", [](const QString&) {}, 1, Check::StateAndFile, false, {}},
+        {"a newer state", [](const QString&) {}, 2, Check::StateAndFile, true, {}},
+        {"removed", [](const QString& p) { QFile::remove(p); }, 1, Check::StateAndFile, true, {}},
         {"replaced by a file of the same size",
          [](const QString& p) { ASSERT_TRUE(platform::writeFileSafely(p, "other")); }, 1, Check::StateAndFile,
-         true},
-        {"cut", [](const QString& p) { ASSERT_TRUE(QFile::resize(p, 2)); }, 1, Check::StateAndFile, true},
+         true, "other"},
+        {"cut", [](const QString& p) { ASSERT_TRUE(QFile::resize(p, 2)); }, 1, Check::StateAndFile, true,
+         "kn"},
+        {"cut to nothing",
+         [](const QString& p) { ASSERT_TRUE(QFile::resize(p, 0)); },
+         1,
+         Check::StateAndFile,
+         true,
+         {}},
         {"written over in place",
          [](const QString& p) {
              QFile f(p);
              ASSERT_TRUE(f.open(QIODevice::ReadWrite));
              f.write("KNOWN");
          },
-         1, Check::StateAndFile, true},
-        {"removed, trusted as known", [](const QString& p) { QFile::remove(p); }, 1, Check::StateOnly, false},
-        {"unchanged, written always", [](const QString&) {}, 1, Check::Always, true},
+         1, Check::StateAndFile, true, "KNOWN"},
+        {"removed, trusted as known",
+         [](const QString& p) { QFile::remove(p); },
+         1,
+         Check::StateOnly,
+         false,
+         {}},
+        {"unchanged, written always", [](const QString&) {}, 1, Check::Always, true, {}},
+        {"replaced, written always",
+         [](const QString& p) { ASSERT_TRUE(platform::writeFileSafely(p, "theirs")); }, 1, Check::Always,
+         true, "theirs"},
     };
+    const QString copy = path + ".changed";
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
+        ts.dialogs.clear();
+        QFile::remove(copy);
         ASSERT_TRUE(platform::writeFileSafely(path, "known"));
         policy.known(file, 1);
         row.meanwhile(path);
@@ -204,7 +227,81 @@ TEST_F(SavePolicyTest, TheExitWritesWhatIsNotOnDiskOrNoLongerAsKnown)
         exit.run();
         EXPECT_EQ(onDisk() == "exit!", row.written) << onDisk().toStdString();
         EXPECT_TRUE(policy.isOnDisk(file, row.state) || !row.written);
+        EXPECT_EQ(platform::readWholeFile(copy).value_or(QByteArray()), row.kept);
+        EXPECT_EQ(ts.dialogs.prompts(),
+                  row.kept.isEmpty()
+                      ? QStringList()
+                      : QStringList{"Another program changed " + path +
+                                    " while Tolvane was running.\r\nThat version of the file was "
+                                    "kept as " +
+                                    copy + ", and Tolvane saved your things in its place."});
     }
+}
+
+// Before any write replaces a file, another program's version of it is kept as a numbered copy
+// and said once, while the program runs as at the exit; the program's own earlier writes, an empty
+// file and a file whose edits by others stand cost no copy. When no copy can be kept, the file is
+// not written over and the write fails with the reason.
+TEST_F(SavePolicyTest, AnotherProgramsVersionIsKeptBeforeAWriteReplacesIt)
+{
+    const QString copy = path + ".changed";
+    ASSERT_TRUE(platform::writeFileSafely(path, "known"));
+    policy.known(file, 1);
+    policy.write(file, 2, writing("ours 2"));
+    finish();
+    policy.write(file, 3, writing("ours 3"));
+    finish();
+    EXPECT_EQ(onDisk(), "ours 3");
+    EXPECT_FALSE(QFileInfo::exists(copy)) << "our own writes are no other program's";
+    EXPECT_TRUE(ts.dialogs.calls().isEmpty());
+
+    quint64 state = 3;
+    for (const char* theirs : {"theirs", "theirs again"}) {
+        ASSERT_TRUE(platform::writeFileSafely(path, theirs));
+        policy.write(file, ++state, writing("ours"));
+        finish();
+    }
+    EXPECT_EQ(onDisk(), "ours");
+    EXPECT_EQ(platform::readWholeFile(copy), QByteArray("theirs"));
+    EXPECT_EQ(platform::readWholeFile(copy + ".2"), QByteArray("theirs again"));
+    ASSERT_EQ(ts.dialogs.calls().size(), 2) << "each said once";
+    EXPECT_TRUE(ts.dialogs.calls()[1].byItself);
+    EXPECT_EQ(ts.dialogs.prompts()[1],
+              "Another program changed " + path +
+                  " while Tolvane was running.\r\nThat version of the file was kept as " + copy +
+                  ".2, and Tolvane saved your things in its place.");
+
+    // Nothing left to keep: an empty file.
+    ts.dialogs.clear();
+    ASSERT_TRUE(QFile::resize(path, 0));
+    policy.write(file, ++state, writing("over an empty file"));
+    finish();
+    EXPECT_EQ(onDisk(), "over an empty file");
+    EXPECT_FALSE(QFileInfo::exists(copy + ".3"));
+
+    // Something that is no file stands where the copy would go: the file stays as it is.
+    ASSERT_TRUE(platform::writeFileSafely(path, "kept in place"));
+    ASSERT_TRUE(QDir().mkpath(copy + ".3"));
+    policy.write(file, ++state, writing("refused"));
+    finish();
+    EXPECT_EQ(onDisk(), "kept in place");
+    EXPECT_TRUE(policy.failed(file));
+    ASSERT_EQ(ts.dialogs.prompts().size(), 1);
+    EXPECT_TRUE(
+        ts.dialogs.prompts()[0].contains("Another program changed the file, and no copy of its version "
+                                         "could be kept (things.dat.changed.3: File exists)"))
+        << ts.dialogs.prompts()[0].toStdString();
+    policy.stop();
+
+    // A file whose edits by others stand.
+    ts.dialogs.clear();
+    platform::SavePolicy::File standing{path, QStringLiteral("your things"), {}};
+    standing.keepsOthersVersions = false;
+    policy.setFile(file, standing);
+    policy.write(file, ++state, writing("over theirs"));
+    finish();
+    EXPECT_EQ(onDisk(), "over theirs");
+    EXPECT_FALSE(QFileInfo::exists(copy + ".4"));
     EXPECT_TRUE(ts.dialogs.calls().isEmpty());
 }
 
@@ -281,8 +378,10 @@ TEST(ExitWrites, RunsEveryWriteAtOnceAndTakesTheResultsInOrder)
     constexpr int kWrites = 8;
     std::mutex mutex;
     std::condition_variable changed;
+    int arrived = 0;
     int waiting = 0;
     int mostAtOnce = 0;
+    bool timedOut = false;
     std::vector<int> done;
     {
         platform::ExitWrites exit;
@@ -290,10 +389,15 @@ TEST(ExitWrites, RunsEveryWriteAtOnceAndTakesTheResultsInOrder)
             exit.add(
                 [&] {
                     std::unique_lock lock(mutex);
+                    ++arrived;
                     mostAtOnce = std::max(mostAtOnce, ++waiting);
                     changed.notify_all();
-                    // Bounded, so that writes made one after another fail the test.
-                    changed.wait_for(lock, std::chrono::seconds(10), [&] { return waiting == kWrites; });
+                    // Each waits until all have come, bounded (once) so that writes made one after
+                    // another fail the test instead of hanging it.
+                    if (!timedOut &&
+                        !changed.wait_for(lock, std::chrono::seconds(10), [&] { return arrived == kWrites; }))
+                        timedOut = true;
+                    --waiting;
                     return platform::WriteResult{true, {}};
                 },
                 [&done, i](const platform::WriteResult& r) {
@@ -304,6 +408,7 @@ TEST(ExitWrites, RunsEveryWriteAtOnceAndTakesTheResultsInOrder)
         exit.run();
         exit.run();
     }
+    EXPECT_FALSE(timedOut) << "a write waited for the others in vain";
     EXPECT_EQ(mostAtOnce, kWrites);
     EXPECT_EQ(done, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7})) << "each once, in the order added";
 }

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -199,6 +200,40 @@ TEST_F(AutoSave, AnIdleToolbarWritesNothing)
     for (const char* name : {"reminders.dat", "rareminders.dat", "rcategories.txt", "notes.dat", "links.dat"})
         EXPECT_FALSE(QFile::exists(user(name))) << name;
     EXPECT_FALSE(armed());
+}
+
+// A file that another program replaced with a valid version of its own while the program runs
+// (written beside it and renamed over it): the write two seconds after the next change keeps that
+// version beside the file, says so once, from the event loop, and writes the program's state. The
+// program's own earlier writes cost no copy.
+TEST_F(AutoSave, AnotherProgramsVersionIsKeptBeforeTheWriteAfterAChange)
+{
+    storeNote("Ours first");
+    fire();
+    storeNote("Ours again");
+    fire();
+    ASSERT_TRUE(read("notes.dat").value_or("").contains("Ours again"));
+    EXPECT_FALSE(QFileInfo::exists(user("notes.dat.changed")));
+
+    const QByteArray theirs = read("notes.dat")->replace("Ours again", "Their note");
+    ASSERT_TRUE(platform::writeFileSafely(user("notes.dat.editor"), theirs));
+    ASSERT_EQ(::rename(QFile::encodeName(user("notes.dat.editor")).constData(),
+                       QFile::encodeName(user("notes.dat")).constData()),
+              0);
+    storeNote("Ours at last");
+    fire();
+    EXPECT_TRUE(read("notes.dat").value_or("").contains("Ours at last"));
+    EXPECT_EQ(read("notes.dat.changed"), theirs);
+    ASSERT_EQ(ts.dialogs.calls().size(), 1);
+    EXPECT_EQ(ts.dialogs.prompts()[0],
+              "Another program changed " + user("notes.dat") +
+                  " while Tolvane was running.\r\nThat version of the file was kept as " +
+                  user("notes.dat.changed") + ", and Tolvane saved your notes in its place.");
+    EXPECT_TRUE(ts.dialogs.calls()[0].byItself) << "a box the program shows by itself";
+    storeNote("And once more");
+    fire();
+    EXPECT_FALSE(QFileInfo::exists(user("notes.dat.changed.2")));
+    EXPECT_EQ(ts.dialogs.calls().size(), 1) << "said once";
 }
 
 // A file that failed to load and could not be kept is not written over by these writes either;
@@ -496,12 +531,16 @@ TEST_F(AutoSave, ADeliveryDoesNotWaitForAWriteStalledOnTheDisk)
     RemindersModule::commitReminder(1, [](ReminderClass& r) { r.rs_Title = "Committed"; });
     ASSERT_TRUE(armed());
     DataFiles::autoSaveTimer()->fire();
-    // Read on its own thread within moments; held through the notes' write, it never would be.
+    // Read on its own thread within moments, after which the check runs (it waits only while the
+    // reminders are read); held through the notes' write, they never would be.
     QElapsedTimer waited;
     waited.start();
-    while (RemindersModule::aStateIsBeingRead() && waited.elapsed() < 20000)
+    bool checked = false;
+    while (!checked && waited.elapsed() < 20000) {
+        checked = RemindersModule::CheckReminderTable(EngineMoment::now(), &noDelivery);
         std::this_thread::yield();
-    ASSERT_FALSE(RemindersModule::aStateIsBeingRead()) << "the reminders are held while the notes wait";
+    }
+    ASSERT_TRUE(checked) << "the reminders are held while the notes wait";
     EXPECT_EQ(checkFiveTicksAroundTen(), 1);
     ASSERT_EQ(linesInUse(), 1);
     EXPECT_EQ(entry(0).rs_ID, 1) << "the reminder due at ten";

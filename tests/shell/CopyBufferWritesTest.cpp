@@ -1,7 +1,8 @@
 // The reminder editor's Copy as the toolbar meets it: the copy buffer's write runs off the
-// toolbar's thread, so a disk that stalls or fills holds up neither the deliveries nor Paste, and
-// the exit leaves the newest copy in the buffer file.
+// toolbar's thread, so a disk that stalls or fills holds up neither the deliveries nor Paste, nor
+// the exit, which leaves the buffer file alone (no later start reads it).
 #include "AlertFixture.h"
+#include "Gate.h"
 #include "StalledDisk.h"
 
 #include "editing/ReminderCopyBuffer.h"
@@ -22,11 +23,13 @@
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace {
 
 using alerttest::AlertFixture;
 using autosavetest::StalledDisk;
+using testsupport::Gate;
 
 // A toolbar at 9:59:58 with a reminder due at ten and two others, and the reminder editor opened
 // by its toolbar button.
@@ -179,11 +182,10 @@ TEST_F(CopyBufferWrites, AFailureOfAReplacedCopySaysNothing)
     EXPECT_FALSE(ReminderCopyBuffer::retryTimer()->isEnabled());
 }
 
-// The exit waits for a write under way and leaves the newest copy in the buffer, whole, with no
-// temporary beside it: a copy made while an earlier one waited for the disk, or one whose write
-// failed while the disk was full. A disk still full at the exit keeps the earlier file and says
-// nothing more: the reminder itself is in the reminders file.
-TEST_F(CopyBufferWrites, TheExitLeavesTheNewestCopyInTheBuffer)
+// No later start reads the buffer: the exit neither waits for its write under way nor writes a
+// copy whose write has not begun or failed, and says nothing more of it; a copy after the exit is
+// kept in memory only. Paste gives the newest copy all the while.
+TEST_F(CopyBufferWrites, TheExitNeitherWaitsForNorWritesTheBuffer)
 {
     {
         SCOPED_TRACE("a copy behind a stalled one");
@@ -191,45 +193,41 @@ TEST_F(CopyBufferWrites, TheExitLeavesTheNewestCopyInTheBuffer)
         copyRow(1);
         disk.waitUntilAWriteWaits();
         copyRow(2);
-        disk.release();
+        // Lets the disk go once the exit has returned, or after a while when it waits for the disk.
+        Gate returned;
+        bool returnedWhileWaiting = false;
+        std::thread letGo([&] {
+            returnedWhileWaiting = returned.waitEntered();
+            disk.release();
+        });
         ReminderCopyBuffer::finish();
-        EXPECT_EQ(bufferFile(), recordOf(2));
+        returned.release();
+        returned.pass();
+        letGo.join();
+        EXPECT_TRUE(returnedWhileWaiting) << "the exit waited for the buffer's write";
+        ReminderCopyBuffer::finishWrites();
+        EXPECT_EQ(bufferFile(), recordOf(1)) << "the write under way ended by itself, the later one dropped";
         EXPECT_EQ(leftBeside(), QStringList());
+        EXPECT_EQ(paste(), "Copied later");
         EXPECT_TRUE(ts.dialogs.prompts().isEmpty());
     }
-    const struct
-    {
-        const char* name;
-        int atExit; // the disk's failure at the exit
-        int inFile; // the slot whose record the buffer holds after the exit
-    } rows[] = {
-        {"the disk back at the exit", 0, 2},
-        {"the disk still full at the exit", ENOSPC, 1},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        ReminderCopyBuffer::resetCopyBuffer();
-        ts.dialogs.clear();
-        copyRow(1);
-        ReminderCopyBuffer::finishWrites();
-        ASSERT_EQ(bufferFile(), recordOf(1));
-        platform::WriteHooks full;
-        full.beforeSync = [](const QString&) { return ENOSPC; };
-        platform::setWriteHooks(full);
-        copyRow(2);
-        ReminderCopyBuffer::finishWrites();
-        ASSERT_EQ(ts.dialogs.prompts().size(), 1) << "the failure was said";
-
-        platform::WriteHooks atExit;
-        atExit.beforeSync = [&row](const QString&) { return row.atExit; };
-        platform::setWriteHooks(atExit);
-        ReminderCopyBuffer::finish();
-        platform::setWriteHooks({});
-        EXPECT_EQ(bufferFile(), recordOf(row.inFile));
-        EXPECT_EQ(leftBeside(), QStringList());
-        platform::tellFailedWritesNow();
-        EXPECT_EQ(ts.dialogs.prompts().size(), 1) << "nothing more said";
-    }
+    ReminderCopyBuffer::resetCopyBuffer();
+    ts.dialogs.clear();
+    QFile::remove(ReminderCopyBuffer::bufferPath());
+    platform::WriteHooks full;
+    full.beforeSync = [](const QString&) { return ENOSPC; };
+    platform::setWriteHooks(full);
+    copyRow(2);
+    ReminderCopyBuffer::finishWrites();
+    ASSERT_EQ(ts.dialogs.prompts().size(), 1) << "the failure was said";
+    platform::setWriteHooks({});
+    ReminderCopyBuffer::finish();
+    copyRow(1);
+    ReminderCopyBuffer::finishWrites();
+    EXPECT_FALSE(bufferFile().has_value()) << "neither the failed copy nor the one after the exit written";
+    EXPECT_EQ(leftBeside(), QStringList());
+    EXPECT_EQ(paste(), "To copy");
+    EXPECT_EQ(ts.dialogs.prompts().size(), 1) << "nothing more said";
 }
 
 } // namespace

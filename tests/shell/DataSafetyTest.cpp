@@ -240,8 +240,9 @@ TEST_F(DataSafety, AFileCutAndWrittenBackWhileReadLoadsWholeOrKeepsEveryVersion)
                         if (waiting == name && pauses++ == 0 && backWhileWaiting)
                             writeInPlace(path, good);
                     });
-                DataFiles::loadDataFiles(user(), env.resources());
+                // The categories first, as the toolbar's load reads them.
                 RemindersModule::LoadCategories(user());
+                DataFiles::loadDataFiles(user(), env.resources());
             }
             EXPECT_EQ(reads, 2) << "read once more after the file settled";
             EXPECT_GE(pauses, 10);
@@ -258,7 +259,7 @@ TEST_F(DataSafety, AFileCutAndWrittenBackWhileReadLoadsWholeOrKeepsEveryVersion)
             writeInPlace(path, good);
             DataFiles::saveDataFiles(user());
             EXPECT_EQ(read(name + ".unreadable"), half);
-            EXPECT_EQ(read(name + ".unreadable.2"), good) << "the file as it stood before the exit wrote";
+            EXPECT_EQ(read(name + ".changed"), good) << "the file as it stood before the exit wrote";
             EXPECT_FALSE(QFile::exists(platform::lastGoodName(path)));
         }
     }
@@ -283,14 +284,14 @@ TEST_F(DataSafety, AFileWithBytesAfterItsCountedRecordsIsKeptWholeAndNeverBecome
         QString message;
     } rows[] = {
         {"reminders.dat", twoCountedAsOne, goodReminders(),
-         "Error loading reminders configuration:\r\n" + said + "reminders.dat.unreadable."},
+         "Error loading reminders configuration:\r\n" + said + user("reminders.dat.unreadable") + "."},
         {"rareminders.dat", goodQueue() + goodQueue(), goodQueue(),
          "Error loading the reminders to remind again (rareminders.dat)\r\n" + said +
-             "rareminders.dat.unreadable."},
+             user("rareminders.dat.unreadable") + "."},
         {"links.dat", goodLinks() + "more", goodLinks(),
-         "Error loading links\r\n" + said + "links.dat.unreadable."},
+         "Error loading links\r\n" + said + user("links.dat.unreadable") + "."},
         {"notes.dat", goodNotes() + QByteArray(3, '\0'), goodNotes(),
-         "Error loading notes\r\n" + said + "notes.dat.unreadable."},
+         "Error loading notes\r\n" + said + user("notes.dat.unreadable") + "."},
     };
     for (const auto& row : rows)
         write(row.name, row.bytes);
@@ -335,7 +336,7 @@ TEST_F(DataSafety, AFileLargerThanAnyTheProgramWritesIsMovedAsideUnread)
         ASSERT_TRUE(file.resize(kHuge)) << name.toStdString();
     }
     run();
-    const QString kept = QStringLiteral("\r\nIts bytes were kept as ");
+    const QString kept = QStringLiteral("\r\nIts bytes were kept as ") + user();
     EXPECT_EQ(
         services.dialogs.prompts(),
         (QStringList{

@@ -1,6 +1,7 @@
 // The exit's writes as the toolbar makes them: every data file and settings file side by side, so a
-// stalled disk costs about one stall, with the windows off the screen meanwhile; and a file removed,
-// replaced or cut while the program ran gets the program's state back.
+// stalled disk costs about one stall, with the windows off the screen meanwhile; a file removed,
+// replaced or cut while the program ran gets the program's state back; and a write that does not
+// return is said, by a start meanwhile and by the ending program.
 #include "AlertFixture.h"
 #include "QtPrinters.h"
 
@@ -8,23 +9,33 @@
 #include "links/Module1_Links.h"
 #include "notes/Module1_Notes.h"
 #include "notes/NotesModule.h"
+#include "platform/AfterFirstPicture.h"
+#include "platform/ExitProgress.h"
 #include "platform/FileRegistryStore.h"
 #include "platform/Paths.h"
 #include "platform/SettingsFiles.h"
+#include "platform/WriteFailures.h"
 #include "platform/XdgAutostart.h"
 #include "shell/DataFiles.h"
+#include "shell/ExitMessages.h"
 #include "shell/MessageWinRoutines_RemindAgain.h"
 #include "shell/Settings.h"
+#include "shell/SingleInstance.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSet>
+#include <QThread>
 
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <utility>
+
+#include <cstdio>
 
 #include <sys/stat.h>
 
@@ -35,27 +46,31 @@ using alerttest::AlertFixture;
 const char* const kDataFiles[] = {"reminders.dat", "rareminders.dat", "links.dat", "notes.dat",
                                   "rcategories.txt"};
 
-// A disk on which every write waits in its sync until `files` different files wait there at once,
-// as on a disk that stalls each of them for as long: written one after another, the first would
-// wait for the others for good, so each wait gives up after 20 seconds, and the test sees how many
-// waited at once. From the moment they all waited, writes go through.
+// A disk on which every write waits in its sync until `writes` writes wait there at once, as on a
+// disk that stalls each of them for as long: written one after another, the first would wait for
+// the others for good, so each wait gives up after 20 seconds, and the test sees how many waited
+// at once. From the moment they all waited, writes go through. With `only`, the writes of other
+// files go through at once.
 class StallUntilAllWait
 {
 public:
-    explicit StallUntilAllWait(int files) : m_files(files)
+    explicit StallUntilAllWait(int writes, QStringList only = {}) : m_writes(writes)
     {
         platform::WriteHooks hooks;
-        hooks.beforeSync = [this](const QString& target) {
+        hooks.beforeSync = [this, only](const QString& target) {
+            const QString name = QFileInfo(target).fileName();
+            if (!only.isEmpty() && !only.contains(name))
+                return 0;
             std::unique_lock lock(m_mutex);
-            m_waiting.insert(QFileInfo(target).fileName());
+            m_waiting << name;
             m_mostAtOnce = std::max(m_mostAtOnce, int(m_waiting.size()));
-            m_seen.insert(QFileInfo(target).fileName());
+            m_seen.insert(name);
             if (m_onEachWrite)
                 m_onEachWrite();
             m_changed.notify_all();
             m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_free || full(); });
             m_free = true;
-            m_waiting.remove(QFileInfo(target).fileName());
+            m_waiting.removeOne(name);
             return 0;
         };
         platform::setWriteHooks(hooks);
@@ -97,12 +112,12 @@ public:
     }
 
 private:
-    bool full() const { return int(m_waiting.size()) >= m_files; }
+    bool full() const { return int(m_waiting.size()) >= m_writes; }
 
-    const int m_files;
+    const int m_writes;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
-    QSet<QString> m_waiting;
+    QStringList m_waiting;
     QSet<QString> m_seen;
     int m_mostAtOnce = 0;
     bool m_free = false;
@@ -205,7 +220,8 @@ TEST_F(ExitWrites, EveryFileIsWrittenSideBySideWithinOneStall)
 }
 
 // A data file removed, replaced or cut while the program runs, its table unchanged, is written
-// again at the exit with what the program holds; one left alone is not written.
+// again at the exit with what the program holds; one left alone is not written. What another
+// program put in its place is kept beside it first, and said once.
 TEST_F(ExitWrites, AFileRemovedReplacedOrCutGetsTheProgramsStateBack)
 {
     const struct
@@ -213,13 +229,14 @@ TEST_F(ExitWrites, AFileRemovedReplacedOrCutGetsTheProgramsStateBack)
         const char* name;
         std::function<void(const QString&)> meanwhile;
         bool written;
+        bool kept;
     } rows[] = {
-        {"left alone", [](const QString&) {}, false},
-        {"removed", [](const QString& p) { ASSERT_TRUE(QFile::remove(p)); }, true},
+        {"left alone", [](const QString&) {}, false, false},
+        {"removed", [](const QString& p) { ASSERT_TRUE(QFile::remove(p)); }, true, false},
         {"replaced by another file",
-         [](const QString& p) { ASSERT_TRUE(platform::writeFileSafely(p, "another program's bytes")); },
+         [](const QString& p) { ASSERT_TRUE(platform::writeFileSafely(p, "another program's bytes")); }, true,
          true},
-        {"cut", [](const QString& p) { ASSERT_TRUE(QFile::resize(p, QFileInfo(p).size() / 2)); }, true},
+        {"cut", [](const QString& p) { ASSERT_TRUE(QFile::resize(p, QFileInfo(p).size() / 2)); }, true, true},
     };
     RemindersModule::CategoryTable[0] = {"Work", "Write"};
     MessageWinRoutines::AddRemindAgainEntry(1, 7, 9000, 600);
@@ -227,21 +244,252 @@ TEST_F(ExitWrites, AFileRemovedReplacedOrCutGetsTheProgramsStateBack)
     NotesModule::archive().Notes[0].NoteTitle = "A note";
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
+        ts.dialogs.clear();
         writeAndLoadEveryDataFile();
         QMap<QString, QByteArray> held;
+        QMap<QString, QByteArray> theirs;
         QMap<QString, ino_t> inodes;
         for (const char* name : kDataFiles) {
+            QFile::remove(user(name) + ".changed");
             held[name] = read(name);
             row.meanwhile(user(name));
+            theirs[name] = read(name);
             inodes[name] = inodeOf(user(name));
         }
         DataFiles::saveDataFiles(folder);
         for (const char* name : kDataFiles) {
             EXPECT_EQ(read(name), held[name]) << name;
             EXPECT_EQ(inodeOf(user(name)) != inodes[name], row.written) << name;
+            EXPECT_EQ(platform::readWholeFile(user(name) + ".changed").value_or("(none)"),
+                      row.kept ? theirs[name] : QByteArray("(none)"))
+                << name;
         }
+        EXPECT_EQ(ts.dialogs.calls().size(), row.kept ? 5 : 0);
     }
-    EXPECT_TRUE(ts.dialogs.calls().isEmpty());
 }
+
+// A data file and a settings file replaced while the program runs by another program's valid
+// version (written beside it and renamed over it, as an editor or a restored backup does): the
+// exit keeps that version as a numbered copy beside the file, says so once with both paths, and
+// writes the program's state, each time it happens.
+TEST_F(ExitWrites, AnotherProgramsVersionIsKeptBesideTheFileItReplaced)
+{
+    const QString hkcu = platform::configDir() + "/hkcu.reg";
+    const QString categories = user("rcategories.txt");
+    RemindersModule::CategoryTable[0] = {"Ours", "Write"};
+    writeAndLoadEveryDataFile();
+    Settings::Save_Configuration(QRect(10, 20, 300, 24), QPoint(5, 6));
+    const QByteArray ours = read("rcategories.txt");
+    const QByteArray ourSettings = platform::readWholeFile(hkcu).value_or("");
+    ASSERT_TRUE(ourSettings.contains("\"Global_Config_MainForm_Left\"=dword:00000096"));
+
+    for (const QString& copy : {QStringLiteral(".changed"), QStringLiteral(".changed.2")}) {
+        SCOPED_TRACE(copy.toStdString());
+        ts.dialogs.clear();
+        // The next run reads both files as the exit left them.
+        platform::SettingsFiles::reset();
+        ts.services().registry = std::make_unique<platform::FileRegistryStore>(platform::configDir());
+        RemindersModule::LoadCategories(folder);
+        DataFiles::loadDataFiles(folder, env.root() + "/no resources");
+        const QByteArray theirs = "Theirs" + copy.toLatin1() + ";Home\r\n";
+        const QByteArray theirSettings =
+            QByteArray(ourSettings)
+                .replace("dword:00000096", copy == ".changed" ? "dword:00000001" : "dword:00000002");
+        for (const auto& [path, bytes] : {std::pair{categories, theirs}, std::pair{hkcu, theirSettings}}) {
+            const QString beside = path + ".editor";
+            ASSERT_TRUE(platform::writeFileSafely(beside, bytes));
+            ASSERT_TRUE(
+                ::rename(QFile::encodeName(beside).constData(), QFile::encodeName(path).constData()) == 0);
+        }
+
+        DataFiles::saveDataFiles(folder);
+        Settings::Save_Configuration(QRect(10, 20, 300, 24), QPoint(5, 6));
+
+        EXPECT_EQ(read("rcategories.txt"), ours);
+        EXPECT_EQ(platform::readWholeFile(categories + copy), theirs);
+        EXPECT_EQ(platform::readWholeFile(hkcu), ourSettings);
+        EXPECT_EQ(platform::readWholeFile(hkcu + copy), theirSettings);
+        EXPECT_EQ(
+            ts.dialogs.prompts(),
+            (QStringList{"Another program changed " + categories +
+                             " while Tolvane was running.\r\nThat version of the file was kept as " +
+                             categories + copy + ", and Tolvane saved the reminder categories in its place.",
+                         "Another program changed " + hkcu +
+                             " while Tolvane was running.\r\nThat version of the file was kept as " + hkcu +
+                             copy + ", and Tolvane saved your settings in its place."}));
+    }
+}
+
+// An exit begun by a stop signal (a logout) tells nobody: what it could not write and the version
+// of another program it kept beside a file are said at the next start, once.
+TEST_F(ExitWrites, WhatAStopSignalsExitCouldNotWriteOrKeptIsSaidAtTheNextStart)
+{
+    const QString categories = user("rcategories.txt");
+    writeAndLoadEveryDataFile();
+    const QString beside = categories + ".editor";
+    ASSERT_TRUE(platform::writeFileSafely(beside, "Theirs;Home\r\n"));
+    ASSERT_EQ(::rename(QFile::encodeName(beside).constData(), QFile::encodeName(categories).constData()), 0);
+    RemindersModule::reminderForChange(0)->rs_Text = "Changed";
+    platform::WriteHooks full;
+    full.beforeSync = [](const QString& target) {
+        return QFileInfo(target).fileName() == "reminders.dat" ? ENOSPC : 0;
+    };
+    platform::setWriteHooks(full);
+
+    ts.dialogs.stopWaiting();
+    ExitMessages::beganByStopSignal();
+    DataFiles::saveDataFiles(folder);
+    platform::setWriteHooks({});
+    ExitMessages::reset();
+    EXPECT_TRUE(ts.dialogs.calls().isEmpty());
+
+    ts.dialogs.startAgain();
+    for (const bool said : {true, false}) {
+        SCOPED_TRACE(said ? "the next start" : "the start after it");
+        ts.dialogs.clear();
+        ExitMessages::tellWhatTheLastExitCouldNotWrite();
+        if (!said) {
+            EXPECT_TRUE(ts.dialogs.calls().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(ts.dialogs.calls().size(), 1);
+        EXPECT_EQ(ts.dialogs.calls()[0].style, platform::vbCritical + platform::vbOKOnly);
+        EXPECT_EQ(ts.dialogs.calls()[0].prompt,
+                  ExitMessages::lastExitText(
+                      {platform::exitFailureText(
+                          Module1::kSaveRemindersError,
+                          {user("reminders.dat"), QString::fromLocal8Bit(strerror(ENOSPC)), true})},
+                      {platform::keptVersionText("the reminder categories",
+                                                 {categories, categories + ".changed", true})}));
+    }
+}
+
+// The exit costs about one stall of the disk from wherever it begins: its write of a file goes to
+// the disk at once beside a last good copy of the file that the start-up is still making (the copy
+// reads what it opened), and beside an older write of the file still under way, whose end holds up
+// only its rename. Afterwards the copy holds the file as it loaded and the file the newest state.
+TEST_F(ExitWrites, TheExitWritesAFileBesideItsCopyOrOlderWriteUnderWay)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> prepare;
+        // Begins the copy or the write that waits for the disk as the exit begins, in `underWay`.
+        std::function<void()> begin;
+        QString underWay;
+    } rows[] = {
+        {"a last good copy under way",
+         [this] {
+             RemindersModule::resetReminderTable();
+             DataFiles::loadDataFiles(folder, env.root() + "/no resources",
+                                      Module1::StartupBackup::AfterShow);
+         },
+         [] { platform::AfterFirstPicture::takeAll(); }, "reminders.bak"},
+        {"an older write under way", [this] { DataFiles::startAutoSave(folder); },
+         [] {
+             RemindersModule::reminderForChange(0)->rs_Text = "Older";
+             DataFiles::autoSaveTimer()->fire();
+         },
+         "reminders.dat"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ts.dialogs.clear();
+        writeAndLoadEveryDataFile();
+        QFile::remove(user("reminders.bak"));
+        row.prepare();
+        const QByteArray loaded = read("reminders.dat");
+        {
+            StallUntilAllWait disk(2, {"reminders.dat", "reminders.bak"});
+            row.begin();
+            ASSERT_TRUE(disk.waitUntilWaiting(row.underWay));
+            RemindersModule::reminderForChange(0)->rs_Text = "Newest";
+            DataFiles::saveDataFiles(folder);
+            EXPECT_EQ(disk.mostAtOnce(), 2) << "the exit's write waited at the same time";
+        }
+        RemindersModule::resetReminderTable();
+        ASSERT_EQ(Module1::Load_Reminders(user("reminders.dat")), 0);
+        EXPECT_EQ(RemindersModule::ReminderTable[0].Reminder->rs_Text, "Newest");
+        if (row.underWay == "reminders.bak") {
+            EXPECT_EQ(read("reminders.bak"), loaded) << "the copy holds the file as it loaded";
+        }
+        EXPECT_FALSE(QFileInfo::exists(user("reminders.dat.changed"))) << "no other program's";
+        EXPECT_TRUE(ts.dialogs.calls().isEmpty());
+        DataFiles::stopAutoSave();
+    }
+}
+
+// The exit's write of the reminders file does not return (a frozen disk): a start meanwhile, the
+// real program, hears from this copy's listening thread that Tolvane is still writing its files,
+// naming that one, and ends; the ending program shows the same after a long wait, on the screen
+// after the user's exit and not after a stop signal, until the write has returned.
+class ExitWritesStalled : public ExitWrites, public ::testing::WithParamInterface<bool>
+{};
+
+TEST_P(ExitWritesStalled, AStartMeanwhileSaysWhichFileTheDiskHoldsUpAndEnds)
+{
+    const bool stopSignal = GetParam();
+    const QString reminders = user("reminders.dat");
+    SingleInstance running(platform::dataDir());
+    ASSERT_TRUE(running.acquire());
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool shownWhileWaiting = false;
+    ts.dialogs.whileWaiting = [&](const testsupport::FakeDialogs::Notice& notice) {
+        const std::lock_guard lock(mutex);
+        shownWhileWaiting = shownWhileWaiting || !notice.text.isEmpty();
+        changed.notify_all();
+    };
+    QByteArray said;
+    int exitCode = -1;
+    bool ended = false;
+    platform::WriteHooks hooks;
+    hooks.beforeSync = [&](const QString& target) {
+        if (target != reminders)
+            return 0;
+        // The other files are written meanwhile: this is the one the disk holds up.
+        for (int i = 0; i < 2000 && platform::ExitProgress::filesBeingWritten() != QStringList{reminders};
+             ++i)
+            QThread::msleep(10);
+        QProcess start;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("QT_QPA_PLATFORM", "offscreen");
+        e.insert("TOLVANE_UNATTENDED", "1");
+        start.setProcessEnvironment(e);
+        start.start(QStringLiteral(TOLVANE_EXECUTABLE), {});
+        ended = start.waitForFinished(60000);
+        said = start.readAllStandardError();
+        exitCode = start.exitCode();
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, std::chrono::seconds(60), [&] { return shownWhileWaiting; });
+        return 0;
+    };
+    platform::setWriteHooks(hooks);
+    // The toolbar of the fixture has not loaded, so its unload writes nothing: the exit is called
+    // as the unload calls it.
+    if (stopSignal)
+        form->endOnStopSignal();
+    form->CloseProgram();
+    platform::setWriteHooks({});
+
+    EXPECT_TRUE(ended) << "the start ended at once";
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_TRUE(
+        said.contains("Tolvane message: " + ExitMessages::startRefusedText({reminders}).toUtf8() + "\n"))
+        << said.toStdString();
+    using Notice = testsupport::FakeDialogs::Notice;
+    EXPECT_EQ(
+        ts.dialogs.waitNotices(),
+        (QList<Notice>{{ExitMessages::stillWritingText({reminders}), !stopSignal}, {QString(), false}}));
+    RemindersModule::resetReminderTable();
+    EXPECT_EQ(Module1::Load_Reminders(reminders), 0);
+    EXPECT_EQ(RemindersModule::ReminderTable[0].Reminder->rs_Text, "At ten");
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, ExitWritesStalled, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& row) {
+                             return std::string(row.param ? "AfterAStopSignal" : "AfterTheUsersExit");
+                         });
 
 } // namespace

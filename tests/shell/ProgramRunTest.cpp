@@ -8,6 +8,8 @@
 #include "notes/Module1_Notes.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
+#include "platform/WriteFailures.h"
+#include "shell/ExitMessages.h"
 #include "shell/MessageWinRoutines_RemindAgain.h"
 
 #include <QDateTime>
@@ -129,6 +131,27 @@ protected:
         const std::optional<QByteArray> hkcu = platform::readWholeFile(platform::configDir() + "/hkcu.reg");
         ASSERT_TRUE(hkcu.has_value());
         EXPECT_TRUE(hkcu->contains("\"First Time\"=dword:00000000"));
+    }
+
+    // The examples hold 400 reminders (over 128 KiB), which the exit writes to the user's file, and
+    // the first copy's files are held to 64 KiB, as on a full disk: that one write fails.
+    void fillTheDiskForTheReminders()
+    {
+        RemindersModule::resetReminderTable(400);
+        for (int i = 0; i < 400; ++i) {
+            auto r = std::make_shared<ReminderClass>();
+            r->SetDefaultValues();
+            r->rs_ID = i + 1;
+            r->rs_Text = QString(300, QLatin1Char('x'));
+            RemindersModule::ReminderTable[static_cast<size_t>(i)] = {-1, 0, r};
+        }
+        const QString examples = env.resources() + "/examplereminders.dat";
+        ASSERT_TRUE(Module1::Save_Reminders(examples));
+        ASSERT_GT(QFileInfo(examples).size(), 128 * 1024);
+        first.setChildProcessModifier([] {
+            rlimit limit{64 * 1024, 64 * 1024};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
     }
 
     testsupport::TempEnv env;
@@ -376,22 +399,7 @@ TEST_F(ProgramRun, AFileSizeLimitFailsOnlyTheSaveThatPassesIt)
 {
     const QString user = platform::dataDir() + "/User-1/";
     ASSERT_TRUE(platform::ensurePrivateDir(user));
-    RemindersModule::resetReminderTable(400);
-    for (int i = 0; i < 400; ++i) {
-        auto r = std::make_shared<ReminderClass>();
-        r->SetDefaultValues();
-        r->rs_ID = i + 1;
-        r->rs_Text = QString(300, QLatin1Char('x'));
-        RemindersModule::ReminderTable[static_cast<size_t>(i)] = {-1, 0, r};
-    }
-    const QString examples = env.resources() + "/examplereminders.dat";
-    ASSERT_TRUE(Module1::Save_Reminders(examples));
-    ASSERT_GT(QFileInfo(examples).size(), 128 * 1024);
-
-    first.setChildProcessModifier([] {
-        rlimit limit{64 * 1024, 64 * 1024};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    });
+    fillTheDiskForTheReminders();
     start(first, QProcess::SeparateChannels);
     ASSERT_TRUE(waitUntilRunning());
     stop(first);
@@ -412,6 +420,34 @@ TEST_F(ProgramRun, AFileSizeLimitFailsOnlyTheSaveThatPassesIt)
     EXPECT_TRUE(QFileInfo(user + "rcategories.txt").isFile());
     EXPECT_TRUE(platform::readWholeFile(platform::configDir() + "/hkcu.reg")
                     ->contains("\"First Time\"=dword:00000000"));
+}
+
+// What an exit begun by a stop signal could not write (a logout onto a full disk: a file size limit
+// fails the large reminders file) is said at the next start, with the reason, and at no start
+// after it.
+TEST_F(ProgramRun, WhatAStopSignalsExitCouldNotWriteIsSaidAtTheNextStartOnce)
+{
+    const QString user = platform::dataDir() + "/User-1/";
+    const QByteArray lastExit =
+        ExitMessages::lastExitText(
+            {platform::exitFailureText("Error saving reminders",
+                                       {user + "reminders.dat", "File too large", false})})
+            .toUtf8();
+
+    fillTheDiskForTheReminders();
+    start(first, QProcess::SeparateChannels);
+    ASSERT_TRUE(waitUntilRunning());
+    stop(first);
+    ASSERT_TRUE(first.readAllStandardError().contains("File too large"));
+    first.setChildProcessModifier({});
+    for (const bool said : {true, false}) {
+        SCOPED_TRACE(said ? "the next start" : "the start after it");
+        start(first, QProcess::SeparateChannels);
+        ASSERT_TRUE(waitUntilRunning());
+        stop(first);
+        const QByteArray out = first.readAllStandardError();
+        EXPECT_EQ(out.contains("Tolvane message: " + lastExit + "\n"), said) << out.toStdString();
+    }
 }
 
 // Under umask 000 every file the program makes is the user's alone; the temporary files of a run
@@ -519,6 +555,34 @@ TEST_F(ProgramRun, ADataFileRemovedWhileRunningIsWrittenAtTheExit)
         }
     }
     expectEveryDataFileWritten();
+}
+
+// The user folder, or the whole data folder, removed while the program runs with 1,000 reminders
+// loaded, then a stop signal: every data file is written back, its folders made again, the user's
+// alone, and nothing fails.
+TEST_F(ProgramRun, ADataFolderRemovedWhileRunningIsWrittenBackWhole)
+{
+    constexpr int kReminders = 1000;
+    const QString data = platform::dataDir();
+    const QString user = data + "/User-1";
+    for (const QString& removed : {user, data}) {
+        SCOPED_TRACE(removed.toStdString());
+        const QByteArray held = putReminders(kReminders, 40);
+        start(first, QProcess::SeparateChannels);
+        ASSERT_TRUE(waitUntilRunning());
+        ASSERT_TRUE(QDir(removed).removeRecursively());
+        stop(first);
+        EXPECT_EQ(first.exitCode(), 0);
+        const QByteArray said = first.readAllStandardError();
+        EXPECT_FALSE(said.contains("Error saving")) << said.toStdString();
+        EXPECT_EQ(platform::readWholeFile(user + "/reminders.dat").value_or("(none)"), held);
+        for (const QString& folder : {user, data}) {
+            EXPECT_EQ(QFile::permissions(folder) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+                << folder.toStdString();
+        }
+        expectEveryDataFileWritten(kReminders);
+    }
 }
 
 // With 100,000 reminders in the user's file, the file removed while the program runs, and a

@@ -185,8 +185,8 @@ TEST_F(RemindAgainRun, DamagedQueueFileIsKeptAsideBeforeTheExitReplacesIt)
     EXPECT_EQ(
         services.dialogs.prompts(),
         QStringList{"Error loading the reminders to remind again (rareminders.dat)\r\nThe file is damaged: "
-                    "only those that could be read will come again.\r\nIts bytes were kept as "
-                    "rareminders.dat.unreadable."});
+                    "only those that could be read will come again.\r\nIts bytes were kept as " +
+                    user("rareminders.dat.unreadable") + "."});
     EXPECT_EQ(RemindAgainLastIndex, 0) << "the whole entry that is there";
     exitAndForget();
     EXPECT_EQ(platform::readWholeFile(user("rareminders.dat.unreadable")), damaged);

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 
 #include <cerrno>
+#include <cstdio>
 #include <mutex>
 
 namespace {
@@ -197,6 +198,31 @@ TEST_F(SettingsWrites, TheExitWritesTheLastSettingsAfterAFailedWrite)
     const QByteArray text = hkcuText();
     EXPECT_TRUE(text.contains(waitLine(30))) << "the first row's exit: " << text.toStdString();
     EXPECT_TRUE(text.contains("\"First Time\"=dword:00000000"));
+}
+
+// A settings hive replaced while the program runs by another program's valid version: the write
+// of the next OK keeps that version beside it, says so once, and writes the program's settings.
+TEST_F(SettingsWrites, AnotherProgramsVersionOfAHiveIsKeptBeforeOkWritesIt)
+{
+    ASSERT_TRUE(okWithWait(25));
+    platform::SettingsFiles::finishWrites();
+    const QByteArray theirs = hkcuText().replace(waitLine(25), waitLine(40));
+    ASSERT_TRUE(theirs.contains(waitLine(40)));
+    ASSERT_TRUE(platform::writeFileSafely(hkcu() + ".editor", theirs));
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(hkcu() + ".editor").constData(), QFile::encodeName(hkcu()).constData()),
+        0);
+    ts.dialogs.clear();
+
+    ASSERT_TRUE(okWithWait(30));
+    platform::SettingsFiles::finishWrites();
+    EXPECT_TRUE(hkcuText().contains(waitLine(30)));
+    EXPECT_EQ(platform::readWholeFile(hkcu() + ".changed"), theirs);
+    EXPECT_EQ(ts.dialogs.prompts(),
+              QStringList{"Another program changed " + hkcu() +
+                          " while Tolvane was running.\r\nThat version of the file was "
+                          "kept as " +
+                          hkcu() + ".changed, and Tolvane saved your settings in its place."});
 }
 
 // A settings hive removed while the program runs is written back at the exit with the settings it

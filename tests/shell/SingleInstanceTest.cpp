@@ -1,6 +1,7 @@
 #include "shell/SingleInstance.h"
 
 #include "TempEnv.h"
+#include "platform/ExitProgress.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -10,6 +11,9 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -24,8 +28,40 @@ TEST(SingleInstance, SecondCopyAsksTheFirstToActivateAndStops)
     SingleInstance second(platform::dataDir());
     EXPECT_FALSE(second.acquire());
     EXPECT_FALSE(second.isPrimary());
+    EXPECT_TRUE(second.runningCopy().reached);
+    EXPECT_FALSE(second.runningCopy().ending);
     EXPECT_TRUE(activated.wait(2000));
     EXPECT_EQ(activated.count(), 1);
+}
+
+// Once the running copy's exit has begun, a later copy hears that it is ending and which files it
+// still writes, also while the running copy's thread runs no events (here the test's, as the exit
+// waits for its writes); the running copy is not asked to come forward.
+TEST(SingleInstance, ALaterCopyHearsThatTheRunningOneIsEndingAndWhatItStillWrites)
+{
+    const QStringList rows[] = {{},
+                                {"/home/user/.local/share/tolvane/User-1/reminders.dat", "/tmp/a\nb.reg"}};
+    for (const QStringList& files : rows) {
+        SCOPED_TRACE(files.join(' ').toStdString());
+        testsupport::TempEnv env;
+        SingleInstance first(platform::dataDir());
+        ASSERT_TRUE(first.acquire());
+        QSignalSpy activated(&first, &SingleInstance::activateRequested);
+        platform::ExitProgress::begin();
+        std::vector<std::unique_ptr<platform::ExitProgress::Writing>> writing;
+        for (const QString& f : files)
+            writing.push_back(std::make_unique<platform::ExitProgress::Writing>(f));
+
+        SingleInstance second(platform::dataDir());
+        EXPECT_FALSE(second.acquire());
+        EXPECT_TRUE(second.runningCopy().reached);
+        EXPECT_TRUE(second.runningCopy().ending);
+        EXPECT_EQ(second.runningCopy().files, files);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(activated.count(), 0);
+        writing.clear();
+        platform::ExitProgress::reset();
+    }
 }
 
 TEST(SingleInstance, OnlyTheActivateMessageIsObeyed)

@@ -182,6 +182,12 @@ protected:
     }
 
     QString user(const char* name) const { return platform::joinPath(userFolder, QString::fromLatin1(name)); }
+    // `texts` with the user folder in place of "USER".
+    QStringList inUserFolder(QStringList texts) const
+    {
+        texts.replaceInStrings(QStringLiteral("USER/"), userFolder + QStringLiteral("/"));
+        return texts;
+    }
     QString beside(const char* name) const
     {
         return platform::joinPath(env.resources(), QString::fromLatin1(name));
@@ -259,18 +265,19 @@ protected:
     void expectEachFileLoadsOrFallsBack(Module1::StartupBackup backup);
 };
 
-const QString kRemindersKept = "\r\nIts bytes were kept as reminders.dat.unreadable.";
+// The messages name the kept copy with its folder, the user folder ("USER" here; inUserFolder).
+const QString kRemindersKept = "\r\nIts bytes were kept as USER/reminders.dat.unreadable.";
 const QString kRemindersVersion =
     "Error loading reminders configuration:\r\nVersion not supported" + kRemindersKept;
 const QString kRemindersInvalid = "Error loading reminders configuration:\r\nInvalid file" + kRemindersKept;
 const QString kLinksVersion = "Error loading links (file version not supported)\r\nThe example links are "
-                              "used.\r\nIts bytes were kept as links.dat.unreadable.";
+                              "used.\r\nIts bytes were kept as USER/links.dat.unreadable.";
 const QString kLinksInvalid = "Error loading links\r\nInvalid file: the example links are used.\r\nIts bytes "
-                              "were kept as links.dat.unreadable.";
+                              "were kept as USER/links.dat.unreadable.";
 const QString kNotesVersion = "Error loading notes (file version not supported)\r\nThe example notes are "
-                              "used.\r\nIts bytes were kept as notes.dat.unreadable.";
+                              "used.\r\nIts bytes were kept as USER/notes.dat.unreadable.";
 const QString kNotesInvalid = "Error loading notes\r\nInvalid file: the example notes are used.\r\nIts bytes "
-                              "were kept as notes.dat.unreadable.";
+                              "were kept as USER/notes.dat.unreadable.";
 
 // The files of `c` are loaded by a start-up with `backup`: with AfterShow the links and notes
 // files (and the last good copies) wait for the first picture, and everything is checked after it.
@@ -293,7 +300,7 @@ void StartupFiles::expectEachFileLoadsOrFallsBack(Module1::StartupBackup backup)
         platform::FailedLoadGuard::finishLastGoodCopies();
     }
 
-    EXPECT_EQ(services.dialogs.prompts(), c.messages);
+    EXPECT_EQ(services.dialogs.prompts(), inUserFolder(c.messages));
     for (const auto& call : services.dialogs.calls()) {
         EXPECT_EQ(call.style, platform::vbCritical + platform::vbOKOnly) << call.prompt.toStdString();
         EXPECT_TRUE(call.byItself) << "shown by itself: " << call.prompt.toStdString();
@@ -675,7 +682,7 @@ TEST_F(Startup, ToolbarFirstStartupExitBeforeTheFirstPictureKeepsUnreadableLinks
     EXPECT_TRUE(services.dialogs.calls().isEmpty()) << "nothing is read before the first picture";
 
     form->Form_Unload();
-    EXPECT_EQ(services.dialogs.prompts(), QStringList({kLinksInvalid, kNotesVersion}));
+    EXPECT_EQ(services.dialogs.prompts(), inUserFolder({kLinksInvalid, kNotesVersion}));
     EXPECT_EQ(read(platform::asideName(user("links.dat"))), links);
     EXPECT_EQ(read(platform::asideName(user("notes.dat"))), notes);
     Module1::resetLinkGlobals();
@@ -704,7 +711,7 @@ TEST_F(Startup, AStopSignalAtTheStartupMessagesShowsNoMoreAndWritesTheFallbacks)
         load(Module1::StartupBackup::AfterShow);
         bool stopped = false;
         runServices.dialogs.whileOpen = [&](const QString& prompt) {
-            if (prompt == kLinksInvalid && !stopped) {
+            if (prompt == inUserFolder({kLinksInvalid})[0] && !stopped) {
                 stopped = true;
                 form->endOnStopSignal();
             }
@@ -714,8 +721,8 @@ TEST_F(Startup, AStopSignalAtTheStartupMessagesShowsNoMoreAndWritesTheFallbacks)
         MainForm::completeStartup();
         runServices.dialogs.whileOpen = nullptr;
 
-        EXPECT_EQ(runServices.dialogs.prompts(), row.shown);
-        EXPECT_EQ(runServices.dialogs.refused(), row.notShown);
+        EXPECT_EQ(runServices.dialogs.prompts(), inUserFolder(row.shown));
+        EXPECT_EQ(runServices.dialogs.refused(), inUserFolder(row.notShown));
         EXPECT_EQ(read(platform::asideName(user("links.dat"))), links);
         EXPECT_EQ(read(platform::asideName(user("notes.dat"))), notes);
         Module1::resetLinkGlobals();
@@ -760,8 +767,8 @@ TEST_F(Startup, ExitWritesEveryFileAndTheSettingsOnce)
 }
 
 // A copy in the reminder editor's buffer whose write failed while the program ran (said then)
-// is written by the exit once the disk takes it, with nothing more said.
-TEST_F(Startup, TheExitWritesTheCopyBufferWhoseWriteFailed)
+// is left alone by the exit, which says nothing more: no later start reads it.
+TEST_F(Startup, TheExitLeavesTheCopyBufferWhoseWriteFailedAlone)
 {
     putExamples(true, true);
     load();
@@ -777,8 +784,7 @@ TEST_F(Startup, TheExitWritesTheCopyBufferWhoseWriteFailed)
 
     platform::setWriteHooks({});
     form->Form_Unload();
-    EXPECT_EQ(read(ReminderCopyBuffer::bufferPath()),
-              ReminderRecord::recordBytes(*ReminderTable[2].Reminder));
+    EXPECT_FALSE(QFileInfo::exists(ReminderCopyBuffer::bufferPath()));
     EXPECT_EQ(services.dialogs.prompts().size(), 1);
     ReminderCopyBuffer::resetCopyBuffer();
 }

@@ -58,10 +58,9 @@ protected:
     }
     ~HelpViewerTest() override { Module1::resetHelp(); }
 
-    void placeToolbar(int left, int top)
+    void placeToolbar(int left, int top, int width = MainForm::DesignWidth)
     {
-        toolbar->applyStartupGeometry(top * kTwipsPerPixel, left * kTwipsPerPixel,
-                                      MainForm::DesignWidth * kTwipsPerPixel);
+        toolbar->applyStartupGeometry(top * kTwipsPerPixel, left * kTwipsPerPixel, width * kTwipsPerPixel);
     }
 
     static QString shown(frmHTMLview& v) { return v.WebBrowser1->toPlainText(); }
@@ -89,7 +88,9 @@ TEST_F(HelpViewerTest, LoadsHiddenWithItsControlsAndEndsWhenClosed)
     frmHTMLview& v = frmHTMLview::instance();
     EXPECT_FALSE(v.isVisible());
     EXPECT_EQ(v.windowTitle(), QStringLiteral("Help"));
-    EXPECT_EQ(v.windowType(), Qt::Tool);
+    // An ordinary window, with a taskbar button; a close box alone.
+    EXPECT_EQ(v.windowType(), Qt::Window);
+    EXPECT_FALSE(v.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(v.size(), QSize(293, 437));
     EXPECT_EQ(v.Check1->text(), QStringLiteral("Auto Update topic"));
     EXPECT_TRUE(v.Check1->isChecked());
@@ -229,7 +230,9 @@ TEST_F(HelpViewerTest, OpeningAgainCanKeepAVisibleViewerInPlace)
     EXPECT_EQ(v.pos(), QPoint(100, 80));
 }
 
-// The viewer (293 by 437) by a 333 by 20 toolbar on a 1024 by 768 screen.
+// The viewer (293 by 437) by a toolbar 20 high (333 wide unless told) on a 1024 by 768 screen:
+// its frame on the screen, and none of it under the toolbar while any place by the toolbar leaves
+// it uncovered.
 TEST_F(HelpViewerTest, SetHelpPosKeepsTheViewerOnTheScreenBesideTheToolbar)
 {
     struct Row
@@ -237,20 +240,29 @@ TEST_F(HelpViewerTest, SetHelpPosKeepsTheViewerOnTheScreenBesideTheToolbar)
         const char* name;
         QPoint toolbar;
         QPoint viewer;
+        int toolbarWidth = MainForm::DesignWidth;
     };
     const Row rows[] = {
         {"below the toolbar", {100, 50}, {100, 80}},
         {"near the right edge: right edges flush", {900, 50}, {1024 - 293, 80}},
+        {"partly past the left edge: left edges flush", {-100, 50}, {0, 80}},
         {"just fits above the bottom", {100, 301}, {100, 331}},
-        {"one pixel lower: above the toolbar, its title bar kept on the screen", {100, 302}, {100, 0}},
+        {"one pixel lower, fitting neither below nor above: below, its foot on the screen's",
+         {100, 302},
+         {100, 331}},
+        {"lower, in the middle: right of the toolbar", {100, 320}, {443, 320}},
+        {"in the middle near the right edge: left of the toolbar", {600, 320}, {297, 320}},
+        {"beside, low: its foot on the screen's", {100, 340}, {443, 768 - 437}},
+        {"as wide as the screen: where the toolbar covers least", {0, 320}, {0, 331}, 1024},
         {"near the bottom", {100, 700}, {100, 700 - 447}},
         {"both", {900, 700}, {731, 253}},
     };
     frmHTMLview& v = frmHTMLview::instance();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        placeToolbar(row.toolbar.x(), row.toolbar.y());
+        placeToolbar(row.toolbar.x(), row.toolbar.y(), row.toolbarWidth);
         ASSERT_EQ(toolbar->pos(), row.toolbar);
+        ASSERT_EQ(toolbar->width(), row.toolbarWidth);
         v.SetHelpPos();
         EXPECT_EQ(v.pos(), row.viewer);
     }

@@ -45,6 +45,16 @@ int FakeDialogs::answer(const Call& call)
     }
 }
 
+void FakeDialogs::showWhileWaiting(const QString& text)
+{
+    const QString shown = m_notices.isEmpty() ? QString() : m_notices.last().text;
+    if (text == shown)
+        return;
+    m_notices.append({text, !m_stopped && !text.isEmpty()});
+    if (whileWaiting)
+        whileWaiting(m_notices.last());
+}
+
 QString FakeDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText,
                               bool* cancelled)
 {

@@ -11,8 +11,8 @@ namespace testsupport {
 
 // Records every message and input box and answers from a script. Without a scripted answer a
 // message box returns its first button (OK, Yes, Abort or Retry) and an input box its default.
-// After stopWaiting a box is not shown: it goes to refused() and gives no answer, as does a box
-// that was open when stopWaiting came.
+// After stopWaiting (or displayGone) a box is not shown: it goes to refused() and gives no answer,
+// as does a box that was open when stopWaiting came.
 class FakeDialogs : public platform::Dialogs
 {
 public:
@@ -30,8 +30,11 @@ public:
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
                      bool* cancelled) override;
     void stopWaiting() override { m_stopped = true; }
+    void displayGone() override { m_stopped = true; }
     // Recorded and answered as msgBox, as a box shown by itself.
     int noticeBox(const QString& prompt, int style, const QString& title) override;
+    // Recorded as it changes.
+    void showWhileWaiting(const QString& text) override;
 
     void nextAnswer(int result) { m_answers.append(result); }
     // Runs while each message box is open, before it answers (timers, signals, an exit).
@@ -39,11 +42,30 @@ public:
     // An input box answer; a null QString means the user cancelled.
     void nextInput(const QString& text) { m_inputs.append(text); }
 
+    // A text shown while the program waited (empty: taken away), and whether it reached the
+    // screen (not after stopWaiting).
+    struct Notice
+    {
+        QString text;
+        bool onScreen = false;
+        friend bool operator==(const Notice&, const Notice&) = default;
+    };
+    const QList<Notice>& waitNotices() const { return m_notices; }
+    // Runs at each change of the text shown while waiting, on the waiting thread.
+    std::function<void(const Notice&)> whileWaiting;
+
     const QList<Call>& calls() const { return m_calls; }
     QStringList prompts() const;
     // The boxes asked for after stopWaiting, not shown.
     const QStringList& refused() const { return m_refused; }
     void clear() { m_calls.clear(); }
+    // A new run: boxes are shown again, and nothing of the last one is kept.
+    void startAgain()
+    {
+        m_calls.clear();
+        m_refused.clear();
+        m_stopped = false;
+    }
 
 private:
     int answer(const Call& call);
@@ -52,6 +74,7 @@ private:
     QList<int> m_answers;
     QList<QString> m_inputs;
     QStringList m_refused;
+    QList<Notice> m_notices;
     bool m_stopped = false;
 };
 

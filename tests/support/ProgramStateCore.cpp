@@ -20,7 +20,7 @@ void resetCoreProgramState()
     platform::AfterFirstPicture::forgetAll();
     platform::FailedLoadGuard::finishLastGoodCopies();
     platform::SettingsFiles::reset();
-    platform::forgetFailedWrites();
+    platform::forgetWhatWritesTell();
     platform::setWriteHooks({});
     TimeRoutines::resetTimeRoutines();
     RemindersModule::resetReminderTable();

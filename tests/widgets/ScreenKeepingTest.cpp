@@ -92,24 +92,32 @@ TEST_F(ScreenKeepingTest, AScreenChangeBringsBackEveryWindowOnShow)
 }
 
 // A framed window placed before its first show is judged by a title bar it does not have yet:
-// one left where a screen shows less than 40 pixels of it comes back at once, and at its show it
-// stands where the screen shows it.
+// one left where a screen shows less than 40 pixels of it, or with its title bar under a panel,
+// comes back at once, and at its show it stands where the screen shows it.
 TEST_F(ScreenKeepingTest, AWindowPlacedBeforeItsFrameIsKnownKeepsItsTitleBarOnTheScreen)
 {
+    const QRect bottomPanel(0, 0, 1600, 874);
+    const QRect topPanel(0, 30, 1600, 870);
     const struct
     {
         const char* name;
+        QList<QRect> areas;
         QPoint place;
         QPoint expected;
     } rows[] = {
-        {"a left of 2500 pixels", QPoint(2500, 30), QPoint(1600 - 250, 30)},
-        {"24 pixels shown at the right", QPoint(1576, 30), QPoint(1600 - 250, 30)},
-        {"40 pixels shown at the right stay", QPoint(1560, 30), QPoint(1560, 30)},
-        {"its title bar below the bottom", QPoint(400, 890), QPoint(400, 900 - 97)},
-        {"a title bar's height shown at the bottom stays", QPoint(400, 880), QPoint(400, 880)},
+        {"a left of 2500 pixels", {}, QPoint(2500, 30), QPoint(1600 - 250, 30)},
+        {"24 pixels shown at the right", {}, QPoint(1576, 30), QPoint(1600 - 250, 30)},
+        {"40 pixels shown at the right stay", {}, QPoint(1560, 30), QPoint(1560, 30)},
+        {"its title bar below the bottom", {}, QPoint(400, 890), QPoint(400, 900 - 97)},
+        {"a title bar's height shown at the bottom stays", {}, QPoint(400, 880), QPoint(400, 880)},
+        {"its title bar under a bottom panel", {bottomPanel}, QPoint(400, 860), QPoint(400, 874 - 97)},
+        {"its title bar just above a bottom panel stays", {bottomPanel}, QPoint(400, 854), QPoint(400, 854)},
+        {"its title bar under a top panel", {topPanel}, QPoint(400, 10), QPoint(400, 30)},
+        {"at the top edge, the panel at the bottom", {bottomPanel}, QPoint(400, 0), QPoint(400, 0)},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
+        services.screens.areas = row.areas;
         QWidget* w = window(Qt::Tool, QRect(row.place, QSize(250, 97)));
         widgets::keepOnScreen(w);
         EXPECT_EQ(w->pos(), row.expected);

@@ -91,7 +91,6 @@ TEST_F(LinksMenuWindow, WindowsAreBorderlessOnTopUnfocusedAndMadeHidden)
         const Qt::WindowFlags f = w->windowFlags();
         EXPECT_TRUE(f.testFlag(Qt::FramelessWindowHint));
         EXPECT_TRUE(f.testFlag(Qt::WindowStaysOnTopHint));
-        EXPECT_TRUE(f.testFlag(Qt::WindowDoesNotAcceptFocus));
         EXPECT_EQ(w->windowType(), Qt::Tool) << "no taskbar entry";
         EXPECT_TRUE(w->testAttribute(Qt::WA_ShowWithoutActivating));
     }

@@ -1,13 +1,16 @@
 // The real message and input boxes when the program is told to stop or its exit ends the event
-// loops: the open ones close without an answer and no later one gives one.
+// loops: the open ones close without an answer and no later one gives one; where a box stands;
+// and what is shown while the program's thread waits.
 #include "platform/gui/QtDialogs.h"
 
 #include "TestServices.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -210,6 +213,57 @@ TEST(QtDialogsPlace, ABoxStandsInTheMiddleOfItsWindowOrOfTheScreenAndInsideIt)
         EXPECT_TRUE(row.placed(frame))
             << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The window of ours shown while the program waits, if any.
+QWindow* waitNotice()
+{
+    for (QWindow* w : QGuiApplication::topLevelWindows()) {
+        if (w->isVisible() && w->type() == Qt::SplashScreen)
+            return w;
+    }
+    return nullptr;
+}
+
+// A text shown while the program's thread waits (its exit's writes) is on the screen when the call
+// returns, though nothing of the event loop ran meanwhile, in a window with nothing to press that
+// takes neither the pointer nor the keyboard; taken away, and after stopWaiting (a stop signal:
+// the display may be gone), no window of it stands.
+TEST(QtDialogsWhileWaiting, AppearsWithoutTheEventLoopAndNotAfterAStop)
+{
+    ASSERT_FALSE(qEnvironmentVariableIsSet("TOLVANE_UNATTENDED"));
+    testsupport::TestServices services;
+    std::unique_ptr<platform::Dialogs> dialogs = platform::makeQtDialogs();
+    bool eventRan = false;
+    QTimer::singleShot(0, [&] { eventRan = true; });
+    QMetaObject::invokeMethod(
+        qApp, [&] { eventRan = true; }, Qt::QueuedConnection);
+
+    dialogs->showWhileWaiting("Tolvane is still saving your files.\r\n/home/user/reminders.dat");
+    const QWindow* notice = waitNotice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->title(), "Tolvane");
+    for (Qt::WindowType flag : {Qt::WindowTransparentForInput, Qt::WindowDoesNotAcceptFocus,
+                                Qt::WindowStaysOnTopHint, Qt::FramelessWindowHint})
+        EXPECT_TRUE(notice->flags().testFlag(flag)) << flag;
+    EXPECT_TRUE(services.screens.available.contains(notice->geometry()));
+    dialogs->showWhileWaiting("Tolvane is still saving your files.\r\n/home/user/notes.dat");
+    EXPECT_EQ(waitNotice(), notice) << "the same window, drawn again";
+    EXPECT_FALSE(eventRan);
+
+    dialogs->showWhileWaiting({});
+    EXPECT_EQ(waitNotice(), nullptr);
+    dialogs->showWhileWaiting("Tolvane is still saving your files.");
+    ASSERT_NE(waitNotice(), nullptr);
+    dialogs->stopWaiting();
+    EXPECT_EQ(waitNotice(), nullptr);
+    dialogs->showWhileWaiting("Tolvane is still saving your files, after a stop.");
+    EXPECT_EQ(waitNotice(), nullptr);
+    EXPECT_FALSE(eventRan);
 }
 
 } // namespace

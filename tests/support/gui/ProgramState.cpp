@@ -7,6 +7,7 @@
 #include "links/gui/frmLinksEdit.h"
 #include "notes/gui/frmNotesEditor.h"
 #include "shell/DataFiles.h"
+#include "shell/ExitMessages.h"
 #include "shell/MCIClass.h"
 #include "shell/MessageWinRoutines.h"
 #include "shell/MessageWinRoutines_RemindAgain.h"
@@ -44,6 +45,7 @@ void resetProgramState()
     frmNotesEditor::Unload();
     // shell
     DataFiles::resetDataFiles();
+    ExitMessages::reset();
     frmWizard::Unload();
     frmProgramSetup::Unload();
     frmMissedReminders::Unload();
