@@ -147,10 +147,6 @@ TEST_F(MovesOnX, APagersRequestPastAWindowManagerHeldBackLeavesTheToolbarWhereIt
                 ASSERT_TRUE(held->ok());
                 run(1000);
             }
-            if (qEnvironmentVariableIsSet("TOLVANE_DEBUG_JUDGE")) {
-                const bool synced = xs.syncWithWindowManager();
-                qDebug() << "after letGo synced" << synced << xs.clientRect(toolbar).value_or(QRect());
-            }
             expectStandsAt(expected);
             if (HasFailure())
                 return;
