@@ -156,6 +156,8 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
                 SavedLeft += by.x() * kTwipsPerPixel;
                 SavedTop += by.y() * kTwipsPerPixel;
             }
+            // The window manager's answer can come after a write that took the place from before.
+            Settings::placeChanges().move();
             if (!HidingNow)
                 Update_ToolbarRect();
         });

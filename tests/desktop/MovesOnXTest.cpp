@@ -4,10 +4,12 @@
 // place the exit saves and the one its menus open from; a size another program asks is undone
 // with the move that comes with it; a window manager held back is waited for, however long it
 // takes.
+#include "QtPrinters.h"
 #include "ToolbarOnXFixture.h"
 #include "links/Module1_LinksMenus.h"
 #include "links/Module1_LinksTree.h"
 #include "links/gui/LinksMenuV2.h"
+#include "shell/clsRegistryAccess.h"
 #include "shell/frmWizard.h"
 
 #include <QCoreApplication>
@@ -58,6 +60,17 @@ protected:
             << state() << ", not " << describe(at);
     }
 
+    // The toolbar's place as the writes after a change leave the settings, were they to run now.
+    QPoint writtenNow()
+    {
+        Settings::saveRunSettings(form->keptPlace(), QPoint());
+        clsRegistryAccess reg;
+        const QString user = QLatin1String(Settings::kUserKey);
+        return QPoint(reg.ReadDWORD(user, QStringLiteral("Global_Config_MainForm_Left")),
+                      reg.ReadDWORD(user, QStringLiteral("Global_Config_MainForm_Top"))) /
+               platform::kTwipsPerPixel;
+    }
+
     // "My Links" opens its menu just under the toolbar, where it stands on the screen.
     void expectMenuUnderTheToolbar()
     {
@@ -105,7 +118,8 @@ protected:
 // A pager's request, with the window manager held back for a second once it has answered (the
 // program's own answer to it waits) or before it has seen the request: a move is where the
 // toolbar stands from then on, a resize is undone, and the toolbar stands where the place the exit
-// saves says, the window manager answered.
+// saves says, the window manager answered, and the place the writes after a change leave, also
+// when one of them ran while the window manager was held back.
 TEST_F(MovesOnX, APagersRequestPastAWindowManagerHeldBackLeavesTheToolbarWhereItsPlaceIs)
 {
     startToolbar();
@@ -146,8 +160,10 @@ TEST_F(MovesOnX, APagersRequestPastAWindowManagerHeldBackLeavesTheToolbarWhereIt
                 }
                 ASSERT_TRUE(held->ok());
                 run(1000);
+                writtenNow();
             }
             expectStandsAt(expected);
+            EXPECT_EQ(writtenNow(), expected.topLeft()) << state();
             if (HasFailure())
                 return;
         }
