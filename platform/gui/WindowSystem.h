@@ -100,10 +100,11 @@ void setHeldGeometry(QWidget* window, const QRect& place);
 // Without `place`, the window's own size is its fixed size and its place the one it last had at
 // that size. With it, the program holds the window's size and asks for its places, and `taken`
 // tells it where the window stands when it stands elsewhere at its own size (`askedFor`: in
-// answer to a place the program asked for, and no other program asked for one meanwhile). What the window
-// system reports is judged once the window manager has answered every request made before, never after a
-// time: a window manager that lags behind is waited for. A window manager that insists on a size has its way
-// after a few tries, until the window is seen at its own size again. A window of no one size is left alone.
+// answer to a place the program asked for, and no other program asked for one meanwhile). What
+// the window system reports is judged once the window manager has answered every request made
+// before, never after a time: a window manager that lags behind is waited for. A window manager
+// that insists on a size has its way after a few tries, until the window is seen at its own size
+// again. A window of no one size is left alone.
 void refuseImposedGeometry(QWidget* window, std::function<QRect()> place = {},
                            std::function<void(const QPoint& at, bool askedFor)> taken = {});
 
