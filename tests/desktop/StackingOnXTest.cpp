@@ -388,8 +388,7 @@ TEST_F(StackingOnX, AWindowOfOneSizeKeepsItWhateverOthersAsk)
     TimeRoutines::InitTimeRoutines();
     RemindersModule::resetReminderTable();
     startToolbar();
-    // The user's pointer rests away from the windows (on the pager, say): a move with the pointer
-    // on a window's frame counts as the user's own.
+    // The user's pointer rests away from the windows (on the pager, say).
     xdotool({QStringLiteral("mousemove"), QString::number(kScreen.right() - 5),
              QString::number(kScreen.bottom() - 5)});
     for (Ours which : {Ours::SetupWizard, Ours::SetupDialog, Ours::ReminderEditor}) {
