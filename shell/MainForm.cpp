@@ -686,8 +686,8 @@ LinksHost& MainForm::linksHost()
 }
 
 // "My Links": opens the top link menu below the toolbar, or above it when it would pass the
-// screen's bottom, with the keyboard in it. Menus already open stay until the unload timer or the
-// next press.
+// screen's bottom or a panel there, with the keyboard in it. Menus already open stay until the
+// unload timer or the next press.
 void MainForm::wbButton2_Click()
 {
     buildWaitingLinksTree();
@@ -705,7 +705,9 @@ void MainForm::wbButton2_Click()
     menu.UseTransparencyOnThisForm = Settings::Global_UseTransparency;
     menu.LoadLinksData(root, false);
     menu.IsMainForm = true;
-    const QRect screen = platform::services().screens->primaryGeometry();
+    // The menu is kept out from under the panels as it shows (keepOnScreen): one that would go
+    // under a taskbar below the toolbar would be pushed up over the toolbar instead.
+    const QRect screen = platform::services().screens->availableGeometries().front();
     const int below = place.y() + place.height();
     menu.setTop(below + menu.Height() > screen.y() + screen.height() ? place.y() - menu.Height() : below);
     menu.ShowForm();

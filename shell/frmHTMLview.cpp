@@ -185,7 +185,9 @@ void frmHTMLview::placeByToolbar()
 {
     const QRect toolbar = toolbarRect();
     m_toolbarPos = toolbar.topLeft();
-    move(placeBy(toolbar, frameGeometry().size(), platform::services().screens->primaryGeometry()));
+    // The part of the primary screen its panels leave, as the windows are kept (keepOnScreen).
+    move(placeBy(toolbar, frameGeometry().size(),
+                 platform::services().screens->availableGeometries().front()));
     widgets::keepOnScreen(this);
 }
 

@@ -74,12 +74,12 @@ public:
     // Places the viewer by the toolbar (placeBy) and remembers where the toolbar stood. Placed
     // again once the window manager has framed it, as the place depends on the outer size.
     void SetHelpPos();
-    // Where a viewer of outer size `outer` stands by the toolbar: 10 pixels below it, or 10
-    // pixels above it when it would pass the screen's bottom, its left the toolbar's and its
-    // frame on the screen. Where it fits neither below nor above, the first of these the toolbar
-    // covers none of: below or above with a smaller gap, 10 pixels right of it, 10 pixels left of
-    // it (at the toolbar's top, kept on the screen); where every one is covered, the one covered
-    // least.
+    // Where a viewer of outer size `outer` stands by the toolbar on `screen` (the part its panels
+    // leave): 10 pixels below it, or 10 pixels above it when it would pass the screen's bottom,
+    // its left the toolbar's and its frame on the screen. Where it fits neither below nor above,
+    // the first of these the toolbar covers none of: below or above with a smaller gap, 10 pixels
+    // right of it, 10 pixels left of it (at the toolbar's top, kept on the screen); where every
+    // one is covered, the one covered least.
     static QPoint placeBy(const QRect& toolbar, const QSize& outer, const QRect& screen);
 
     HelpBrowser* WebBrowser1 = nullptr;

@@ -11,10 +11,11 @@ namespace widgets {
 enum class ScreenKeeping {
     // A framed window keeps its title bar, a frameless one all of its height, and either at
     // least 40 pixels of its width on some screen, clear of its panels; otherwise it goes to the
-    // nearest place inside the nearest screen's area. Every window is kept so unless it is told otherwise.
+    // nearest place inside the nearest screen's area. Every window is kept so unless it is told
+    // otherwise.
     Reachable,
-    // Wholly inside the nearest screen: a window without a frame to drag it by whose buttons
-    // must all show.
+    // Wholly inside the nearest screen's area: a window without a frame to drag it by whose
+    // buttons must all show.
     WhollyInside,
     // Kept on the screens by a rule of its own (the toolbar); left alone here.
     OwnPlace,

@@ -195,7 +195,8 @@ private:
 public:
     // Every box stands by one rule: in the middle of the framed window of ours it belongs to
     // (the active one), or of the primary screen when that is none (the toolbar, a link menu,
-    // another program), its whole frame inside the nearest screen, title bar included.
+    // another program), its whole frame inside the part of the nearest screen its panels leave,
+    // title bar included.
     static void placeBox(QDialog& box, BoxSizing sizing = BoxSizing::ByItsText, bool overOwner = true)
     {
         new BoxPlace(box, sizing, overOwner);

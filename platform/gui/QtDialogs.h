@@ -21,8 +21,8 @@ enum class BoxSizing { ByItsText, ByTheUser };
 
 // Places `dialog` as every box of ours stands: in the middle of the framed window of ours it
 // belongs to (its parent's window), or of the primary screen when that is none or `overOwner` is
-// false, its whole frame inside the nearest screen; as it is shown, and again once the window
-// manager has framed it. Called before it is shown.
+// false, its whole frame inside the part of the nearest screen its panels leave; as it is
+// shown, and again once the window manager has framed it. Called before it is shown.
 void placeAsBox(QDialog& dialog, BoxSizing sizing, bool overOwner = true);
 
 } // namespace platform

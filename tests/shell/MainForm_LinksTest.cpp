@@ -100,6 +100,17 @@ TEST_F(ToolbarLinks, MyLinksOpensTheTopMenuBelowOrAboveTheToolbar)
     menu = topWindow();
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->pos(), QPoint(300, 870 - menu->height())) << "above the toolbar near the bottom";
+
+    // Room below it down to the screen's bottom, not down to a taskbar there.
+    Module1::Unload_All_LinksMenus();
+    ts.screens.areas = {QRect(0, 0, 1600, 874)};
+    const int high = menu->height();
+    place(300, 874 - MainForm::DesignHeight - high + 10);
+    pressMyLinks();
+    menu = topWindow();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->pos(), QPoint(300, 874 - MainForm::DesignHeight - high + 10 - high))
+        << "above the toolbar near a taskbar";
 }
 
 TEST_F(ToolbarLinks, AnEmptyTreeOpensNothing)

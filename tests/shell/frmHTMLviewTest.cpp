@@ -231,8 +231,8 @@ TEST_F(HelpViewerTest, OpeningAgainCanKeepAVisibleViewerInPlace)
 }
 
 // The viewer (293 by 437) by a toolbar 20 high (333 wide unless told) on a 1024 by 768 screen:
-// its frame on the screen, and none of it under the toolbar while any place by the toolbar leaves
-// it uncovered.
+// its frame on the screen, clear of a panel where one stands, and none of it under the toolbar
+// while any place by the toolbar leaves it uncovered.
 TEST_F(HelpViewerTest, SetHelpPosKeepsTheViewerOnTheScreenBesideTheToolbar)
 {
     struct Row
@@ -241,7 +241,10 @@ TEST_F(HelpViewerTest, SetHelpPosKeepsTheViewerOnTheScreenBesideTheToolbar)
         QPoint toolbar;
         QPoint viewer;
         int toolbarWidth = MainForm::DesignWidth;
+        QList<QRect> areas = {}; // the part of the screen its panels leave; all of it when none
     };
+    const QRect bottomPanel(0, 0, 1024, 738);
+    const QRect topPanel(0, 30, 1024, 738);
     const Row rows[] = {
         {"below the toolbar", {100, 50}, {100, 80}},
         {"near the right edge: right edges flush", {900, 50}, {1024 - 293, 80}},
@@ -256,10 +259,21 @@ TEST_F(HelpViewerTest, SetHelpPosKeepsTheViewerOnTheScreenBesideTheToolbar)
         {"as wide as the screen: where the toolbar covers least", {0, 320}, {0, 331}, 1024},
         {"near the bottom", {100, 700}, {100, 700 - 447}},
         {"both", {900, 700}, {731, 253}},
+        {"its foot under a bottom panel below: its foot on the panel's top",
+         {100, 280},
+         {100, 738 - 437},
+         MainForm::DesignWidth,
+         {bottomPanel}},
+        {"its title bar under a top panel above: right of the toolbar",
+         {100, 460},
+         {443, 768 - 437},
+         MainForm::DesignWidth,
+         {topPanel}},
     };
     frmHTMLview& v = frmHTMLview::instance();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        ts.screens.areas = row.areas;
         placeToolbar(row.toolbar.x(), row.toolbar.y(), row.toolbarWidth);
         ASSERT_EQ(toolbar->pos(), row.toolbar);
         ASSERT_EQ(toolbar->width(), row.toolbarWidth);
