@@ -27,15 +27,10 @@ WaitNotice::WaitNotice() : m_window(std::make_unique<QWindow>())
     m_store = std::make_unique<QBackingStore>(m_window.get());
 }
 
-WaitNotice::~WaitNotice()
-{
-    m_store.reset();
-    m_window.reset();
-}
+WaitNotice::~WaitNotice() = default;
 
 void WaitNotice::show(const QString& text)
 {
-    m_text = text;
     const QFont font = QApplication::font();
     const QFontMetrics metrics(font);
     const int margin = metrics.height();

@@ -24,14 +24,10 @@ public:
     // Shows `text` (plain), drawn now. Drawn again at each call: the window manager may have put
     // the window on the screen only since the last one, and nothing else draws it.
     void show(const QString& text);
-    QString text() const { return m_text; }
-    // The window (tests).
-    const QWindow& window() const { return *m_window; }
 
 private:
     std::unique_ptr<QWindow> m_window;
     std::unique_ptr<QBackingStore> m_store;
-    QString m_text;
 };
 
 } // namespace platform
