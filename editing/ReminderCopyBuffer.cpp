@@ -25,10 +25,11 @@ struct Buffer
 {
     Buffer();
 
-    // The write of the last copy, taken where it is asked for.
+    // The write of the last copy, taken where it is asked for. Its folder, if gone, is made by
+    // the write, on the writing thread.
     platform::DataFileWrite take() const
     {
-        return [path = bufferPath(), record = record] {
+        return [path = path, record = record] {
             return platform::DataFileReplace([path, record] {
                 platform::WriteResult result;
                 result.written = platform::writeFileSafely(path, record, &result.reason);
@@ -41,6 +42,7 @@ struct Buffer
         policy.write(file, tag, [this] { return take(); });
     }
 
+    const QString path = bufferPath();
     QByteArray record; // the last copy's record, as the file holds it
     quint64 tag = 0;   // of the last copy
     platform::SavePolicy policy;
@@ -57,7 +59,7 @@ Buffer::Buffer()
               s_buffer->write();
       })
 {
-    platform::SavePolicy::File buffer{bufferPath(), QLatin1String(kHolds), {}};
+    platform::SavePolicy::File buffer{path, QLatin1String(kHolds), {}};
     buffer.keepsOthersVersions = false;
     buffer.readAtStart = false;
     file = policy.add(std::move(buffer));

@@ -305,6 +305,40 @@ TEST_F(SavePolicyTest, AnotherProgramsVersionIsKeptBeforeAWriteReplacesIt)
     EXPECT_TRUE(ts.dialogs.calls().isEmpty());
 }
 
+// A write asked for while the exit takes its states is only noted, and the exit writes it; one
+// asked for once the exit's writes are added is written at once, as the exit writes, for a file a
+// later start reads, and only noted for one that no start reads.
+TEST_F(SavePolicyTest, AWriteAskedForDuringOrAfterTheExitGoesWithTheExit)
+{
+    platform::SavePolicy::File unread{env.root() + "/unread.dat", QStringLiteral("a copy"), {}};
+    unread.readAtStart = false;
+    const size_t other = policy.add(unread);
+    int unreadTaken = 0;
+    const auto takeUnread = [&unreadTaken] {
+        ++unreadTaken;
+        return platform::DataFileWrite();
+    };
+
+    policy.beginExit();
+    policy.write(file, 1, writing("during"));
+    EXPECT_EQ(replaces, 0) << "noted only";
+    {
+        platform::ExitWrites exit;
+        policy.writeAtExit(file, 1, writing("during"), exit);
+        policy.writeAtExit(other, 1, takeUnread, exit);
+        exit.run();
+    }
+    EXPECT_EQ(onDisk(), "during");
+    EXPECT_EQ(replaces, 1);
+
+    policy.write(file, 2, writing("after"));
+    EXPECT_EQ(onDisk(), "after") << "written at once";
+    EXPECT_TRUE(policy.isOnDisk(file, 2));
+    policy.write(other, 2, takeUnread);
+    EXPECT_EQ(unreadTaken, 0) << "no start reads it";
+    EXPECT_TRUE(ts.dialogs.calls().isEmpty());
+}
+
 // The exit's write of a file whose write is under way waits for it; when that write puts the
 // exit's state on disk the file is not written again, otherwise it is written after it. The exit's
 // other writes do not wait for it.
