@@ -331,6 +331,12 @@ private:
         const auto id = static_cast<xcb_window_t>(m_native->winId());
         if (managedByWindowManager(c, id) || isMapped(c, id))
             return;
+        // The window manager dropped the states as it withdrew the window, which it may have
+        // taken up and exposed in between: written and asked for again.
+        if (offTaskbar) {
+            addSkipStatesBeforeMap(c, id);
+            m_skipStatesToConfirm = true;
+        }
         xcb_map_window(c, id);
         xcb_flush(c);
         m_withdrawal.stop();
