@@ -337,6 +337,9 @@ private:
             addSkipStatesBeforeMap(c, id);
             m_skipStatesToConfirm = true;
         }
+        // Qt wrote the stay-on-top state before its own map only: asked for once exposed.
+        if (m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            RequestsWhenExposed::of(m_window).above = true;
         xcb_map_window(c, id);
         xcb_flush(c);
         m_withdrawal.stop();
