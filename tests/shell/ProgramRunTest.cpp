@@ -570,7 +570,11 @@ TEST_F(ProgramRun, ADataFolderRemovedWhileRunningIsWrittenBackWhole)
         const QByteArray held = putReminders(kReminders, 40);
         start(first, QProcess::SeparateChannels);
         ASSERT_TRUE(waitUntilRunning());
-        ASSERT_TRUE(QDir(removed).removeRecursively());
+        // The program may be writing into the folder meanwhile (its copies after the first
+        // picture), which leaves it not empty: removed again, as a user's second rm -rf would.
+        for (int tries = 0; tries < 50 && !QDir(removed).removeRecursively(); ++tries)
+            QThread::msleep(20);
+        ASSERT_FALSE(QFileInfo::exists(removed));
         stop(first);
         EXPECT_EQ(first.exitCode(), 0);
         const QByteArray said = first.readAllStandardError();
