@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <future>
 #include <map>
 #include <memory>
@@ -25,6 +27,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -150,6 +153,30 @@ std::optional<QByteArray> readAllFrom(QFile& file)
     return data;
 }
 
+FileStamp stampOf(const struct stat& info)
+{
+    const auto nanoseconds = [](const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return {true,
+            static_cast<quint64>(info.st_dev),
+            static_cast<quint64>(info.st_ino),
+            static_cast<qint64>(info.st_size),
+            nanoseconds(info.st_mtim),
+            nanoseconds(info.st_ctim)};
+}
+
+// The stamp of the open file; nothing when it cannot be told.
+std::optional<FileStamp> stampOf(int fd)
+{
+    struct stat info
+    {};
+    if (::fstat(fd, &info) != 0)
+        return std::nullopt;
+    return stampOf(info);
+}
+
+// A file is read for its digest in parts of this size, never whole.
+constexpr size_t kDigestPart = 256 << 10;
+
 // Flushes a folder's entries to the disk, so that a rename in it survives a power cut.
 void syncFolder(const QString& folder)
 {
@@ -238,13 +265,38 @@ private:
     int m_errno = 0;
 };
 
+// Hands every byte written to it on to `to`, and takes the hash of what it handed on.
+class HashingDevice : public QIODevice
+{
+public:
+    HashingDevice(QIODevice& to, QCryptographicHash::Algorithm algorithm) : m_to(to), m_hash(algorithm)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    QByteArray result() const { return m_hash.result(); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        const qint64 written = m_to.write(data, size);
+        if (written > 0)
+            m_hash.addData(QByteArrayView(data, written));
+        return written;
+    }
+
+private:
+    QIODevice& m_to;
+    QCryptographicHash m_hash;
+};
+
 // The innermost ReplaceCheck standing on this thread.
 thread_local ReplaceCheck* t_replaceChecks = nullptr;
 
 } // namespace
 
-ReplaceCheck::ReplaceCheck(QString path, std::function<bool(QString* why)> check)
-    : m_path(std::move(path)), m_check(std::move(check)), m_outer(t_replaceChecks)
+ReplaceCheck::ReplaceCheck(QString path, std::function<bool(QString* why)> check, QByteArray* digest)
+    : m_path(std::move(path)), m_check(std::move(check)), m_digest(digest), m_outer(t_replaceChecks)
 {
     t_replaceChecks = this;
 }
@@ -254,13 +306,30 @@ ReplaceCheck::~ReplaceCheck()
     t_replaceChecks = m_outer;
 }
 
-bool ReplaceCheck::run(const QString& path, QString* why)
+ReplaceCheck* ReplaceCheck::standing(const QString& path)
 {
     for (ReplaceCheck* check = t_replaceChecks; check; check = check->m_outer) {
         if (check->m_path == path)
-            return !check->m_check || check->m_check(why);
+            return check;
     }
-    return true;
+    return nullptr;
+}
+
+bool ReplaceCheck::run(const QString& path, QString* why)
+{
+    const ReplaceCheck* check = standing(path);
+    return !check || !check->m_check || check->m_check(why);
+}
+
+QByteArray* ReplaceCheck::digestWanted(const QString& path)
+{
+    const ReplaceCheck* check = standing(path);
+    return check ? check->m_digest : nullptr;
+}
+
+QByteArray digestOf(QByteArrayView bytes)
+{
+    return QCryptographicHash::hash(bytes, kDigestAlgorithm);
 }
 
 void setWriteHooks(WriteHooks hooks)
@@ -268,35 +337,47 @@ void setWriteHooks(WriteHooks hooks)
     s_writeHooks = std::move(hooks);
 }
 
-bool writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>& writer, QString* error)
+namespace {
+
+// Makes the folder of `path`, a file to be written, again when it is gone (never the folder of a
+// symbolic link's target: a drive that is not there, say).
+void makeFolderWhenGone(const QString& path)
 {
-    const QFileInfo existing(path);
-    if (existing.isDir())
-        return failWith(error, reasonOf(EISDIR));
-    // A file its owner made read-only stays as it is.
-    if (existing.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
-        return failWith(error, reasonOf(errno));
-    // A folder removed while the program ran is made again, so that the file is written back;
-    // never the folder of a link's target (a drive that is not there, say).
-    if (!existing.isSymLink())
-        ensurePrivateDir(existing.absolutePath());
-    const QString target = writeTarget(path);
+    const QFileInfo file(path);
+    if (!file.isSymLink())
+        ensurePrivateDir(file.absolutePath());
+}
+
+// One attempt of writeFileSafely: the temporary beside `target` written, synced, checked and
+// renamed over it. 0 when the new file is in place, otherwise the errno of the step that failed,
+// or -1 when the check refused (its reason is then in `error`). `digest`, when given, gets the
+// digest of the bytes written.
+int writeAndReplace(const QString& path, const QString& target, const std::function<bool(QIODevice&)>& writer,
+                    QByteArray* digest, QString* error)
+{
     QByteArray temporary;
     const int fd = openTemporaryBeside(target, temporary);
     if (fd < 0)
-        return failWith(error, reasonOf(errno));
+        return errno;
     // Nothing of the new bytes may become the file unless all of them reached the disk: the
-    // writer's result, every write and the sync are each checked before the rename. The reason is
-    // the errno of the step that failed.
+    // writer's result, every write and the sync are each checked before the rename.
     auto discard = [&](int code) {
         ::close(fd);
         ::unlink(temporary.constData());
-        return failWith(error, reasonOf(code));
+        return code;
     };
     {
         TemporaryFile file(fd);
+        bool wrote = false;
+        if (digest) {
+            HashingDevice through(file, kDigestAlgorithm);
+            wrote = writer(through);
+            *digest = through.result();
+        } else {
+            wrote = writer(file);
+        }
         // A failed write counts also when the writer went on as if it had not.
-        if (!writer(file) || file.failure() != 0)
+        if (!wrote || file.failure() != 0)
             return discard(file.failure() != 0 ? file.failure() : EIO);
     }
     if (s_writeHooks.beforeSync) {
@@ -308,19 +389,47 @@ bool writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>&
     if (::close(fd) != 0) {
         const int code = errno;
         ::unlink(temporary.constData());
-        return failWith(error, reasonOf(code));
+        return code;
     }
     if (QString why; !ReplaceCheck::run(path, &why)) {
         ::unlink(temporary.constData());
-        return failWith(error, why);
+        failWith(error, why);
+        return -1;
     }
     if (::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0) {
         const int code = errno;
         ::unlink(temporary.constData());
-        return failWith(error, reasonOf(code));
+        return code;
     }
     syncFolder(QFileInfo(target).absolutePath());
-    return true;
+    return 0;
+}
+
+} // namespace
+
+bool writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>& writer, QString* error)
+{
+    const QFileInfo existing(path);
+    if (existing.isDir())
+        return failWith(error, reasonOf(EISDIR));
+    // A file its owner made read-only stays as it is.
+    if (existing.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
+        return failWith(error, reasonOf(errno));
+    // A folder removed while the program ran is made again, so that the file is written back.
+    makeFolderWhenGone(path);
+    const QString target = writeTarget(path);
+    QByteArray* const digest = ReplaceCheck::digestWanted(path);
+    int code = writeAndReplace(path, target, writer, digest, error);
+    // The folder went, and the temporary with it, while the temporary was written (another write
+    // beside this one may have made the folder again since): the write is made once more, in the
+    // folder made again.
+    if (code == ENOENT) {
+        makeFolderWhenGone(path);
+        code = writeAndReplace(path, target, writer, digest, error);
+    }
+    if (code > 0)
+        return failWith(error, reasonOf(code));
+    return code == 0;
 }
 
 bool removeFileSafely(const QString& path, QString* error)
@@ -362,13 +471,10 @@ std::optional<QByteArray> readWholeFile(const QString& path)
 
 namespace {
 
-// Reads the whole file for a load: a large one into memory of its own, which `memory` then holds
-// for as long as the bytes are read.
-std::optional<QByteArray> readWholeFileForLoad(const QString& path, std::shared_ptr<const void>& memory)
+// Reads the whole open file for a load: a large one into memory of its own, which `memory` then
+// holds for as long as the bytes are read.
+std::optional<QByteArray> readOpenFileForLoad(QFile& file, std::shared_ptr<const void>& memory)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
     const qint64 size = file.size();
     if (size < kLargeRead || file.isSequential())
         return readAllFrom(file);
@@ -386,6 +492,106 @@ std::optional<QByteArray> readWholeFileForLoad(const QString& path, std::shared_
     return data;
 }
 
+// readOpenFileForLoad of `path`; `stamp` gets the file's stamp when it stood still while it was
+// read.
+std::optional<QByteArray> readWholeFileForLoad(const QString& path, std::shared_ptr<const void>& memory,
+                                               std::optional<FileStamp>& stamp)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const std::optional<FileStamp> opened = stampOf(file.handle());
+    std::optional<QByteArray> data = readOpenFileForLoad(file, memory);
+    if (data && opened && stampOf(file.handle()) == opened)
+        stamp = opened;
+    return data;
+}
+
+// Makes digests of bytes read for a load, one after another, on one thread of its own at the
+// lowest priority, so that it takes no time the start-up's own threads could use. Started by the
+// first read and never ended: at the program's end it may be inside a digest, which nothing waits
+// for (it touches only the bytes it holds).
+class DigestThread
+{
+public:
+    static DigestThread& instance()
+    {
+        static DigestThread* const thread = new DigestThread; // outlives every static of the program
+        return *thread;
+    }
+
+    // The digest of `bytes` (which `memory`, when set, holds), to come; an empty one when no thread
+    // can be started.
+    std::shared_future<QByteArray> digestOf(QByteArray bytes, std::shared_ptr<const void> memory)
+    {
+        auto made = std::make_shared<std::promise<QByteArray>>();
+        std::shared_future<QByteArray> digest = made->get_future().share();
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_started) {
+                try {
+                    std::thread([this] { run(); }).detach();
+                    m_started = true;
+                } catch (const std::system_error&) {
+                }
+            }
+            if (m_started) {
+                m_waiting.push_back({std::move(bytes), std::move(memory), std::move(made)});
+                m_changed.notify_one();
+                return digest;
+            }
+        }
+        made->set_value(QByteArray());
+        return digest;
+    }
+
+private:
+    struct Job
+    {
+        QByteArray bytes;
+        std::shared_ptr<const void> memory;
+        std::shared_ptr<std::promise<QByteArray>> made;
+    };
+
+    DigestThread() = default;
+
+    [[noreturn]] void run()
+    {
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [this] { return !m_waiting.empty(); });
+                job = std::move(m_waiting.front());
+                m_waiting.pop_front();
+            }
+            job.made->set_value(platform::digestOf(job.bytes));
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Job> m_waiting;
+    bool m_started = false;
+};
+
+// What the reads of loadSettled took, by path, until takeLoadedBytes takes it.
+std::mutex s_loadedMutex;
+std::map<QString, BytesRead> s_loaded;
+
+void keepLoadedBytes(const QString& path, const DataFileBytes& read, const std::optional<FileStamp>& stamp)
+{
+    std::optional<BytesRead> kept;
+    if (read.bytes && stamp)
+        kept = BytesRead{*stamp, DigestThread::instance().digestOf(*read.bytes, read.memory)};
+    const std::lock_guard lock(s_loadedMutex);
+    if (kept)
+        s_loaded[path] = std::move(*kept);
+    else
+        s_loaded.erase(path);
+}
+
 } // namespace
 
 FileStamp fileStamp(const QString& path)
@@ -394,13 +600,35 @@ FileStamp fileStamp(const QString& path)
     {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return {};
-    const auto nanoseconds = [](const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
-    return {true,
-            static_cast<quint64>(info.st_dev),
-            static_cast<quint64>(info.st_ino),
-            static_cast<qint64>(info.st_size),
-            nanoseconds(info.st_mtim),
-            nanoseconds(info.st_ctim)};
+    return stampOf(info);
+}
+
+std::optional<FileDigest> digestOfFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    const std::optional<FileStamp> before = stampOf(fd);
+    std::optional<FileDigest> found;
+    if (before) {
+        QCryptographicHash hash(kDigestAlgorithm);
+        std::vector<char> part(kDigestPart);
+        bool whole = false;
+        for (;;) {
+            const ssize_t n = ::read(fd, part.data(), part.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                whole = n == 0;
+                break;
+            }
+            hash.addData(QByteArrayView(part.data(), n));
+        }
+        if (whole && stampOf(fd) == before)
+            found = FileDigest{hash.result(), *before};
+    }
+    ::close(fd);
+    return found;
 }
 
 namespace {
@@ -413,20 +641,23 @@ constexpr int kMostSettleSteps = 40;
 
 SettleHooks s_settleHooks;
 
-DataFileBytes readForLoad(const QString& path, qint64 mostBytes)
+// Reads `path` for a load, keeps what it read for takeLoadedBytes and hands it to `load`.
+bool readAndLoad(const QString& path, qint64 mostBytes, const std::function<bool(const DataFileBytes&)>& load)
 {
     if (s_settleHooks.beforeRead)
         s_settleHooks.beforeRead(path);
     DataFileBytes read;
+    std::optional<FileStamp> stamp;
     read.tooLarge = QFileInfo(path).size() > mostBytes;
     if (!read.tooLarge)
-        read.bytes = readWholeFileForLoad(path, read.memory);
+        read.bytes = readWholeFileForLoad(path, read.memory, stamp);
     // Grown past the limit while it was read.
     if (read.bytes && read.bytes->size() > mostBytes) {
         read.bytes.reset();
         read.tooLarge = true;
     }
-    return read;
+    keepLoadedBytes(path, read, stamp);
+    return load(read);
 }
 
 void waitUntilSettled(const QString& path)
@@ -449,13 +680,24 @@ void waitUntilSettled(const QString& path)
 bool loadSettled(const QString& path, qint64 mostBytes, const std::function<bool(const DataFileBytes&)>& load)
 {
     const FileStamp before = fileStamp(path);
-    if (load(readForLoad(path, mostBytes)))
+    if (readAndLoad(path, mostBytes, load))
         return true;
     if (fileStamp(path) == before)
         return false;
     // Another program is writing the file: what was read may be a moment of its writing.
     waitUntilSettled(path);
-    return load(readForLoad(path, mostBytes));
+    return readAndLoad(path, mostBytes, load);
+}
+
+std::optional<BytesRead> takeLoadedBytes(const QString& path)
+{
+    const std::lock_guard lock(s_loadedMutex);
+    const auto it = s_loaded.find(path);
+    if (it == s_loaded.end())
+        return std::nullopt;
+    BytesRead taken = std::move(it->second);
+    s_loaded.erase(it);
+    return taken;
 }
 
 QString bytesAfterRecordsReason(const QString& keptAs)
@@ -543,6 +785,9 @@ bool copyOpenFile(QFile& in, const QString& to, QString* error)
     return writeFileSafely(
         to,
         [&in](QIODevice& out) {
+            // From the start each time it is called (a write made again in a folder made again).
+            if (!in.seek(0))
+                return false;
             for (;;) {
                 const QByteArray part = in.read(kCopyPart);
                 if (part.isEmpty())
@@ -717,35 +962,6 @@ QByteArray fingerprintOf(QFile& file)
     return hash.result().toHex();
 }
 
-// Hands every byte written to it on to `to`, and takes the fingerprint of what it handed on.
-class FingerprintingDevice : public QIODevice
-{
-public:
-    explicit FingerprintingDevice(QIODevice& to) : m_to(to)
-    {
-        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    }
-    QByteArray fingerprint() const { return m_hash.result().toHex(); }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override
-    {
-        const qint64 written = m_to.write(data, size);
-        if (written > 0)
-            m_hash.addData(QByteArrayView(data, written));
-        return written;
-    }
-
-private:
-    QIODevice& m_to;
-    QCryptographicHash m_hash{QCryptographicHash::Sha256};
-};
-
-} // namespace
-
-namespace {
-
 // The name the last good copy of `path` waits under after the first picture.
 std::string waitingCopyName(const QString& path)
 {
@@ -890,6 +1106,12 @@ QString FailedLoadGuard::keep(const QString& path, QString* error)
     const FileStamp stamp = fileStamp(path);
     if (m_keptStamp == stamp && QFileInfo(m_keptAs).isFile())
         return m_keptAs;
+    // Only touched (a time, a mode, a link), or put back with the same bytes: still kept.
+    if (m_keptStamp && stamp.size == m_keptStamp->size && QFileInfo(m_keptAs).isFile() &&
+        sameBytes(path, m_keptAs)) {
+        m_keptStamp = stamp;
+        return m_keptAs;
+    }
     // Bytes written after the failed load are another program's, kept as every file another
     // program changes is (the save policy may have kept them already: the same copy serves).
     const bool others = m_keptStamp && (*m_keptStamp != stamp || m_keptOthers);
@@ -967,9 +1189,9 @@ WriteResult FailedLoadGuard::writeOver(const QString& path, const std::function<
         [&](QIODevice& device) {
             if (!held)
                 return writer(device);
-            FingerprintingDevice through(device);
+            HashingDevice through(device, QCryptographicHash::Sha256);
             const bool ok = writer(through);
-            fingerprint = through.fingerprint();
+            fingerprint = through.result().toHex();
             return ok;
         },
         &result.reason);

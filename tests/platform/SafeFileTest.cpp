@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -96,6 +97,64 @@ TEST(SafeFile, AWriteMakesItsMissingFoldersAgain)
     ASSERT_TRUE(QFile::link(env.root() + "/unmounted/f.dat", link));
     EXPECT_FALSE(platform::writeFileSafely(link, QByteArray("x")));
     EXPECT_FALSE(QFileInfo::exists(env.root() + "/unmounted"));
+}
+
+// A folder removed while a write is between its temporary and its rename (another program
+// clearing it) is made again, the user's alone, and the whole write made once more in it: a copy
+// holds every byte of its file. Never the folder of a link's target: that write fails with the
+// system's reason.
+TEST(SafeFile, AWriteWhoseFolderGoesBeforeItsRenameWritesOnceMore)
+{
+    testsupport::TempEnv env;
+    const QString folder = env.root() + "/User-1";
+    const QString source = env.root() + "/source.dat";
+    const QByteArray bytes(3 << 20, 'b'); // several parts of a copy
+    ASSERT_TRUE(platform::writeFileSafely(source, bytes));
+    const struct
+    {
+        const char* name;
+        QString path;
+        std::function<bool(const QString&, QString*)> write;
+        bool written;
+    } rows[] = {
+        {"a write", folder + "/notes.dat",
+         [&](const QString& p, QString* why) { return platform::writeFileSafely(p, bytes, why); }, true},
+        {"a copy", folder + "/notes.bak",
+         [&](const QString& p, QString* why) { return platform::copyFileSafely(source, p, why); }, true},
+        {"through a link", env.root() + "/linked.dat",
+         [&](const QString& p, QString* why) { return platform::writeFileSafely(p, bytes, why); }, false},
+    };
+    ASSERT_TRUE(QFile::link(folder + "/elsewhere.dat", env.root() + "/linked.dat"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(platform::ensurePrivateDir(folder));
+        int syncs = 0;
+        platform::WriteHooks hooks;
+        hooks.beforeSync = [&](const QString&) {
+            if (syncs++ == 0) {
+                EXPECT_TRUE(QDir(folder).removeRecursively());
+            }
+            return 0;
+        };
+        platform::setWriteHooks(hooks);
+        QString why;
+        EXPECT_EQ(row.write(row.path, &why), row.written);
+        platform::setWriteHooks({});
+        if (!row.written) {
+            EXPECT_EQ(why, "No such file or directory");
+            EXPECT_FALSE(QFileInfo::exists(folder)) << "not made for a link";
+            continue;
+        }
+        EXPECT_EQ(syncs, 2);
+        EXPECT_EQ(platform::readWholeFile(row.path), bytes);
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QFileInfo(row.path).fileName()})
+            << "no temporary left";
+        struct stat st
+        {};
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0700u);
+    }
 }
 
 TEST(SafeFile, KeepAsideCopiesTheUnreadableFile)
