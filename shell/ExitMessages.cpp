@@ -135,7 +135,8 @@ int tellOfRunningCopy(const SingleInstance& instance, ExitSignals& stopSignals)
 
 void tellWhatTheLastExitCouldNotWrite()
 {
-    // A read: what a stalled disk holds up is its writes, which come after the first picture.
+    // Only a read of a small file, as the data files' loads after it: a disk whose syncs stall does
+    // not hold it up. The writes come after the first picture.
     QStringList failures;
     QStringList kept;
     for (const QString& text : platform::ExitNote(platform::dataDir()).read()) {
