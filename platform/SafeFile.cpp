@@ -337,6 +337,11 @@ void setWriteHooks(WriteHooks hooks)
     s_writeHooks = std::move(hooks);
 }
 
+int beforeSyncInPlace(const QString& target)
+{
+    return s_writeHooks.beforeSync ? s_writeHooks.beforeSync(target) : 0;
+}
+
 namespace {
 
 // Makes the folder of `path`, a file to be written, again when it is gone (never the folder of a
