@@ -4,16 +4,9 @@
 
 namespace platform {
 
-std::shared_future<QByteArray> readyDigest(const QByteArray& digest)
-{
-    std::promise<QByteArray> made;
-    made.set_value(digest);
-    return made.get_future().share();
-}
-
 BytesRead bytesRead(const QString& path, QByteArrayView bytes)
 {
-    return {fileStamp(path), readyDigest(digestOf(bytes))};
+    return {fileStamp(path), std::make_shared<ReadDigest>(digestOf(bytes))};
 }
 
 std::optional<FileStamp> KnownBytes::stamp() const
@@ -32,8 +25,7 @@ void KnownBytes::read(const QString& path, const std::optional<BytesRead>& read)
 
 void KnownBytes::wrote(const QString& path, const QByteArray& digest)
 {
-    const BytesRead now{fileStamp(path),
-                        digest.isEmpty() ? std::shared_future<QByteArray>() : readyDigest(digest)};
+    const BytesRead now{fileStamp(path), std::make_shared<ReadDigest>(digest)};
     const std::lock_guard lock(m_mutex);
     m_stamp = now.stamp;
     m_digest = now.digest;
@@ -43,13 +35,13 @@ void KnownBytes::standsAs(const FileStamp& stamp)
 {
     const std::lock_guard lock(m_mutex);
     m_stamp = stamp;
-    m_digest = {};
+    m_digest.reset();
 }
 
 bool KnownBytes::holdsKnownBytes(const QString& path)
 {
     const FileStamp now = fileStamp(path);
-    std::shared_future<QByteArray> digest;
+    std::shared_ptr<ReadDigest> digest;
     FileStamp known;
     {
         const std::lock_guard lock(m_mutex);
@@ -59,10 +51,13 @@ bool KnownBytes::holdsKnownBytes(const QString& path)
     if (now == known)
         return true;
     // Its bytes decide.
-    if (!now.exists || !known.exists || now.size != known.size || !digest.valid() || digest.get().isEmpty())
+    if (!now.exists || !known.exists || now.size != known.size || !digest)
+        return false;
+    const QByteArray knownDigest = digest->get();
+    if (knownDigest.isEmpty())
         return false;
     const std::optional<FileDigest> found = digestOfFile(path);
-    if (!found || found->digest != digest.get())
+    if (!found || found->digest != knownDigest)
         return false;
     // From now on its stamp alone says so.
     const std::lock_guard lock(m_mutex);

@@ -5,14 +5,12 @@
 #include <QByteArray>
 #include <QString>
 
-#include <future>
+#include <memory>
 #include <mutex>
 #include <optional>
 
 namespace platform {
 
-// A digest that is known now.
-std::shared_future<QByteArray> readyDigest(const QByteArray& digest);
 // What was just read of `path` whose bytes are at hand (a small file read whole here): the file's
 // stamp now and the digest of `bytes`.
 BytesRead bytesRead(const QString& path, QByteArrayView bytes);
@@ -46,8 +44,8 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::optional<FileStamp> m_stamp;
-    // The digest of the bytes at m_stamp (an empty one: not known); invalid when not known.
-    std::shared_future<QByteArray> m_digest;
+    // The digest of the bytes at m_stamp; nothing or an empty one: not known.
+    std::shared_ptr<ReadDigest> m_digest;
 };
 
 } // namespace platform

@@ -512,10 +512,10 @@ std::optional<QByteArray> readWholeFileForLoad(const QString& path, std::shared_
     return data;
 }
 
-// Makes digests of bytes read for a load, one after another, on one thread of its own at the
-// lowest priority, so that it takes no time the start-up's own threads could use. Started by the
-// first read and never ended: at the program's end it may be inside a digest, which nothing waits
-// for (it touches only the bytes it holds).
+// Makes the digests of what loads read, one after another, on one thread of its own at the lowest
+// priority, so that it takes no time the program's other threads could use. Started by the first
+// digest and never ended: at the program's end it may be inside a digest, which nothing waits for
+// (it touches only what its job holds).
 class DigestThread
 {
 public:
@@ -525,12 +525,11 @@ public:
         return *thread;
     }
 
-    // The digest of `bytes` (which `memory`, when set, holds), to come; an empty one when no thread
-    // can be started.
-    std::shared_future<QByteArray> digestOf(QByteArray bytes, std::shared_ptr<const void> memory)
+    // Runs `job`, which makes `digest`, on the thread; when none can be started the digest stays
+    // unknown.
+    void add(const std::shared_ptr<ReadDigest>& digest, std::function<void()> job)
     {
-        auto made = std::make_shared<std::promise<QByteArray>>();
-        std::shared_future<QByteArray> digest = made->get_future().share();
+        digest->begin();
         {
             const std::lock_guard lock(m_mutex);
             if (!m_started) {
@@ -541,55 +540,72 @@ public:
                 }
             }
             if (m_started) {
-                m_waiting.push_back({std::move(bytes), std::move(memory), std::move(made)});
+                m_waiting.push_back(std::move(job));
                 m_changed.notify_one();
-                return digest;
+                return;
             }
         }
-        made->set_value(QByteArray());
-        return digest;
+        digest->made({});
     }
 
 private:
-    struct Job
-    {
-        QByteArray bytes;
-        std::shared_ptr<const void> memory;
-        std::shared_ptr<std::promise<QByteArray>> made;
-    };
-
     DigestThread() = default;
 
     [[noreturn]] void run()
     {
         ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
         for (;;) {
-            Job job;
+            std::function<void()> job;
             {
                 std::unique_lock lock(m_mutex);
                 m_changed.wait(lock, [this] { return !m_waiting.empty(); });
                 job = std::move(m_waiting.front());
                 m_waiting.pop_front();
             }
-            job.made->set_value(platform::digestOf(job.bytes));
+            job();
         }
     }
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<Job> m_waiting;
+    std::deque<std::function<void()>> m_waiting;
     bool m_started = false;
 };
+
+// Whether a DigestsAfterFirstPicture stands on this thread.
+thread_local bool t_digestsAfterFirstPicture = false;
 
 // What the reads of loadSettled took, by path, until takeLoadedBytes takes it.
 std::mutex s_loadedMutex;
 std::map<QString, BytesRead> s_loaded;
 
+// The digest of what a load read of `path` at `stamp`: of the bytes it holds, at once; or, for a
+// load of the start-up, of the file once the program is on the screen, as long as it stands so.
+std::shared_ptr<ReadDigest> digestOfLoad(const QString& path, const FileStamp& stamp,
+                                         const DataFileBytes& read)
+{
+    if (!t_digestsAfterFirstPicture) {
+        // The job holds the bytes (a large file's in the memory of its own they lie in) until made.
+        auto digest = std::make_shared<ReadDigest>(ReadDigest::Later::No);
+        DigestThread::instance().add(
+            digest, [digest, bytes = *read.bytes, memory = read.memory] { digest->made(digestOf(bytes)); });
+        return digest;
+    }
+    auto digest = std::make_shared<ReadDigest>(ReadDigest::Later::Yes);
+    AfterFirstPicture::leave("digest of " + path.toStdString(), [digest, path, stamp] {
+        DigestThread::instance().add(digest, [digest, path, stamp] {
+            const std::optional<FileDigest> now = digestOfFile(path);
+            digest->made(now && now->stamp == stamp ? now->digest : QByteArray());
+        });
+    });
+    return digest;
+}
+
 void keepLoadedBytes(const QString& path, const DataFileBytes& read, const std::optional<FileStamp>& stamp)
 {
     std::optional<BytesRead> kept;
     if (read.bytes && stamp)
-        kept = BytesRead{*stamp, DigestThread::instance().digestOf(*read.bytes, read.memory)};
+        kept = BytesRead{*stamp, digestOfLoad(path, *stamp, read)};
     const std::lock_guard lock(s_loadedMutex);
     if (kept)
         s_loaded[path] = std::move(*kept);
@@ -692,6 +708,50 @@ bool loadSettled(const QString& path, qint64 mostBytes, const std::function<bool
     // Another program is writing the file: what was read may be a moment of its writing.
     waitUntilSettled(path);
     return readAndLoad(path, mostBytes, load);
+}
+
+ReadDigest::ReadDigest(QByteArray digest) : m_state(State::Made), m_digest(std::move(digest)) {}
+
+ReadDigest::ReadDigest(Later later) : m_state(later == Later::Yes ? State::Later : State::Begun) {}
+
+QByteArray ReadDigest::get() const
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_state != State::Begun; });
+    return m_digest;
+}
+
+void ReadDigest::begin()
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_state == State::Later)
+        m_state = State::Begun;
+}
+
+void ReadDigest::made(const QByteArray& digest)
+{
+    const std::lock_guard lock(m_mutex);
+    m_digest = digest;
+    m_state = State::Made;
+    m_changed.notify_all();
+}
+
+void finishLoadDigests()
+{
+    // The thread makes them one after another: a mark behind them is made last.
+    auto mark = std::make_shared<ReadDigest>(ReadDigest::Later::No);
+    DigestThread::instance().add(mark, [mark] { mark->made({}); });
+    mark->get();
+}
+
+DigestsAfterFirstPicture::DigestsAfterFirstPicture(bool stand) : m_outer(t_digestsAfterFirstPicture)
+{
+    t_digestsAfterFirstPicture = m_outer || stand;
+}
+
+DigestsAfterFirstPicture::~DigestsAfterFirstPicture()
+{
+    t_digestsAfterFirstPicture = m_outer;
 }
 
 std::optional<BytesRead> takeLoadedBytes(const QString& path)

@@ -9,8 +9,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <condition_variable>
 #include <functional>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -202,18 +202,61 @@ struct FileStamp
 };
 FileStamp fileStamp(const QString& path);
 
-// What a read took of a file: the stamp of the file its bytes came from and the digest of those
-// bytes (digestOf), which may still be being made; an empty digest or an invalid future: not
-// known.
+// The digest (digestOf) of the bytes a read took, made off the thread that read them.
+class ReadDigest
+{
+public:
+    // Known now (empty: not known).
+    explicit ReadDigest(QByteArray digest = {});
+    // To be made: at once, or `later`, once the program is on the screen.
+    enum class Later { No, Yes };
+    explicit ReadDigest(Later later);
+
+    // The digest, waiting while it is being made; empty when it is not known: it could not be made,
+    // or it waits for the first picture (then nothing waits for it).
+    QByteArray get() const;
+    // Called where it is made: it has begun, and it is made (empty: it could not be).
+    void begin();
+    void made(const QByteArray& digest);
+
+private:
+    enum class State { Later, Begun, Made };
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    State m_state;
+    QByteArray m_digest;
+};
+
+// What a read took of a file: the stamp of the file its bytes came from and their digest.
 struct BytesRead
 {
     FileStamp stamp;
-    std::shared_future<QByteArray> digest;
+    std::shared_ptr<ReadDigest> digest;
 };
 // What the last read of loadSettled took of `path`, taken: nothing when none has read the file
 // whole since (missing, too large, changing while it was read). The digest is made on a thread
-// of its own at the lowest priority, from the bytes the load holds, while they load.
+// of its own at the lowest priority, from the bytes the load holds while they load, or, for a
+// load of the start-up (DigestsAfterFirstPicture), from the file once the program is on the
+// screen while it still stands as it was read.
 std::optional<BytesRead> takeLoadedBytes(const QString& path);
+
+// Waits until the digests of what loads read that have begun are made (tests).
+void finishLoadDigests();
+
+// While one stands, the loads on its thread leave the digests of what they read for after the
+// first picture (platform::AfterFirstPicture): nothing of them runs before the toolbar is on the
+// screen. For the start-up's own loads, on the thread that shows the toolbar.
+class DigestsAfterFirstPicture
+{
+public:
+    explicit DigestsAfterFirstPicture(bool stand = true);
+    ~DigestsAfterFirstPicture();
+    DigestsAfterFirstPicture(const DigestsAfterFirstPicture&) = delete;
+    DigestsAfterFirstPicture& operator=(const DigestsAfterFirstPicture&) = delete;
+
+private:
+    bool m_outer;
+};
 
 // The digest (digestOf) of what a file holds, and the stamp of the file it was read from.
 struct FileDigest

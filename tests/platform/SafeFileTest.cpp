@@ -1,6 +1,7 @@
 #include "platform/SafeFile.h"
 #include "FileSizeLimit.h"
 #include "TempEnv.h"
+#include "platform/AfterFirstPicture.h"
 #include "platform/Paths.h"
 
 #include <QCryptographicHash>
@@ -154,6 +155,50 @@ TEST(SafeFile, AWriteWhoseFolderGoesBeforeItsRenameWritesOnceMore)
         {};
         ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0700u);
+    }
+}
+
+// What a load read is known by the digest of the bytes it read, made off the loading thread: at
+// once from the bytes it holds, so a file that moves right after is no matter; for a load of the
+// start-up, only once the program is on the screen, from the file as long as it stands as it was
+// read (nothing waits for it before).
+TEST(SafeFile, ALoadsDigestIsOfTheBytesItReadAndTheStartUpsWaitsForTheFirstPicture)
+{
+    testsupport::TempEnv env;
+    const QString path = env.root() + "/reminders.dat";
+    const QByteArray bytes = "the bytes the load read";
+    const struct
+    {
+        const char* name;
+        bool startUp;
+        bool movesAfterTheRead;
+        bool known;
+    } rows[] = {
+        {"a load", false, false, true},
+        {"a load, the file moving right after", false, true, true},
+        {"a load of the start-up", true, false, true},
+        {"a load of the start-up, the file moving before the first picture", true, true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(platform::writeFileSafely(path, bytes));
+        {
+            const platform::DigestsAfterFirstPicture later(row.startUp);
+            platform::loadSettled(path, 1 << 20,
+                                  [](const platform::DataFileBytes& read) { return read.bytes.has_value(); });
+        }
+        const std::optional<platform::BytesRead> read = platform::takeLoadedBytes(path);
+        ASSERT_TRUE(read);
+        EXPECT_FALSE(platform::takeLoadedBytes(path)) << "taken once";
+        EXPECT_EQ(read->stamp, platform::fileStamp(path));
+        if (row.movesAfterTheRead) {
+            ASSERT_TRUE(platform::writeFileSafely(path, "another program's bytes"));
+        }
+        if (row.startUp) {
+            EXPECT_TRUE(read->digest->get().isEmpty()) << "nothing before the first picture";
+            platform::AfterFirstPicture::takeAll();
+        }
+        EXPECT_EQ(read->digest->get(), row.known ? platform::digestOf(bytes) : QByteArray());
     }
 }
 
