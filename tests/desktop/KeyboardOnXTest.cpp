@@ -146,6 +146,39 @@ protected:
         return w;
     }
 
+    // A link tree of a link ("Example", row kRowExample) and a category ("More", row kRowMore)
+    // holding one link.
+    static void useLinkTree()
+    {
+        Module1::resetLinksMenus();
+        Module1::Links_Root = std::make_shared<LinksData>();
+        Module1::Links_Root->Add_Link(QStringLiteral("https://example.com"), QStringLiteral("Example"), {}, 0,
+                                      0);
+        auto more = std::make_shared<LinksData>();
+        more->Add_Link(QStringLiteral("https://example.org"), QStringLiteral("Inside"), {}, 0, 0);
+        Module1::Links_Root->Add_Category(QStringLiteral("More"), 1, more);
+    }
+    static constexpr int kRowExample = 0;
+    static constexpr int kRowMore = 1;
+
+    // The other program has the keyboard, and "My Links" is clicked: the top link menu, which
+    // has taken the keyboard.
+    QPointer<LinksMenuV2> openLinksMenuFromOther()
+    {
+        clickIntoOther();
+        // The toolbar above the window clicked once the window manager has answered the click
+        // (xfwm4 raises the clicked window over it for a moment).
+        EXPECT_TRUE(xs.syncWithWindowManager());
+        EXPECT_TRUE(waitFor([&] { return xs.stackedAbove(xid(form.get()), other); })) << stackingOrder();
+        const QPoint button = kPlace.topLeft() + form->wbButton2->geometry().center();
+        pointerTo(button);
+        clickAt(button);
+        EXPECT_TRUE(waitFor([&] { return Module1::mainLinksMenuVisible(); })) << "no menu opened";
+        const QPointer<LinksMenuV2> menu = LinksMenuV2::windowOf(Module1::Main_LinksMenu.data());
+        EXPECT_TRUE(waitFor([&] { return isActive(menu); })) << "active " << std::hex << xs.activeWindow();
+        return menu;
+    }
+
     int typed = 0;
 };
 
@@ -338,14 +371,7 @@ TEST_F(KeyboardOnX, AWindowClosedGivesTheKeyboardBackToTheOtherProgram)
 // the keyboard is back with the other program, and what the user types next reaches it.
 TEST_F(KeyboardOnX, ALinkMenuOpenedByItsButtonTakesTheKeysUntilItCloses)
 {
-    Module1::resetLinksMenus();
-    Module1::Links_Root = std::make_shared<LinksData>();
-    Module1::Links_Root->Add_Link(QStringLiteral("https://example.com"), QStringLiteral("Example"), {}, 0, 0);
-    auto more = std::make_shared<LinksData>();
-    more->Add_Link(QStringLiteral("https://example.org"), QStringLiteral("Inside"), {}, 0, 0);
-    Module1::Links_Root->Add_Category(QStringLiteral("More"), 1, more);
-    constexpr int kRowExample = 0;
-    constexpr int kRowMore = 1;
+    useLinkTree();
     startToolbar();
     openOtherWindow();
     const auto key = [](const char* name) { xdotool({QStringLiteral("key"), QString::fromLatin1(name)}); };
@@ -390,15 +416,8 @@ TEST_F(KeyboardOnX, ALinkMenuOpenedByItsButtonTakesTheKeysUntilItCloses)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         services.shell.calls.clear();
-        clickIntoOther();
-        // The toolbar above the window clicked once the window manager has answered the click
-        // (xfwm4 raises the clicked window over it for a moment).
-        ASSERT_TRUE(xs.syncWithWindowManager());
-        ASSERT_TRUE(waitFor([&] { return xs.stackedAbove(xid(form.get()), other); })) << stackingOrder();
-        clickAt(kPlace.topLeft() + form->wbButton2->geometry().center());
-        ASSERT_TRUE(waitFor([&] { return Module1::mainLinksMenuVisible(); })) << "no menu opened";
-        const QPointer<LinksMenuV2> menu = LinksMenuV2::windowOf(Module1::Main_LinksMenu.data());
-        ASSERT_TRUE(waitFor([&] { return isActive(menu); })) << "active " << std::hex << xs.activeWindow();
+        const QPointer<LinksMenuV2> menu = openLinksMenuFromOther();
+        ASSERT_FALSE(HasFailure());
         pointerTo(overRow(menu, kRowExample));
         KeysInto keys([&menu] { return menu.data(); });
         xs.keysPressedIn(other);
@@ -432,13 +451,7 @@ TEST_F(KeyboardOnX, ALinkMenuOpenedByItsButtonTakesTheKeysUntilItCloses)
 // first, reaches that program.
 TEST_F(KeyboardOnX, ALinkMenuClosesWhenAnotherProgramTakesTheKeyboard)
 {
-    Module1::resetLinksMenus();
-    Module1::Links_Root = std::make_shared<LinksData>();
-    Module1::Links_Root->Add_Link(QStringLiteral("https://example.com"), QStringLiteral("Example"), {}, 0, 0);
-    auto more = std::make_shared<LinksData>();
-    more->Add_Link(QStringLiteral("https://example.org"), QStringLiteral("Inside"), {}, 0, 0);
-    Module1::Links_Root->Add_Category(QStringLiteral("More"), 1, more);
-    constexpr int kRowMore = 1;
+    useLinkTree();
     startToolbar();
     openOtherWindow();
     xcb_window_t second = 0;
@@ -470,14 +483,8 @@ TEST_F(KeyboardOnX, ALinkMenuClosesWhenAnotherProgramTakesTheKeyboard)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        clickIntoOther();
-        ASSERT_TRUE(xs.syncWithWindowManager());
-        ASSERT_TRUE(waitFor([&] { return xs.stackedAbove(xid(form.get()), other); })) << stackingOrder();
-        pointerTo(kPlace.topLeft() + form->wbButton2->geometry().center());
-        clickAt(kPlace.topLeft() + form->wbButton2->geometry().center());
-        ASSERT_TRUE(waitFor([&] { return Module1::mainLinksMenuVisible(); })) << "no menu opened";
-        const QPointer<LinksMenuV2> menu = LinksMenuV2::windowOf(Module1::Main_LinksMenu.data());
-        ASSERT_TRUE(waitFor([&] { return isActive(menu); })) << "active " << std::hex << xs.activeWindow();
+        const QPointer<LinksMenuV2> menu = openLinksMenuFromOther();
+        ASSERT_FALSE(HasFailure());
         // The category's menu, opened as a click on its row opens it.
         menu->protocol().HighlightedRow = kRowMore;
         menu->protocol().ActivateSelectedRow();

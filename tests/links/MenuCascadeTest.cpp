@@ -40,6 +40,19 @@ protected:
         ASSERT_TRUE(a && a->visible);
     }
 
+    // openA, then rests on category A2 in A until its window is open (still fading in on the
+    // fade road); nullptr when it did not open.
+    FakeMenuView* openA2()
+    {
+        openA();
+        if (!a)
+            return nullptr;
+        moveOverRow(a, 1); // "A2"
+        timers.advance(500);
+        FakeMenuView* a2 = child(a, 1);
+        return a2 && a2->visible ? a2 : nullptr;
+    }
+
     FakeMenuView* top = nullptr;
     FakeMenuView* a = nullptr;
 };
@@ -305,11 +318,8 @@ TEST_F(Cascade, EscapeClosesTheDeepestOpenWindowFirst)
         SCOPED_TRACE(fades ? "fade road" : "plain road");
         host.useTransparency = fades;
         host.mouseOvers = 0;
-        openA();
-        moveOverRow(a, 1); // "A2"
-        timers.advance(500);
-        FakeMenuView* a2 = child(a, 1);
-        ASSERT_TRUE(a2 && a2->visible);
+        FakeMenuView* a2 = openA2();
+        ASSERT_TRUE(a2);
         if (fades)
             ASSERT_EQ(a2->fade, FakeMenuView::Fade::In);
         else
@@ -354,11 +364,8 @@ TEST_F(Cascade, AnotherProgramTakingTheKeyboardClosesTheWholeCascade)
             SCOPED_TRACE(std::string(fades ? "fade road, " : "plain road, ") + hears);
             host.useTransparency = fades;
             host.mouseOvers = 0;
-            openA();
-            moveOverRow(a, 1); // "A2"
-            timers.advance(500);
-            FakeMenuView* a2 = child(a, 1);
-            ASSERT_TRUE(a2 && a2->visible);
+            FakeMenuView* a2 = openA2();
+            ASSERT_TRUE(a2);
             log.clear();
 
             (std::string_view(hears) == "top" ? top : a2)->protocol().keyboardTakenElsewhere();
