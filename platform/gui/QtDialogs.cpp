@@ -207,6 +207,10 @@ public:
     static void placeBox(QDialog& box, BoxSizing sizing = BoxSizing::ByItsText, bool overOwner = true)
     {
         new BoxPlace(box, sizing, overOwner);
+        // Part of the window it belongs to: no taskbar button of its own. One that belongs to
+        // none on the screen (the toolbar put away) is reached from the taskbar.
+        if (belongsToShownWindow(&box))
+            keepOffTaskbar(&box);
         learnFrameBeforeShow(box);
     }
 

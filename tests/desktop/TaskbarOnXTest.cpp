@@ -6,7 +6,10 @@
 #include "ToolbarOnXFixture.h"
 #include "editing/gui/frmRE_FunctionEdit.h"
 #include "links/gui/LinksMenuV2.h"
+#include "platform/gui/QtDialogs.h"
+#include "platform/gui/QtFileDialogs.h"
 #include "platform/gui/QtTray.h"
+#include "platform/gui/WindowSystem.h"
 #include "shell/frmHTMLview.h"
 #include "shell/frmImportantRWin.h"
 #include "shell/frmMissedReminders.h"
@@ -204,6 +207,8 @@ TEST_F(TaskbarOnX, EveryWindowCarriesTheTaskbarStateItsPartGives)
         std::function<void()> close = {};
         // What must stand before the window is shown (its opener).
         std::function<void()> before = {};
+        // A box: `show` opens it and returns once it is answered; it is looked at while it waits.
+        bool box = false;
     } rows[] = {
         {"the toolbar", false,
          [&] {
@@ -322,15 +327,70 @@ TEST_F(TaskbarOnX, EveryWindowCarriesTheTaskbarStateItsPartGives)
          {},
          [&] { tooltip.reset(); },
          openEditor},
+        {"a message box over the reminder editor",
+         false,
+         [] {
+             platform::services().dialogs->msgBox(QStringLiteral("Save changes ?"),
+                                                  platform::vbYesNo + platform::vbQuestion);
+             return nullptr;
+         },
+         {},
+         {},
+         [&] {
+             services.services().dialogs = platform::makeQtDialogs();
+             services.services().fileDialogs = platform::makeQtFileDialogs();
+             openEditor();
+             platform::requestActivation(editor());
+             ASSERT_TRUE(waitFor([&] { return editor()->isActiveWindow(); }));
+         },
+         true},
+        {"a file dialog over the reminder editor",
+         false,
+         [&] {
+             platform::FileOpenRequest request;
+             request.owner = editor();
+             request.title = QStringLiteral("Open");
+             platform::services().fileDialogs->getOpenFile(request);
+             return nullptr;
+         },
+         {},
+         {},
+         openEditor,
+         true},
+        {"the About box over the toolbar",
+         false,
+         [] {
+             Module1::Show_AboutBox();
+             return nullptr;
+         },
+         {},
+         {},
+         [&] {
+             frmReminderEdit::Unload();
+             platform::requestActivation(form.get());
+             ASSERT_TRUE(waitFor([&] { return form->isActiveWindow(); }));
+         },
+         true},
+        // Nothing of ours to belong to: the box is reached from the taskbar.
+        {"a box while no window of ours is on the screen",
+         true,
+         [] {
+             platform::services().dialogs->noticeBox(QStringLiteral("Could not save"),
+                                                     platform::vbExclamation);
+             return nullptr;
+         },
+         {},
+         {},
+         [&] {
+             form->hide();
+             ASSERT_TRUE(
+                 waitFor([&] { return !xs.isViewable(xid(form.get())) && !QApplication::activeWindow(); }));
+         },
+         true},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        if (row.before)
-            row.before();
-        ASSERT_FALSE(HasFatalFailure());
-        const std::optional<int> buttons = xs.taskbarButtons();
-        QWidget* w = row.show();
-        ASSERT_NE(w, nullptr);
+    // Once the window manager has taken the window up: the states and the taskbar's buttons as
+    // the window's Part gives them (`buttons`: the taskbar's before the window showed).
+    const auto expectAsItsPartGives = [&](QWidget* w, bool inTaskbar, std::optional<int> buttons) {
         const uint32_t id = xid(w);
         // What the window manager and its taskbar show of the window.
         const auto seen = [&] {
@@ -347,31 +407,51 @@ TEST_F(TaskbarOnX, EveryWindowCarriesTheTaskbarStateItsPartGives)
             return shown;
         };
         const std::string expected = std::string("managed, listed") +
-                                     (row.inTaskbar ? "" : ", skip taskbar, skip pager") +
-                                     (!buttons        ? ""
-                                      : row.inTaskbar ? ", 1 button"
-                                                      : ", 0 button");
-        for (const char* when : {"shown", "shown again"}) {
-            SCOPED_TRACE(when);
-            EXPECT_TRUE(waitFor([&] { return seen() == expected && (!row.inTaskbar || xs.isFramed(id)); }))
-                << seen();
-            // Neither the window manager's late answers nor what the program asks once the window
-            // is exposed change it.
-            EXPECT_TRUE(desktoptest::staysOnceAnswered(
-                xs, [&] { return seen() == expected; },
-                [&] { return w->windowHandle() && w->windowHandle()->isExposed(); }))
-                << seen();
-            if (std::string_view(when) == "shown again")
-                break;
-            if (row.again) {
-                row.again(w);
-            } else {
-                w->hide();
-                ASSERT_TRUE(waitFor([&] { return !xs.isViewable(id) && xs.wmState(id) != 1; }))
-                    << "not withdrawn";
-                w->show();
-            }
-            ASSERT_FALSE(HasFatalFailure());
+                                     (inTaskbar ? "" : ", skip taskbar, skip pager") +
+                                     (!buttons    ? ""
+                                      : inTaskbar ? ", 1 button"
+                                                  : ", 0 button");
+        EXPECT_TRUE(waitFor([&] { return seen() == expected && (!inTaskbar || xs.isFramed(id)); })) << seen();
+        // Neither the window manager's late answers nor what the program asks once the window is
+        // exposed change it.
+        EXPECT_TRUE(desktoptest::staysOnceAnswered(
+            xs, [&] { return seen() == expected; },
+            [&] { return w->windowHandle() && w->windowHandle()->isExposed(); }))
+            << seen();
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.before)
+            row.before();
+        ASSERT_FALSE(HasFailure());
+        const std::optional<int> buttons = xs.taskbarButtons();
+        if (row.box) {
+            desktoptest::LookAtEachBox looker(
+                [&](QDialog* box) { expectAsItsPartGives(box, row.inTaskbar, buttons); });
+            row.show();
+            EXPECT_EQ(looker.looked, 1) << "the box was not shown";
+            if (HasFailure())
+                return;
+            continue;
+        }
+        QWidget* w = row.show();
+        ASSERT_NE(w, nullptr);
+        {
+            SCOPED_TRACE("shown");
+            expectAsItsPartGives(w, row.inTaskbar, buttons);
+        }
+        if (row.again) {
+            row.again(w);
+        } else {
+            w->hide();
+            ASSERT_TRUE(waitFor([&] { return !xs.isViewable(xid(w)) && xs.wmState(xid(w)) != 1; }))
+                << "not withdrawn";
+            w->show();
+        }
+        ASSERT_FALSE(HasFatalFailure());
+        {
+            SCOPED_TRACE("shown again");
+            expectAsItsPartGives(w, row.inTaskbar, buttons);
         }
         if (row.close)
             row.close();
