@@ -288,14 +288,34 @@ TEST_F(MovesOnX, TheStripMovedByAPagerBringsTheToolbarBackThere)
     expectStandsAt(kPlace.translated(by));
 }
 
-// Each place at the screen's top edge the program gives the toolbar stands there, top 0: the setup
-// wizard's three top places, and a drag by the message area up past the edge (xfwm4 keeps a
-// window as low as the toolbar nine rows from the edge when it is moved).
+// Each place at the screen's top edge the program gives the toolbar stands there, top 0, and that
+// is the place saved: the setup wizard's three top places, and a drag by the message area up past
+// the edge, aslant or straight up (xfwm4 keeps a window as low as the toolbar nine rows from the
+// edge when it is moved).
 TEST_F(MovesOnX, TheToolbarReachesTheTopEdge)
 {
     services.services().pointer = platform::makeQtPointer();
     startToolbar();
     const int w = kPlace.width();
+    // Dragged by the message area from where the program placed it, the pointer going `by` in
+    // `steps`, each taken in by the window manager and the program before the next.
+    const auto dragBy = [&](const QPoint& by, int steps) {
+        return [&, by, steps] {
+            frmWizard::Unload();
+            form->placeToolbar(kPlace);
+            expectStandsAt(kPlace);
+            const QPoint from = onMessageArea();
+            pointerTo(from);
+            button("mousedown", true);
+            for (int step = 1; step <= steps; ++step) {
+                pointerTo(from + by * step / steps);
+                ASSERT_TRUE(xs.syncWithWindowManager());
+                run(20);
+                ASSERT_TRUE(xs.syncWithWindowManager());
+            }
+            button("mouseup", false);
+        };
+    };
     const auto byWizard = [&](int option) {
         return [option] {
             frmWizard* wizard = frmWizard::showWizard();
@@ -312,19 +332,17 @@ TEST_F(MovesOnX, TheToolbarReachesTheTopEdge)
         {"the wizard's Top-left", byWizard(0), QPoint(30, 0)},
         {"the wizard's Top-center", byWizard(1), QPoint(kScreen.width() / 2 - w / 2, 0)},
         {"the wizard's Top-right", byWizard(2), QPoint(kScreen.width() - w - 70, 0)},
-        {"a drag up past the edge",
-         [&] {
-             frmWizard::Unload();
-             form->placeToolbar(kPlace);
-             expectStandsAt(kPlace);
-             desktoptest::dragPointer(xs, onMessageArea(), onMessageArea() + QPoint(100, -400), 12);
-         },
-         QPoint(kPlace.x() + 100, 0)},
+        {"a drag up past the edge", dragBy(QPoint(100, -400), 12), QPoint(kPlace.x() + 100, 0)},
+        // The pointer's x unchanged, up to the screen's top row by ten pixels: the last steps ask
+        // for the top place again, which Qt takes the toolbar to hold already.
+        {"a drag straight up past the edge", dragBy(-QPoint(0, kPlace.y() + 10), (kPlace.y() + 10) / 10),
+         QPoint(kPlace.x(), 0)},
     };
     for (const auto& row : places) {
         SCOPED_TRACE(row.name);
         row.place();
         expectStandsAt(QRect(row.at, kPlace.size()));
+        EXPECT_EQ(writtenNow(), row.at) << state();
         if (HasFailure())
             return;
     }

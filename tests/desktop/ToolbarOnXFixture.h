@@ -11,6 +11,7 @@
 #include "links/gui/frmLinksEdit.h"
 #include "notes/NotesModule.h"
 #include "notes/gui/frmNotesEditor.h"
+#include "platform/AfterFirstPicture.h"
 #include "platform/Geometry.h"
 #include "platform/gui/QtPointer.h"
 #include "shell/LinksEditorHost_Shell.h"
@@ -102,6 +103,9 @@ protected:
         MessageWinRoutines::setToolbar(form.get());
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        // What the program leaves for after its first picture (the window system's second
+        // connection to the X server).
+        platform::AfterFirstPicture::takeAll();
         ASSERT_TRUE(waitFor([&] { return backInFull(); }));
     }
 
