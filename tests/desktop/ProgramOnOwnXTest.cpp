@@ -167,6 +167,15 @@ protected:
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "at " << ::testing::PrintToString(xs.clientRect(toolbar));
     }
+    // The program started on `x` with the settings of a user whose toolbar stood at `place` and
+    // one reminder; its toolbar's window once it stands there, 0 when it does not come.
+    uint32_t startToolbarAt(const OwnXServer& x, XServer& xs, const QRect& place)
+    {
+        writeSettings(place);
+        writeOneReminder();
+        const uint32_t toolbar = startToolbar(x, xs);
+        return toolbar != 0 && standsAt(xs, toolbar, place) ? toolbar : 0;
+    }
     void endBySigterm()
     {
         ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
@@ -193,15 +202,12 @@ TEST_F(ProgramOnOwnX, TheEndOfTheXServerKeepsTheDraggedPlaceAndWhatWasTyped)
 {
     const QRect first(100, 100, MainForm::DesignWidth, MainForm::DesignHeight);
     const QRect dragged(400, 300, MainForm::DesignWidth, MainForm::DesignHeight);
-    writeSettings(first);
-    writeOneReminder();
     {
         OwnXServer x;
         ASSERT_TRUE(x.ok()) << "Xvfb and openbox (scripts/deps.sh installs them)";
         XServer xs(x.display());
-        const uint32_t toolbar = startToolbar(x, xs);
+        const uint32_t toolbar = startToolbarAt(x, xs, first);
         ASSERT_NE(toolbar, 0u);
-        ASSERT_TRUE(standsAt(xs, toolbar, first));
 
         click(xs, first.topLeft() + kEditorButton);
         const uint32_t editor = shownWindow(xs, "Reminders");
@@ -297,14 +303,11 @@ INSTANTIATE_TEST_SUITE_P(EachHideMode, ProgramOnOwnXInAStrip,
 TEST_F(ProgramOnOwnX, AWindowManagerThatDiesLeavesTheMovesToTheUserUntilAnotherComes)
 {
     const QRect first(100, 100, MainForm::DesignWidth, MainForm::DesignHeight);
-    writeSettings(first);
-    writeOneReminder();
     OwnXServer x;
     ASSERT_TRUE(x.ok()) << "Xvfb and openbox (scripts/deps.sh installs them)";
     XServer xs(x.display());
-    const uint32_t toolbar = startToolbar(x, xs);
+    const uint32_t toolbar = startToolbarAt(x, xs, first);
     ASSERT_NE(toolbar, 0u);
-    ASSERT_TRUE(standsAt(xs, toolbar, first));
     const auto at = [&](const QPoint& topLeft) { return QRect(topLeft, first.size()); };
     // The writes after a change leave the place in the settings about two seconds later.
     const auto saved = [&](const QRect& place) {

@@ -57,6 +57,8 @@ public:
     XServer& operator=(const XServer&) = delete;
 
     bool ok() const { return m_conn && !xcb_connection_has_error(m_conn); }
+    // The socket of this connection.
+    int socket() const { return xcb_get_file_descriptor(m_conn); }
     xcb_window_t root() const { return m_root; }
     // The display this connection was asked for; empty for DISPLAY's.
     const QByteArray& display() const { return m_display; }
