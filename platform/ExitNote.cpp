@@ -8,7 +8,9 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <future>
 #include <optional>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -64,7 +66,7 @@ bool writeInPlace(const QString& path, const QByteArray& bytes)
         ok = n > 0;
         done += ok ? n : 0;
     }
-    ok = ok && ::fdatasync(fd) == 0;
+    ok = ok && beforeSyncInPlace(path) == 0 && ::fdatasync(fd) == 0;
     return ::close(fd) == 0 && ok;
 }
 
@@ -101,32 +103,48 @@ void ExitNote::reserve() const
     writeFileSafely(path(), QByteArray(kRoom, '\0'));
 }
 
-bool ExitNote::keep(const QString& text)
+bool ExitNote::keep(const QStringList& texts)
 {
-    m_texts << text;
+    m_texts << texts;
     const QByteArray bytes = bytesOf(m_texts);
+    // The runtime folder's copy on a thread of its own, beside the data folder's note.
+    const QString runtime = runtimePath();
+    std::future<bool> inRuntime;
+    if (!runtime.isEmpty()) {
+        try {
+            inRuntime =
+                std::async(std::launch::async, [runtime, bytes] { return writeFileSafely(runtime, bytes); });
+        } catch (const std::system_error&) {
+            // No thread: written here after the data folder's note.
+        }
+    }
     bool kept = writeInPlace(path(), bytes);
     // No room was reserved (the disk was full at the start): made now, when the disk takes it.
     if (!kept && !QFileInfo::exists(path()))
         kept = writeFileSafely(path(), bytes + QByteArray(kRoom - bytes.size(), '\0'));
-    if (const QString runtime = runtimePath(); !runtime.isEmpty())
-        kept = writeFileSafely(runtime, bytes) || kept;
+    if (!runtime.isEmpty())
+        kept = (inRuntime.valid() ? inRuntime.get() : writeFileSafely(runtime, bytes)) || kept;
     return kept;
 }
 
-QStringList ExitNote::take() const
+QStringList ExitNote::read() const
 {
     QStringList texts = textsOf(readWholeFile(path()));
-    if (!texts.isEmpty())
-        writeInPlace(path(), QByteArray(1, '\0'));
-    if (const QString runtime = runtimePath(); !runtime.isEmpty() && QFileInfo::exists(runtime)) {
+    if (const QString runtime = runtimePath(); !runtime.isEmpty()) {
         for (const QString& text : textsOf(readWholeFile(runtime))) {
             if (!texts.contains(text))
                 texts << text;
         }
-        QFile::remove(runtime);
     }
     return texts;
+}
+
+void ExitNote::empty() const
+{
+    if (!textsOf(readWholeFile(path())).isEmpty())
+        writeInPlace(path(), QByteArray(1, '\0'));
+    if (const QString runtime = runtimePath(); !runtime.isEmpty())
+        QFile::remove(runtime);
 }
 
 } // namespace platform

@@ -19,13 +19,19 @@ public:
 
     explicit ExitNote(const QString& dataFolder);
 
-    // At the start, after take: the room of the note in the data folder, made when missing.
+    // At the start: what the last exit kept, each text once, from both places. It only reads: the
+    // note is emptied once its texts have been said (empty), so a start that is killed before
+    // leaves them for the next one.
+    QStringList read() const;
+    // At the start, once what read gave has been said: the note is emptied in both places, so
+    // that it is said once. Waits for the disk.
+    void empty() const;
+    // At the start, after empty: the room of the note in the data folder, made when missing. Waits
+    // for the disk.
     void reserve() const;
-    // At the exit: `text` is added to what the next start says. True when a place holds it.
-    bool keep(const QString& text);
-    // At the start: what the last exit kept, each text once; the note is emptied in both places,
-    // so that it is said once.
-    QStringList take() const;
+    // At the exit: `texts` are added to what the next start says, written to both places side by
+    // side, so that a stalled disk holds them up for one stall. True when a place holds them.
+    bool keep(const QStringList& texts);
 
     QString path() const;
     // Empty without a runtime folder.

@@ -268,6 +268,11 @@ void setWriteHooks(WriteHooks hooks)
     s_writeHooks = std::move(hooks);
 }
 
+int beforeSyncInPlace(const QString& target)
+{
+    return s_writeHooks.beforeSync ? s_writeHooks.beforeSync(target) : 0;
+}
+
 bool writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>& writer, QString* error)
 {
     const QFileInfo existing(path);

@@ -67,6 +67,9 @@ struct WriteHooks
     std::function<qint64(const QString& folder)> freeBytes;
 };
 void setWriteHooks(WriteHooks hooks);
+// For a file the program writes over in place, not through writeFileSafely (the exit note): what
+// beforeSync answers for it just before its sync, 0 without a hook.
+int beforeSyncInPlace(const QString& target);
 
 // Why writeFileSafely could not replace `path` now, in the system's words ("Permission denied",
 // "Is a directory", "Read-only file system"); empty when it could. A missing file can be written

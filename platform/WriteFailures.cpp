@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QList>
 #include <QMetaObject>
+#include <QStringList>
 
+#include <algorithm>
 #include <utility>
 
 namespace platform {
@@ -16,19 +18,24 @@ namespace {
 
 // What the writes have to tell and the event loop has not shown yet: shown from the event loop,
 // so that no box waits inside the writes' own steps.
+enum class Kind {
+    RunningFailure,
+    ExitFailure,
+    KeptVersion,
+};
 struct ToTell
 {
     QString text;
     int style;
-    bool failure;
+    Kind kind;
 };
 QList<ToTell> s_toTell;
-std::function<void(const QString&, bool)> s_exitMessageListener;
+std::function<void(const QStringList&, const QStringList&)> s_exitMessageListener;
 
-void tellLater(const QString& text, int style, bool failure)
+void tellLater(const QString& text, int style, Kind kind)
 {
     const bool posted = !s_toTell.isEmpty();
-    s_toTell.append({text, style, failure});
+    s_toTell.append({text, style, kind});
     if (!posted && QCoreApplication::instance())
         QMetaObject::invokeMethod(QCoreApplication::instance(), &tellFailedWritesNow, Qt::QueuedConnection);
 }
@@ -66,7 +73,7 @@ void WriteFailureNotice::failed(const QString& holds, const FailedWrite& failure
 {
     if (std::exchange(m_told, true))
         return;
-    tellLater(runningFailureText(holds, failure), vbExclamation + vbOKOnly, true);
+    tellLater(runningFailureText(holds, failure), vbExclamation + vbOKOnly, Kind::RunningFailure);
 }
 
 QString keptVersionText(const QString& holds, const KeptVersion& kept)
@@ -80,23 +87,39 @@ QString keptVersionText(const QString& holds, const KeptVersion& kept)
 
 void tellKeptVersion(const QString& holds, const KeptVersion& kept)
 {
-    tellLater(keptVersionText(holds, kept), vbInformation + vbOKOnly, false);
+    tellLater(keptVersionText(holds, kept), vbInformation + vbOKOnly, Kind::KeptVersion);
 }
 
 void tellFailedWritesNow()
 {
-    const QList<ToTell> texts = std::exchange(s_toTell, {});
+    QList<ToTell> texts = std::exchange(s_toTell, {});
+    // The exit's failures first, in the order of its files.
+    std::stable_partition(texts.begin(), texts.end(),
+                          [](const ToTell& t) { return t.kind == Kind::ExitFailure; });
+    // Every text is heard before the first box, which may be the last thing the display shows.
+    if (s_exitMessageListener) {
+        QStringList failures;
+        QStringList kept;
+        for (const ToTell& t : texts) {
+            if (t.kind == Kind::ExitFailure)
+                failures << t.text;
+            else if (t.kind == Kind::KeptVersion)
+                kept << t.text;
+        }
+        if (!failures.isEmpty() || !kept.isEmpty())
+            s_exitMessageListener(failures, kept);
+    }
     for (const ToTell& t : texts) {
-        // A failure at the exit is told by tellExitFailure; what is kept beside a file is not.
-        if (s_exitMessageListener && !t.failure)
-            s_exitMessageListener(t.text, false);
-        services().dialogs->noticeBox(t.text, t.style);
+        if (t.kind == Kind::ExitFailure)
+            services().dialogs->msgBox(t.text, t.style);
+        else
+            services().dialogs->noticeBox(t.text, t.style);
     }
 }
 
 void forgetFailedWrites()
 {
-    s_toTell.removeIf([](const ToTell& t) { return t.failure; });
+    s_toTell.removeIf([](const ToTell& t) { return t.kind == Kind::RunningFailure; });
 }
 
 void forgetWhatWritesTell()
@@ -106,13 +129,11 @@ void forgetWhatWritesTell()
 
 void tellExitFailure(const QString& saveError, const FailedWrite& failure)
 {
-    const QString text = exitFailureText(saveError, failure);
-    if (s_exitMessageListener)
-        s_exitMessageListener(text, true);
-    services().dialogs->msgBox(text, vbCritical + vbOKOnly);
+    tellLater(exitFailureText(saveError, failure), vbCritical + vbOKOnly, Kind::ExitFailure);
 }
 
-void setExitMessageListener(std::function<void(const QString& text, bool failed)> listener)
+void setExitMessageListener(
+    std::function<void(const QStringList& failures, const QStringList& kept)> listener)
 {
     s_exitMessageListener = std::move(listener);
 }
@@ -120,8 +141,10 @@ void setExitMessageListener(std::function<void(const QString& text, bool failed)
 bool saveNow(const DataFileWrite& write, const QString& path, const QString& saveError, bool tellFailure)
 {
     const WriteResult result = writeNow(write);
-    if (!result.written && tellFailure)
+    if (!result.written && tellFailure) {
         tellExitFailure(saveError, {path, result.reason, earlierVersionKept(path)});
+        tellFailedWritesNow();
+    }
     return result.written;
 }
 

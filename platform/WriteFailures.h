@@ -3,6 +3,7 @@
 #include "platform/DataFileWrite.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -76,12 +77,15 @@ void forgetFailedWrites();
 void forgetWhatWritesTell();
 
 // What the exit says of a file of the user's that it could not write (exitFailureText), in one
-// critical message.
+// critical message: shown by the next tellFailedWritesNow (ExitWrites::run, once every write has
+// ended), before anything else it shows.
 void tellExitFailure(const QString& saveError, const FailedWrite& failure);
-// `listener` hears each text the exit says of the user's files before it is said (empty: none):
-// tellExitFailure's (`failed` true) and each kept version's (keptVersionText, `failed` false). An
-// exit whose messages reach nobody keeps them for the next start.
-void setExitMessageListener(std::function<void(const QString& text, bool failed)> listener);
+// `listener` hears, at each tellFailedWritesNow and before its first box, every text the exit says
+// of the user's files (empty: none): tellExitFailure's (`failures`) and each kept version's
+// (keptVersionText). An exit whose messages reach nobody, or whose display ends while they are
+// shown, keeps them for the next start.
+void setExitMessageListener(
+    std::function<void(const QStringList& failures, const QStringList& kept)> listener);
 
 // Both steps of `write` of `path`, here (writeNow); with `tellFailure`, a write that fails is said
 // as the exit says it (tellExitFailure with `saveError`). True when the file was written.

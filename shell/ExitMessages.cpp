@@ -1,5 +1,6 @@
 #include "shell/ExitMessages.h"
 
+#include "platform/AfterFirstPicture.h"
 #include "platform/Dialogs.h"
 #include "platform/ExitNote.h"
 #include "platform/ExitProgress.h"
@@ -10,18 +11,69 @@
 #include "shell/SingleInstance.h"
 
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace ExitMessages {
 
 namespace {
 
-// What an exit begun by a stop signal could not write, from its first failure on.
+// Where the exit's messages are kept for the next start, made once they reach nobody (a stop
+// signal, the display's end).
 std::unique_ptr<platform::ExitNote> s_note;
+// What the exit has said of the user's files and nobody has answered yet, kept versions marked.
+QStringList s_said;
 
 const QString kLineBreak = QStringLiteral("\r\n");
 // Marks a kept version's text in the note, beside the failures.
 const QString kKeptMark = QStringLiteral("kept: ");
+
+// The start's emptying of the last exit's note and reserving of its room, on a thread of its
+// own; joined before the exit writes the note, and at the end of the process.
+std::jthread& startsNoteWork()
+{
+    static std::jthread work;
+    return work;
+}
+
+void settleTheNote()
+{
+    const auto work = [folder = platform::dataDir()] {
+        const platform::ExitNote note(folder);
+        note.empty();
+        note.reserve();
+    };
+    try {
+        startsNoteWork() = std::jthread(work);
+    } catch (const std::system_error&) {
+        work(); // no thread: here
+    }
+}
+
+// The start's work on the note comes first, also when the exit comes before the first picture.
+void waitForTheStartsNote()
+{
+    platform::AfterFirstPicture::take(kNoteWaiting);
+    if (startsNoteWork().joinable())
+        startsNoteWork().join();
+}
+
+void keepInTheNote(const QStringList& texts)
+{
+    waitForTheStartsNote();
+    s_note->keep(texts);
+}
+
+void heard(const QStringList& failures, const QStringList& kept)
+{
+    QStringList texts = failures;
+    for (const QString& text : kept)
+        texts << kKeptMark + text;
+    s_said << texts;
+    if (s_note)
+        keepInTheNote(texts);
+}
 
 } // namespace
 
@@ -30,6 +82,11 @@ Watch::Watch()
     m_since.start();
     platform::ExitProgress::begin();
     platform::ExitProgress::setWatcher([this](const QStringList& files) { onWait(files); });
+    platform::setExitMessageListener(heard);
+    // A later start hears from now on that this copy is ending, also before the first picture; the
+    // last exit's note, said at this start, is emptied.
+    platform::AfterFirstPicture::take(SingleInstance::kListenWaiting);
+    platform::AfterFirstPicture::take(kNoteWaiting);
 }
 
 Watch::~Watch()
@@ -37,6 +94,8 @@ Watch::~Watch()
     platform::ExitProgress::setWatcher({});
     if (m_shown)
         platform::services().dialogs->showWhileWaiting({});
+    // Its boxes have been answered.
+    s_said.clear();
 }
 
 void Watch::onWait(const QStringList& files)
@@ -54,11 +113,12 @@ void Watch::onWait(const QStringList& files)
 
 void beganByStopSignal()
 {
+    platform::setExitMessageListener(heard);
     if (s_note)
         return;
     s_note = std::make_unique<platform::ExitNote>(platform::dataDir());
-    platform::setExitMessageListener(
-        [](const QString& text, bool failed) { s_note->keep(failed ? text : kKeptMark + text); });
+    if (!s_said.isEmpty())
+        keepInTheNote(s_said);
 }
 
 int tellOfRunningCopy(const SingleInstance& instance, ExitSignals& stopSignals)
@@ -75,20 +135,23 @@ int tellOfRunningCopy(const SingleInstance& instance, ExitSignals& stopSignals)
 
 void tellWhatTheLastExitCouldNotWrite()
 {
-    const platform::ExitNote note(platform::dataDir());
+    // Only a read of a small file, as the data files' loads after it: a disk whose syncs stall does
+    // not hold it up. The writes come after the first picture.
     QStringList failures;
     QStringList kept;
-    for (const QString& text : note.take()) {
+    for (const QString& text : platform::ExitNote(platform::dataDir()).read()) {
         if (text.startsWith(kKeptMark))
             kept << text.mid(kKeptMark.size());
         else
             failures << text;
     }
-    note.reserve();
     if (!failures.isEmpty() || !kept.isEmpty())
         platform::services().dialogs->noticeBox(
             lastExitText(failures, kept),
             (failures.isEmpty() ? platform::vbInformation : platform::vbCritical) + platform::vbOKOnly);
+    // Said: the note is emptied, and its room reserved for this run, once the toolbar is on the
+    // screen. A start killed before says it again.
+    platform::AfterFirstPicture::leave(std::string(kNoteWaiting), settleTheNote);
 }
 
 QString stillWritingText(const QStringList& files)
@@ -129,7 +192,11 @@ QString lastExitText(const QStringList& failures, const QStringList& kept)
 
 void reset()
 {
+    platform::AfterFirstPicture::forget(kNoteWaiting);
+    if (startsNoteWork().joinable())
+        startsNoteWork().join();
     s_note.reset();
+    s_said.clear();
     platform::setExitMessageListener({});
     platform::ExitProgress::reset();
 }

@@ -95,7 +95,8 @@ public:
     void CloseProgram();
     // The display has gone (its connection broke) and the process is ending: the editors commit
     // and every file is written as the unload does, without a call to the display and without
-    // running the event loop. Does nothing once the unload has begun or before the load ended.
+    // running the event loop. Nothing before the load ended; once the unload has begun, only what
+    // its exit has said and nobody answered is kept for the next start.
     void endWithoutDisplay();
 
     // Places the toolbar from stored geometry in twips. A width under MinimumWidth is raised to

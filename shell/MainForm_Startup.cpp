@@ -33,6 +33,8 @@
 #include "widgets/Module1_Tooltips.h"
 #include "widgets/wbButton.h"
 
+#include <utility>
+
 namespace {
 
 // The load has run to its end: only then do the tables hold what the files held, so only then
@@ -197,17 +199,18 @@ void MainForm::CloseProgram()
 
 void MainForm::endWithoutDisplay()
 {
-    if (s_unloading)
-        return;
-    s_unloading = true;
+    const bool unloading = std::exchange(s_unloading, true);
     if (!s_loaded)
         return;
     // Nothing may reach the display: no box is shown (its text goes to standard error) and none
     // is closed, no window hidden, the notification area not told. What cannot be written is
-    // said at the next start, as after a stop signal; a start meanwhile hears that this copy is
-    // ending.
+    // said at the next start, as after a stop signal, and so is what an exit under way has said
+    // (the display ended while its "Error saving" boxes were shown); a start meanwhile hears that
+    // this copy is ending.
     platform::services().dialogs->displayGone();
     ExitMessages::beganByStopSignal();
+    if (unloading)
+        return;
     const ExitMessages::Watch watch;
     platform::ExitWrites exit;
     takeExitWrites(exit);

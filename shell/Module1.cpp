@@ -1,5 +1,6 @@
 #include "shell/Module1.h"
 
+#include "platform/AfterFirstPicture.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/StartupProbe.h"
@@ -51,6 +52,10 @@ int Main()
     SingleInstance instance(platform::dataDir());
     if (!instance.acquire())
         return ExitMessages::tellOfRunningCopy(instance, exitSignals);
+    // A later copy is answered from the listening thread once the toolbar is on the screen (or
+    // the exit has begun); until then it asks again.
+    platform::AfterFirstPicture::leave(std::string(SingleInstance::kListenWaiting),
+                                       [&instance] { instance.listen(); });
     // The toolbar's first picture needs the system's font list, which takes some milliseconds
     // to read. A thread reads it while the toolbar is built and the data files load. Every
     // QFontDatabase function is thread-safe: a window that needs a font earlier waits for the

@@ -36,6 +36,9 @@ constexpr qint64 kMaxAnswer = 64 * 1024;
 // How long a later copy waits for the answer, which the running copy's listening thread gives at
 // once; a copy of before this answer closes without one once it has taken the request.
 constexpr int kAnswerWaitMs = 5000;
+// How often a later copy asks a copy that holds the lock and does not listen yet, about 100 ms
+// apart: one that is starting listens once its toolbar is on the screen.
+constexpr int kStartingCopyAttempts = 100;
 
 QString socketNameFor(const QString& folder)
 {
@@ -187,14 +190,19 @@ bool SingleInstance::acquire()
     bool heldElsewhere = false;
     m_lockFile = lockFile(lockPath(), heldElsewhere);
     if (heldElsewhere) {
-        // A copy that is starting takes the lock just before it listens.
-        m_answer = ask(m_serverName);
+        m_answer = ask(m_serverName, kStartingCopyAttempts);
         return false;
     }
     // Without the lock (it cannot be made at all, for example in a read-only folder) the
     // program runs all the same, since no copy answered.
     m_primary = true;
+    return true;
+}
 
+void SingleInstance::listen()
+{
+    if (!m_primary || m_thread)
+        return;
     // Only the lock holder gets here, so a socket left behind by a crashed run can go.
     QLocalServer::removeServer(m_serverName);
     m_listener = new Listener(this, m_serverName);
@@ -205,7 +213,6 @@ bool SingleInstance::acquire()
     if (m_thread->isRunning())
         m_listener->moveToThread(m_thread);
     onListenersThread([listener = m_listener] { listener->listen(); });
-    return true;
 }
 
 void SingleInstance::onListenersThread(const std::function<void()>& run)

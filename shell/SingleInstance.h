@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <string_view>
 
 class QThread;
 
@@ -33,12 +34,19 @@ public:
     explicit SingleInstance(const QString& dataFolder, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // Takes the lock and starts listening. False when another copy runs: it has then been asked to
-    // activate its toolbar, or it answered that it is ending (runningCopy). A running copy is
-    // asked first, on its socket, since its answer needs nothing of the disk: a start never waits
-    // on a disk that does not answer (the lock file is on it) while that copy writes its files.
-    // The lock file left by a run that ended without releasing it (a crash) is taken over.
+    // Takes the lock. False when another copy runs: it has then been asked to activate its
+    // toolbar, or it answered that it is ending (runningCopy). A running copy is asked first, on
+    // its socket, since its answer needs nothing of the disk: a start never waits on a disk that
+    // does not answer (the lock file is on it) while that copy writes its files. A copy that holds
+    // the lock and does not listen yet is starting, and is asked again for a while. The lock file
+    // left by a run that ended without releasing it (a crash) is taken over.
     bool acquire();
+    // After acquire: listens, from a thread of its own (the program starts listening once its
+    // toolbar is on the screen, or when its exit begins: kListenWaiting).
+    void listen();
+
+    // What the program leaves for after the first picture (platform::AfterFirstPicture).
+    static constexpr std::string_view kListenWaiting = "single instance";
 
     // Lets go of the lock and the socket; called when the run ends.
     void release();

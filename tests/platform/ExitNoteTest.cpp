@@ -16,7 +16,8 @@ namespace {
 
 // In the data folder's reserved room, written over in place on a disk that takes no new file; in
 // a note made at the exit when no room was reserved; in the session's runtime folder when the data
-// folder takes nothing; said once when both places hold it.
+// folder takes nothing; read again by a start killed before it emptied the note, and said once
+// when both places hold it.
 TEST(ExitNote, WhatTheExitKeepsIsTakenOnceWhereverItCouldBeKept)
 {
     const struct
@@ -43,24 +44,28 @@ TEST(ExitNote, WhatTheExitKeepsIsTakenOnceWhereverItCouldBeKept)
         env.set("XDG_RUNTIME_DIR", row.runtimeFolder ? runtime : env.root() + "/no runtime folder");
         if (row.reserved)
             platform::ExitNote(folder).reserve();
+        platform::ExitNote atExit(folder);
         if (!row.diskTakesNewFiles) {
+            // Only a write over the note's room needs no new block.
             platform::WriteHooks full;
-            full.beforeSync = [folder](const QString& target) {
-                return target.startsWith(folder + "/") ? ENOSPC : 0;
+            full.beforeSync = [folder, room = atExit.path()](const QString& target) {
+                const bool inRoom = target == room && QFileInfo(room).size() == platform::ExitNote::kRoom;
+                return target.startsWith(folder + "/") && !inRoom ? ENOSPC : 0;
             };
             platform::setWriteHooks(full);
         }
-        platform::ExitNote atExit(folder);
         for (const QString& text : texts)
-            EXPECT_TRUE(atExit.keep(text));
+            EXPECT_TRUE(atExit.keep({text}));
         platform::setWriteHooks({});
         if (row.reserved) {
             EXPECT_EQ(QFileInfo(atExit.path()).size(), platform::ExitNote::kRoom) << "in its room";
         }
 
         const platform::ExitNote nextStart(folder);
-        EXPECT_EQ(nextStart.take(), texts);
-        EXPECT_EQ(nextStart.take(), QStringList()) << "said once";
+        EXPECT_EQ(nextStart.read(), texts);
+        EXPECT_EQ(nextStart.read(), texts) << "a read empties nothing";
+        nextStart.empty();
+        EXPECT_EQ(nextStart.read(), QStringList()) << "said once";
         EXPECT_TRUE(QDir(runtime).isEmpty()) << "nothing left in the runtime folder";
     }
 }

@@ -10,6 +10,7 @@
 #include "notes/Module1_Notes.h"
 #include "notes/NotesModule.h"
 #include "platform/AfterFirstPicture.h"
+#include "platform/ExitNote.h"
 #include "platform/ExitProgress.h"
 #include "platform/FileRegistryStore.h"
 #include "platform/Paths.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QSet>
 #include <QThread>
@@ -50,21 +52,24 @@ const char* const kDataFiles[] = {"reminders.dat", "rareminders.dat", "links.dat
 // disk that stalls each of them for as long: written one after another, the first would wait for
 // the others for good, so each wait gives up after 20 seconds, and the test sees how many waited
 // at once. From the moment they all waited, writes go through. With `only`, the writes of other
-// files go through at once.
+// files go through at once; those of `failing` fail at once, as on a full disk.
 class StallUntilAllWait
 {
 public:
-    explicit StallUntilAllWait(int writes, QStringList only = {}) : m_writes(writes)
+    explicit StallUntilAllWait(int writes, QStringList only = {}, QStringList failing = {}) : m_writes(writes)
     {
         platform::WriteHooks hooks;
-        hooks.beforeSync = [this, only](const QString& target) {
+        hooks.beforeSync = [this, only, failing](const QString& target) {
             const QString name = QFileInfo(target).fileName();
+            if (failing.contains(name))
+                return ENOSPC;
             if (!only.isEmpty() && !only.contains(name))
                 return 0;
             std::unique_lock lock(m_mutex);
             m_waiting << name;
             m_mostAtOnce = std::max(m_mostAtOnce, int(m_waiting.size()));
             m_seen.insert(name);
+            ++m_syncs[name];
             if (m_onEachWrite)
                 m_onEachWrite();
             m_changed.notify_all();
@@ -110,6 +115,12 @@ public:
         names.sort();
         return names;
     }
+    // How many times the file's write came to its sync.
+    int syncs(const QString& name) const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_syncs.value(name);
+    }
 
 private:
     bool full() const { return int(m_waiting.size()) >= m_writes; }
@@ -119,6 +130,7 @@ private:
     std::condition_variable m_changed;
     QStringList m_waiting;
     QSet<QString> m_seen;
+    QMap<QString, int> m_syncs;
     int m_mostAtOnce = 0;
     bool m_free = false;
     std::function<void()> m_onEachWrite;
@@ -321,25 +333,32 @@ TEST_F(ExitWrites, AnotherProgramsVersionIsKeptBesideTheFileItReplaced)
 }
 
 // An exit begun by a stop signal (a logout) tells nobody: what it could not write and the version
-// of another program it kept beside a file are said at the next start, once.
+// of another program it kept beside a file are said at the next start, once. The note holds all of
+// them after one write of its two places side by side, so a stalled disk holds it up one stall.
 TEST_F(ExitWrites, WhatAStopSignalsExitCouldNotWriteOrKeptIsSaidAtTheNextStart)
 {
     const QString categories = user("rcategories.txt");
+    env.set("XDG_RUNTIME_DIR", env.root() + "/runtime");
+    ASSERT_TRUE(platform::ensurePrivateDir(env.root() + "/runtime"));
+    const platform::ExitNote note(platform::dataDir());
+    note.reserve();
     writeAndLoadEveryDataFile();
     const QString beside = categories + ".editor";
     ASSERT_TRUE(platform::writeFileSafely(beside, "Theirs;Home\r\n"));
     ASSERT_EQ(::rename(QFile::encodeName(beside).constData(), QFile::encodeName(categories).constData()), 0);
     RemindersModule::reminderForChange(0)->rs_Text = "Changed";
-    platform::WriteHooks full;
-    full.beforeSync = [](const QString& target) {
-        return QFileInfo(target).fileName() == "reminders.dat" ? ENOSPC : 0;
-    };
-    platform::setWriteHooks(full);
+    ASSERT_TRUE(QFile::remove(user("notes.dat")));
 
-    ts.dialogs.stopWaiting();
-    ExitMessages::beganByStopSignal();
-    DataFiles::saveDataFiles(folder);
-    platform::setWriteHooks({});
+    {
+        const QString inRuntime = QFileInfo(note.runtimePath()).fileName();
+        StallUntilAllWait disk(2, {"tolvane.exitnote", inRuntime}, {"reminders.dat", "notes.dat"});
+        ts.dialogs.stopWaiting();
+        ExitMessages::beganByStopSignal();
+        DataFiles::saveDataFiles(folder);
+        EXPECT_EQ(disk.mostAtOnce(), 2) << "both places of the note waited at the same time";
+        EXPECT_EQ(disk.syncs("tolvane.exitnote"), 1) << "one write for everything the exit said";
+        EXPECT_EQ(disk.syncs(inRuntime), 1);
+    }
     ExitMessages::reset();
     EXPECT_TRUE(ts.dialogs.calls().isEmpty());
 
@@ -348,20 +367,25 @@ TEST_F(ExitWrites, WhatAStopSignalsExitCouldNotWriteOrKeptIsSaidAtTheNextStart)
         SCOPED_TRACE(said ? "the next start" : "the start after it");
         ts.dialogs.clear();
         ExitMessages::tellWhatTheLastExitCouldNotWrite();
+        // The first picture, and the run's end.
+        platform::AfterFirstPicture::takeAll();
+        ExitMessages::reset();
         if (!said) {
             EXPECT_TRUE(ts.dialogs.calls().isEmpty());
             continue;
         }
         ASSERT_EQ(ts.dialogs.calls().size(), 1);
         EXPECT_EQ(ts.dialogs.calls()[0].style, platform::vbCritical + platform::vbOKOnly);
-        EXPECT_EQ(ts.dialogs.calls()[0].prompt,
-                  ExitMessages::lastExitText(
-                      {platform::exitFailureText(
-                          Module1::kSaveRemindersError,
-                          {user("reminders.dat"), QString::fromLocal8Bit(strerror(ENOSPC)), true})},
-                      {platform::keptVersionText("the reminder categories",
-                                                 {categories, categories + ".changed", true})}));
+        const QString full = QString::fromLocal8Bit(strerror(ENOSPC));
+        EXPECT_EQ(
+            ts.dialogs.calls()[0].prompt,
+            ExitMessages::lastExitText(
+                {platform::exitFailureText(Module1::kSaveRemindersError, {user("reminders.dat"), full, true}),
+                 platform::exitFailureText(Module1::kSaveNotesError, {user("notes.dat"), full, false})},
+                {platform::keptVersionText("the reminder categories",
+                                           {categories, categories + ".changed", true})}));
     }
+    EXPECT_EQ(QFileInfo(note.path()).size(), platform::ExitNote::kRoom) << "its room kept";
 }
 
 // The exit costs about one stall of the disk from wherever it begins: its write of a file goes to
@@ -432,6 +456,7 @@ TEST_P(ExitWritesStalled, AStartMeanwhileSaysWhichFileTheDiskHoldsUpAndEnds)
     const QString reminders = user("reminders.dat");
     SingleInstance running(platform::dataDir());
     ASSERT_TRUE(running.acquire());
+    running.listen();
 
     std::mutex mutex;
     std::condition_variable changed;

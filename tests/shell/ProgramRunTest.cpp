@@ -6,6 +6,7 @@
 #include "engine/RemindersModule.h"
 #include "links/Module1_Links.h"
 #include "notes/Module1_Notes.h"
+#include "platform/ExitNote.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/WriteFailures.h"
@@ -61,11 +62,15 @@ protected:
 
     // The environment of the test (the temporary HOME, XDG and resource folders) goes along;
     // message boxes are written to standard error, as nobody is there to answer them.
-    void start(QProcess& p, QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel)
+    // `extra` is added to the environment.
+    void start(QProcess& p, QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel,
+               const QMap<QString, QString>& extra = {})
     {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert("QT_QPA_PLATFORM", "offscreen");
         e.insert("TOLVANE_UNATTENDED", "1");
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            e.insert(it.key(), it.value());
         p.setProcessEnvironment(e);
         p.setProcessChannelMode(channels);
         p.start(kProgram, {});
@@ -92,6 +97,20 @@ protected:
             QThread::msleep(50);
         }
         return false;
+    }
+
+    // waitUntilRunning, and the start-up's last write is done too: the room of its exit note, made
+    // after the first picture.
+    bool waitUntilStartedUp()
+    {
+        const QString note = platform::ExitNote(platform::dataDir()).path();
+        if (!waitUntilRunning())
+            return false;
+        QElapsedTimer waited;
+        waited.start();
+        while (QFileInfo(note).size() != platform::ExitNote::kRoom && waited.elapsed() < 30000)
+            QThread::msleep(20);
+        return QFileInfo(note).size() == platform::ExitNote::kRoom;
     }
 
     void stop(QProcess& p, int signalNumber = SIGTERM)
@@ -163,7 +182,7 @@ protected:
 TEST_F(ProgramRun, SigtermSavesEverythingAndASecondCopyEndsAtOnce)
 {
     start(first);
-    ASSERT_TRUE(waitUntilRunning());
+    ASSERT_TRUE(waitUntilStartedUp());
 
     const QMap<QString, QString> before = snapshot();
     start(second);
@@ -185,7 +204,7 @@ TEST_F(ProgramRun, SigtermSavesEverythingAndASecondCopyEndsAtOnce)
 TEST_F(ProgramRun, ASecondCopyDoesNotReadTheSettings)
 {
     start(first);
-    ASSERT_TRUE(waitUntilRunning());
+    ASSERT_TRUE(waitUntilStartedUp());
     ASSERT_TRUE(platform::writeFileSafely(platform::configDir() + "/hkcu.reg", "damaged"));
     const QMap<QString, QString> before = snapshot();
     start(second);
@@ -447,6 +466,104 @@ TEST_F(ProgramRun, WhatAStopSignalsExitCouldNotWriteIsSaidAtTheNextStartOnce)
         stop(first);
         const QByteArray out = first.readAllStandardError();
         EXPECT_EQ(out.contains("Tolvane message: " + lastExit + "\n"), said) << out.toStdString();
+    }
+}
+
+// While it lives, a disk on which every sync of a program started with its environment waits (a
+// preloaded library), as on a disk that stalls each one for a minute or more.
+class HeldSyncs
+{
+public:
+    explicit HeldSyncs(const QString& folder) : m_gate(folder + "/syncs held"), m_log(folder + "/held syncs")
+    {
+        QFile::remove(m_log);
+        EXPECT_TRUE(platform::writeFileSafely(m_gate, "held"));
+    }
+    // The syncs go on.
+    ~HeldSyncs() { QFile::remove(m_gate); }
+    HeldSyncs(const HeldSyncs&) = delete;
+    HeldSyncs& operator=(const HeldSyncs&) = delete;
+
+    QMap<QString, QString> environment() const
+    {
+        // The sanitizers' run time need not come first: the library only passes the syncs on.
+        return {{"LD_PRELOAD", TOLVANE_STALL_SYNCS},
+                {"ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0"},
+                {"STALL_SYNCS_GATE", m_gate},
+                {"STALL_SYNCS_LOG", m_log}};
+    }
+    // True once a sync waits (within 30 s).
+    bool waitUntilASyncWaits() const
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFileInfo(m_log).exists() && waited.elapsed() < 30000)
+            QThread::msleep(20);
+        return QFileInfo(m_log).exists();
+    }
+
+private:
+    const QString m_gate;
+    const QString m_log;
+};
+
+// Reads the program's standard error until it holds `text` (within 30 s); what it read.
+QByteArray readErrorsUntil(QProcess& p, const QByteArray& text)
+{
+    p.setReadChannel(QProcess::StandardError);
+    QByteArray said = p.readAllStandardError();
+    QElapsedTimer waited;
+    waited.start();
+    while (!said.contains(text) && waited.elapsed() < 30000 && p.waitForReadyRead(1000))
+        said += p.readAllStandardError();
+    return said;
+}
+
+// With every sync of the disk held (a logout's stalled disk at the next start): the first start
+// in a new data folder, and a start after an exit that could not write, show the toolbar and run
+// their event loop while the syncs they made after the first picture wait, and the last exit's
+// failure is said meanwhile. Once the disk answers, the note is emptied and its room kept: the
+// start after says nothing.
+TEST_F(ProgramRun, AStartShowsTheToolbarAndSaysTheLastExitWhileEverySyncIsHeld)
+{
+    const QString user = platform::dataDir() + "/User-1/";
+    const QByteArray lastExit =
+        "Tolvane message: " +
+        ExitMessages::lastExitText(
+            {platform::exitFailureText("Error saving reminders",
+                                       {user + "reminders.dat", "File too large", false})})
+            .toUtf8() +
+        "\n";
+    const platform::ExitNote note(platform::dataDir());
+    for (const bool lastExitFailed : {true, false}) {
+        SCOPED_TRACE(lastExitFailed ? "a start after an exit that could not write"
+                                    : "the first start in a new data folder");
+        if (lastExitFailed) {
+            fillTheDiskForTheReminders();
+            start(first);
+            ASSERT_TRUE(waitUntilRunning());
+            stop(first);
+            first.setChildProcessModifier({});
+            ASSERT_EQ(note.read().size(), 1);
+        } else {
+            ASSERT_TRUE(QDir(env.dataHome()).removeRecursively());
+            ASSERT_TRUE(QDir(env.configHome()).removeRecursively());
+        }
+        {
+            HeldSyncs disk(env.root());
+            start(first, QProcess::SeparateChannels, disk.environment());
+            EXPECT_TRUE(waitUntilRunning()) << "the toolbar is shown and answers";
+            EXPECT_TRUE(disk.waitUntilASyncWaits()) << "the disk holds the start's syncs";
+            if (lastExitFailed) {
+                EXPECT_TRUE(readErrorsUntil(first, lastExit).contains(lastExit))
+                    << "said while the disk waits";
+            }
+            EXPECT_EQ(first.state(), QProcess::Running);
+        }
+        stop(first);
+        EXPECT_EQ(first.exitCode(), 0);
+        EXPECT_TRUE(note.read().isEmpty()) << "the next start says nothing";
+        EXPECT_EQ(QFileInfo(note.path()).size(), platform::ExitNote::kRoom) << "the note's room";
     }
 }
 

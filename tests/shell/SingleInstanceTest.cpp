@@ -22,6 +22,7 @@ TEST(SingleInstance, SecondCopyAsksTheFirstToActivateAndStops)
     testsupport::TempEnv env;
     SingleInstance first(platform::dataDir());
     ASSERT_TRUE(first.acquire());
+    first.listen();
     EXPECT_TRUE(QFile::exists(first.lockPath()));
     QSignalSpy activated(&first, &SingleInstance::activateRequested);
 
@@ -46,6 +47,7 @@ TEST(SingleInstance, ALaterCopyHearsThatTheRunningOneIsEndingAndWhatItStillWrite
         testsupport::TempEnv env;
         SingleInstance first(platform::dataDir());
         ASSERT_TRUE(first.acquire());
+        first.listen();
         QSignalSpy activated(&first, &SingleInstance::activateRequested);
         platform::ExitProgress::begin();
         std::vector<std::unique_ptr<platform::ExitProgress::Writing>> writing;
@@ -69,6 +71,7 @@ TEST(SingleInstance, OnlyTheActivateMessageIsObeyed)
     testsupport::TempEnv env;
     SingleInstance first(platform::dataDir());
     ASSERT_TRUE(first.acquire());
+    first.listen();
     QSignalSpy activated(&first, &SingleInstance::activateRequested);
 
     for (const QByteArray& message : {QByteArray("quit\n"), QByteArray("activate"), QByteArray(200, 'a')}) {
@@ -90,6 +93,7 @@ TEST(SingleInstance, TheSocketIsPrivateAndLetGoOnRelease)
     testsupport::TempEnv env;
     SingleInstance first(platform::dataDir());
     ASSERT_TRUE(first.acquire());
+    first.listen();
     QFile::Permissions p = QFileInfo(first.serverName()).permissions();
     EXPECT_FALSE(p & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup));
 
@@ -119,6 +123,7 @@ TEST(SingleInstance, LeftoversOfACrashedRunDoNotBlockTheStart)
 
     SingleInstance restarted(folder);
     EXPECT_TRUE(restarted.acquire());
+    restarted.listen();
     QSignalSpy activated(&restarted, &SingleInstance::activateRequested);
     EXPECT_TRUE(SingleInstance::sendActivate(restarted.serverName()));
     EXPECT_TRUE(activated.wait(2000));
@@ -131,6 +136,7 @@ TEST(SingleInstance, LongDataFoldersStillGetASocket)
     ASSERT_TRUE(QDir().mkpath(folder));
     SingleInstance first(folder);
     ASSERT_TRUE(first.acquire());
+    first.listen();
     EXPECT_FALSE(first.serverName().contains('/'));
     SingleInstance second(folder);
     QSignalSpy activated(&first, &SingleInstance::activateRequested);

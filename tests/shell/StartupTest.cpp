@@ -24,6 +24,7 @@
 #include "platform/SafeFile.h"
 #include "platform/Timer.h"
 #include "shell/DataFiles.h"
+#include "shell/ExitMessages.h"
 #include "shell/LinksEditorHost_Shell.h"
 #include "shell/LinksHost_Shell.h"
 #include "shell/MessageWinRoutines_RemindAgain.h"
@@ -838,6 +839,28 @@ TEST_F(Startup, AFailedSaveDoesNotStopTheOthers)
     for (const char* f : {"rareminders.dat", "links.dat", "notes.dat", "rcategories.txt"})
         EXPECT_TRUE(QFileInfo(user(f)).isFile()) << f;
     EXPECT_EQ(clsRegistryAccess().ReadDWORD(Settings::kUserKey, "First Time", 7), 0);
+}
+
+// The display ends while the user's own exit shows its first "Error saving" box (the X server
+// ended under a logout: Qt's exit runs the end without display): what the exit could not write,
+// the box not shown yet included, is said at the next start.
+TEST_F(Startup, TheDisplaysEndDuringTheExitsBoxesLeavesWhatFailedForTheNextStart)
+{
+    putExamples(true, true);
+    load();
+    for (const char* f : {"reminders.dat", "notes.dat"})
+        ASSERT_TRUE(QDir().mkpath(user(f)));
+    services.dialogs.whileOpen = [this](const QString&) { form->endWithoutDisplay(); };
+    form->Form_Unload();
+    services.dialogs.whileOpen = nullptr;
+    const QStringList failures = {"Error saving reminders\r\n" + user("reminders.dat") +
+                                      ":\r\nIs a directory",
+                                  "Error saving notes\r\n" + user("notes.dat") + ":\r\nIs a directory"};
+    ASSERT_EQ(services.dialogs.prompts(), failures.mid(0, 1)) << "the display ended in the first box";
+
+    services.dialogs.startAgain();
+    ExitMessages::tellWhatTheLastExitCouldNotWrite();
+    EXPECT_EQ(services.dialogs.prompts(), QStringList{ExitMessages::lastExitText(failures)});
 }
 
 // A data file that cannot be written as it stands (here a folder in its place) is said at

@@ -1,24 +1,27 @@
 #include "shell/UnaskedExit.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
 
-// An object of static storage that says whether it has been destroyed yet.
+// Set by the destructor of an object of static storage: a flag outside the object, which no
+// optimiser may drop as a store to an object whose life ends.
+std::atomic<bool> s_tornDown{false};
+
 struct Watched
 {
-    bool destroyed = false;
-    ~Watched() { destroyed = true; }
+    ~Watched() { s_tornDown = true; }
 };
 
 // Made at its first use: after a guard made before it, so an exit destroys it first of all.
-Watched& madeLater()
+void makeLater()
 {
     static Watched watched;
-    return watched;
 }
 
 class UnaskedExitTest : public ::testing::Test
@@ -34,16 +37,17 @@ TEST_F(UnaskedExitTest, AnExitRunsTheEndBeforeAnyTeardown)
     EXPECT_EXIT(
         {
             UnaskedExit guard([] {
-                std::fprintf(stderr, "end ran, %s\n", madeLater().destroyed ? "torn down" : "whole");
+                std::fprintf(stderr, "end ran, %s\n", s_tornDown ? "torn down" : "whole");
                 std::_Exit(3);
             });
-            madeLater();
+            makeLater();
             std::exit(1);
         },
         ::testing::ExitedWithCode(3), "end ran, whole");
 }
 
-// The program's own way out comes after the guard has gone: its end does not run.
+// The program's own way out comes after the guard has gone: its end does not run (whatever else
+// the run time or Qt says on standard error).
 TEST_F(UnaskedExitTest, AnExitAfterTheGuardHasGoneRunsNothing)
 {
     EXPECT_EXIT(
@@ -57,7 +61,9 @@ TEST_F(UnaskedExitTest, AnExitAfterTheGuardHasGoneRunsNothing)
             std::fprintf(stderr, "guard gone\n");
             std::exit(1);
         },
-        ::testing::ExitedWithCode(1), "^guard gone\n$");
+        ::testing::ExitedWithCode(1),
+        ::testing::AllOf(::testing::HasSubstr("guard gone\n"),
+                         ::testing::Not(::testing::HasSubstr("end ran"))));
 }
 
 } // namespace
