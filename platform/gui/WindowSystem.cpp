@@ -527,4 +527,11 @@ void takeKeyboardOnlyWhenAsked(QWidget* window)
     ShowRequests::of(window).onlyWhenAsked = true;
 }
 
+bool belongsToShownWindow(const QWidget* box)
+{
+    const QWidget* kept = boxesStandAbove();
+    const QWidget* owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+    return (kept && kept != box && kept->isVisible()) || (owner && owner->isVisible());
+}
+
 } // namespace platform

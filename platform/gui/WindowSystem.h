@@ -133,4 +133,8 @@ void standAboveKeptWindow(QWidget* box);
 // requestActivation; once it loses the keyboard it refuses it again. A click works as ever.
 void takeKeyboardOnlyWhenAsked(QWidget* window);
 
+// Whether a box about to be shown belongs to a window of ours on the screen: the window
+// keepBoxesAbove named (which it then stands above) is shown, or its own parent's window is.
+bool belongsToShownWindow(const QWidget* box);
+
 } // namespace platform

@@ -632,4 +632,43 @@ void XServer::requestClose(uint32_t window)
     sendToWindowManager(window, "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, 2});
 }
 
+std::optional<int> XServer::taskbarButtons()
+{
+    // icewm names the windows of its taskbar: the task pane lies a few levels below the root.
+    const auto children = [this](xcb_window_t parent) {
+        std::vector<xcb_window_t> found;
+        if (xcb_query_tree_reply_t* tree =
+                xcb_query_tree_reply(m_conn, xcb_query_tree(m_conn, parent), nullptr)) {
+            const xcb_window_t* c = xcb_query_tree_children(tree);
+            found.assign(c, c + xcb_query_tree_children_length(tree));
+            std::free(tree);
+        }
+        return found;
+    };
+    const auto named = [this](xcb_window_t window, const QByteArray& name) {
+        xcb_get_property_reply_t* p = xcb_get_property_reply(
+            m_conn, xcb_get_property(m_conn, 0, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 0, 64), nullptr);
+        const bool is = p && QByteArray(static_cast<const char*>(xcb_get_property_value(p)),
+                                        xcb_get_property_value_length(p)) == name;
+        std::free(p);
+        return is;
+    };
+    std::vector<xcb_window_t> level{m_root};
+    for (int depth = 0; depth < 4; ++depth) {
+        std::vector<xcb_window_t> next;
+        for (xcb_window_t w : level) {
+            for (xcb_window_t child : children(w)) {
+                if (named(child, "TaskPane")) {
+                    const std::vector<xcb_window_t> buttons = children(child);
+                    return static_cast<int>(std::count_if(buttons.begin(), buttons.end(),
+                                                          [this](xcb_window_t b) { return isViewable(b); }));
+                }
+                next.push_back(child);
+            }
+        }
+        level = std::move(next);
+    }
+    return std::nullopt;
+}
+
 } // namespace desktoptest

@@ -166,6 +166,9 @@ public:
     // Asks the window manager to close the window, as its close button or a pager does
     // (_NET_CLOSE_WINDOW); the window manager asks the window's program to close it.
     void requestClose(uint32_t window);
+    // The buttons the window manager's own taskbar shows (icewm's, whose task pane holds one
+    // window a button), counting those on show; nothing where the window manager has no taskbar.
+    std::optional<int> taskbarButtons();
 
 private:
     xcb_atom_t atom(const char* name);
