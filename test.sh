@@ -51,14 +51,16 @@ start_xserver() {
     fi
     started_display=":$(tr -d '[:space:]' <"$scratch/$name.display")"
 }
-# Waits until a window manager has taken the display (it names itself on the root window).
+# Waits until a window manager has taken the display (it names itself on the root window); on a
+# loaded machine that can take several seconds.
 wait_for_wm() {
     local display=$1 name=$2
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
         sleep 0.1
     done
-    echo "test.sh: $name did not start on $display:" >&2
+    echo "test.sh: $name did not start on $display within 30 s:" >&2
+    pgrep -a -x "$name" >&2 || echo "test.sh: no $name process runs" >&2
     cat "$scratch/$name.log" >&2
     exit 1
 }

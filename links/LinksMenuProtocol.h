@@ -94,6 +94,9 @@ public:
     // top window's hide ends the cascade as every hide of it does. A window fading out counts as
     // shown.
     void closeDeepestMenu();
+    // The keyboard that a window of the cascade held went to another program: the whole cascade
+    // closes at once, from its top window, as a desktop menu closes when the keyboard leaves it.
+    void keyboardTakenElsewhere();
 
     // A pointer move over the window's surface, its rows or markers, at window pixels (x, y).
     void Form_MouseMove(int x, int y);

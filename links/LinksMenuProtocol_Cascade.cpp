@@ -1,6 +1,7 @@
 // The pointer protocol of the link menu windows: highlight, the delayed opening of a category's
-// window, and closing as the pointer leaves, by fades or by the toolbar's 600 ms timer; and
-// Escape, which closes the deepest open window.
+// window, and closing as the pointer leaves, by fades or by the toolbar's 600 ms timer; Escape,
+// which closes the deepest open window; and the keyboard going to another program, which closes
+// them all.
 #include "links/LinksHost.h"
 #include "links/LinksMenuProtocol.h"
 #include "links/LinksMenuView.h"
@@ -185,4 +186,17 @@ void LinksMenuProtocol::closeDeepestMenu()
     }
     deepest->m_view.endFade();
     deepest->HideForm();
+}
+
+void LinksMenuProtocol::keyboardTakenElsewhere()
+{
+    LinksMenuProtocol* top = this;
+    while (LinksMenuProtocol* parent = top->ParentForm.data())
+        top = parent;
+    if (top->m_unloaded || !top->Visible())
+        return;
+    // No window of the chain goes on fading in or out once hidden.
+    for (LinksMenuProtocol* w = top; w && !w->m_unloaded; w = w->ChildForm.data())
+        w->m_view.endFade();
+    top->HideForm();
 }

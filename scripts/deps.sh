@@ -8,7 +8,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev libgtest-dev libgmock-dev libbenchmark-dev
-          gstreamer1.0-plugins-good fonts-liberation clang-format libxcb1-dev libxcb-xfixes0-dev
+          gstreamer1.0-plugins-good fonts-liberation clang-format libxcb1-dev libxcb-xfixes0-dev libx11-dev
           desktop-file-utils xdg-utils xvfb openbox xfwm4 metacity icewm dbus-daemon picom xdotool
           x11-xserver-utils x11-utils)
 

@@ -147,17 +147,14 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
     // manager, a pager) or the window manager's (icewm keeps it off its taskbar): the toolbar's
     // place is where it stands.
     platform::refuseImposedGeometry(
-        this, [this] { return m_place; },
+        this, [this] { return m_place.rect(); },
         [this](const QPoint& at, bool askedFor) {
-            const QPoint by = at - m_place.topLeft();
+            // Shrunk to its strip, which the user moved: the toolbar comes back moved as far as
+            // the strip was.
+            const bool stripMoved = !askedFor && isVisible() && !Picture2->isHidden() && !HidingNow;
+            if (stripMoved)
+                m_beforeHide.moveBy(at - m_place.topLeft());
             m_place.moveTopLeft(at);
-            // Its strip moved by the user: it comes back as far from where it was.
-            if (!askedFor && isVisible() && !Picture2->isHidden() && !HidingNow) {
-                SavedLeft += by.x() * kTwipsPerPixel;
-                SavedTop += by.y() * kTwipsPerPixel;
-            }
-            // The window manager's answer can come after a write that took the place from before.
-            Settings::placeChanges().move();
             if (!HidingNow)
                 Update_ToolbarRect();
         });
@@ -307,7 +304,7 @@ QRect MainForm::placedGeometry() const
     // program's own place. The window system's reports never mark a move as waiting.
     if (!isVisible() && (testAttribute(Qt::WA_PendingMoveEvent) || testAttribute(Qt::WA_PendingResizeEvent)))
         return geometry();
-    return m_place.isValid() ? m_place : geometry();
+    return m_place.isValid() ? m_place.rect() : geometry();
 }
 
 void MainForm::keepInsideScreens()
@@ -320,9 +317,7 @@ void MainForm::keepInsideScreens()
         const QRect inside = platform::reachableOnScreens(saved);
         if (inside == saved)
             return;
-        SavedLeft = inside.x() * kTwipsPerPixel;
-        SavedTop = inside.y() * kTwipsPerPixel;
-        Settings::placeChanges().move();
+        m_beforeHide.moveTopLeft(inside.topLeft());
         // A strip left where no screen shows it could never be clicked: the toolbar comes back.
         if (!HidingNow && isVisible())
             AutoHide_ShowProc(true);
@@ -349,8 +344,7 @@ QRect MainForm::keptPlace() const
 
 void MainForm::placeToolbar(const QRect& place)
 {
-    m_place = place;
-    Settings::placeChanges().move();
+    m_place.set(place);
     // Held at its size for the window manager: a maximise is refused where a window manager lets
     // a program refuse it (one that maximises all the same is undone: refuseImposedGeometry).
     platform::setHeldGeometry(this, place);
@@ -397,7 +391,6 @@ void MainForm::resizeEvent(QResizeEvent* event)
     // is not the toolbar's: it is undone (refuseImposedGeometry).
     if (m_place.isValid() && !event->spontaneous())
         m_place.setSize(size());
-    Settings::placeChanges().move();
     Form_Resize();
 }
 
@@ -410,7 +403,7 @@ void MainForm::showEvent(QShowEvent* event)
     setAttribute(Qt::WA_X11NetWmWindowTypeToolBar);
     // Shown before the program placed it: where it stands is its place.
     if (!m_place.isValid())
-        m_place = geometry();
+        m_place.set(geometry());
     QWidget::showEvent(event);
 }
 
@@ -421,8 +414,6 @@ void MainForm::moveEvent(QMoveEvent* event)
     // the constructor), never a place passed through on the way.
     if (m_place.isValid() && !event->spontaneous())
         m_place.moveTopLeft(pos());
-    // Whatever moved it, the settings written after a change look at where it stands.
-    Settings::placeChanges().move();
     // Moves made by code (showing the toolbar again, the setup wizard) refresh it too, so that
     // auto-hide's edge choice and pointer test never use an old place.
     if (!HidingNow)

@@ -6,6 +6,7 @@
 #include "platform/PointerWatch.h"
 #include "platform/Timer.h"
 #include "platform/Tray.h"
+#include "shell/KeptPlace.h"
 
 #include <QColor>
 #include <QLine>
@@ -270,11 +271,11 @@ public:
     bool IsHiding() const;
 
     // The toolbar's width, top and left just before its last hide, and its height from
-    // start-up, in twips.
-    qint32 SavedWidth = 0;
-    qint32 SavedTop = 0;
-    qint32 SavedLeft = 0;
-    qint32 SavedHeight = DesignHeight * platform::kTwipsPerPixel;
+    // start-up, in twips (placeBeforeHide).
+    qint32 SavedWidth() const { return platform::pixelsToTwips(m_beforeHide.rect().width()); }
+    qint32 SavedTop() const { return platform::pixelsToTwips(m_beforeHide.rect().y()); }
+    qint32 SavedLeft() const { return platform::pixelsToTwips(m_beforeHide.rect().x()); }
+    qint32 SavedHeight() const { return platform::pixelsToTwips(m_beforeHide.rect().height()); }
     // The HideMode of the last hide that was not refused.
     qint32 CurrentHideMode = 0;
 
@@ -346,7 +347,10 @@ private:
     // The editors' commits and the exit's writes of every file, added to `exit`.
     void takeExitWrites(platform::ExitWrites& exit);
 
-    QRect m_place;
+    // Where the toolbar stands (its strip, while shrunk), as the program holds it.
+    KeptPlace m_place;
+    // Its place before the last hide, in pixels; its height is the one start-up gave it.
+    KeptPlace m_beforeHide{QRect(0, 0, 0, DesignHeight)};
 
     bool Dragging = false;
     qint32 DragOffsetX = 0;
@@ -372,7 +376,7 @@ private:
     // A hide has put the toolbar away or is under way: it comes back at the place before the hide.
     bool putAway() const;
     // The place before the last hide (SavedLeft, SavedTop, SavedWidth, SavedHeight), in pixels.
-    QRect placeBeforeHide() const;
+    QRect placeBeforeHide() const { return m_beforeHide.rect(); }
     // Gives the toolbar back its size and place from before the hide and drops the strip.
     void restoreSavedGeometry();
     // Every road that shows the toolbar again ends here: it gets back its size and place from

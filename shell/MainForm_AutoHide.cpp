@@ -142,9 +142,7 @@ void MainForm::AutoHide_HideProc(qint32 Mode, qint32, qint32, bool ForceHide)
     HidingNow = true;
     m_hideDone = true;
     const QRect place = placedGeometry();
-    SavedWidth = place.width() * kTwipsPerPixel;
-    SavedTop = place.y() * kTwipsPerPixel;
-    SavedLeft = place.x() * kTwipsPerPixel;
+    m_beforeHide.set(QRect(place.topLeft(), QSize(place.width(), m_beforeHide.rect().height())));
     CurrentHideMode = Mode;
 
     if (Mode >= HideMode_Up && Mode <= HideMode_Down) {
@@ -265,12 +263,6 @@ void MainForm::finishShrink()
 bool MainForm::putAway() const
 {
     return HidingNow || (m_hideDone && !Toolbar_Visible());
-}
-
-QRect MainForm::placeBeforeHide() const
-{
-    return QRect(platform::twipsToPixels(SavedLeft), platform::twipsToPixels(SavedTop),
-                 platform::twipsToPixels(SavedWidth), platform::twipsToPixels(SavedHeight));
 }
 
 void MainForm::restoreSavedGeometry()

@@ -87,7 +87,7 @@ void MainForm::Form_Load(Module1::StartupBackup backup)
         if (self)
             self->screensChanged();
     });
-    SavedHeight = platform::pixelsToTwips(height());
+    m_beforeHide.setSize(QSize(m_beforeHide.rect().width(), height()));
     frmTextbox::instance().placeFromSettings(); // stays hidden
     if (Settings::IsWindowsXP) {
         if (Settings::Global_UseShadows)

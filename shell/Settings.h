@@ -72,8 +72,9 @@ void saveChosenSettings();
 void saveFinishedWizard(const QRect& toolbar);
 
 // Moves whenever a setting that only the end of a run and the writes below take may have changed:
-// the toolbar's place or width, the text box's place (their windows move it). The writes about two
-// seconds after a change (DataFiles::startAutoSave) then call saveRunSettings.
+// the toolbar's place or width, the text box's place (each held in a KeptPlace, whose changes
+// move it). The writes about two seconds after a change (DataFiles::startAutoSave) then call
+// saveRunSettings.
 platform::ChangeCount& placeChanges();
 
 // Every setting that Save_Configuration writes but "First Time" (which tells that a run has

@@ -171,8 +171,7 @@ void frmTextbox::paintEvent(QPaintEvent*)
 void frmTextbox::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    // Its place is among the settings written after a change.
-    Settings::placeChanges().move();
+    m_keptPlace.set(QRect(pos(), size()));
 }
 
 void frmTextbox::resizeEvent(QResizeEvent* event)

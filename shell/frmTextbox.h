@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/KeptPlace.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -109,4 +111,7 @@ private:
     // a moment report the corner inside the new frame instead; the fit works from this one.
     QPoint m_shownAt;
     widgets::PlaceWhenFramed* m_framePlacer = nullptr;
+    // Its outer place as its move events tell it, one of the places the settings keep: each move
+    // is a change for the writes after a change (which read settingsTopLeft).
+    KeptPlace m_keptPlace;
 };

@@ -6,6 +6,7 @@
 #include "platform/Geometry.h"
 #include "platform/Services.h"
 #include "platform/gui/Colors.h"
+#include "platform/gui/WindowSystem.h"
 #include "widgets/DesignFont.h"
 #include "widgets/LeadingNumber.h"
 #include "widgets/ScreenKeeping.h"
@@ -55,6 +56,8 @@ QRect labelRect(int i)
 frmCalendar::frmCalendar(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("Calendar"));
+    // Part of the window that opens it: no taskbar button of its own.
+    platform::keepOffTaskbar(this);
     setFont(widgets::designFont());
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);

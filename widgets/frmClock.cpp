@@ -3,6 +3,7 @@
 #include "engine/TimeRoutines.h"
 #include "platform/Geometry.h"
 #include "platform/gui/Colors.h"
+#include "platform/gui/WindowSystem.h"
 #include "widgets/DesignFont.h"
 #include "widgets/LeadingNumber.h"
 #include "widgets/Module1_ClockFace.h"
@@ -176,6 +177,8 @@ void frmClock::Load()
     });
     w->setWindowTitle(QStringLiteral("Tolvane Clock"));
     w->setAttribute(Qt::WA_ShowWithoutActivating);
+    // Part of the window that opens it: no taskbar button of its own.
+    platform::keepOffTaskbar(w);
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, colorFromRef(kWindowBack));
     w->setPalette(pal);

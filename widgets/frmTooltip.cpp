@@ -1,6 +1,7 @@
 #include "widgets/frmTooltip.h"
 
 #include "platform/gui/Colors.h"
+#include "platform/gui/WindowSystem.h"
 #include "widgets/DesignFont.h"
 
 #include <QFontMetrics>
@@ -28,6 +29,7 @@ frmTooltip::frmTooltip(QWidget* owner)
 {
     setWindowTitle(QStringLiteral("Tooltip"));
     setAttribute(Qt::WA_ShowWithoutActivating);
+    platform::keepOffTaskbar(this);
     setFocusPolicy(Qt::NoFocus);
     setFont(widgets::designFont());
     resize(20, 32);

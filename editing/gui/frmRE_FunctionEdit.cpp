@@ -2,6 +2,7 @@
 
 #include "engine/RemindersModule.h"
 #include "platform/gui/Colors.h"
+#include "platform/gui/WindowSystem.h"
 #include "widgets/ContainerMouse.h"
 #include "widgets/DesignFont.h"
 #include "widgets/DrawnCheckBox.h"
@@ -75,6 +76,8 @@ frmRE_FunctionEdit::frmRE_FunctionEdit(QWidget* owner) : QWidget(owner, Qt::Tool
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Function Setup"));
+    // Part of the reminder editor: no taskbar button of its own.
+    platform::keepOffTaskbar(this);
     setFont(widgets::designFont());
     platform::fillBackground(this, platform::colorFromRef(kBackColor));
     setFixedSize(ClientWidth, ClientHeight);

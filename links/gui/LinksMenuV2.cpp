@@ -6,6 +6,7 @@
 #include "widgets/DesignFont.h"
 #include "widgets/ScreenKeeping.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHelpEvent>
@@ -356,6 +357,10 @@ void LinksMenuV2::keyPressEvent(QKeyEvent* event)
 
 bool LinksMenuV2::event(QEvent* event)
 {
+    // The keyboard it held went to a window that is not ours (QApplication names none active):
+    // another program took it. Going to a window of ours (a box the menus opened) keeps them open.
+    if (event->type() == QEvent::WindowDeactivate && isVisible() && !QApplication::activeWindow())
+        m_protocol.keyboardTakenElsewhere();
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const MenuLayout& l = m_protocol.layout();

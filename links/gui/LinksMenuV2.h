@@ -11,9 +11,9 @@ class LinksHost;
 // "LinksMenu V2": one popup window of the "My Links" cascade, showing one node of the link tree.
 // Borderless, above all other windows, not in the taskbar, and taking the keyboard only when the
 // program asks (takeKeyboard). Its rules are in LinksMenuProtocol; this window draws them (strip,
-// headers, rows, markers, highlight bar, frame), hands pointer moves, clicks and Escape to them,
-// and shows the rows' descriptions as tooltips. Child windows are made hidden, as Qt children of
-// their parent window.
+// headers, rows, markers, highlight bar, frame), hands pointer moves, clicks, Escape and the
+// keyboard's going to another program to them, and shows the rows' descriptions as tooltips. Child windows
+// are made hidden, as Qt children of their parent window.
 class LinksMenuV2 : public QWidget, public LinksMenuView, public FadeWorkForm
 {
     Q_OBJECT

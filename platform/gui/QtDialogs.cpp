@@ -4,6 +4,7 @@
 #include "platform/ScreenPlace.h"
 #include "platform/Services.h"
 #include "platform/gui/WaitNotice.h"
+#include "platform/gui/WindowManagerAnswers.h"
 #include "platform/gui/WindowSystem.h"
 #include "platform/gui/X11Requests.h"
 
@@ -11,11 +12,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QEventLoop>
 #include <QInputDialog>
 #include <QMargins>
 #include <QMessageBox>
 #include <QPointer>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -186,6 +190,9 @@ private:
             showWithoutTakingFocus(&box);
         standAboveKeptWindow(&box);
         placeBox(box);
+        // The wait for the box's frame ran events: the exit may have stopped the waits meanwhile.
+        if (m_stopped)
+            return QDialog::Rejected;
         m_open.emplace_back(&box);
         const int result = box.exec();
         m_open.pop_back();
@@ -200,9 +207,56 @@ public:
     static void placeBox(QDialog& box, BoxSizing sizing = BoxSizing::ByItsText, bool overOwner = true)
     {
         new BoxPlace(box, sizing, overOwner);
+        // Part of the window it belongs to: no taskbar button of its own. One that belongs to
+        // none on the screen (the toolbar put away) is reached from the taskbar.
+        if (belongsToShownWindow(&box))
+            keepOffTaskbar(&box);
+        learnFrameBeforeShow(box);
     }
 
 private:
+    // Before a box is first shown: asks the window manager to name the frame it will give the box
+    // (_NET_REQUEST_FRAME_EXTENTS) and runs the events, the user's input held back, until it has
+    // answered, so that the box is placed by its whole frame as it is mapped and does not move
+    // once it is on the screen. Nothing off X11 or once the frame is known.
+    static void learnFrameBeforeShow(QDialog& box)
+    {
+        xcb_connection_t* c = x11::connection();
+        if (!c)
+            return;
+        const auto id = static_cast<xcb_window_t>(box.winId());
+        if (x11::frameExtents(c, id))
+            return;
+        // A message box takes its one size, its text's, as it is shown, and a window manager
+        // frames a window of one size without sizing handles (openbox): asked as one. Qt writes
+        // the box's own size hints at its show.
+        if (qobject_cast<QMessageBox*>(&box))
+            holdToOneSizeForNow(c, id, box.size());
+        static const xcb_atom_t request = x11::atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+        x11::sendToWindowManager(c, id, request, {});
+        xcb_flush(c);
+        QEventLoop answered;
+        x11::whenWindowManagerAnswers(&answered, [&answered] { answered.quit(); });
+        answered.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+
+    // Gives a window that is not mapped yet `size` as its least and greatest size in its
+    // WM_NORMAL_HINTS, keeping the rest of them.
+    static void holdToOneSizeForNow(xcb_connection_t* c, xcb_window_t id, const QSize& size)
+    {
+        // flags, four unused words, least width and height, greatest width and height, ...;
+        // flag bits 4 and 5: the least and the greatest size given.
+        std::array<uint32_t, 18> hints{};
+        const std::vector<uint32_t> held =
+            x11::property32(c, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS);
+        std::copy_n(held.begin(), std::min(hints.size(), held.size()), hints.begin());
+        hints[0] |= 1u << 4 | 1u << 5;
+        hints[5] = hints[7] = uint32_t(size.width());
+        hints[6] = hints[8] = uint32_t(size.height());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
+                            32, hints.size(), hints.data());
+    }
+
     // Places a box by that rule as it is shown, again once it is painted (framed by then: the
     // window manager names its frame's size only once it has framed it; one that placed it by a
     // rule of its own meanwhile has it put back: metacity puts a modal dialog transient for

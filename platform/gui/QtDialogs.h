@@ -19,10 +19,14 @@ std::unique_ptr<Dialogs> makeQtDialogs();
 // only as it is shown and once it is framed (a dialog the user may size).
 enum class BoxSizing { ByItsText, ByTheUser };
 
-// Places `dialog` as every box of ours stands: in the middle of the framed window of ours it
+// Places `dialog` as every box of ours stands, and keeps it off the taskbar as every box that
+// belongs to a window of ours on the screen: in the middle of the framed window of ours it
 // belongs to (its parent's window), or of the primary screen when that is none or `overOwner` is
 // false, its whole frame inside the part of the nearest screen its panels leave; as it is
-// shown, and again once the window manager has framed it. Called before it is shown.
+// shown, and again once the window manager has framed it. Called just before it is shown: on
+// X11 it first asks the window manager the frame it will give the dialog and waits for the
+// answer (events run meanwhile, the user's input held back), so that the dialog is mapped where
+// it stands.
 void placeAsBox(QDialog& dialog, BoxSizing sizing, bool overOwner = true);
 
 } // namespace platform

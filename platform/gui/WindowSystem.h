@@ -102,9 +102,10 @@ void setHeldGeometry(QWidget* window, const QRect& place);
 // tells it where the window stands when it stands elsewhere at its own size (`askedFor`: in
 // answer to a place the program asked for, and no other program asked for one meanwhile). What
 // the window system reports is judged once the window manager has answered every request made
-// before, never after a time: a window manager that lags behind is waited for. A window manager
-// that insists on a size has its way after a few tries, until the window is seen at its own size
-// again. A window of no one size is left alone.
+// before, never after a time: a window manager that lags behind is waited for, one that has gone
+// no more (without one, what another program asks of the X server is done at once, and judged as
+// the X server shows it). A window manager that insists on a size has its way after a few tries,
+// until the window is seen at its own size again. A window of no one size is left alone.
 void refuseImposedGeometry(QWidget* window, std::function<QRect()> place = {},
                            std::function<void(const QPoint& at, bool askedFor)> taken = {});
 
@@ -131,5 +132,9 @@ void standAboveKeptWindow(QWidget* box);
 // for a click nor when another window closes, until the program asks for it with
 // requestActivation; once it loses the keyboard it refuses it again. A click works as ever.
 void takeKeyboardOnlyWhenAsked(QWidget* window);
+
+// Whether a box about to be shown belongs to a window of ours on the screen: the window
+// keepBoxesAbove named (which it then stands above) is shown, or its own parent's window is.
+bool belongsToShownWindow(const QWidget* box);
 
 } // namespace platform

@@ -146,6 +146,39 @@ protected:
         return w;
     }
 
+    // A link tree of a link ("Example", row kRowExample) and a category ("More", row kRowMore)
+    // holding one link.
+    static void useLinkTree()
+    {
+        Module1::resetLinksMenus();
+        Module1::Links_Root = std::make_shared<LinksData>();
+        Module1::Links_Root->Add_Link(QStringLiteral("https://example.com"), QStringLiteral("Example"), {}, 0,
+                                      0);
+        auto more = std::make_shared<LinksData>();
+        more->Add_Link(QStringLiteral("https://example.org"), QStringLiteral("Inside"), {}, 0, 0);
+        Module1::Links_Root->Add_Category(QStringLiteral("More"), 1, more);
+    }
+    static constexpr int kRowExample = 0;
+    static constexpr int kRowMore = 1;
+
+    // The other program has the keyboard, and "My Links" is clicked: the top link menu, which
+    // has taken the keyboard.
+    QPointer<LinksMenuV2> openLinksMenuFromOther()
+    {
+        clickIntoOther();
+        // The toolbar above the window clicked once the window manager has answered the click
+        // (xfwm4 raises the clicked window over it for a moment).
+        EXPECT_TRUE(xs.syncWithWindowManager());
+        EXPECT_TRUE(waitFor([&] { return xs.stackedAbove(xid(form.get()), other); })) << stackingOrder();
+        const QPoint button = kPlace.topLeft() + form->wbButton2->geometry().center();
+        pointerTo(button);
+        clickAt(button);
+        EXPECT_TRUE(waitFor([&] { return Module1::mainLinksMenuVisible(); })) << "no menu opened";
+        const QPointer<LinksMenuV2> menu = LinksMenuV2::windowOf(Module1::Main_LinksMenu.data());
+        EXPECT_TRUE(waitFor([&] { return isActive(menu); })) << "active " << std::hex << xs.activeWindow();
+        return menu;
+    }
+
     int typed = 0;
 };
 
@@ -338,14 +371,7 @@ TEST_F(KeyboardOnX, AWindowClosedGivesTheKeyboardBackToTheOtherProgram)
 // the keyboard is back with the other program, and what the user types next reaches it.
 TEST_F(KeyboardOnX, ALinkMenuOpenedByItsButtonTakesTheKeysUntilItCloses)
 {
-    Module1::resetLinksMenus();
-    Module1::Links_Root = std::make_shared<LinksData>();
-    Module1::Links_Root->Add_Link(QStringLiteral("https://example.com"), QStringLiteral("Example"), {}, 0, 0);
-    auto more = std::make_shared<LinksData>();
-    more->Add_Link(QStringLiteral("https://example.org"), QStringLiteral("Inside"), {}, 0, 0);
-    Module1::Links_Root->Add_Category(QStringLiteral("More"), 1, more);
-    constexpr int kRowExample = 0;
-    constexpr int kRowMore = 1;
+    useLinkTree();
     startToolbar();
     openOtherWindow();
     const auto key = [](const char* name) { xdotool({QStringLiteral("key"), QString::fromLatin1(name)}); };
@@ -390,15 +416,8 @@ TEST_F(KeyboardOnX, ALinkMenuOpenedByItsButtonTakesTheKeysUntilItCloses)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         services.shell.calls.clear();
-        clickIntoOther();
-        // The toolbar above the window clicked once the window manager has answered the click
-        // (xfwm4 raises the clicked window over it for a moment).
-        ASSERT_TRUE(xs.syncWithWindowManager());
-        ASSERT_TRUE(waitFor([&] { return xs.stackedAbove(xid(form.get()), other); })) << stackingOrder();
-        clickAt(kPlace.topLeft() + form->wbButton2->geometry().center());
-        ASSERT_TRUE(waitFor([&] { return Module1::mainLinksMenuVisible(); })) << "no menu opened";
-        const QPointer<LinksMenuV2> menu = LinksMenuV2::windowOf(Module1::Main_LinksMenu.data());
-        ASSERT_TRUE(waitFor([&] { return isActive(menu); })) << "active " << std::hex << xs.activeWindow();
+        const QPointer<LinksMenuV2> menu = openLinksMenuFromOther();
+        ASSERT_FALSE(HasFailure());
         pointerTo(overRow(menu, kRowExample));
         KeysInto keys([&menu] { return menu.data(); });
         xs.keysPressedIn(other);
@@ -420,6 +439,79 @@ TEST_F(KeyboardOnX, ALinkMenuOpenedByItsButtonTakesTheKeysUntilItCloses)
             << "active " << std::hex << xs.activeWindow() << ", focus " << xs.inputFocus() << ", toolbar "
             << xid(form.get());
         expectOtherKeepsKeyboard();
+        if (HasFailure())
+            return;
+    }
+}
+
+// A link menu holding the keyboard closes, with the category's menu open from it, as soon as
+// another program takes the keyboard, the pointer never passing over the menus: a click into the
+// other program, a window another program maps and has activated, the other program setting the
+// focus on its window itself. The menus are unloaded, and what the user types next, Escape
+// first, reaches that program.
+TEST_F(KeyboardOnX, ALinkMenuClosesWhenAnotherProgramTakesTheKeyboard)
+{
+    useLinkTree();
+    startToolbar();
+    openOtherWindow();
+    xcb_window_t second = 0;
+    const struct
+    {
+        const char* name;
+        // Gives the keyboard to another program's window and returns that window.
+        std::function<xcb_window_t()> take;
+    } rows[] = {
+        {"a click into the other program",
+         [&] {
+             const QRect client = xs.clientRect(other).value_or(QRect());
+             services.pointer.set(client.x() + 200, client.bottom() - 10);
+             clickIntoOther();
+             return other;
+         }},
+        {"a new window of another program, activated",
+         [&] {
+             second = xs.createWindow(QRect(100, 550, 300, 120));
+             EXPECT_TRUE(waitFor([&] { return xs.wmState(second) == 1 && xs.isViewable(second); }));
+             xdotool({QStringLiteral("windowactivate"), QString::number(second)});
+             return second;
+         }},
+        {"the other program's own focus request",
+         [&] {
+             xdotool({QStringLiteral("windowfocus"), QString::number(other)});
+             return other;
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QPointer<LinksMenuV2> menu = openLinksMenuFromOther();
+        ASSERT_FALSE(HasFailure());
+        // The category's menu, opened as a click on its row opens it.
+        menu->protocol().HighlightedRow = kRowMore;
+        menu->protocol().ActivateSelectedRow();
+        const QPointer<LinksMenuV2> inner =
+            LinksMenuV2::windowOf(menu->protocol().RowInfo()[kRowMore].ChildMenu.data());
+        ASSERT_TRUE(inner);
+        ASSERT_TRUE(waitFor([&] { return xs.isViewable(xid(inner)); }));
+        run(300);
+        ASSERT_TRUE(menu && menu->isVisible() && isActive(menu)) << "the menu did not keep the keyboard";
+
+        const xcb_window_t taker = row.take();
+        EXPECT_TRUE(waitFor([&] { return xs.activeWindow() == taker || xs.inputFocus() == taker; }))
+            << "active " << std::hex << xs.activeWindow() << ", focus " << xs.inputFocus();
+        EXPECT_TRUE(waitFor([&] { return (!menu || !menu->isVisible()) && (!inner || !inner->isVisible()); }))
+            << "the menus stayed open";
+        EXPECT_TRUE(waitFor([&] { return Module1::LinksMenu_Count == 0; })) << "the menus were not unloaded";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        xs.keysPressedIn(taker);
+        int keys = 0;
+        xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        xdotool({QStringLiteral("type"), QStringLiteral("abc")});
+        EXPECT_TRUE(waitFor([&] { return (keys += xs.keysPressedIn(taker)) >= 4; }, 1000))
+            << keys << " of 4 keys reached the other program";
+        if (second) {
+            xs.destroyWindow(second);
+            second = 0;
+        }
         if (HasFailure())
             return;
     }

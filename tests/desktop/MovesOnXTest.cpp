@@ -9,15 +9,23 @@
 #include "links/Module1_LinksMenus.h"
 #include "links/Module1_LinksTree.h"
 #include "links/gui/LinksMenuV2.h"
+#include "platform/gui/X11Requests.h"
 #include "shell/clsRegistryAccess.h"
 #include "shell/frmWizard.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -26,6 +34,47 @@ using desktoptest::kPlace;
 using desktoptest::kScreen;
 using desktoptest::xdotool;
 using desktoptest::xid;
+
+// The sockets of this process connected to an X server, but for `known`.
+std::vector<int> otherXConnections(std::initializer_list<int> known)
+{
+    std::vector<int> found;
+    for (const QString& name : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System)) {
+        const int fd = name.toInt();
+        sockaddr_un peer{};
+        socklen_t length = sizeof peer;
+        if (std::find(known.begin(), known.end(), fd) != known.end() ||
+            ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sun_family != AF_UNIX)
+            continue;
+        // A path, or an abstract name after a zero byte.
+        const QByteArray path(peer.sun_path, int(length - offsetof(sockaddr_un, sun_path)));
+        if (path.contains("/.X11-unix/X"))
+            found.push_back(fd);
+    }
+    return found;
+}
+
+// Counts the events of one type that `on` (the whole application unless told) is sent while it
+// lives.
+class EventsCounted : public QObject
+{
+public:
+    explicit EventsCounted(QEvent::Type type, QObject* on = qApp) : m_type(type)
+    {
+        on->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == m_type;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+};
 
 class MovesOnX : public desktoptest::ToolbarOnXFixture
 {
@@ -272,6 +321,30 @@ TEST_F(MovesOnX, TheToolbarDraggedPastAWindowManagerHeldBackStandsWhereItWasLeft
     expectStandsAt(kPlace.translated(by));
 }
 
+// The connection that hears what other programs ask the window manager is opened once the
+// toolbar's first picture is on the screen, not before. Broken under the program (its socket shut,
+// as when the X server drops a client), its watch ends, so that the event loop does not turn for
+// ever on a socket that stays readable, and a pager's move is followed as before.
+TEST_F(MovesOnX, TheConnectionForOtherProgramsRequestsComesAfterTheFirstPictureAndEndsWhenItBreaks)
+{
+    const auto others = [&] {
+        return otherXConnections({xcb_get_file_descriptor(platform::x11::connection()), xs.socket()});
+    };
+    showToolbar();
+    const EventsCounted painted(QEvent::Paint, form.get());
+    ASSERT_TRUE(waitFor([&] { return painted.count > 0; }));
+    EXPECT_TRUE(others().empty()) << "a second connection before the first picture";
+    platform::AfterFirstPicture::takeAll();
+    ASSERT_TRUE(waitFor([&] { return backInFull(); }));
+    ASSERT_EQ(others().size(), 1u) << "the connection for other programs' requests";
+    const EventsCounted activations(QEvent::SockAct);
+    ASSERT_EQ(::shutdown(others().front(), SHUT_RDWR), 0);
+    run(300);
+    EXPECT_LE(activations.count, 5) << "the broken connection's socket is still watched";
+    xs.requestMove(xid(form.get()), QPoint(900, 600));
+    expectStandsAt(QRect(QPoint(900, 600), kPlace.size()));
+}
+
 // The toolbar's strip moved by a pager: the toolbar comes back as far from where it was, and that
 // is its place.
 TEST_F(MovesOnX, TheStripMovedByAPagerBringsTheToolbarBackThere)
@@ -288,14 +361,34 @@ TEST_F(MovesOnX, TheStripMovedByAPagerBringsTheToolbarBackThere)
     expectStandsAt(kPlace.translated(by));
 }
 
-// Each place at the screen's top edge the program gives the toolbar stands there, top 0: the setup
-// wizard's three top places, and a drag by the message area up past the edge (xfwm4 keeps a
-// window as low as the toolbar nine rows from the edge when it is moved).
+// Each place at the screen's top edge the program gives the toolbar stands there, top 0, and that
+// is the place saved: the setup wizard's three top places, and a drag by the message area up past
+// the edge, aslant or straight up (xfwm4 keeps a window as low as the toolbar nine rows from the
+// edge when it is moved).
 TEST_F(MovesOnX, TheToolbarReachesTheTopEdge)
 {
     services.services().pointer = platform::makeQtPointer();
     startToolbar();
     const int w = kPlace.width();
+    // Dragged by the message area from where the program placed it, the pointer going `by` in
+    // `steps`, each taken in by the window manager and the program before the next.
+    const auto dragBy = [&](const QPoint& by, int steps) {
+        return [&, by, steps] {
+            frmWizard::Unload();
+            form->placeToolbar(kPlace);
+            expectStandsAt(kPlace);
+            const QPoint from = onMessageArea();
+            pointerTo(from);
+            button("mousedown", true);
+            for (int step = 1; step <= steps; ++step) {
+                pointerTo(from + by * step / steps);
+                ASSERT_TRUE(xs.syncWithWindowManager());
+                run(20);
+                ASSERT_TRUE(xs.syncWithWindowManager());
+            }
+            button("mouseup", false);
+        };
+    };
     const auto byWizard = [&](int option) {
         return [option] {
             frmWizard* wizard = frmWizard::showWizard();
@@ -312,19 +405,17 @@ TEST_F(MovesOnX, TheToolbarReachesTheTopEdge)
         {"the wizard's Top-left", byWizard(0), QPoint(30, 0)},
         {"the wizard's Top-center", byWizard(1), QPoint(kScreen.width() / 2 - w / 2, 0)},
         {"the wizard's Top-right", byWizard(2), QPoint(kScreen.width() - w - 70, 0)},
-        {"a drag up past the edge",
-         [&] {
-             frmWizard::Unload();
-             form->placeToolbar(kPlace);
-             expectStandsAt(kPlace);
-             desktoptest::dragPointer(xs, onMessageArea(), onMessageArea() + QPoint(100, -400), 12);
-         },
-         QPoint(kPlace.x() + 100, 0)},
+        {"a drag up past the edge", dragBy(QPoint(100, -400), 12), QPoint(kPlace.x() + 100, 0)},
+        // The pointer's x unchanged, up to the screen's top row by ten pixels: the last steps ask
+        // for the top place again, which Qt takes the toolbar to hold already.
+        {"a drag straight up past the edge", dragBy(-QPoint(0, kPlace.y() + 10), (kPlace.y() + 10) / 10),
+         QPoint(kPlace.x(), 0)},
     };
     for (const auto& row : places) {
         SCOPED_TRACE(row.name);
         row.place();
         expectStandsAt(QRect(row.at, kPlace.size()));
+        EXPECT_EQ(writtenNow(), row.at) << state();
         if (HasFailure())
             return;
     }

@@ -23,9 +23,22 @@ OwnXServer::OwnXServer()
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     e.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
     m_windowManager.setProcessEnvironment(e);
+    m_ok = startWindowManager();
+}
+
+bool OwnXServer::startWindowManager()
+{
     m_windowManager.start(QStringLiteral("openbox"), {});
     XServer xs(m_display);
-    m_ok = xs.ok() && waitFor([&] { return xs.hasWindowManager(); }, 10000);
+    return xs.ok() && waitFor([&] { return xs.hasWindowManager(); }, 10000);
+}
+
+void OwnXServer::killWindowManager()
+{
+    m_windowManager.kill();
+    m_windowManager.waitForFinished(10000);
+    XServer xs(m_display);
+    waitFor([&] { return !xs.hasWindowManager(); }, 10000);
 }
 
 OwnXServer::~OwnXServer()

@@ -20,6 +20,11 @@ public:
     bool ok() const { return m_ok; }
     // Its display (":N"), for DISPLAY.
     const QByteArray& display() const { return m_display; }
+    // Ends the window manager at once, as a crash does (SIGKILL), and waits until it has gone; the
+    // X server destroys its windows and gives back the ones it framed.
+    void killWindowManager();
+    // Starts the window manager again, and waits until it has taken the screen.
+    bool startWindowManager();
     // Ends the X server as a session's end does (SIGTERM) and waits until it has gone; every
     // client's connection breaks, the window manager's too.
     void end();

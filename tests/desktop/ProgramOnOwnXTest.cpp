@@ -167,6 +167,15 @@ protected:
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "at " << ::testing::PrintToString(xs.clientRect(toolbar));
     }
+    // The program started on `x` with the settings of a user whose toolbar stood at `place` and
+    // one reminder; its toolbar's window once it stands there, 0 when it does not come.
+    uint32_t startToolbarAt(const OwnXServer& x, XServer& xs, const QRect& place)
+    {
+        writeSettings(place);
+        writeOneReminder();
+        const uint32_t toolbar = startToolbar(x, xs);
+        return toolbar != 0 && standsAt(xs, toolbar, place) ? toolbar : 0;
+    }
     void endBySigterm()
     {
         ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
@@ -193,15 +202,12 @@ TEST_F(ProgramOnOwnX, TheEndOfTheXServerKeepsTheDraggedPlaceAndWhatWasTyped)
 {
     const QRect first(100, 100, MainForm::DesignWidth, MainForm::DesignHeight);
     const QRect dragged(400, 300, MainForm::DesignWidth, MainForm::DesignHeight);
-    writeSettings(first);
-    writeOneReminder();
     {
         OwnXServer x;
         ASSERT_TRUE(x.ok()) << "Xvfb and openbox (scripts/deps.sh installs them)";
         XServer xs(x.display());
-        const uint32_t toolbar = startToolbar(x, xs);
+        const uint32_t toolbar = startToolbarAt(x, xs, first);
         ASSERT_NE(toolbar, 0u);
-        ASSERT_TRUE(standsAt(xs, toolbar, first));
 
         click(xs, first.topLeft() + kEditorButton);
         const uint32_t editor = shownWindow(xs, "Reminders");
@@ -287,5 +293,63 @@ INSTANTIATE_TEST_SUITE_P(EachHideMode, ProgramOnOwnXInAStrip,
                          ::testing::Values(MainForm::HideMode_Up, MainForm::HideMode_Left,
                                            MainForm::HideMode_Right, MainForm::HideMode_Down),
                          modeName);
+
+// The window manager killed while the program runs, as a crash ends it, and none started for a
+// while: the toolbar stays where it stood, and the user's and other programs' moves are its place
+// again at once, as without a window manager: another program's moves are followed and saved, and
+// the X server holds no more windows after thirty of them; a drag by the message area starts where
+// another program left it; a size another program asks is undone. A window manager started again
+// takes the toolbar up where it stands, and a pager's move through it is followed.
+TEST_F(ProgramOnOwnX, AWindowManagerThatDiesLeavesTheMovesToTheUserUntilAnotherComes)
+{
+    const QRect first(100, 100, MainForm::DesignWidth, MainForm::DesignHeight);
+    OwnXServer x;
+    ASSERT_TRUE(x.ok()) << "Xvfb and openbox (scripts/deps.sh installs them)";
+    XServer xs(x.display());
+    const uint32_t toolbar = startToolbarAt(x, xs, first);
+    ASSERT_NE(toolbar, 0u);
+    const auto at = [&](const QPoint& topLeft) { return QRect(topLeft, first.size()); };
+    // The writes after a change leave the place in the settings about two seconds later.
+    const auto saved = [&](const QRect& place) {
+        return waitFor([&] { return savedPlace() == place; }, 10000)
+                   ? ::testing::AssertionSuccess()
+                   : ::testing::AssertionFailure() << "saved " << ::testing::PrintToString(savedPlace());
+    };
+
+    x.killWindowManager();
+    ASSERT_FALSE(xs.hasWindowManager());
+    ASSERT_FALSE(xs.isReparented(toolbar));
+    ASSERT_TRUE(standsAt(xs, toolbar, first)) << "the toolbar moved as the window manager died";
+    xs.configurePlace(toolbar, QPoint(500, 400));
+    ASSERT_TRUE(standsAt(xs, toolbar, at(QPoint(500, 400))));
+    EXPECT_TRUE(saved(at(QPoint(500, 400)))) << "another program's move";
+    const int windows = xs.windowCount();
+    for (int move = 1; move <= 30; ++move) {
+        xs.configurePlace(toolbar, QPoint(500 + 10 * move, 400));
+        ASSERT_TRUE(standsAt(xs, toolbar, at(QPoint(500 + 10 * move, 400)))) << "move " << move;
+    }
+    const QRect moved = at(QPoint(800, 400));
+    EXPECT_TRUE(saved(moved)) << "thirty moves by another program";
+    EXPECT_EQ(xs.windowCount(), windows) << "windows left on the server by thirty moves";
+
+    const QPoint by(150, 100);
+    desktoptest::dragPointer(xs, moved.topLeft() + kMessageArea, moved.topLeft() + kMessageArea + by, 10);
+    const QRect dragged = moved.translated(by);
+    EXPECT_TRUE(standsAt(xs, toolbar, dragged)) << "the drag";
+    EXPECT_TRUE(saved(dragged)) << "the drag";
+
+    xs.configureSize(toolbar, QSize(800, 100));
+    EXPECT_TRUE(standsAt(xs, toolbar, dragged)) << "another program's size stays";
+    EXPECT_TRUE(saved(dragged)) << "after another program's size";
+
+    ASSERT_TRUE(x.startWindowManager());
+    EXPECT_TRUE(waitFor([&] { return xs.isReparented(toolbar) && xs.isViewable(toolbar); }))
+        << "not taken up by the new window manager";
+    EXPECT_TRUE(standsAt(xs, toolbar, dragged)) << "taken up elsewhere";
+    xs.requestMove(toolbar, QPoint(300, 600));
+    EXPECT_TRUE(standsAt(xs, toolbar, at(QPoint(300, 600)))) << "a pager's move";
+    EXPECT_TRUE(saved(at(QPoint(300, 600)))) << "a pager's move";
+    endBySigterm();
+}
 
 } // namespace

@@ -24,8 +24,11 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -507,10 +510,41 @@ TEST_F(StackingOnX, APagersResizeLeavesTheToolbarWhereItsMenusOpen)
     Module1::Links_Root.reset();
 }
 
+// Where each dialog's window stood on the server (its client area) when it was first exposed:
+// where the user first saw it, before anything the program does once it is on the screen.
+class FirstSight : public QObject
+{
+public:
+    explicit FirstSight(desktoptest::XServer& xs) : m_xs(xs) { qApp->installEventFilter(this); }
+    QRect of(uint32_t window) const
+    {
+        const auto seen = m_seen.find(window);
+        return seen == m_seen.end() ? QRect() : seen->second;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* native = qobject_cast<QWindow*>(watched);
+        if (event->type() == QEvent::Expose && native && native->isExposed()) {
+            const auto id = static_cast<uint32_t>(native->winId());
+            auto* widget = QWidget::find(native->winId());
+            if (qobject_cast<QDialog*>(widget) && !m_seen.count(id))
+                m_seen[id] = m_xs.clientRect(id).value_or(QRect());
+        }
+        return false;
+    }
+
+private:
+    desktoptest::XServer& m_xs;
+    std::map<uint32_t, QRect> m_seen;
+};
+
 // Our boxes stand by one rule, their whole frame on the screen, title bar included: with the
 // toolbar at the top edge active (the About box, the warning of the close button while a wizard
 // holds hiding) or another program active ("Could not open:"), a box stands in the middle of the
-// screen, never centred on the toolbar with its title bar above the screen.
+// screen, never centred on the toolbar with its title bar above the screen; and it is mapped
+// there, by its frame: it does not move once it is on the screen.
 TEST_F(StackingOnX, BoxesStandInTheMiddleOfTheScreenWithTheirFrameOnIt)
 {
     services.services().dialogs = platform::makeQtDialogs();
@@ -539,6 +573,8 @@ TEST_F(StackingOnX, BoxesStandInTheMiddleOfTheScreenWithTheirFrameOnIt)
                                                   platform::vbOKOnly + platform::vbCritical);
          }},
     };
+    // Where each box stood on the server when it was first exposed, as the user first saw it.
+    FirstSight firstSight(xs);
     // Looked at while the box waits for its answer, then answered.
     desktoptest::LookAtEachBox looker([&](QDialog* box) {
         const uint32_t id = xid(box);
@@ -556,6 +592,10 @@ TEST_F(StackingOnX, BoxesStandInTheMiddleOfTheScreenWithTheirFrameOnIt)
         EXPECT_TRUE(waitFor(inTheMiddle)) << "the box's frame at " << where();
         run(300); // the window manager's late answers change nothing
         EXPECT_TRUE(inTheMiddle()) << "the box's frame at " << where();
+        // Shown where it stands: it never jumps once on the screen.
+        EXPECT_EQ(desktoptest::describe(firstSight.of(id)),
+                  desktoptest::describe(xs.clientRect(id).value_or(QRect())))
+            << "where the box was first seen";
     });
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -11,6 +11,7 @@
 #include "links/gui/frmLinksEdit.h"
 #include "notes/NotesModule.h"
 #include "notes/gui/frmNotesEditor.h"
+#include "platform/AfterFirstPicture.h"
 #include "platform/Geometry.h"
 #include "platform/gui/QtPointer.h"
 #include "shell/LinksEditorHost_Shell.h"
@@ -94,6 +95,16 @@ protected:
     // The topmost toolbar at `at` (kPlace unless told), as start-up shows it.
     void startToolbar(const QRect& at = kPlace)
     {
+        showToolbar(at);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        // What the program leaves for after its first picture (the window system's second
+        // connection to the X server).
+        platform::AfterFirstPicture::takeAll();
+        ASSERT_TRUE(waitFor([&] { return backInFull(); }));
+    }
+    // The first half of startToolbar: the toolbar shown, before its first picture.
+    void showToolbar(const QRect& at = kPlace)
+    {
         place = at;
         form = std::make_unique<MainForm>();
         Module1::Set_TopMost(form.get());
@@ -101,8 +112,6 @@ protected:
                                    place.width() * platform::kTwipsPerPixel);
         MessageWinRoutines::setToolbar(form.get());
         form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        ASSERT_TRUE(waitFor([&] { return backInFull(); }));
     }
 
     // Another program's plain window, managed by the window manager, over the toolbar.

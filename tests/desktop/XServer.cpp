@@ -45,18 +45,20 @@ bool waitFor(const std::function<bool()>& done, int ms, const std::function<void
 
 void dragPointer(XServer& xs, const QPoint& from, const QPoint& to, int steps)
 {
+    // Without one, the server alone.
+    const bool windowManager = xs.hasWindowManager();
     const auto moveTo = [&](const QPoint& at) {
         xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
                  QString::number(at.y())},
                 xs.display());
-        ASSERT_TRUE(xs.syncWithWindowManager()) << "the window manager does not answer";
+        ASSERT_TRUE(!windowManager || xs.syncWithWindowManager()) << "the window manager does not answer";
     };
     // A button is taken in once the server holds it as it was asked; only then can the window
     // manager have its event before the question that follows.
     const auto button = [&](const char* action, bool down) {
         xdotool({QLatin1String(action), QStringLiteral("1")}, xs.display());
         ASSERT_TRUE(waitFor([&] { return xs.firstButtonDown() == down; })) << action;
-        ASSERT_TRUE(xs.syncWithWindowManager()) << "the window manager does not answer";
+        ASSERT_TRUE(!windowManager || xs.syncWithWindowManager()) << "the window manager does not answer";
     };
     moveTo(from);
     button("mousedown", true);
@@ -303,6 +305,14 @@ bool XServer::isFramed(uint32_t window)
     return wmState(window) == 1 && isViewable(window) && frameRect(window) != clientRect(window);
 }
 
+bool XServer::isReparented(uint32_t window)
+{
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(m_conn, xcb_query_tree(m_conn, window), nullptr);
+    const bool reparented = tree && tree->parent != m_root;
+    std::free(tree);
+    return reparented;
+}
+
 void XServer::sendToWindowManager(uint32_t window, const char* type, std::initializer_list<uint32_t> data)
 {
     xcb_client_message_event_t e{};
@@ -364,6 +374,13 @@ void XServer::configureSize(uint32_t window, const QSize& size)
     xcb_flush(m_conn);
 }
 
+void XServer::configurePlace(uint32_t window, const QPoint& at)
+{
+    const uint32_t values[] = {uint32_t(at.x()), uint32_t(at.y())};
+    xcb_configure_window(m_conn, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(m_conn);
+}
+
 bool XServer::syncWithWindowManager()
 {
     // A window never mapped: the window manager only writes its frame's extents on it.
@@ -408,7 +425,26 @@ std::optional<uint32_t> XServer::clientNamed(const char* title)
 
 bool XServer::hasWindowManager()
 {
-    return !atomList(m_root, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).empty();
+    const std::vector<uint32_t> check = atomList(m_root, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW);
+    return !check.empty() && atomList(check[0], "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW) == check;
+}
+
+int XServer::windowCount()
+{
+    int count = 0;
+    std::vector<xcb_window_t> below{m_root};
+    while (!below.empty()) {
+        const xcb_window_t window = below.back();
+        below.pop_back();
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(m_conn, xcb_query_tree(m_conn, window), nullptr);
+        if (!tree)
+            continue;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        below.insert(below.end(), children, children + xcb_query_tree_children_length(tree));
+        count += xcb_query_tree_children_length(tree);
+        std::free(tree);
+    }
+    return count;
 }
 
 bool XServer::hasNetWmState(uint32_t window, const char* state)
@@ -594,6 +630,45 @@ void XServer::requestClose(uint32_t window)
 {
     // From a pager, at no particular time.
     sendToWindowManager(window, "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, 2});
+}
+
+std::optional<int> XServer::taskbarButtons()
+{
+    // icewm names the windows of its taskbar: the task pane lies a few levels below the root.
+    const auto children = [this](xcb_window_t parent) {
+        std::vector<xcb_window_t> found;
+        if (xcb_query_tree_reply_t* tree =
+                xcb_query_tree_reply(m_conn, xcb_query_tree(m_conn, parent), nullptr)) {
+            const xcb_window_t* c = xcb_query_tree_children(tree);
+            found.assign(c, c + xcb_query_tree_children_length(tree));
+            std::free(tree);
+        }
+        return found;
+    };
+    const auto named = [this](xcb_window_t window, const QByteArray& name) {
+        xcb_get_property_reply_t* p = xcb_get_property_reply(
+            m_conn, xcb_get_property(m_conn, 0, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 0, 64), nullptr);
+        const bool is = p && QByteArray(static_cast<const char*>(xcb_get_property_value(p)),
+                                        xcb_get_property_value_length(p)) == name;
+        std::free(p);
+        return is;
+    };
+    std::vector<xcb_window_t> level{m_root};
+    for (int depth = 0; depth < 4; ++depth) {
+        std::vector<xcb_window_t> next;
+        for (xcb_window_t w : level) {
+            for (xcb_window_t child : children(w)) {
+                if (named(child, "TaskPane")) {
+                    const std::vector<xcb_window_t> buttons = children(child);
+                    return static_cast<int>(std::count_if(buttons.begin(), buttons.end(),
+                                                          [this](xcb_window_t b) { return isViewable(b); }));
+                }
+                next.push_back(child);
+            }
+        }
+        level = std::move(next);
+    }
+    return std::nullopt;
 }
 
 } // namespace desktoptest

@@ -30,8 +30,8 @@ bool waitFor(const std::function<bool()>& done, int ms = 3000, const std::functi
 class XServer;
 // Drags with the first pointer button held from `from` to `to` in `steps` moves, as a hand does:
 // the press, each move and the release waited for until the server has them and the window
-// manager has taken them in, so that a window manager slow to start a move by a title bar
-// misses none of it.
+// manager, where one runs, has taken them in, so that a window manager slow to start a move by a
+// title bar misses none of it.
 void dragPointer(XServer& xs, const QPoint& from, const QPoint& to, int steps);
 
 // The window manager the tests run under ("openbox" unless the command line names another).
@@ -57,14 +57,19 @@ public:
     XServer& operator=(const XServer&) = delete;
 
     bool ok() const { return m_conn && !xcb_connection_has_error(m_conn); }
+    // The socket of this connection.
+    int socket() const { return xcb_get_file_descriptor(m_conn); }
     xcb_window_t root() const { return m_root; }
     // The display this connection was asked for; empty for DISPLAY's.
     const QByteArray& display() const { return m_display; }
 
     // A window that the window manager manages (_NET_CLIENT_LIST) titled `title` (WM_NAME).
     std::optional<uint32_t> clientNamed(const char* title);
-    // Whether a window manager has taken the screen (it names itself on the root window).
+    // Whether a window manager has taken the screen: it names itself on the root window, by a
+    // window that names itself so (one that has died leaves the root window's name behind).
     bool hasWindowManager();
+    // The number of windows on the server, the root's descendants at every depth.
+    int windowCount();
 
     // The window's place in root coordinates and its size, as the server has it.
     std::optional<QRect> clientRect(uint32_t window);
@@ -81,6 +86,9 @@ public:
     // Whether the window manager has taken the window up and framed it: normal, viewable, and
     // with a frame around it.
     bool isFramed(uint32_t window);
+    // Whether a window manager holds the window in a window of its own: its parent is not the
+    // root window (a window manager that goes gives its windows back to the root).
+    bool isReparented(uint32_t window);
     // The functions word of the window's _MOTIF_WM_HINTS (what it asks the window manager to
     // offer); nothing when it sets none.
     std::optional<uint32_t> motifFunctions(uint32_t window);
@@ -107,6 +115,9 @@ public:
     // `wmctrl -e` does where the window manager takes no _NET_MOVERESIZE_WINDOW; the window
     // manager is asked in turn).
     void configureSize(uint32_t window, const QSize& size);
+    // Asks the X server to move the window there, as another program may (ConfigureWindow, as
+    // `xdotool windowmove` does; a window manager is asked in turn, none moves it at once).
+    void configurePlace(uint32_t window, const QPoint& at);
     // Returns once the window manager has answered a request sent now, so that what was sent
     // before it has reached the window manager (it answers _NET_REQUEST_FRAME_EXTENTS about a
     // window of this connection); false when it does not answer within about three seconds.
@@ -155,6 +166,9 @@ public:
     // Asks the window manager to close the window, as its close button or a pager does
     // (_NET_CLOSE_WINDOW); the window manager asks the window's program to close it.
     void requestClose(uint32_t window);
+    // The buttons the window manager's own taskbar shows (icewm's, whose task pane holds one
+    // window a button), counting those on show; nothing where the window manager has no taskbar.
+    std::optional<int> taskbarButtons();
 
 private:
     xcb_atom_t atom(const char* name);

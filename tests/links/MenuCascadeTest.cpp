@@ -2,6 +2,9 @@
 
 #include "QtPrinters.h"
 
+#include <string>
+#include <string_view>
+
 namespace {
 
 using namespace menutrees;
@@ -35,6 +38,19 @@ protected:
         timers.advance(500);
         a = child(top, RowA);
         ASSERT_TRUE(a && a->visible);
+    }
+
+    // openA, then rests on category A2 in A until its window is open (still fading in on the
+    // fade road); nullptr when it did not open.
+    FakeMenuView* openA2()
+    {
+        openA();
+        if (!a)
+            return nullptr;
+        moveOverRow(a, 1); // "A2"
+        timers.advance(500);
+        FakeMenuView* a2 = child(a, 1);
+        return a2 && a2->visible ? a2 : nullptr;
     }
 
     FakeMenuView* top = nullptr;
@@ -302,11 +318,8 @@ TEST_F(Cascade, EscapeClosesTheDeepestOpenWindowFirst)
         SCOPED_TRACE(fades ? "fade road" : "plain road");
         host.useTransparency = fades;
         host.mouseOvers = 0;
-        openA();
-        moveOverRow(a, 1); // "A2"
-        timers.advance(500);
-        FakeMenuView* a2 = child(a, 1);
-        ASSERT_TRUE(a2 && a2->visible);
+        FakeMenuView* a2 = openA2();
+        ASSERT_TRUE(a2);
         if (fades)
             ASSERT_EQ(a2->fade, FakeMenuView::Fade::In);
         else
@@ -337,6 +350,41 @@ TEST_F(Cascade, EscapeClosesTheDeepestOpenWindowFirst)
         EXPECT_EQ(Module1::LinksMenu_Count, 0);
         Module1::resetLinksMenus();
         flushDeletes();
+    }
+}
+
+// The keyboard going to another program while three windows are open closes them all at once,
+// whichever window of the cascade hears of it (the top one holds the keyboard), and ends the
+// cascade as the top window's other closes do: unloaded 100 ms later. Heard again, it does
+// nothing.
+TEST_F(Cascade, AnotherProgramTakingTheKeyboardClosesTheWholeCascade)
+{
+    for (const bool fades : {false, true}) {
+        for (const char* hears : {"top", "A2"}) {
+            SCOPED_TRACE(std::string(fades ? "fade road, " : "plain road, ") + hears);
+            host.useTransparency = fades;
+            host.mouseOvers = 0;
+            FakeMenuView* a2 = openA2();
+            ASSERT_TRUE(a2);
+            log.clear();
+
+            (std::string_view(hears) == "top" ? top : a2)->protocol().keyboardTakenElsewhere();
+            for (FakeMenuView* w : {a2, a, top}) {
+                SCOPED_TRACE(w->name().toStdString());
+                EXPECT_FALSE(w->visible);
+                EXPECT_EQ(w->fade, FakeMenuView::Fade::None);
+                EXPECT_FALSE(log.contains("fade-out " + w->name())) << "closed at once";
+                EXPECT_FALSE(w->protocol().mouseInsideTimerRunning() || w->protocol().showMenuTimerRunning());
+            }
+            EXPECT_TRUE(host.unloadFormsTimer->isEnabled());
+            EXPECT_EQ(host.mouseOvers, 1);
+            top->protocol().keyboardTakenElsewhere();
+            EXPECT_EQ(host.mouseOvers, 1) << "a closed cascade closed again";
+            timers.advance(100);
+            EXPECT_EQ(Module1::LinksMenu_Count, 0);
+            Module1::resetLinksMenus();
+            flushDeletes();
+        }
     }
 }
 

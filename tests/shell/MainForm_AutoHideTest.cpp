@@ -41,9 +41,9 @@ TEST_P(StripTest, AutoHideShrinksToItsStripAndAClickThereBringsTheToolbarBack)
     EXPECT_EQ(form->Picture2->height(), form->height());
     EXPECT_EQ(form->Shape3.rect, QRect(0, 0, row.strip.width(), row.strip.height()));
     EXPECT_EQ(form->CurrentHideMode, row.mode);
-    EXPECT_EQ(form->SavedLeft, 200 * 15);
-    EXPECT_EQ(form->SavedTop, 100 * 15);
-    EXPECT_EQ(form->SavedWidth, 333 * 15);
+    EXPECT_EQ(form->SavedLeft(), 200 * 15);
+    EXPECT_EQ(form->SavedTop(), 100 * 15);
+    EXPECT_EQ(form->SavedWidth(), 333 * 15);
 
     // While shrunk the check does nothing.
     idleAndCheck();

@@ -119,8 +119,9 @@ protected:
     }
 };
 
-// The toolbar dragged, its width dragged, the text box moved: nothing is written at the change;
-// the writes about two seconds later put it in the settings file, with no exit.
+// The toolbar dragged, its width dragged, the text box moved, the place the hidden toolbar comes
+// back to moved inside a smaller screen: nothing is written at the change; the writes about two
+// seconds later put it in the settings file, with no exit.
 TEST_F(PlaceWrites, AMovedPlaceIsInTheSettingsFileTwoSecondsLater)
 {
     const struct
@@ -142,6 +143,16 @@ TEST_F(PlaceWrites, AMovedPlaceIsInTheSettingsFileTwoSecondsLater)
              return onDisk("Global_Config_Textbox_Left") == 321 * kTwipsPerPixel &&
                     onDisk("Global_Config_Textbox_Top") == 123 * kTwipsPerPixel;
          }},
+        {"the screen made smaller under the toolbar hidden in the notification area",
+         [this] {
+             services.tray.available = true;
+             form->AutoHide_HideProc(MainForm::HideMode_Tray, -1, -1, true);
+             ASSERT_FALSE(form->isVisible());
+             writeChanges();
+             services.screens.geometry = QRect(0, 0, 800, 300);
+             services.screens.change();
+         },
+         [this] { return placeOnDisk() == form->keptPlace() && form->keptPlace().bottom() < 300; }},
     };
     start();
     ASSERT_NE(DataFiles::autoSaveTimer(), nullptr);

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace menutrees;
@@ -112,6 +114,49 @@ TEST_F(LinksMenuWindow, WindowsAreBorderlessOnTopUnfocusedAndMadeHidden)
         EXPECT_TRUE(w.isNull());
     EXPECT_EQ(Module1::LinksMenu_Count, 0);
     EXPECT_EQ(Module1::LinksMenu_List.size(), 31u);
+}
+
+// The top window holding the keyboard, its category's window open: the keyboard going to
+// another program (no window of ours active) closes both; going to the category's window or to a
+// box of ours keeps them open.
+TEST_F(LinksMenuWindow, TheMenusCloseWhenAnotherProgramTakesTheKeyboard)
+{
+    QWidget box;
+    box.resize(100, 50);
+    const struct
+    {
+        const char* name;
+        std::function<QWidget*(LinksMenuV2* sub)> takes;
+        bool closes;
+    } rows[] = {
+        {"another program", [](LinksMenuV2*) { return nullptr; }, true},
+        {"the category's window", [](LinksMenuV2* sub) { return sub; }, false},
+        {"a box of ours",
+         [&](LinksMenuV2*) {
+             box.show();
+             return &box;
+         },
+         false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        LinksMenuV2* top = open(tree());
+        moveTo(top, QPoint(40, 82)); // the "Sub" row
+        timers.advance(500);
+        LinksMenuV2* sub = childOf(top, 1);
+        ASSERT_TRUE(sub && sub->isVisible());
+        QApplication::setActiveWindow(top);
+        ASSERT_TRUE(top->isActiveWindow());
+        QApplication::setActiveWindow(row.takes(sub));
+        EXPECT_EQ(top->isVisible(), !row.closes);
+        EXPECT_EQ(sub->isVisible(), !row.closes);
+        timers.advance(100);
+        EXPECT_EQ(Module1::LinksMenu_Count == 0, row.closes) << "unloaded";
+        Module1::resetLinksMenus();
+        flushDeletes();
+        QApplication::setActiveWindow(nullptr);
+        box.hide();
+    }
 }
 
 TEST_F(LinksMenuWindow, RegistryGrowsBy30AndKeepsItsSize)
