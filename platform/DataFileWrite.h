@@ -20,8 +20,9 @@ struct WriteResult
 using DataFileReplace = std::function<WriteResult()>;
 
 // One write of a data file, taken where its table lives, with what it needs of the table. Its
-// first step, run once on any thread, reads that into what the file is made of, gives back what
-// it held of the table and returns the replace; it never touches the file.
+// first step, run on any thread, reads that into what the file is made of and returns the
+// replace; it never touches the file. It runs once, or once more for a file that the exit finds
+// gone after its writes (SavePolicy::writeAtExit), so it leaves what it holds as it found it.
 using DataFileWrite = std::function<DataFileReplace()>;
 
 // Both steps of `write`, here.

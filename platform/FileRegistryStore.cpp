@@ -24,7 +24,7 @@ void FileRegistryStore::load(const QString& hive)
     const QString path = hivePath(hive);
     if (!QFileInfo::exists(path)) {
         // Another program's file there later is not the program's own.
-        SettingsFiles::readAsItStands(path);
+        SettingsFiles::readAsItStands(path, std::nullopt);
         return;
     }
     QStringList problems;
@@ -35,12 +35,12 @@ void FileRegistryStore::load(const QString& hive)
         replaceHive(hive, RegistryHive::salvageText(*bytes, rootName(hive), &problems));
     if (problems.isEmpty()) {
         // What a write of the hive as it stands would make, so that it is not written again.
-        SettingsFiles::known(path, hiveFor(hive)->toText(rootName(hive)));
+        SettingsFiles::known(path, hiveFor(hive)->toText(rootName(hive)), bytes);
         return;
     }
     // What could be read is used; the damaged file is kept before the first change rewrites it.
     m_unreadable << path;
-    SettingsFiles::readAsItStands(path);
+    SettingsFiles::readAsItStands(path, bytes);
     const QString why = problems.first() + (problems.size() > 1 ? QStringLiteral(", ...") : QString());
     if (bytes && keepAside(path)) {
         qWarning().noquote() << "Settings file" << path << "is damaged (" + why + "); kept as"

@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <future>
 #include <map>
 #include <memory>
@@ -25,6 +27,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -150,6 +153,30 @@ std::optional<QByteArray> readAllFrom(QFile& file)
     return data;
 }
 
+FileStamp stampOf(const struct stat& info)
+{
+    const auto nanoseconds = [](const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return {true,
+            static_cast<quint64>(info.st_dev),
+            static_cast<quint64>(info.st_ino),
+            static_cast<qint64>(info.st_size),
+            nanoseconds(info.st_mtim),
+            nanoseconds(info.st_ctim)};
+}
+
+// The stamp of the open file; nothing when it cannot be told.
+std::optional<FileStamp> stampOf(int fd)
+{
+    struct stat info
+    {};
+    if (::fstat(fd, &info) != 0)
+        return std::nullopt;
+    return stampOf(info);
+}
+
+// A file is read for its digest in parts of this size, never whole.
+constexpr size_t kDigestPart = 256 << 10;
+
 // Flushes a folder's entries to the disk, so that a rename in it survives a power cut.
 void syncFolder(const QString& folder)
 {
@@ -238,13 +265,38 @@ private:
     int m_errno = 0;
 };
 
+// Hands every byte written to it on to `to`, and takes the hash of what it handed on.
+class HashingDevice : public QIODevice
+{
+public:
+    HashingDevice(QIODevice& to, QCryptographicHash::Algorithm algorithm) : m_to(to), m_hash(algorithm)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    QByteArray result() const { return m_hash.result(); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        const qint64 written = m_to.write(data, size);
+        if (written > 0)
+            m_hash.addData(QByteArrayView(data, written));
+        return written;
+    }
+
+private:
+    QIODevice& m_to;
+    QCryptographicHash m_hash;
+};
+
 // The innermost ReplaceCheck standing on this thread.
 thread_local ReplaceCheck* t_replaceChecks = nullptr;
 
 } // namespace
 
-ReplaceCheck::ReplaceCheck(QString path, std::function<bool(QString* why)> check)
-    : m_path(std::move(path)), m_check(std::move(check)), m_outer(t_replaceChecks)
+ReplaceCheck::ReplaceCheck(QString path, std::function<bool(QString* why)> check, QByteArray* digest)
+    : m_path(std::move(path)), m_check(std::move(check)), m_digest(digest), m_outer(t_replaceChecks)
 {
     t_replaceChecks = this;
 }
@@ -254,13 +306,30 @@ ReplaceCheck::~ReplaceCheck()
     t_replaceChecks = m_outer;
 }
 
-bool ReplaceCheck::run(const QString& path, QString* why)
+ReplaceCheck* ReplaceCheck::standing(const QString& path)
 {
     for (ReplaceCheck* check = t_replaceChecks; check; check = check->m_outer) {
         if (check->m_path == path)
-            return !check->m_check || check->m_check(why);
+            return check;
     }
-    return true;
+    return nullptr;
+}
+
+bool ReplaceCheck::run(const QString& path, QString* why)
+{
+    const ReplaceCheck* check = standing(path);
+    return !check || !check->m_check || check->m_check(why);
+}
+
+QByteArray* ReplaceCheck::digestWanted(const QString& path)
+{
+    const ReplaceCheck* check = standing(path);
+    return check ? check->m_digest : nullptr;
+}
+
+QByteArray digestOf(QByteArrayView bytes)
+{
+    return QCryptographicHash::hash(bytes, kDigestAlgorithm);
 }
 
 void setWriteHooks(WriteHooks hooks)
@@ -273,35 +342,47 @@ int beforeSyncInPlace(const QString& target)
     return s_writeHooks.beforeSync ? s_writeHooks.beforeSync(target) : 0;
 }
 
-bool writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>& writer, QString* error)
+namespace {
+
+// Makes the folder of `path`, a file to be written, again when it is gone (never the folder of a
+// symbolic link's target: a drive that is not there, say).
+void makeFolderWhenGone(const QString& path)
 {
-    const QFileInfo existing(path);
-    if (existing.isDir())
-        return failWith(error, reasonOf(EISDIR));
-    // A file its owner made read-only stays as it is.
-    if (existing.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
-        return failWith(error, reasonOf(errno));
-    // A folder removed while the program ran is made again, so that the file is written back;
-    // never the folder of a link's target (a drive that is not there, say).
-    if (!existing.isSymLink())
-        ensurePrivateDir(existing.absolutePath());
-    const QString target = writeTarget(path);
+    const QFileInfo file(path);
+    if (!file.isSymLink())
+        ensurePrivateDir(file.absolutePath());
+}
+
+// One attempt of writeFileSafely: the temporary beside `target` written, synced, checked and
+// renamed over it. 0 when the new file is in place, otherwise the errno of the step that failed,
+// or -1 when the check refused (its reason is then in `error`). `digest`, when given, gets the
+// digest of the bytes written.
+int writeAndReplace(const QString& path, const QString& target, const std::function<bool(QIODevice&)>& writer,
+                    QByteArray* digest, QString* error)
+{
     QByteArray temporary;
     const int fd = openTemporaryBeside(target, temporary);
     if (fd < 0)
-        return failWith(error, reasonOf(errno));
+        return errno;
     // Nothing of the new bytes may become the file unless all of them reached the disk: the
-    // writer's result, every write and the sync are each checked before the rename. The reason is
-    // the errno of the step that failed.
+    // writer's result, every write and the sync are each checked before the rename.
     auto discard = [&](int code) {
         ::close(fd);
         ::unlink(temporary.constData());
-        return failWith(error, reasonOf(code));
+        return code;
     };
     {
         TemporaryFile file(fd);
+        bool wrote = false;
+        if (digest) {
+            HashingDevice through(file, kDigestAlgorithm);
+            wrote = writer(through);
+            *digest = through.result();
+        } else {
+            wrote = writer(file);
+        }
         // A failed write counts also when the writer went on as if it had not.
-        if (!writer(file) || file.failure() != 0)
+        if (!wrote || file.failure() != 0)
             return discard(file.failure() != 0 ? file.failure() : EIO);
     }
     if (s_writeHooks.beforeSync) {
@@ -313,19 +394,47 @@ bool writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>&
     if (::close(fd) != 0) {
         const int code = errno;
         ::unlink(temporary.constData());
-        return failWith(error, reasonOf(code));
+        return code;
     }
     if (QString why; !ReplaceCheck::run(path, &why)) {
         ::unlink(temporary.constData());
-        return failWith(error, why);
+        failWith(error, why);
+        return -1;
     }
     if (::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0) {
         const int code = errno;
         ::unlink(temporary.constData());
-        return failWith(error, reasonOf(code));
+        return code;
     }
     syncFolder(QFileInfo(target).absolutePath());
-    return true;
+    return 0;
+}
+
+} // namespace
+
+bool writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>& writer, QString* error)
+{
+    const QFileInfo existing(path);
+    if (existing.isDir())
+        return failWith(error, reasonOf(EISDIR));
+    // A file its owner made read-only stays as it is.
+    if (existing.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
+        return failWith(error, reasonOf(errno));
+    // A folder removed while the program ran is made again, so that the file is written back.
+    makeFolderWhenGone(path);
+    const QString target = writeTarget(path);
+    QByteArray* const digest = ReplaceCheck::digestWanted(path);
+    int code = writeAndReplace(path, target, writer, digest, error);
+    // The folder went, and the temporary with it, while the temporary was written (another write
+    // beside this one may have made the folder again since): the write is made once more, in the
+    // folder made again.
+    if (code == ENOENT) {
+        makeFolderWhenGone(path);
+        code = writeAndReplace(path, target, writer, digest, error);
+    }
+    if (code > 0)
+        return failWith(error, reasonOf(code));
+    return code == 0;
 }
 
 bool removeFileSafely(const QString& path, QString* error)
@@ -367,13 +476,10 @@ std::optional<QByteArray> readWholeFile(const QString& path)
 
 namespace {
 
-// Reads the whole file for a load: a large one into memory of its own, which `memory` then holds
-// for as long as the bytes are read.
-std::optional<QByteArray> readWholeFileForLoad(const QString& path, std::shared_ptr<const void>& memory)
+// Reads the whole open file for a load: a large one into memory of its own, which `memory` then
+// holds for as long as the bytes are read.
+std::optional<QByteArray> readOpenFileForLoad(QFile& file, std::shared_ptr<const void>& memory)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
     const qint64 size = file.size();
     if (size < kLargeRead || file.isSequential())
         return readAllFrom(file);
@@ -391,6 +497,122 @@ std::optional<QByteArray> readWholeFileForLoad(const QString& path, std::shared_
     return data;
 }
 
+// readOpenFileForLoad of `path`; `stamp` gets the file's stamp when it stood still while it was
+// read.
+std::optional<QByteArray> readWholeFileForLoad(const QString& path, std::shared_ptr<const void>& memory,
+                                               std::optional<FileStamp>& stamp)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const std::optional<FileStamp> opened = stampOf(file.handle());
+    std::optional<QByteArray> data = readOpenFileForLoad(file, memory);
+    if (data && opened && stampOf(file.handle()) == opened)
+        stamp = opened;
+    return data;
+}
+
+// Makes the digests of what loads read, one after another, on one thread of its own at the lowest
+// priority, so that it takes no time the program's other threads could use. Started by the first
+// digest and never ended: at the program's end it may be inside a digest, which nothing waits for
+// (it touches only what its job holds).
+class DigestThread
+{
+public:
+    static DigestThread& instance()
+    {
+        static DigestThread* const thread = new DigestThread; // outlives every static of the program
+        return *thread;
+    }
+
+    // Runs `job`, which makes `digest`, on the thread; when none can be started the digest stays
+    // unknown.
+    void add(const std::shared_ptr<ReadDigest>& digest, std::function<void()> job)
+    {
+        digest->begin();
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_started) {
+                try {
+                    std::thread([this] { run(); }).detach();
+                    m_started = true;
+                } catch (const std::system_error&) {
+                }
+            }
+            if (m_started) {
+                m_waiting.push_back(std::move(job));
+                m_changed.notify_one();
+                return;
+            }
+        }
+        digest->made({});
+    }
+
+private:
+    DigestThread() = default;
+
+    [[noreturn]] void run()
+    {
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [this] { return !m_waiting.empty(); });
+                job = std::move(m_waiting.front());
+                m_waiting.pop_front();
+            }
+            job();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::function<void()>> m_waiting;
+    bool m_started = false;
+};
+
+// Whether a DigestsAfterFirstPicture stands on this thread.
+thread_local bool t_digestsAfterFirstPicture = false;
+
+// What the reads of loadSettled took, by path, until takeLoadedBytes takes it.
+std::mutex s_loadedMutex;
+std::map<QString, BytesRead> s_loaded;
+
+// The digest of what a load read of `path` at `stamp`: of the bytes it holds, at once; or, for a
+// load of the start-up, of the file once the program is on the screen, as long as it stands so.
+std::shared_ptr<ReadDigest> digestOfLoad(const QString& path, const FileStamp& stamp,
+                                         const DataFileBytes& read)
+{
+    if (!t_digestsAfterFirstPicture) {
+        // The job holds the bytes (a large file's in the memory of its own they lie in) until made.
+        auto digest = std::make_shared<ReadDigest>(ReadDigest::Later::No);
+        DigestThread::instance().add(
+            digest, [digest, bytes = *read.bytes, memory = read.memory] { digest->made(digestOf(bytes)); });
+        return digest;
+    }
+    auto digest = std::make_shared<ReadDigest>(ReadDigest::Later::Yes);
+    AfterFirstPicture::leave("digest of " + path.toStdString(), [digest, path, stamp] {
+        DigestThread::instance().add(digest, [digest, path, stamp] {
+            const std::optional<FileDigest> now = digestOfFile(path);
+            digest->made(now && now->stamp == stamp ? now->digest : QByteArray());
+        });
+    });
+    return digest;
+}
+
+void keepLoadedBytes(const QString& path, const DataFileBytes& read, const std::optional<FileStamp>& stamp)
+{
+    std::optional<BytesRead> kept;
+    if (read.bytes && stamp)
+        kept = BytesRead{*stamp, digestOfLoad(path, *stamp, read)};
+    const std::lock_guard lock(s_loadedMutex);
+    if (kept)
+        s_loaded[path] = std::move(*kept);
+    else
+        s_loaded.erase(path);
+}
+
 } // namespace
 
 FileStamp fileStamp(const QString& path)
@@ -399,13 +621,35 @@ FileStamp fileStamp(const QString& path)
     {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return {};
-    const auto nanoseconds = [](const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
-    return {true,
-            static_cast<quint64>(info.st_dev),
-            static_cast<quint64>(info.st_ino),
-            static_cast<qint64>(info.st_size),
-            nanoseconds(info.st_mtim),
-            nanoseconds(info.st_ctim)};
+    return stampOf(info);
+}
+
+std::optional<FileDigest> digestOfFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    const std::optional<FileStamp> before = stampOf(fd);
+    std::optional<FileDigest> found;
+    if (before) {
+        QCryptographicHash hash(kDigestAlgorithm);
+        std::vector<char> part(kDigestPart);
+        bool whole = false;
+        for (;;) {
+            const ssize_t n = ::read(fd, part.data(), part.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                whole = n == 0;
+                break;
+            }
+            hash.addData(QByteArrayView(part.data(), n));
+        }
+        if (whole && stampOf(fd) == before)
+            found = FileDigest{hash.result(), *before};
+    }
+    ::close(fd);
+    return found;
 }
 
 namespace {
@@ -418,20 +662,23 @@ constexpr int kMostSettleSteps = 40;
 
 SettleHooks s_settleHooks;
 
-DataFileBytes readForLoad(const QString& path, qint64 mostBytes)
+// Reads `path` for a load, keeps what it read for takeLoadedBytes and hands it to `load`.
+bool readAndLoad(const QString& path, qint64 mostBytes, const std::function<bool(const DataFileBytes&)>& load)
 {
     if (s_settleHooks.beforeRead)
         s_settleHooks.beforeRead(path);
     DataFileBytes read;
+    std::optional<FileStamp> stamp;
     read.tooLarge = QFileInfo(path).size() > mostBytes;
     if (!read.tooLarge)
-        read.bytes = readWholeFileForLoad(path, read.memory);
+        read.bytes = readWholeFileForLoad(path, read.memory, stamp);
     // Grown past the limit while it was read.
     if (read.bytes && read.bytes->size() > mostBytes) {
         read.bytes.reset();
         read.tooLarge = true;
     }
-    return read;
+    keepLoadedBytes(path, read, stamp);
+    return load(read);
 }
 
 void waitUntilSettled(const QString& path)
@@ -454,13 +701,68 @@ void waitUntilSettled(const QString& path)
 bool loadSettled(const QString& path, qint64 mostBytes, const std::function<bool(const DataFileBytes&)>& load)
 {
     const FileStamp before = fileStamp(path);
-    if (load(readForLoad(path, mostBytes)))
+    if (readAndLoad(path, mostBytes, load))
         return true;
     if (fileStamp(path) == before)
         return false;
     // Another program is writing the file: what was read may be a moment of its writing.
     waitUntilSettled(path);
-    return load(readForLoad(path, mostBytes));
+    return readAndLoad(path, mostBytes, load);
+}
+
+ReadDigest::ReadDigest(QByteArray digest) : m_state(State::Made), m_digest(std::move(digest)) {}
+
+ReadDigest::ReadDigest(Later later) : m_state(later == Later::Yes ? State::Later : State::Begun) {}
+
+QByteArray ReadDigest::get() const
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_state != State::Begun; });
+    return m_digest;
+}
+
+void ReadDigest::begin()
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_state == State::Later)
+        m_state = State::Begun;
+}
+
+void ReadDigest::made(const QByteArray& digest)
+{
+    const std::lock_guard lock(m_mutex);
+    m_digest = digest;
+    m_state = State::Made;
+    m_changed.notify_all();
+}
+
+void finishLoadDigests()
+{
+    // The thread makes them one after another: a mark behind them is made last.
+    auto mark = std::make_shared<ReadDigest>(ReadDigest::Later::No);
+    DigestThread::instance().add(mark, [mark] { mark->made({}); });
+    mark->get();
+}
+
+DigestsAfterFirstPicture::DigestsAfterFirstPicture(bool stand) : m_outer(t_digestsAfterFirstPicture)
+{
+    t_digestsAfterFirstPicture = m_outer || stand;
+}
+
+DigestsAfterFirstPicture::~DigestsAfterFirstPicture()
+{
+    t_digestsAfterFirstPicture = m_outer;
+}
+
+std::optional<BytesRead> takeLoadedBytes(const QString& path)
+{
+    const std::lock_guard lock(s_loadedMutex);
+    const auto it = s_loaded.find(path);
+    if (it == s_loaded.end())
+        return std::nullopt;
+    BytesRead taken = std::move(it->second);
+    s_loaded.erase(it);
+    return taken;
 }
 
 QString bytesAfterRecordsReason(const QString& keptAs)
@@ -548,6 +850,9 @@ bool copyOpenFile(QFile& in, const QString& to, QString* error)
     return writeFileSafely(
         to,
         [&in](QIODevice& out) {
+            // From the start each time it is called (a write made again in a folder made again).
+            if (!in.seek(0))
+                return false;
             for (;;) {
                 const QByteArray part = in.read(kCopyPart);
                 if (part.isEmpty())
@@ -722,35 +1027,6 @@ QByteArray fingerprintOf(QFile& file)
     return hash.result().toHex();
 }
 
-// Hands every byte written to it on to `to`, and takes the fingerprint of what it handed on.
-class FingerprintingDevice : public QIODevice
-{
-public:
-    explicit FingerprintingDevice(QIODevice& to) : m_to(to)
-    {
-        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    }
-    QByteArray fingerprint() const { return m_hash.result().toHex(); }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override
-    {
-        const qint64 written = m_to.write(data, size);
-        if (written > 0)
-            m_hash.addData(QByteArrayView(data, written));
-        return written;
-    }
-
-private:
-    QIODevice& m_to;
-    QCryptographicHash m_hash{QCryptographicHash::Sha256};
-};
-
-} // namespace
-
-namespace {
-
 // The name the last good copy of `path` waits under after the first picture.
 std::string waitingCopyName(const QString& path)
 {
@@ -895,6 +1171,12 @@ QString FailedLoadGuard::keep(const QString& path, QString* error)
     const FileStamp stamp = fileStamp(path);
     if (m_keptStamp == stamp && QFileInfo(m_keptAs).isFile())
         return m_keptAs;
+    // Only touched (a time, a mode, a link), or put back with the same bytes: still kept.
+    if (m_keptStamp && stamp.size == m_keptStamp->size && QFileInfo(m_keptAs).isFile() &&
+        sameBytes(path, m_keptAs)) {
+        m_keptStamp = stamp;
+        return m_keptAs;
+    }
     // Bytes written after the failed load are another program's, kept as every file another
     // program changes is (the save policy may have kept them already: the same copy serves).
     const bool others = m_keptStamp && (*m_keptStamp != stamp || m_keptOthers);
@@ -972,9 +1254,9 @@ WriteResult FailedLoadGuard::writeOver(const QString& path, const std::function<
         [&](QIODevice& device) {
             if (!held)
                 return writer(device);
-            FingerprintingDevice through(device);
+            HashingDevice through(device, QCryptographicHash::Sha256);
             const bool ok = writer(through);
-            fingerprint = through.fingerprint();
+            fingerprint = through.result().toHex();
             return ok;
         },
         &result.reason);

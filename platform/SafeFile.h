@@ -4,9 +4,12 @@
 #include "platform/DataFileWrite.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QCryptographicHash>
 #include <QString>
 #include <QStringView>
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -20,10 +23,12 @@ namespace platform {
 // go to a temporary file beside it (mode 0600, named as isTemporaryName says), which is flushed
 // to the disk and then replaces `path` only when everything was written; the folder is flushed
 // after the rename, so a crash or a power cut finds either the old or the new file. A folder of
-// `path` that is gone is made again first (ensurePrivateDir). A `path` that is a symbolic link has
-// the file it leads to replaced (its folder is not made). `writer` returns false to give up
-// (nothing is replaced). Returns true when the new file is in place, with mode 0600; otherwise
-// `error`, when given, gets the system's reason ("No space left on device", "Is a directory").
+// `path` that is gone is made again first (ensurePrivateDir), and so is one that went while the
+// temporary was written (another program clearing the folder): the whole write is made once more
+// in it, so `writer` may be called twice. A `path` that is a symbolic link has the file it leads
+// to replaced (its folder is not made). `writer` returns false to give up (nothing is replaced).
+// Returns true when the new file is in place, with mode 0600; otherwise `error`, when given, gets
+// the system's reason ("No space left on device", "Is a directory").
 bool writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>& writer,
                      QString* error = nullptr);
 bool writeFileSafely(const QString& path, const QByteArray& data, QString* error = nullptr);
@@ -42,19 +47,33 @@ bool removeFileSafely(const QString& path, QString* error = nullptr);
 class ReplaceCheck
 {
 public:
-    ReplaceCheck(QString path, std::function<bool(QString* why)> check);
+    // With `digest`, writeFileSafely also puts there the digest (digestOf) of the bytes it wrote,
+    // before the check runs.
+    ReplaceCheck(QString path, std::function<bool(QString* why)> check, QByteArray* digest = nullptr);
     ~ReplaceCheck();
     ReplaceCheck(const ReplaceCheck&) = delete;
     ReplaceCheck& operator=(const ReplaceCheck&) = delete;
 
     // Runs the check standing for `path` on this thread, if any; true when there is none.
     static bool run(const QString& path, QString* why);
+    // Where the check standing for `path` on this thread wants the digest of the bytes written;
+    // nullptr: nowhere.
+    static QByteArray* digestWanted(const QString& path);
 
 private:
+    static ReplaceCheck* standing(const QString& path);
+
     QString m_path;
     std::function<bool(QString*)> m_check;
+    QByteArray* m_digest = nullptr;
     ReplaceCheck* m_outer = nullptr;
 };
+
+// What tells one file's bytes from another's: a collision-resistant digest. BLAKE2b-256 is the
+// fastest such of Qt's here: 1.5 ms a MB, against 4.0 for SHA3-256 and 8.7 for SHA-256 (MD5,
+// which is not one, takes 1.7).
+inline constexpr QCryptographicHash::Algorithm kDigestAlgorithm = QCryptographicHash::Blake2b_256;
+QByteArray digestOf(QByteArrayView bytes);
 
 // For tests: writeFileSafely calls `beforeSync` with the file it replaces once every byte is in
 // the temporary file, before it is flushed to the disk. A result other than 0 makes the write fail
@@ -119,7 +138,7 @@ QString failedLoadMessage(const QString& error, qint32 result, const QString& in
 // while the file was changing (another program writing it: its size, times or identity moved
 // between the opening and the failure), the read waits until the file has stayed the same for
 // about half a second (two seconds at most) and `load` gets its bytes once more. Returns the last
-// answer of `load`.
+// answer of `load`. What it read whole is kept for takeLoadedBytes.
 bool loadSettled(const QString& path, qint64 mostBytes,
                  const std::function<bool(const DataFileBytes&)>& load);
 
@@ -182,6 +201,71 @@ struct FileStamp
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 FileStamp fileStamp(const QString& path);
+
+// The digest (digestOf) of the bytes a read took, made off the thread that read them.
+class ReadDigest
+{
+public:
+    // Known now (empty: not known).
+    explicit ReadDigest(QByteArray digest = {});
+    // To be made: at once, or `later`, once the program is on the screen.
+    enum class Later { No, Yes };
+    explicit ReadDigest(Later later);
+
+    // The digest, waiting while it is being made; empty when it is not known: it could not be made,
+    // or it waits for the first picture (then nothing waits for it).
+    QByteArray get() const;
+    // Called where it is made: it has begun, and it is made (empty: it could not be).
+    void begin();
+    void made(const QByteArray& digest);
+
+private:
+    enum class State { Later, Begun, Made };
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    State m_state;
+    QByteArray m_digest;
+};
+
+// What a read took of a file: the stamp of the file its bytes came from and their digest.
+struct BytesRead
+{
+    FileStamp stamp;
+    std::shared_ptr<ReadDigest> digest;
+};
+// What the last read of loadSettled took of `path`, taken: nothing when none has read the file
+// whole since (missing, too large, changing while it was read). The digest is made on a thread
+// of its own at the lowest priority, from the bytes the load holds while they load, or, for a
+// load of the start-up (DigestsAfterFirstPicture), from the file once the program is on the
+// screen while it still stands as it was read.
+std::optional<BytesRead> takeLoadedBytes(const QString& path);
+
+// Waits until the digests of what loads read that have begun are made (tests).
+void finishLoadDigests();
+
+// While one stands, the loads on its thread leave the digests of what they read for after the
+// first picture (platform::AfterFirstPicture): nothing of them runs before the toolbar is on the
+// screen. For the start-up's own loads, on the thread that shows the toolbar.
+class DigestsAfterFirstPicture
+{
+public:
+    explicit DigestsAfterFirstPicture(bool stand = true);
+    ~DigestsAfterFirstPicture();
+    DigestsAfterFirstPicture(const DigestsAfterFirstPicture&) = delete;
+    DigestsAfterFirstPicture& operator=(const DigestsAfterFirstPicture&) = delete;
+
+private:
+    bool m_outer;
+};
+
+// The digest (digestOf) of what a file holds, and the stamp of the file it was read from.
+struct FileDigest
+{
+    QByteArray digest;
+    FileStamp stamp;
+};
+// Reads `path` in parts for its digest: nothing when it cannot be read or changed while it was read.
+std::optional<FileDigest> digestOfFile(const QString& path);
 
 // The name of the last good copy of a data file: its name with ".bak" for its extension
 // ("reminders.dat" -> "reminders.bak", "rcategories.txt" -> "rcategories.bak").

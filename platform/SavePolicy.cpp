@@ -7,7 +7,10 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <cstddef>
 #include <future>
+#include <latch>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -36,28 +39,28 @@ size_t SavePolicy::add(File file)
     return m_entries.size() - 1;
 }
 
-void SavePolicy::known(size_t file, quint64 tag)
+void SavePolicy::known(size_t file, quint64 tag, const std::optional<BytesRead>& read)
 {
     Entry& e = m_entries[file];
     e.newest = tag;
     e.onDisk = tag;
-    readAsItStands(file);
+    readAsItStands(file, read);
     e.failed = false;
 }
 
-void SavePolicy::unknown(size_t file, quint64 tag)
+void SavePolicy::unknown(size_t file, quint64 tag, const std::optional<BytesRead>& read)
 {
     Entry& e = m_entries[file];
     e.newest = tag;
     e.onDisk.reset();
-    readAsItStands(file);
+    readAsItStands(file, read);
     e.failed = false;
 }
 
-void SavePolicy::readAsItStands(size_t file)
+void SavePolicy::readAsItStands(size_t file, const std::optional<BytesRead>& read)
 {
     Entry& e = m_entries[file];
-    e.disk->set(fileStamp(e.file.path));
+    e.disk->read(e.file.path, read);
 }
 
 bool SavePolicy::isOnDisk(size_t file, quint64 tag) const
@@ -73,14 +76,16 @@ bool SavePolicy::anyFailed() const
 
 namespace {
 
-// Just before a write of ours replaces `path`: a file there that holds bytes and is not as the
-// program last read, wrote or kept it (`known`) holds another program's version, which is kept
-// first (the copy's name in `keptAs`; `known` becomes its stamp). False, with the reason in `why`,
-// when it could not be kept: the file is then not written over.
-bool keepVersionOfOthers(const QString& path, FileStamp& known, QString& keptAs, QString* why)
+// Just before a write of ours replaces `path`: a file there that holds bytes other than those the
+// program last read, wrote or kept (`known`) holds another program's version, which is kept first
+// (the copy's name in `keptAs`; the file as it stands is known from then on). False, with the
+// reason in `why`, when it could not be kept: the file is then not written over.
+bool keepVersionOfOthers(const QString& path, KnownBytes& known, QString& keptAs, QString* why)
 {
+    if (known.holdsKnownBytes(path))
+        return true;
     const FileStamp now = fileStamp(path);
-    if (!now.exists || now.size == 0 || now == known)
+    if (!now.exists || now.size == 0)
         return true;
     QString error;
     keptAs = keepOthersVersion(path, &error);
@@ -91,35 +96,36 @@ bool keepVersionOfOthers(const QString& path, FileStamp& known, QString& keptAs,
                    error + QStringLiteral("), so it is not written over.");
         return false;
     }
-    known = now;
+    known.standsAs(now);
     return true;
 }
 
 } // namespace
 
 DataFileWrite SavePolicy::noting(const Entry& e, DataFileWrite write, std::shared_ptr<Outcome> outcome,
-                                 std::function<void()> before) const
+                                 std::function<void()> before, bool digest) const
 {
     return [path = e.file.path, holds = e.file.holds, keep = e.file.keepsOthersVersions, disk = e.disk,
-            kept = m_kept, write = std::move(write), outcome, before]() -> DataFileReplace {
+            kept = m_kept, write = std::move(write), outcome, before, digest]() -> DataFileReplace {
         DataFileReplace replace = write ? write() : DataFileReplace();
-        return [path, holds, keep, disk, kept, replace = std::move(replace), outcome, before] {
+        return [path, holds, keep, disk, kept, replace = std::move(replace), outcome, before, digest] {
             QString keptAs;
-            const ReplaceCheck check(path, [&](QString* why) {
-                if (before)
-                    before();
-                std::optional<FileStamp> known = disk->get();
-                // Nothing to tell another program's bytes from before the program has read the file.
-                if (!keep || !known)
-                    return true;
-                const bool mayReplace = keepVersionOfOthers(path, *known, keptAs, why);
-                if (!keptAs.isEmpty())
-                    disk->set(*known);
-                return mayReplace;
-            });
+            QByteArray written;
+            const ReplaceCheck check(
+                path,
+                [&](QString* why) {
+                    if (before)
+                        before();
+                    // Nothing to tell another program's bytes from before the program has read the
+                    // file.
+                    if (!keep || !disk->stamp())
+                        return true;
+                    return keepVersionOfOthers(path, *disk, keptAs, why);
+                },
+                digest ? &written : nullptr);
             WriteResult result = replace ? replace() : WriteResult();
             if (result.written)
-                disk->set(fileStamp(path));
+                disk->wrote(path, written);
             else
                 outcome->earlierKept = earlierVersionKept(path);
             if (!keptAs.isEmpty()) {
@@ -288,11 +294,28 @@ void SavePolicy::writeAtExit(size_t file, quint64 tag, const std::function<DataF
     auto outcome = std::make_shared<Outcome>();
     auto skipped = std::make_shared<bool>(false);
     const QString path = e.file.path;
-    const std::shared_ptr<Disk> disk = e.disk;
-    DataFileWrite write = noting(e, take(), outcome, endUnderWay);
+    const std::shared_ptr<KnownBytes> disk = e.disk;
+    // Nothing after the exit looks at the bytes it writes: no digest is taken of them.
+    auto write = std::make_shared<DataFileWrite>(noting(e, take(), outcome, endUnderWay, false));
     e.newest = tag;
+    // A file on disk once this write has ended (written, or left alone as it stood) that is gone
+    // once every write of the exit has ended (its folder removed while another write waited for
+    // the disk) is written again then, from the state this write holds until then.
+    const bool lookAgain = check != ExitCheck::StateOnly;
+    auto wasOnDisk = std::make_shared<bool>(false);
+    std::function<std::optional<WriteResult>()> again;
+    if (lookAgain) {
+        again = [path, write, skipped, wasOnDisk]() -> std::optional<WriteResult> {
+            const DataFileWrite held = std::exchange(*write, nullptr);
+            if (!*wasOnDisk || !held || fileStamp(path).exists)
+                return std::nullopt;
+            const ExitProgress::Writing writing(path);
+            *skipped = false;
+            return writeNow(held);
+        };
+    }
     exit.add(
-        [=, write = std::move(write)]() mutable {
+        [=] {
             const ExitProgress::Writing writing(path);
             if (underWayIsThisState) {
                 endUnderWay();
@@ -301,12 +324,15 @@ void SavePolicy::writeAtExit(size_t file, quint64 tag, const std::function<DataF
                         *skipped = true;
                 }
             } else if (!writer && onDisk) {
-                *skipped = !checkFile || fileStamp(path) == disk->get().value_or(FileStamp());
+                *skipped = !checkFile || disk->holdsKnownBytes(path);
             }
             WriteResult result{true, {}};
             if (!*skipped)
-                result = writeNow(write);
-            write = nullptr;
+                result = writeNow(*write);
+            *wasOnDisk = result.written;
+            // What the write holds goes once it has run, or once the file has had its second look.
+            if (!lookAgain)
+                *write = nullptr;
             // Also when this write never came to its replace.
             endUnderWay();
             return result;
@@ -326,39 +352,79 @@ void SavePolicy::writeAtExit(size_t file, quint64 tag, const std::function<DataF
             this->take(done, tag, result.written, result.reason, *outcome, false);
             if (!result.written && !done.file.saveError.isEmpty())
                 tellExitFailure(done.file.saveError, {done.file.path, result.reason, outcome->earlierKept});
-        });
+        },
+        std::move(again));
 }
 
-void ExitWrites::add(std::function<WriteResult()> run, std::function<void(const WriteResult&)> done)
+void ExitWrites::add(std::function<WriteResult()> run, std::function<void(const WriteResult&)> done,
+                     std::function<std::optional<WriteResult>()> again)
 {
-    m_jobs.push_back({std::move(run), std::move(done)});
+    m_jobs.push_back({std::move(run), std::move(done), std::move(again)});
 }
+
+namespace {
+
+// Counts down `latch` when it goes, however the step it stands for ended.
+struct CountDown
+{
+    std::latch& latch;
+    ~CountDown() { latch.count_down(); }
+};
+
+} // namespace
 
 void ExitWrites::run()
 {
     std::vector<Job> jobs = std::exchange(m_jobs, {});
     if (jobs.empty())
         return;
+    // Each job's first step counts down once it has ended; the second steps wait for all of them.
+    auto firstSteps = std::make_shared<std::latch>(static_cast<std::ptrdiff_t>(jobs.size()));
+    const auto steps = [firstSteps](Job& job, bool firstOnly) {
+        WriteResult result;
+        {
+            const CountDown counted{*firstSteps};
+            if (job.run)
+                result = std::exchange(job.run, nullptr)();
+        }
+        if (!firstOnly && job.again) {
+            firstSteps->wait();
+            if (std::optional<WriteResult> looked = std::exchange(job.again, nullptr)())
+                result = *looked;
+        }
+        return result;
+    };
     std::vector<std::future<WriteResult>> running(jobs.size());
     std::vector<WriteResult> results(jobs.size());
+    std::vector<size_t> here;
     for (size_t i = 0; i < jobs.size(); ++i) {
-        if (!jobs[i].run)
+        if (!jobs[i].run && !jobs[i].again) {
+            firstSteps->count_down();
             continue;
+        }
         // The write goes to its thread, which lets go of what it holds once it has run.
-        auto job = std::make_shared<std::function<WriteResult()>>(std::move(jobs[i].run));
+        auto job = std::make_shared<Job>(Job{std::move(jobs[i].run), {}, std::move(jobs[i].again)});
         try {
-            running[i] = std::async(std::launch::async, [job] { return std::exchange(*job, nullptr)(); });
+            running[i] = std::async(std::launch::async, [job, steps] { return steps(*job, false); });
         } catch (const std::system_error&) {
-            // No thread: written here once those begun are under way.
-            jobs[i].run = std::move(*job);
+            // No thread: written here, while those begun are under way.
+            jobs[i].run = std::move(job->run);
+            jobs[i].again = std::move(job->again);
+            here.push_back(i);
         }
     }
+    for (const size_t i : here)
+        results[i] = steps(jobs[i], true);
     ExitProgress::waitFor(running);
     for (size_t i = 0; i < jobs.size(); ++i) {
         if (running[i].valid())
             results[i] = running[i].get();
-        else if (jobs[i].run)
-            results[i] = std::exchange(jobs[i].run, nullptr)();
+    }
+    for (const size_t i : here) {
+        if (jobs[i].again) {
+            if (std::optional<WriteResult> looked = std::exchange(jobs[i].again, nullptr)())
+                results[i] = *looked;
+        }
     }
     for (size_t i = 0; i < jobs.size(); ++i)
         jobs[i].done(results[i]);

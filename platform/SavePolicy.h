@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DataFileWrite.h"
+#include "platform/KnownBytes.h"
 #include "platform/SafeFile.h"
 #include "platform/Timer.h"
 #include "platform/WriteFailures.h"
@@ -26,12 +27,15 @@ class ExitWrites;
 // thread): the newest state of a file wins, and the result of a write whose state a newer one has
 // replaced since is dropped, told nothing and marks nothing. The first failure of a file is said
 // once (WriteFailureNotice); the owner is asked to write the failed files again each minute until
-// they are written. Just before a write replaces a file, on the write's own thread, a file that
-// holds bytes and is not as the program last read, wrote or kept it (another program replaced,
-// wrote or cut it) is kept as a numbered copy (keepOthersVersion), said once. The exit writes each
-// file whose state is not on disk, or whose bytes on disk are no longer those last read or written
-// (removed, replaced, cut), beside the other files' writes (ExitWrites), each about one stall of
-// the disk from wherever it begins: a write of the file under way holds up only its rename.
+// they are written. Just before a write replaces a file, on the write's own thread, a file whose
+// bytes are not those the program last read, wrote or kept (KnownBytes: another program replaced,
+// wrote or cut it; a new time, mode or link count, or the same bytes put back, are no change) is
+// kept as a numbered copy (keepOthersVersion), said once. The exit writes each file whose state is
+// not on disk, or whose bytes on disk are no longer those last read or written (removed, replaced,
+// cut), beside the other files' writes (ExitWrites), each about one stall of the disk from wherever
+// it begins: a write of the file under way holds up only its rename. A file on disk after its
+// exit write that is gone once all of them have ended (its folder removed meanwhile) is written
+// again then.
 class SavePolicy
 {
 public:
@@ -76,14 +80,15 @@ public:
 
     // The file holds state `tag`, as just read: the state needs no write, and the exit leaves the
     // file alone while its bytes stay as they are now (readAsItStands).
-    void known(size_t file, quint64 tag);
+    void known(size_t file, quint64 tag, const std::optional<BytesRead>& read = {});
     // Nothing is known of what the file holds (missing, not read as it stands); state `tag`
     // needs no write until it changes, but the exit writes it. What it holds now was read
     // (readAsItStands).
-    void unknown(size_t file, quint64 tag);
-    // The file as it stands now (missing, or its bytes) was just read, what it holds understood or
-    // not: no write keeps these bytes as another program's. What is known of its state stays.
-    void readAsItStands(size_t file);
+    void unknown(size_t file, quint64 tag, const std::optional<BytesRead>& read = {});
+    // The file (missing, or its bytes) was just read, what it holds understood or not: no write
+    // keeps these bytes as another program's. `read` says what the read took (nothing: the file as
+    // it stands now, its bytes not known). What is known of its state stays.
+    void readAsItStands(size_t file, const std::optional<BytesRead>& read = {});
     // State `tag` needs no write until it changes; what is known of the disk stays.
     void settled(size_t file, quint64 tag) { m_entries[file].newest = tag; }
     // Whether write would hand state `tag` to the writer.
@@ -145,24 +150,6 @@ private:
     {
         bool earlierKept = true;
     };
-    // The stamp of a file as the program last read, wrote or kept it (nothing: neither read nor
-    // written yet, a load of it perhaps under way), looked at and set on the threads that write
-    // the file (one at a time) and where it is read.
-    struct Disk
-    {
-        std::optional<FileStamp> get()
-        {
-            const std::lock_guard lock(mutex);
-            return stamp;
-        }
-        void set(const FileStamp& now)
-        {
-            const std::lock_guard lock(mutex);
-            stamp = now;
-        }
-        std::mutex mutex;
-        std::optional<FileStamp> stamp;
-    };
     // The versions of other programs the writes kept and the policy has not said yet, added on
     // the writes' threads.
     struct Kept
@@ -176,7 +163,10 @@ private:
         // The newest state asked for or known, and the state the file holds.
         std::optional<quint64> newest;
         std::optional<quint64> onDisk;
-        std::shared_ptr<Disk> disk = std::make_shared<Disk>();
+        // What the program last read, wrote or kept of the file (nothing: neither read nor written
+        // yet, a load of it perhaps under way), looked at and set on the threads that write the
+        // file (one at a time) and where it is read.
+        std::shared_ptr<KnownBytes> disk = std::make_shared<KnownBytes>();
         // The state handed to the writer and not finished, with what its write finds.
         std::optional<quint64> writing;
         std::shared_ptr<Outcome> outcome;
@@ -186,9 +176,10 @@ private:
 
     // `write` of `e`'s file that notes in `outcome` what it found. Just before its replace it
     // runs `before` (an earlier write of the file under way ended), then keeps another program's
-    // version of the file.
+    // version of the file. With `digest`, the digest of the bytes it writes is kept, for the
+    // checks of later writes (nothing after the exit's own writes looks at their bytes).
     DataFileWrite noting(const Entry& e, DataFileWrite write, std::shared_ptr<Outcome> outcome,
-                         std::function<void()> before = {}) const;
+                         std::function<void()> before = {}, bool digest = true) const;
     void take(Entry& e, quint64 tag, bool written, const QString& reason, const Outcome& outcome, bool tell);
     // Says the versions of other programs kept since the last call.
     void tellKept();
@@ -215,9 +206,12 @@ class ExitWrites
 {
 public:
     // `run` runs on a thread of its own (or here, when none can be started), and what it holds
-    // goes once it has run; `done` gets its result here once every write has ended (an empty
-    // `run`: `done` only, after the others).
-    void add(std::function<WriteResult()> run, std::function<void(const WriteResult&)> done);
+    // goes once it has run. `again`, when given, runs after it on the same thread once every `run`
+    // has ended, and the result it gives, if any, takes the place of `run`'s: a file the exit wrote
+    // or left alone is looked at once more. `done` gets the result here once every write has ended (an
+    // empty `run`: `done` only, after the others).
+    void add(std::function<WriteResult()> run, std::function<void(const WriteResult&)> done,
+             std::function<std::optional<WriteResult>()> again = {});
     // Runs every write added since the last call, then shows what the writes have to tell
     // (tellFailedWritesNow); safe to call twice.
     void run();
@@ -232,6 +226,7 @@ private:
     {
         std::function<WriteResult()> run;
         std::function<void(const WriteResult&)> done;
+        std::function<std::optional<WriteResult>()> again;
     };
     std::vector<Job> m_jobs;
 };

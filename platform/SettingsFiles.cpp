@@ -102,9 +102,18 @@ void retryFailed()
     }
 }
 
+// What was read of a settings file (a small file, read whole where it is asked for); nothing for
+// a file that is not there.
+std::optional<BytesRead> takenOf(const QString& path, const Content& read)
+{
+    if (!read)
+        return std::nullopt;
+    return bytesRead(path, *read);
+}
+
 } // namespace
 
-void known(const QString& path, const Content& content)
+void known(const QString& path, const Content& content, const Content& read)
 {
     Writes& w = writes();
     Entry& e = entryOf(w, path);
@@ -113,15 +122,15 @@ void known(const QString& path, const Content& content)
     if (!e.newest || *e.newest != content)
         ++e.tag;
     e.newest = content;
-    w.policy.known(indexOf(w, e), e.tag);
+    w.policy.known(indexOf(w, e), e.tag, takenOf(path, read));
 }
 
-void readAsItStands(const QString& path)
+void readAsItStands(const QString& path, const Content& read)
 {
     Writes& w = writes();
     Entry& e = entryOf(w, path);
     if (!notOnDisk(w, e))
-        w.policy.readAsItStands(indexOf(w, e));
+        w.policy.readAsItStands(indexOf(w, e), takenOf(path, read));
 }
 
 void write(const File& file, const Content& content)

@@ -46,13 +46,14 @@ struct File
     bool restoredAtExit = true;
 };
 
-// Says what `path` holds as it was just read, so that asking for the same content writes
-// nothing; nothing is said while a content asked for it is not on disk yet.
-void known(const QString& path, const Content& content);
-// Says that `path` was just read as it stands, what it holds not understood (a damaged file kept
-// aside) or not there: a write over it keeps no other copy of these bytes. Nothing is said while
-// a content asked for it is not on disk yet.
-void readAsItStands(const QString& path);
+// Says what `path` holds as it was just read (`read`: its bytes; nothing: not there), so that
+// asking for the same content writes nothing; nothing is said while a content asked for it is not
+// on disk yet.
+void known(const QString& path, const Content& content, const Content& read);
+// Says that `path` was just read as it stands (`read`: its bytes; nothing: not there), what it
+// holds not understood (a damaged file kept aside): a write over it keeps no other copy of these
+// bytes. Nothing is said while a content asked for it is not on disk yet.
+void readAsItStands(const QString& path, const Content& read);
 
 // Asks for `file` to hold `content`, and returns at once. A content that the file holds already,
 // or that is already asked for it, is not written again. Files whose write failed are tried

@@ -148,7 +148,7 @@ std::optional<QString> XdgAutostart::command() const
         entry = readWholeFile(path);
         // A file that is there but cannot be read says nothing of what a write would change.
         if (entry || (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()))
-            SettingsFiles::known(path, entry);
+            SettingsFiles::known(path, entry, entry);
     }
     return entry ? commandOf(*entry) : std::nullopt;
 }

@@ -126,16 +126,18 @@ platform::SavePolicy& policyFor(const QString& folder)
 std::array<std::optional<quint64>, kFileCount> s_asLoaded;
 QString s_loadFolder;
 
-// Called after a file's load: what its table holds now is what the file holds when it read well.
+// Called after a file's load: what its table holds now is what the file holds when it read well,
+// and the bytes the load read are the program's own.
 void loaded(FileIndex file)
 {
     const quint64 count = kFiles[file].changes().value();
     s_asLoaded[file] = count;
     platform::SavePolicy& policy = policyFor(s_loadFolder);
+    const std::optional<platform::BytesRead> read = platform::takeLoadedBytes(pathOf(s_loadFolder, file));
     if (kFiles[file].loadedAsStored())
-        policy.known(file, count);
+        policy.known(file, count, read);
     else
-        policy.unknown(file, count);
+        policy.unknown(file, count, read);
 }
 
 // Starts `read` on a thread of its own, its heap made ready for about `heapBytes` first (else the

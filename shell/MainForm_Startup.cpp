@@ -153,6 +153,9 @@ void MainForm::Load_Configuration(Module1::StartupBackup backup)
     // The default left edge of the text box loads its window, hidden, for its width.
     Settings::Load_Configuration(screenWidth, [] { return frmTextbox::instance().outerWidth(); });
     Module1::Build_SystemLinks();
+    // What tells the files read here from another program's versions later is made once the
+    // toolbar is on the screen.
+    const platform::DigestsAfterFirstPicture digests(backup == Module1::StartupBackup::AfterShow);
     RemindersModule::LoadCategories(Settings::UserDataPath, backup);
     DataFiles::loadDataFiles(Settings::UserDataPath, platform::resourceDir(), backup);
 }

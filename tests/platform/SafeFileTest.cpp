@@ -1,6 +1,7 @@
 #include "platform/SafeFile.h"
 #include "FileSizeLimit.h"
 #include "TempEnv.h"
+#include "platform/AfterFirstPicture.h"
 #include "platform/Paths.h"
 
 #include <QCryptographicHash>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -96,6 +98,108 @@ TEST(SafeFile, AWriteMakesItsMissingFoldersAgain)
     ASSERT_TRUE(QFile::link(env.root() + "/unmounted/f.dat", link));
     EXPECT_FALSE(platform::writeFileSafely(link, QByteArray("x")));
     EXPECT_FALSE(QFileInfo::exists(env.root() + "/unmounted"));
+}
+
+// A folder removed while a write is between its temporary and its rename (another program
+// clearing it) is made again, the user's alone, and the whole write made once more in it: a copy
+// holds every byte of its file. Never the folder of a link's target: that write fails with the
+// system's reason.
+TEST(SafeFile, AWriteWhoseFolderGoesBeforeItsRenameWritesOnceMore)
+{
+    testsupport::TempEnv env;
+    const QString folder = env.root() + "/User-1";
+    const QString source = env.root() + "/source.dat";
+    const QByteArray bytes(3 << 20, 'b'); // several parts of a copy
+    ASSERT_TRUE(platform::writeFileSafely(source, bytes));
+    const struct
+    {
+        const char* name;
+        QString path;
+        std::function<bool(const QString&, QString*)> write;
+        bool written;
+    } rows[] = {
+        {"a write", folder + "/notes.dat",
+         [&](const QString& p, QString* why) { return platform::writeFileSafely(p, bytes, why); }, true},
+        {"a copy", folder + "/notes.bak",
+         [&](const QString& p, QString* why) { return platform::copyFileSafely(source, p, why); }, true},
+        {"through a link", env.root() + "/linked.dat",
+         [&](const QString& p, QString* why) { return platform::writeFileSafely(p, bytes, why); }, false},
+    };
+    ASSERT_TRUE(QFile::link(folder + "/elsewhere.dat", env.root() + "/linked.dat"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(platform::ensurePrivateDir(folder));
+        int syncs = 0;
+        platform::WriteHooks hooks;
+        hooks.beforeSync = [&](const QString&) {
+            if (syncs++ == 0) {
+                EXPECT_TRUE(QDir(folder).removeRecursively());
+            }
+            return 0;
+        };
+        platform::setWriteHooks(hooks);
+        QString why;
+        EXPECT_EQ(row.write(row.path, &why), row.written);
+        platform::setWriteHooks({});
+        if (!row.written) {
+            EXPECT_EQ(why, "No such file or directory");
+            EXPECT_FALSE(QFileInfo::exists(folder)) << "not made for a link";
+            continue;
+        }
+        EXPECT_EQ(syncs, 2);
+        EXPECT_EQ(platform::readWholeFile(row.path), bytes);
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QFileInfo(row.path).fileName()})
+            << "no temporary left";
+        struct stat st
+        {};
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0700u);
+    }
+}
+
+// What a load read is known by the digest of the bytes it read, made off the loading thread: at
+// once from the bytes it holds, so a file that moves right after is no matter; for a load of the
+// start-up, only once the program is on the screen, from the file as long as it stands as it was
+// read (nothing waits for it before).
+TEST(SafeFile, ALoadsDigestIsOfTheBytesItReadAndTheStartUpsWaitsForTheFirstPicture)
+{
+    testsupport::TempEnv env;
+    const QString path = env.root() + "/reminders.dat";
+    const QByteArray bytes = "the bytes the load read";
+    const struct
+    {
+        const char* name;
+        bool startUp;
+        bool movesAfterTheRead;
+        bool known;
+    } rows[] = {
+        {"a load", false, false, true},
+        {"a load, the file moving right after", false, true, true},
+        {"a load of the start-up", true, false, true},
+        {"a load of the start-up, the file moving before the first picture", true, true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(platform::writeFileSafely(path, bytes));
+        {
+            const platform::DigestsAfterFirstPicture later(row.startUp);
+            platform::loadSettled(path, 1 << 20,
+                                  [](const platform::DataFileBytes& read) { return read.bytes.has_value(); });
+        }
+        const std::optional<platform::BytesRead> read = platform::takeLoadedBytes(path);
+        ASSERT_TRUE(read);
+        EXPECT_FALSE(platform::takeLoadedBytes(path)) << "taken once";
+        EXPECT_EQ(read->stamp, platform::fileStamp(path));
+        if (row.movesAfterTheRead) {
+            ASSERT_TRUE(platform::writeFileSafely(path, "another program's bytes"));
+        }
+        if (row.startUp) {
+            EXPECT_TRUE(read->digest->get().isEmpty()) << "nothing before the first picture";
+            platform::AfterFirstPicture::takeAll();
+        }
+        EXPECT_EQ(read->digest->get(), row.known ? platform::digestOf(bytes) : QByteArray());
+    }
 }
 
 TEST(SafeFile, KeepAsideCopiesTheUnreadableFile)

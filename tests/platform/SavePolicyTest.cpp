@@ -3,6 +3,7 @@
 // not on disk, or no longer as last read or written, side by side.
 #include "platform/SavePolicy.h"
 
+#include "FileTouches.h"
 #include "Gate.h"
 #include "QtPrinters.h"
 #include "TempEnv.h"
@@ -303,6 +304,52 @@ TEST_F(SavePolicyTest, AnotherProgramsVersionIsKeptBeforeAWriteReplacesIt)
     EXPECT_EQ(onDisk(), "over theirs");
     EXPECT_FALSE(QFileInfo::exists(copy + ".4"));
     EXPECT_TRUE(ts.dialogs.calls().isEmpty());
+}
+
+// A file that another program only went over (a new time, mode or link, or the same bytes put
+// back) is the program's own, whether the program last read it (as a load reads it) or wrote it: a
+// write while the program runs keeps no copy and says nothing, and the exit leaves it alone when
+// its state is on disk. Other bytes of the same size are still kept.
+TEST_F(SavePolicyTest, AFileOnlyGoneOverByAnotherProgramIsNoOtherProgramsVersion)
+{
+    const QString copy = path + ".changed";
+    quint64 state = 0;
+    // The file as the program last read or wrote it, then gone over by `way`.
+    const auto goneOver = [&](const testsupport::FileTouch& way, bool wroteLast) {
+        policy.stop();
+        ts.dialogs.clear();
+        QFile::remove(copy);
+        ASSERT_TRUE(platform::writeFileSafely(path, "the bytes the program read"));
+        platform::loadSettled(path, 1 << 20,
+                              [](const platform::DataFileBytes& read) { return read.bytes.has_value(); });
+        policy.known(file, ++state, platform::takeLoadedBytes(path));
+        if (wroteLast) {
+            policy.write(file, ++state, writing("the bytes the program wrote"));
+            finish();
+        }
+        testsupport::touchUntilItShows(path, way);
+    };
+    for (const testsupport::FileTouch& way : testsupport::fileTouches()) {
+        for (const bool wroteLast : {false, true}) {
+            SCOPED_TRACE(std::string(way.name) + (wroteLast ? ", last written" : ", last read"));
+            goneOver(way, wroteLast);
+            const QByteArray theirs = onDisk();
+            policy.write(file, ++state, writing("a change"));
+            finish();
+            EXPECT_EQ(onDisk(), "a change");
+            EXPECT_EQ(platform::readWholeFile(copy), way.sameBytes ? std::nullopt : std::optional(theirs));
+            EXPECT_EQ(ts.dialogs.calls().size(), way.sameBytes ? 0 : 1);
+
+            goneOver(way, wroteLast);
+            platform::ExitWrites exit;
+            policy.beginExit();
+            policy.writeAtExit(file, state, writing("the exit's"), exit);
+            exit.run();
+            EXPECT_EQ(onDisk() == "the exit's", !way.sameBytes) << "written at the exit";
+            EXPECT_EQ(QFileInfo::exists(copy), !way.sameBytes);
+            EXPECT_EQ(ts.dialogs.calls().size(), way.sameBytes ? 0 : 1);
+        }
+    }
 }
 
 // A write asked for while the exit takes its states is only noted, and the exit writes it; one

@@ -1,5 +1,6 @@
 // Damaged files, restarts and large texts: no sequence of starts and exits leaves the user's
 // folder without the last content that loaded well, and no save shortens a stored text.
+#include "FileTouches.h"
 #include "QtPrinters.h"
 #include "TempEnv.h"
 #include "TestServices.h"
@@ -83,13 +84,7 @@ QByteArray goodQueue()
     });
 }
 
-// Writes `bytes` into the file itself, as a copy or a sync tool does (no new file renamed over it).
-void writeInPlace(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
+using testsupport::writeInPlace;
 
 // Installs settle hooks for one test and takes them away after it. The hooks may be called on
 // the threads that read the links and the notes.
@@ -262,6 +257,43 @@ TEST_F(DataSafety, AFileCutAndWrittenBackWhileReadLoadsWholeOrKeepsEveryVersion)
             EXPECT_EQ(read(name + ".changed"), good) << "the file as it stood before the exit wrote";
             EXPECT_FALSE(QFile::exists(platform::lastGoodName(path)));
         }
+    }
+}
+
+// A damaged file that another program only goes over after its load (a new time, mode or link,
+// the same bytes put back) is still the copy kept at the load: the exit keeps no second copy of
+// it and says nothing more than the load did.
+TEST_F(DataSafety, ADamagedFileOnlyGoneOverAfterItsLoadIsNotKeptAgain)
+{
+    const QByteArray reminders = goodReminders(), links = goodLinks(), notes = goodNotes(),
+                     queue = goodQueue();
+    const std::vector<std::pair<QString, QByteArray>> damaged = {
+        {"reminders.dat", reminders.left(reminders.size() / 2)},
+        {"links.dat", links.left(links.size() / 2)},
+        {"notes.dat", notes.left(notes.size() / 2)},
+        {"rareminders.dat", queue.left(20)},
+        {"rcategories.txt", "\x01\x02 junk\r\n"},
+    };
+    for (const testsupport::FileTouch& way : testsupport::fileTouches()) {
+        if (!way.sameBytes)
+            continue;
+        SCOPED_TRACE(way.name);
+        ASSERT_TRUE(QDir(user()).removeRecursively());
+        ASSERT_TRUE(platform::ensurePrivateDir(user()));
+        for (const auto& [name, bytes] : damaged)
+            write(name, bytes);
+        services.dialogs.clear();
+        RemindersModule::LoadCategories(user());
+        DataFiles::loadDataFiles(user(), env.resources());
+        ASSERT_EQ(services.dialogs.calls().size(), 5) << "each load says so";
+        for (const auto& [name, bytes] : damaged)
+            testsupport::touchUntilItShows(user(name), way);
+        DataFiles::saveDataFiles(user());
+        for (const auto& [name, bytes] : damaged) {
+            EXPECT_EQ(read(name + ".unreadable"), bytes) << name.toStdString();
+            EXPECT_FALSE(QFile::exists(user(name + ".changed"))) << name.toStdString();
+        }
+        EXPECT_EQ(services.dialogs.calls().size(), 5) << services.dialogs.prompts().join('|').toStdString();
     }
 }
 

@@ -3,6 +3,7 @@
 // replaced or cut while the program ran gets the program's state back; and a write that does not
 // return is said, by a start meanwhile and by the ending program.
 #include "AlertFixture.h"
+#include "FileTouches.h"
 #include "QtPrinters.h"
 
 #include "engine/ReminderFile.h"
@@ -330,6 +331,113 @@ TEST_F(ExitWrites, AnotherProgramsVersionIsKeptBesideTheFileItReplaced)
                              " while Tolvane was running.\r\nThat version of the file was kept as " + hkcu +
                              copy + ", and Tolvane saved your settings in its place."}));
     }
+}
+
+// The data files and a settings hive that another program only went over while the program ran
+// (a new time, mode or link, or the same bytes put back, as sync clients, backup restores and
+// editors that save unchanged do) are the program's own: the exit writes a change over them
+// keeping no copy and saying nothing, and leaves them alone when nothing changed. Other bytes are
+// still kept beside the file and said.
+TEST_F(ExitWrites, AFileOnlyGoneOverByAnotherProgramIsNotAnotherProgramsVersion)
+{
+    const QString hkcu = platform::configDir() + "/hkcu.reg";
+    QStringList paths{hkcu};
+    for (const char* name : kDataFiles)
+        paths << user(name);
+    RemindersModule::CategoryTable[0] = {"Ours", "Write"};
+    MessageWinRoutines::AddRemindAgainEntry(1, 7, 9000, 600);
+    writeAndLoadEveryDataFile();
+    Settings::Save_Configuration(QRect(10, 20, 300, 24), QPoint(5, 6));
+    int changes = 0;
+    for (const testsupport::FileTouch& way : testsupport::fileTouches()) {
+        for (const bool change : {false, true}) {
+            SCOPED_TRACE(std::string(way.name) + (change ? ", then a change" : ", nothing changed"));
+            ts.dialogs.clear();
+            // A start reads every file as the last exit left it; then another program goes over them.
+            platform::SettingsFiles::reset();
+            ts.services().registry = std::make_unique<platform::FileRegistryStore>(platform::configDir());
+            RemindersModule::LoadCategories(folder);
+            DataFiles::loadDataFiles(folder, env.root() + "/no resources");
+            QMap<QString, QByteArray> theirs;
+            QMap<QString, ino_t> inodes;
+            for (const QString& path : paths) {
+                QFile::remove(path + ".changed");
+                testsupport::touchUntilItShows(path, way);
+                theirs[path] = platform::readWholeFile(path).value_or("(none)");
+                inodes[path] = inodeOf(path);
+            }
+            if (change) {
+                const QString text = QStringLiteral("Change %1").arg(++changes);
+                RemindersModule::reminderForChange(0)->rs_Text = text;
+                MessageWinRoutines::AddRemindAgainEntry(1, 7, 9000 + changes, 600);
+                Module1::Global_LinkArray()[0] = {"0https://www.example.com/", text, "", 0, 0};
+                NotesModule::archive().Notes[0] = {-1, text, "", 0, 0, 0, 0};
+                RemindersModule::setCategoryIcon(0, changes % 2 ? "Home" : "Work");
+            }
+            DataFiles::saveDataFiles(folder);
+            Settings::Save_Configuration(QRect(10 + changes, 20, 300, 24), QPoint(5, 6));
+
+            for (const QString& path : paths) {
+                EXPECT_EQ(inodeOf(path) != inodes[path], change || !way.sameBytes)
+                    << "written: " << path.toStdString();
+                EXPECT_EQ(platform::readWholeFile(path + ".changed").value_or("(none)"),
+                          way.sameBytes ? QByteArray("(none)") : theirs[path])
+                    << path.toStdString();
+            }
+            EXPECT_EQ(ts.dialogs.calls().size(), way.sameBytes ? 0 : paths.size())
+                << ts.dialogs.prompts().join('|').toStdString();
+        }
+    }
+}
+
+// The data folder removed while the exit writes, with two writes between their temporaries and
+// their renames: each makes the folder again and writes once more, and the files the exit had
+// found on disk before are written back once the writes have ended.
+TEST_F(ExitWrites, TheDataFolderRemovedWhileTheExitWritesGetsEveryFileBack)
+{
+    RemindersModule::CategoryTable[0] = {"Ours", "Write"};
+    writeAndLoadEveryDataFile();
+    RemindersModule::reminderForChange(0)->rs_Text = "Changed";
+    NotesModule::archive().Notes[0] = {-1, "A note", "", 0, 0, 0, 0};
+    const QStringList held{user("reminders.dat"), user("notes.dat")};
+    QMap<QString, QByteArray> unchanged;
+    for (const char* name : {"rareminders.dat", "links.dat", "rcategories.txt"})
+        unchanged[name] = read(name);
+    std::mutex mutex;
+    QStringList waiting;
+    bool removed = false;
+    platform::WriteHooks hooks;
+    hooks.beforeSync = [&](const QString& target) {
+        std::unique_lock lock(mutex);
+        if (!held.contains(target) || waiting.contains(target))
+            return 0;
+        waiting << target;
+        // Both wait, and the other files have been looked at: then the folder goes.
+        for (int i = 0; i < 2000 && !removed; ++i) {
+            if (waiting.size() == 2 && platform::ExitProgress::filesBeingWritten().size() == 2)
+                removed = QDir(folder).removeRecursively();
+            lock.unlock();
+            QThread::msleep(10);
+            lock.lock();
+        }
+        return 0;
+    };
+    platform::setWriteHooks(hooks);
+    DataFiles::saveDataFiles(folder);
+    platform::setWriteHooks({});
+
+    EXPECT_TRUE(removed);
+    for (const auto& [name, bytes] : unchanged.asKeyValueRange())
+        EXPECT_EQ(read(name.toLatin1().constData()), bytes) << name.toStdString();
+    struct stat st
+    {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u) << "the folder made again is the user's alone";
+    RemindersModule::resetReminderTable();
+    ASSERT_EQ(Module1::Load_Reminders(user("reminders.dat")), 0);
+    EXPECT_EQ(RemindersModule::ReminderTable[0].Reminder->rs_Text, "Changed");
+    EXPECT_TRUE(read("notes.dat").contains("A note"));
+    EXPECT_TRUE(ts.dialogs.calls().isEmpty()) << ts.dialogs.prompts().join('|').toStdString();
 }
 
 // An exit begun by a stop signal (a logout) tells nobody: what it could not write and the version

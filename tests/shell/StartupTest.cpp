@@ -2,6 +2,7 @@
 // fallbacks and messages follow, and what the exit writes.
 #include "shell/MainForm.h"
 
+#include "FileTouches.h"
 #include "QtPrinters.h"
 #include "TempEnv.h"
 #include "TestServices.h"
@@ -47,8 +48,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -530,6 +534,35 @@ TEST_F(Startup, ToolbarFirstStartupCopiesTheGoodFilesAfterTheFirstPictureOrBefor
         NotesModule::resetNotesGlobals();
     }
     EXPECT_TRUE(services.dialogs.calls().isEmpty());
+}
+
+// A start-up that draws the toolbar first knows the files it read by their bytes once it is on the
+// screen: the reminders, links and notes files, put back with the same bytes by another program
+// afterwards, are written over at the exit with no copy kept and nothing said.
+TEST_F(Startup, ToolbarFirstStartupKnowsTheFilesItReadByTheirBytesOnceOnTheScreen)
+{
+    const char* const names[] = {"reminders.dat", "links.dat", "notes.dat"};
+    for (const char* name : names)
+        put(user(name), userFileBytes(QByteArray(name).chopped(4).constData(), File::Good));
+    load(Module1::StartupBackup::AfterShow);
+    MainForm::completeStartup();
+    platform::finishLoadDigests();
+    const std::vector<testsupport::FileTouch> touches = testsupport::fileTouches();
+    const auto putBack = std::find_if(touches.begin(), touches.end(), [](const testsupport::FileTouch& t) {
+        return t.name == std::string_view("put back with the same bytes under a new inode");
+    });
+    ASSERT_NE(putBack, touches.end());
+    for (const char* name : names)
+        testsupport::touchUntilItShows(user(name), *putBack);
+    RemindersModule::reminderForChange(0)->rs_Text = "Changed";
+    Module1::Global_LinkArray()[0].LinkName = "Changed";
+    NotesModule::archive().Notes[0].NoteTitle = "Changed";
+    form->Form_Unload();
+    for (const char* name : names) {
+        EXPECT_TRUE(read(user(name)).value_or("").contains("Changed")) << name;
+        EXPECT_FALSE(QFileInfo::exists(user(name) + ".changed")) << name;
+    }
+    EXPECT_TRUE(services.dialogs.calls().isEmpty()) << services.dialogs.prompts().join('|').toStdString();
 }
 
 // A start-up that draws the toolbar first builds the link tree after the first picture, or when
