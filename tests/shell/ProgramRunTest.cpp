@@ -285,6 +285,9 @@ QByteArray putReminders(int count, int textLength)
         r->SetDefaultValues();
         r->rs_ID = i + 1;
         r->rs_Text = QString(textLength, QLatin1Char('x'));
+        // Switched off, so that none is delivered while the test runs, whatever the time of day
+        // (a delivery writes its day into the reminder): the program holds what the file holds.
+        r->rs_Enabled = 0;
         RemindersModule::ReminderTable[static_cast<size_t>(i)] = {-1, 0, r};
     }
     EXPECT_TRUE(Module1::Save_Reminders(user + "reminders.dat"));
