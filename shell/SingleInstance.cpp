@@ -49,6 +49,16 @@ QString socketNameFor(const QString& folder)
     return QStringLiteral("tolvane-") + QString::fromLatin1(hash.toHex().left(24));
 }
 
+// False when nothing can be listening on `serverName`: a socket path where no file stands. A
+// start without a running copy then opens no connection (the network library's first use would
+// cost the first picture its time).
+bool mayListen(const QString& serverName)
+{
+    struct stat info = {};
+    return !serverName.startsWith(QLatin1Char('/')) ||
+           ::lstat(QFile::encodeName(serverName).constData(), &info) == 0 || errno != ENOENT;
+}
+
 // Opens `path` (made mode 0600 when missing) and locks it for this copy alone. The open file, or
 // -1: with `heldElsewhere` set when another copy holds the lock, otherwise when the file cannot
 // be opened or locked.
@@ -255,6 +265,11 @@ void SingleInstance::activate(quint64 id)
 SingleInstance::Answer SingleInstance::ask(const QString& serverName, int attempts)
 {
     for (int i = 0; i < attempts; ++i) {
+        if (!mayListen(serverName)) {
+            if (i + 1 < attempts)
+                QThread::msleep(100);
+            continue;
+        }
         QLocalSocket socket;
         socket.connectToServer(serverName);
         if (socket.waitForConnected(500)) {

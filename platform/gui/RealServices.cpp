@@ -13,6 +13,7 @@
 #include "platform/gui/QtShell.h"
 #include "platform/gui/QtSound.h"
 #include "platform/gui/QtTray.h"
+#include "platform/gui/X11Requests.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -61,6 +62,8 @@ public:
 
 std::unique_ptr<Services> makeRealServices()
 {
+    // Their answer comes while the program loads: no window waits for an atom.
+    x11::askForAtoms();
     auto s = std::make_unique<Services>();
     s->clock = std::make_unique<SystemClock>();
     s->dialogs = makeQtDialogs();

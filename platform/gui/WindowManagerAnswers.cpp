@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -71,7 +72,7 @@ public:
         xcb_create_window(m_conn, XCB_COPY_FROM_PARENT, asker, m_root, -1, -1, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, events);
         m_waiting.emplace(asker, Told{receiver, std::move(then)});
-        sendToWindowManager(m_conn, asker, m_requestExtents, {});
+        sendToWindowManager(m_conn, asker, names().requestExtents, {});
         xcb_flush(m_conn);
     }
 
@@ -89,12 +90,14 @@ public:
         switch (event->response_type & 0x7f) {
         case XCB_PROPERTY_NOTIFY: {
             const auto* changed = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-            if (changed->atom == m_frameExtents && m_waiting.count(changed->window)) {
+            const Names& named = names();
+            if (changed->atom == named.frameExtents && m_waiting.count(changed->window)) {
                 answered(changed->window);
                 return true;
             }
             // A window manager names itself, or what it offers, anew (or another one takes over).
-            if (changed->window == m_root && (changed->atom == m_checkName || changed->atom == m_supported))
+            if (changed->window == m_root &&
+                (changed->atom == named.checkName || changed->atom == named.supported))
                 readAgainSoon();
             break;
         }
@@ -113,14 +116,27 @@ public:
 private:
     explicit WindowManager(QObject* parent) : QObject(parent), m_conn(connection()), m_root(rootOf(m_conn))
     {
-        const std::vector<xcb_atom_t> names =
-            atoms(m_conn, {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
-                           "_NET_FRAME_EXTENTS"});
-        m_checkName = names[0];
-        m_supported = names[1];
-        m_requestExtents = names[2];
-        m_frameExtents = names[3];
         QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    // The atoms it names, taken at their first use: the instance is made as the toolbar is built,
+    // which then waits for no answer of the X server's.
+    struct Names
+    {
+        xcb_atom_t checkName;
+        xcb_atom_t supported;
+        xcb_atom_t requestExtents;
+        xcb_atom_t frameExtents;
+    };
+    const Names& names()
+    {
+        if (!m_names) {
+            const std::vector<xcb_atom_t> named =
+                atoms(m_conn, {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
+                               "_NET_FRAME_EXTENTS"});
+            m_names = Names{named[0], named[1], named[2], named[3]};
+        }
+        return *m_names;
     }
 
     // Reads what the root window says of the window manager, and whether the window it names is
@@ -130,13 +146,13 @@ private:
     void read()
     {
         const xcb_get_property_cookie_t named =
-            xcb_get_property(m_conn, 0, m_root, m_checkName, XCB_ATOM_WINDOW, 0, 4096);
+            xcb_get_property(m_conn, 0, m_root, names().checkName, XCB_ATOM_WINDOW, 0, 4096);
         const xcb_get_property_cookie_t offered =
-            xcb_get_property(m_conn, 0, m_root, m_supported, XCB_ATOM_ATOM, 0, 4096);
+            xcb_get_property(m_conn, 0, m_root, names().supported, XCB_ATOM_ATOM, 0, 4096);
         xcb_window_t check = firstOf(property32(m_conn, named));
         const std::vector<uint32_t> supported = property32(m_conn, offered);
         m_answersQuestions =
-            std::find(supported.begin(), supported.end(), m_requestExtents) != supported.end();
+            std::find(supported.begin(), supported.end(), names().requestExtents) != supported.end();
         if (check != XCB_WINDOW_NONE && !namesItself(check))
             check = XCB_WINDOW_NONE;
         const bool first = !std::exchange(m_known, true);
@@ -152,7 +168,7 @@ private:
     {
         const xcb_get_window_attributes_cookie_t attributes = xcb_get_window_attributes(m_conn, check);
         const xcb_get_property_cookie_t own =
-            xcb_get_property(m_conn, 0, check, m_checkName, XCB_ATOM_WINDOW, 0, 4096);
+            xcb_get_property(m_conn, 0, check, names().checkName, XCB_ATOM_WINDOW, 0, 4096);
         xcb_generic_error_t* error = nullptr;
         xcb_get_window_attributes_reply_t* there =
             xcb_get_window_attributes_reply(m_conn, attributes, &error);
@@ -214,10 +230,7 @@ private:
 
     xcb_connection_t* m_conn;
     xcb_window_t m_root;
-    xcb_atom_t m_checkName = XCB_ATOM_NONE;
-    xcb_atom_t m_supported = XCB_ATOM_NONE;
-    xcb_atom_t m_requestExtents = XCB_ATOM_NONE;
-    xcb_atom_t m_frameExtents = XCB_ATOM_NONE;
+    std::optional<Names> m_names;
     // Read once; read again, from the event loop, when the root window's names change.
     bool m_known = false;
     bool m_readSoon = false;

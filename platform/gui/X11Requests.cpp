@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
 
 // Last: its macros name nothing the code above uses.
 #include <X11/Xlib.h>
@@ -26,27 +30,127 @@ QByteArray displayName()
     return display ? QByteArray(DisplayString(display)) : QByteArray();
 }
 
-xcb_atom_t atom(xcb_connection_t* conn, const char* name)
+namespace {
+
+// Every name the program's own requests use (not those Qt makes, nor the tray selection's, which
+// names the screen).
+constexpr const char* kProgramNames[] = {
+    "WM_CHANGE_STATE",
+    "WM_PROTOCOLS",
+    "WM_STATE",
+    "WM_TAKE_FOCUS",
+    "_MOTIF_WM_HINTS",
+    "_NET_ACTIVE_WINDOW",
+    "_NET_CLIENT_LIST",
+    "_NET_FRAME_EXTENTS",
+    "_NET_MOVERESIZE_WINDOW",
+    "_NET_REQUEST_FRAME_EXTENTS",
+    "_NET_RESTACK_WINDOW",
+    "_NET_SUPPORTED",
+    "_NET_SUPPORTING_WM_CHECK",
+    "_NET_WM_MOVERESIZE",
+    "_NET_WM_STATE",
+    "_NET_WM_STATE_ABOVE",
+    "_NET_WM_STATE_FULLSCREEN",
+    "_NET_WM_STATE_MAXIMIZED_HORZ",
+    "_NET_WM_STATE_MAXIMIZED_VERT",
+    "_NET_WM_STATE_SKIP_PAGER",
+    "_NET_WM_STATE_SKIP_TASKBAR",
+    "_NET_WM_WINDOW_TYPE",
+    "_NET_WM_WINDOW_TYPE_DESKTOP",
+    "_NET_WM_WINDOW_TYPE_DOCK",
+    "_NET_WM_WINDOW_TYPE_NORMAL",
+};
+
+xcb_intern_atom_cookie_t internAtom(xcb_connection_t* conn, const char* name)
 {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        conn, xcb_intern_atom(conn, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    if (!reply)
-        return XCB_ATOM_NONE;
-    const xcb_atom_t found = reply->atom;
+    return xcb_intern_atom(conn, 0, static_cast<uint16_t>(std::strlen(name)), name);
+}
+
+xcb_atom_t atomOf(xcb_connection_t* conn, xcb_intern_atom_cookie_t asked)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(conn, asked, nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return found;
 }
 
+// The atoms known so far, and the program's names asked for and not read yet.
+struct KnownAtoms
+{
+    std::map<std::string, xcb_atom_t, std::less<>> known;
+    xcb_connection_t* askedOn = nullptr;
+    std::vector<xcb_intern_atom_cookie_t> asked;
+
+    static KnownAtoms& instance()
+    {
+        static KnownAtoms atoms;
+        return atoms;
+    }
+
+    void ask(xcb_connection_t* conn)
+    {
+        if (askedOn)
+            return;
+        askedOn = conn;
+        for (const char* name : kProgramNames)
+            asked.push_back(internAtom(conn, name));
+        xcb_flush(conn);
+    }
+
+    // Reads the answer to askForAtoms, all of it: it came at once.
+    void readAsked()
+    {
+        for (size_t i = 0; i < asked.size(); ++i) {
+            const xcb_atom_t found = atomOf(askedOn, asked[i]);
+            if (found != XCB_ATOM_NONE)
+                known.emplace(kProgramNames[i], found);
+        }
+        asked.clear();
+    }
+
+    // The atom of `name` if known, after the answer to askForAtoms (asked for on `conn` first
+    // when nothing was).
+    std::optional<xcb_atom_t> find(xcb_connection_t* conn, const char* name)
+    {
+        ask(conn);
+        if (!asked.empty())
+            readAsked();
+        const auto found = known.find(std::string_view(name));
+        if (found == known.end())
+            return std::nullopt;
+        return found->second;
+    }
+};
+
+} // namespace
+
+void askForAtoms()
+{
+    if (xcb_connection_t* conn = connection())
+        KnownAtoms::instance().ask(conn);
+}
+
+xcb_atom_t atom(xcb_connection_t* conn, const char* name)
+{
+    return atoms(conn, {name}).front();
+}
+
 std::vector<xcb_atom_t> atoms(xcb_connection_t* conn, std::initializer_list<const char*> names)
 {
-    std::vector<xcb_intern_atom_cookie_t> asked;
-    for (const char* name : names)
-        asked.push_back(xcb_intern_atom(conn, 0, static_cast<uint16_t>(std::strlen(name)), name));
+    KnownAtoms& cache = KnownAtoms::instance();
     std::vector<xcb_atom_t> found;
-    for (const xcb_intern_atom_cookie_t& cookie : asked) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(conn, cookie, nullptr);
-        found.push_back(reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE));
-        std::free(reply);
+    std::vector<std::pair<size_t, xcb_intern_atom_cookie_t>> unknown;
+    for (const char* name : names) {
+        const std::optional<xcb_atom_t> known = cache.find(conn, name);
+        if (!known)
+            unknown.emplace_back(found.size(), internAtom(conn, name));
+        found.push_back(known.value_or(XCB_ATOM_NONE));
+    }
+    for (const auto& [at, cookie] : unknown) {
+        found[at] = atomOf(conn, cookie);
+        if (found[at] != XCB_ATOM_NONE)
+            cache.known.emplace(*(names.begin() + at), found[at]);
     }
     return found;
 }

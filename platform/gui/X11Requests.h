@@ -23,11 +23,19 @@ xcb_connection_t* connection();
 // the X library that opened it has it; empty when Qt opened it without that library or off X11.
 QByteArray displayName();
 
+// Asks the X server of Qt's connection, without waiting for its answer, for the atoms of every
+// name the program's own requests use, so that naming one of them later costs no round trip: the
+// answer has come meanwhile. Once for the program; nothing off X11. Called as the program starts.
+void askForAtoms();
+
 // The atom of the given name (interned when the server does not have it yet); XCB_ATOM_NONE when
-// the server does not answer.
+// the server does not answer. Each name is asked of the server once for the program (every
+// connection of the program's is to the X server of Qt's); the program's own names all together,
+// at the first of them when askForAtoms has not asked for them yet. From the GUI thread.
 xcb_atom_t atom(xcb_connection_t* conn, const char* name);
 
-// The atoms of the given names, asked for together: one round trip for all of them.
+// The atoms of the given names, those not known yet asked for together: at most one round trip
+// for all of them.
 std::vector<xcb_atom_t> atoms(xcb_connection_t* conn, std::initializer_list<const char*> names);
 
 // The 32-bit items of a window's property of the given type (at most 4096); empty when it has
