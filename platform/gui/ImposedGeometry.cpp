@@ -292,7 +292,7 @@ ImposedGeometry::Seen ImposedGeometry::look() const
     static const xcb_atom_t wmState = x11::atom(c, "WM_STATE");
     static const xcb_atom_t netState = x11::atom(c, "_NET_WM_STATE");
     const auto id = static_cast<xcb_window_t>(m_window->winId());
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_window_t root = x11::rootOf(c);
     const xcb_get_property_cookie_t stateAsked = xcb_get_property(c, 0, id, wmState, wmState, 0, 4096);
     const xcb_get_window_attributes_cookie_t mapAsked = xcb_get_window_attributes(c, id);
     const xcb_get_geometry_cookie_t geometryAsked = xcb_get_geometry(c, id);
@@ -406,7 +406,7 @@ bool ImposedGeometry::mapAgainAt(const QPoint& at)
     // Withdrawn, as the ICCCM asks of a window that the program takes back.
     xcb_unmap_notify_event_t withdrawn{};
     withdrawn.response_type = XCB_UNMAP_NOTIFY;
-    withdrawn.event = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    withdrawn.event = x11::rootOf(c);
     withdrawn.window = id;
     xcb_send_event(c, 0, withdrawn.event,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,

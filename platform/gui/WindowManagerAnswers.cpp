@@ -23,11 +23,6 @@ namespace platform::x11 {
 
 namespace {
 
-xcb_window_t rootOf(xcb_connection_t* c)
-{
-    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-}
-
 // The first item of a property's 32-bit items; XCB_NONE when it has none.
 uint32_t firstOf(const std::vector<uint32_t>& items)
 {

@@ -21,6 +21,11 @@ xcb_connection_t* connection()
     return x11 ? x11->connection() : nullptr;
 }
 
+xcb_window_t rootOf(xcb_connection_t* conn)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(conn)).data->root;
+}
+
 QByteArray displayName()
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -213,8 +218,8 @@ void sendToWindowManager(xcb_connection_t* conn, xcb_window_t window, xcb_atom_t
     e.window = window;
     e.type = type;
     std::copy_n(data.begin(), std::min<size_t>(data.size(), 5), e.data.data32);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(conn)).data->root;
-    xcb_send_event(conn, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(conn, 0, rootOf(conn),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&e));
 }
 

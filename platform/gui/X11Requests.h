@@ -19,6 +19,9 @@ namespace platform::x11 {
 // The connection Qt's X11 platform uses; nullptr on any other platform.
 xcb_connection_t* connection();
 
+// The root window of the connection's first screen.
+xcb_window_t rootOf(xcb_connection_t* conn);
+
 // The name of the display Qt's connection was opened to (its -display argument, or DISPLAY), as
 // the X library that opened it has it; empty when Qt opened it without that library or off X11.
 QByteArray displayName();
